@@ -1,0 +1,50 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tq {
+
+uint64_t SystemClock::NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::SleepMs(uint32_t ms) {
+    // nanosleep on Linux already wakes within well under a millisecond; the
+    // timer-resolution calls other systems need have no counterpart here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+SystemClock& SystemClock::Instance() {
+    static SystemClock clock;
+    return clock;
+}
+
+uint64_t TestClock::NowMs() {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+void TestClock::SleepMs(uint32_t ms) {
+    std::lock_guard lock(mutex_);
+    sleeps_.push_back(ms);
+    now_ += ms;
+}
+
+void TestClock::Advance(uint64_t ms) {
+    std::lock_guard lock(mutex_);
+    now_ += ms;
+}
+
+std::vector<uint32_t> TestClock::Sleeps() const {
+    std::lock_guard lock(mutex_);
+    return sleeps_;
+}
+
+void TestClock::ClearSleeps() {
+    std::lock_guard lock(mutex_);
+    sleeps_.clear();
+}
+
+} // namespace tq
