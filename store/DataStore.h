@@ -1,0 +1,146 @@
+// The local store: one SQLite file per device model in the data folder
+// (db/<device attribute>_data_kvp.db) with every user setting, the five
+// profiles, button assignments, macros and light settings.
+//
+// The window thread and the device worker share it. Every operation holds
+// one re-entrant lock from its first prepare until its statements are
+// finalized, so multi-statement operations never interleave.
+#pragma once
+
+#include "store/Records.h"
+#include "store/SQLiteDB.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+// The store side of the profile combo box: one entry per profile in list
+// order, and the profile that is current afterwards (0 when the store failed).
+struct ProfileChoice {
+    int32_t profile = 0;
+    std::u16string text; // the language text the stored name numbers
+};
+struct ProfileChoices {
+    std::vector<ProfileChoice> items;
+    int32_t current = 0;
+};
+
+class DataStore {
+public:
+    // The process-wide store the application uses, made on first use.
+    static DataStore& Instance();
+
+    // A store of its own (tests use one per temp folder).
+    DataStore() = default;
+    DataStore(const DataStore&) = delete;
+    DataStore& operator=(const DataStore&) = delete;
+    ~DataStore();
+
+    // --- whole database ---
+
+    // Opens <dataFolder>db/<deviceAttr>_data_kvp.db (a separator is put after
+    // dataFolder when it lacks one). An existing file is opened as it is; a
+    // missing one is created with the schema. Never creates folders.
+    bool OpenStore(std::u16string_view dataFolder, std::u16string_view deviceAttr);
+    // OpenStore (keeping an open connection), then ClearAll.
+    bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
+    // Closes the connection when the last open succeeded.
+    bool CloseStore();
+    // Deletes every row of every table and restarts the row counters, so
+    // profiles created afterwards are numbered 1 to 5 again.
+    void ClearAll();
+
+    [[nodiscard]] bool IsOpened() const { return opened_.load(); }
+    // UTF-8 path of the file of the last OpenStore.
+    [[nodiscard]] std::string DatabasePath() const;
+    // The connection's settings, for diagnostics and tests.
+    [[nodiscard]] std::string JournalMode();
+    [[nodiscard]] int SynchronousLevel();
+
+    // --- settings keys (t_configdata) ---
+
+    // True when the row exists; value is emptied first.
+    [[nodiscard]] bool GetConfig(int32_t profile, std::u16string_view key, std::u16string& value);
+    // Updates an existing row only; a missing row still reports success.
+    bool SetConfig(int32_t profile, std::u16string_view key, std::u16string_view value);
+    // Inserts the 25 keys with their creation values (runs under the caller's lock).
+    void InsertDefaultConfig(int32_t profile);
+    // Writes the restore values of every key but version, one SetConfig each.
+    void ResetConfigDefaults(int32_t profile);
+
+    // --- profiles (t_profile_data) ---
+
+    // Inserts name and app (status and type 0) and the default settings of
+    // the new number; returns the number, 0 on failure.
+    [[nodiscard]] int32_t AddProfile(const ProfileRecord& record);
+    [[nodiscard]] int ListProfiles(std::vector<ProfileRecord>& list);
+    // Makes number the only active profile (none when it does not exist).
+    bool SetActiveProfile(int32_t profile);
+    // 0 when no profile is active.
+    [[nodiscard]] int32_t GetActiveProfile();
+    // Creates the five default profiles on an empty store, makes one active
+    // when none is, and lists the profiles with the text lookUpText gives for
+    // each stored name (a name that is not a number looks up text 0).
+    [[nodiscard]] ProfileChoices
+    RefreshProfileList(const std::function<std::u16string(int32_t)>& lookUpText);
+
+    // --- button assignments (t_key_macro_data) ---
+
+    // Replaces the row of (profile, fn_layer, key_code); a binding whose
+    // macro_value and macro_value2 are both 0 only deletes it. Returns the new
+    // key_id, 0 when nothing was inserted.
+    int32_t SaveBinding(const ButtonBinding& binding);
+    [[nodiscard]] bool GetBinding(int32_t profile, int32_t key_code, ButtonBinding& binding);
+    bool SetBindingDescription(int32_t profile, int32_t key_code, std::u16string_view text);
+    [[nodiscard]] int ListBindings(int32_t profile, std::vector<ButtonBinding>& list);
+    bool DeleteProfileBindings(int32_t profile);
+
+    // --- macros (t_macro_data) ---
+
+    // A new macro that plays once (play_type 0, play_times 1, delay_type 1).
+    [[nodiscard]] int32_t AddMacro(std::u16string_view name);
+    [[nodiscard]] int32_t AddMacro(const MacroDefinition& macro);
+    bool RenameMacro(int32_t macro_id, std::u16string_view name);
+    bool UpdateMacro(const MacroDefinition& macro);
+    [[nodiscard]] bool GetMacro(int32_t macro_id, MacroDefinition& macro);
+    [[nodiscard]] int ListMacros(std::vector<MacroDefinition>& list);
+    // Deletes the macro and its steps; bindings that refer to it stay.
+    bool DeleteMacro(int32_t macro_id);
+
+    // --- macro steps (t_macrorecord) ---
+
+    [[nodiscard]] int32_t AddMacroEvent(const MacroEvent& event);
+    // All in one transaction; a failed insert does not stop the others.
+    void AddMacroEvents(const std::vector<MacroEvent>& events);
+    // Sorted by record_index.
+    [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
+    bool DeleteMacroEvents(int32_t macro_id);
+
+    // --- light settings (t_light_data; the program never inserts rows) ---
+
+    bool UpdateLight(int32_t profile, int32_t mode, const LightSetting& light);
+    bool SetActiveLightMode(int32_t profile, int32_t mode);
+    // 0 when no mode is active.
+    [[nodiscard]] int32_t GetActiveLightMode(int32_t profile);
+    [[nodiscard]] bool GetLight(int32_t profile, int32_t mode, LightSetting& light);
+    [[nodiscard]] int ListLights(int32_t profile, std::vector<LightSetting>& list);
+
+private:
+    using Lock = std::lock_guard<std::recursive_mutex>;
+
+    bool CreateSchema();
+    void EnsureDefaultProfiles();
+
+    SQLiteDB db_;
+    mutable std::recursive_mutex mutex_;
+    std::string path_;
+    std::atomic<bool> opened_{false};
+};
+
+} // namespace tq

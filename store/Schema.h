@@ -1,0 +1,17 @@
+// The statements that create the store's tables and indexes, in the order
+// they run. The tab runs inside them are part of the schema text SQLite keeps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tq {
+
+// The 15 statements; the list is built once per process.
+const std::vector<std::string>& SchemaStatements();
+
+// The tables ClearAll empties, in order; the last three are never created
+// by this program and their deletes fail quietly.
+const std::vector<std::string>& ClearStatements();
+
+} // namespace tq
