@@ -1,0 +1,181 @@
+// Macros (t_macro_data) and their recorded steps (t_macrorecord).
+#include "store/DataStore.h"
+
+#include "platform/Text.h"
+
+#include <sqlite3.h>
+
+namespace tq {
+namespace {
+
+constexpr const char* kInsertMacro =
+    "INSERT INTO t_macro_data(name, play_type, play_times, delay_type, delay_time) VALUES (?, ?, "
+    "?, ?, ?);";
+constexpr const char* kInsertEvent =
+    "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) "
+    "\t\t\t\t\t VALUES (?, ?, ?, ?, ?, ?);";
+
+MacroDefinition ReadMacro(SQLiteStatement& statement) {
+    MacroDefinition macro;
+    macro.macro_id = statement.ColumnInt(0);
+    macro.name = statement.ColumnString(1);
+    macro.play_type = statement.ColumnInt(2);
+    macro.play_times = statement.ColumnInt(3);
+    macro.delay_type = statement.ColumnInt(4);
+    macro.delay_time = statement.ColumnInt(5);
+    return macro;
+}
+
+// The table holds desc in column 4, before value and delay_time.
+MacroEvent ReadEvent(SQLiteStatement& statement) {
+    MacroEvent event;
+    event.record_id = statement.ColumnInt(0);
+    event.macro_id = statement.ColumnInt(1);
+    event.type = statement.ColumnInt(2);
+    event.record_index = statement.ColumnInt(3);
+    event.desc = statement.ColumnString(4);
+    event.value = statement.ColumnInt(5);
+    event.delay_time = statement.ColumnInt(6);
+    return event;
+}
+
+void BindEvent(SQLiteStatement& statement, const MacroEvent& event) {
+    statement.BindInt(1, event.macro_id);
+    statement.BindInt(2, event.type);
+    statement.BindInt(3, event.record_index);
+    statement.BindText(4, ToUtf8(event.desc));
+    statement.BindInt(5, event.value);
+    statement.BindInt(6, event.delay_time);
+}
+
+} // namespace
+
+int32_t DataStore::AddMacro(std::u16string_view name) {
+    MacroDefinition macro;
+    macro.name = name;
+    macro.play_type = 0;
+    macro.play_times = 1;
+    macro.delay_type = 1;
+    macro.delay_time = 0;
+    return AddMacro(macro);
+}
+
+int32_t DataStore::AddMacro(const MacroDefinition& macro) {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, kInsertMacro);
+    statement.BindText(1, ToUtf8(macro.name));
+    statement.BindInt(2, macro.play_type);
+    statement.BindInt(3, macro.play_times);
+    statement.BindInt(4, macro.delay_type);
+    statement.BindInt(5, macro.delay_time);
+    if (!StepSucceeded(statement.Step())) {
+        return 0;
+    }
+    return static_cast<int32_t>(db_.LastInsertId());
+}
+
+bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?");
+    statement.BindText(1, ToUtf8(name));
+    statement.BindInt(2, macro_id);
+    return StepSucceeded(statement.Step());
+}
+
+bool DataStore::UpdateMacro(const MacroDefinition& macro) {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, "
+                           "delay_type = ?,delay_time = ? WHERE macro_id = ?");
+    statement.BindText(1, ToUtf8(macro.name));
+    statement.BindInt(2, macro.play_type);
+    statement.BindInt(3, macro.play_times);
+    statement.BindInt(4, macro.delay_type);
+    statement.BindInt(5, macro.delay_time);
+    statement.BindInt(6, macro.macro_id);
+    return StepSucceeded(statement.Step());
+}
+
+bool DataStore::GetMacro(int32_t macro_id, MacroDefinition& macro) {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "SELECT * FROM t_macro_data WHERE macro_id = ?");
+    statement.BindInt(1, macro_id);
+    if (statement.Step() != SQLITE_ROW) {
+        return false;
+    }
+    macro = ReadMacro(statement);
+    return true;
+}
+
+int DataStore::ListMacros(std::vector<MacroDefinition>& list) {
+    list.clear();
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "SELECT * FROM t_macro_data");
+    while (statement.Step() == SQLITE_ROW) {
+        list.push_back(ReadMacro(statement));
+    }
+    return static_cast<int>(list.size());
+}
+
+bool DataStore::DeleteMacro(int32_t macro_id) {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "DELETE FROM t_macro_data WHERE macro_id = ?");
+    statement.BindInt(1, macro_id);
+    if (!StepSucceeded(statement.Step())) {
+        return false; // the steps stay with a definition that could not go
+    }
+    db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+    statement.BindInt(1, macro_id);
+    return StepSucceeded(statement.Step());
+}
+
+int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, kInsertEvent);
+    BindEvent(statement, event);
+    if (!StepSucceeded(statement.Step())) {
+        return 0;
+    }
+    return static_cast<int32_t>(db_.LastInsertId());
+}
+
+void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
+    Lock lock(mutex_);
+    // Declared before the statement so the statement is finalized before END.
+    SQLiteAutoTransaction transaction(&db_);
+    SQLiteStatement statement;
+    for (const MacroEvent& event : events) {
+        db_.Prepare(statement, kInsertEvent);
+        BindEvent(statement, event);
+        (void)statement.Step();
+    }
+}
+
+int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) {
+    list.clear();
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement,
+                "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC");
+    statement.BindInt(1, macro_id);
+    while (statement.Step() == SQLITE_ROW) {
+        list.push_back(ReadEvent(statement));
+    }
+    return static_cast<int>(list.size());
+}
+
+bool DataStore::DeleteMacroEvents(int32_t macro_id) {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+    statement.BindInt(1, macro_id);
+    return StepSucceeded(statement.Step());
+}
+
+} // namespace tq
