@@ -1,0 +1,149 @@
+// DeviceLink: the process's one way to the mouse. It keeps the catalogue
+// connections admitted for enumeration, the interfaces found at the last
+// refresh, the active device type and the handle commands go to, and it
+// frames requests and their answers (the command exchange).
+//
+// One recursive mutex guards everything: every operation takes it, and the
+// refresh of the device state holds it from clearing the filters to setting
+// the opened flag (Refresh, or Hold() around the single steps), so that the
+// user-interface thread never sees a half-built list. An exchange holds it
+// for its whole ladder, so a caller on another thread may wait up to the
+// ladder's length (about 4.1 s) behind an unanswered request.
+#pragma once
+
+#include "device/HidAccess.h"
+#include "platform/Clock.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+// One admitted catalogue connection.
+struct DeviceFilter {
+    int32_t vendor_id = 0;
+    int32_t product_id = 0;
+    std::u16string name;
+    int32_t dev_type = 0;
+    int32_t dev_mode = 0;
+};
+
+// Connection modes (dev_mode).
+inline constexpr int32_t kModeWired = 0;
+inline constexpr int32_t kModeReceiver = 1;
+inline constexpr int32_t kModeBluetooth = 2;
+inline constexpr int32_t kModeReceiver2 = 3;
+
+// One found interface. Copies handed out by DevicesOfActiveType share the
+// handle; only DeviceLink closes it.
+struct HidDeviceRecord {
+    int32_t index = 0;
+    uint16_t vendor_id = 0;
+    uint16_t product_id = 0;
+    std::string path; // kept whole, whatever its length
+    std::u16string manufacturer;
+    std::u16string product;
+    std::u16string serial; // stays empty
+    HidHandle handle = nullptr;
+    uint32_t release_number = 0;
+    uint32_t dev_type = 0;
+    int32_t dev_mode = 0;
+    int32_t connected = 1;
+};
+
+// A request report: report identifier 0 and 64 payload bytes. Payload byte n
+// is buffer byte n + 1; after an answer, answer byte n is buffer byte n.
+using CommandBuffer = std::array<uint8_t, 65>;
+
+// Low 8 bits of the sum of payload bytes 4 to 63 (buffer bytes 5 to 64).
+uint8_t CommandChecksum(const CommandBuffer& request);
+
+class DeviceLink {
+public:
+    // The process's instance, created on first use over the system's HID
+    // access (hidapi, traced when TQ2280VX_HID_TRACE is set).
+    static DeviceLink& Instance();
+    // Chooses what Instance() is built on (the --simulate mode); false once
+    // the instance exists.
+    [[nodiscard]] static bool ConfigureInstance(std::shared_ptr<HidAccess> hid, Clock& clock);
+
+    DeviceLink(std::shared_ptr<HidAccess> hid, Clock& clock);
+    ~DeviceLink(); // Close all
+    DeviceLink(const DeviceLink&) = delete;
+    DeviceLink& operator=(const DeviceLink&) = delete;
+
+    // Holds the lock for a sequence of operations (the device refresh).
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Hold();
+
+    // Filters.
+    void ClearFilters();
+    void AddFilter(int32_t vendorId, int32_t productId, std::u16string name, int32_t devType,
+                   int32_t devMode);
+    bool IsAdmitted(int32_t vendorId, int32_t productId);
+    int32_t TypeOf(int32_t vendorId, int32_t productId);
+    int32_t ModeOf(int32_t vendorId, int32_t productId);
+
+    // Records.
+    void CloseAll();
+    // Appends a record for every admitted interface present (opens devices;
+    // a receiver's link query exchanges reports with it).
+    void Enumerate();
+    // false when the list is empty; otherwise out := the records of the
+    // active type (all when it is 0).
+    [[nodiscard]] bool DevicesOfActiveType(std::vector<HidDeviceRecord>& out);
+    size_t RecordCount();
+    int32_t ConnectionMode();
+    HidHandle ActiveHandle();
+    void ClearCachedHandle();
+    int32_t Find(int32_t vendorId, int32_t productId, int32_t devMode);
+
+    bool Opened();
+    void SetOpened(bool opened);
+    int32_t ActiveType();
+    void SetActiveType(int32_t type);
+
+    // The refresh's DeviceLink steps under one hold: clear and add the
+    // filters, clear the cached handle, close all, enumerate, set opened.
+    void Refresh(const std::vector<DeviceFilter>& filters);
+
+    // The command exchange: checksum, write, the ladder of reads, waits and
+    // writes again. true when an answer beginning with 0xAA was read into
+    // the buffer. false at once, the buffer unchanged, when not opened or
+    // without an active handle.
+    [[nodiscard]] bool CommandExchange(CommandBuffer& buffer);
+
+    // Receiver link query on one record's handle: 0 or 1.
+    int32_t ReceiverLinkQuery(const HidDeviceRecord& record);
+
+    // Reads one input report on the active handle (the status poll): bytes
+    // read, 0 on time-out or when not opened or without a handle, -1 on error.
+    [[nodiscard]] int ReadInput(std::span<uint8_t> data, int timeoutMs);
+    // Feature reports on the active handle; -1 when not opened or without one.
+    [[nodiscard]] int SendFeature(std::span<const uint8_t> data);
+    [[nodiscard]] int GetFeature(std::span<uint8_t> data);
+
+    Clock& GetClock() { return clock_; }
+
+private:
+    const DeviceFilter* FilterOf(int32_t vendorId, int32_t productId) const;
+    const HidDeviceRecord* Select() const;
+    bool HoldsPath(const std::string& path) const;
+    void AddRecord(const HidDeviceEntry& entry, HidHandle handle, int32_t mode);
+    bool LinkExchange(HidHandle handle, std::array<uint8_t, 65>& report);
+
+    std::shared_ptr<HidAccess> hid_;
+    Clock& clock_;
+    std::recursive_mutex mutex_;
+    bool opened_ = false;
+    std::vector<std::unique_ptr<HidDeviceRecord>> records_;
+    std::vector<DeviceFilter> filters_;
+    int32_t activeType_ = 0;
+    HidHandle cachedHandle_ = nullptr;
+};
+
+} // namespace tq
