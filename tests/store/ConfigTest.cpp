@@ -1,0 +1,115 @@
+// Settings keys: the 25 rows of a profile, their two default sets, and the
+// get/set rules.
+#include "StoreFixture.h"
+
+#include "store/ConfigKeys.h"
+
+#include "platform/Text.h"
+
+namespace tq::test {
+namespace {
+
+class ConfigTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        ProfileRecord record;
+        record.name = u"800";
+        ASSERT_EQ(store.AddProfile(record), 1);
+        ASSERT_EQ(store.AddProfile(record), 2);
+    }
+    std::u16string Get(int32_t profile, std::u16string_view key) {
+        std::u16string value;
+        EXPECT_TRUE(store.GetConfig(profile, key, value)) << ToUtf8(key);
+        return value;
+    }
+    Rows ProfileRows(int profile) {
+        return Query(Path(), "SELECT key, value FROM t_configdata WHERE profile = " +
+                                 std::to_string(profile) + " ORDER BY config_id");
+    }
+};
+
+// A sample of the creation column, spelled out independently of the code's table.
+TEST_F(ConfigTest, NewProfileHas25RowsInOrderWithCreationValues) {
+    const Rows rows = ProfileRows(1);
+    ASSERT_EQ(rows.size(), 25u);
+    struct Expected {
+        size_t index;
+        const char* key;
+        const char* value;
+    };
+    const Expected expected[] = {
+        {0, "version", "1.0.1"},
+        {1, "light_mode", "1"},
+        {3, "report_rate", "2"},
+        {5, "sensor_flag", "53"},
+        {8, "e-sports_flag", "1"},
+        {11, "dpi_index", "1"},
+        {13, "dpi_group0_value", "800"},
+        {18, "dpi_group5_value", "10000"},
+        {19, "dpi_group0_rgb", "255"},
+        {22, "dpi_group3_rgb", "8388736"},
+        {24, "dpi_group5_rgb", "16776960"},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(rows[e.index][0], e.key) << e.index;
+        EXPECT_EQ(rows[e.index][1], e.value) << e.key;
+    }
+}
+
+TEST_F(ConfigTest, ResetWritesRestoreValuesAndLeavesVersion) {
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::version, u"9.9"));
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group2_value, u"500"));
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group4_rgb, u"1"));
+    ASSERT_TRUE(store.SetConfig(2, ConfigKey::dpi_group2_value, u"700"));
+    store.ResetConfigDefaults(1);
+
+    EXPECT_EQ(ProfileRows(1).size(), 25u);
+    EXPECT_EQ(Get(1, ConfigKey::version), u"9.9");
+    EXPECT_EQ(Get(1, ConfigKey::light_mode), u"0");
+    EXPECT_EQ(Get(1, ConfigKey::report_rate), u"4");
+    EXPECT_EQ(Get(1, ConfigKey::dpi_group2_value), u"2400");
+    EXPECT_EQ(Get(1, ConfigKey::dpi_group4_rgb), u"65535");
+    EXPECT_EQ(Get(2, ConfigKey::dpi_group2_value), u"700"); // other profiles untouched
+    EXPECT_EQ(Get(2, ConfigKey::light_mode), u"1");
+}
+
+TEST_F(ConfigTest, KeyOutsideTheSetIsNotFoundAndNeverInserted) {
+    std::u16string value = u"stale";
+    EXPECT_FALSE(store.GetConfig(1, u"no_such_key", value));
+    EXPECT_EQ(value, u"");
+    EXPECT_TRUE(store.SetConfig(1, u"no_such_key", u"5")); // matches no row, still success
+    EXPECT_FALSE(store.GetConfig(9, ConfigKey::dpi_index, value));
+    EXPECT_EQ(Count("t_configdata"), "50");
+}
+
+TEST_F(ConfigTest, ValuesComeBackUnchanged) {
+    const std::u16string values[] = {
+        u"abc", // not a number: stored as it is, reads as 0
+        u"-12",
+        u"\u00e9\u4e2d\U0001F600", // beyond ASCII and the BMP
+        u"",
+        u"a'; DROP TABLE t_configdata;--", // bound, never part of the statement
+    };
+    for (const std::u16string& v : values) {
+        ASSERT_TRUE(store.SetConfig(1, ConfigKey::sleep_light, v));
+        EXPECT_EQ(Get(1, ConfigKey::sleep_light), v);
+        EXPECT_EQ(Get(2, ConfigKey::sleep_light), u"20");
+    }
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::sleep_light, u"abc"));
+    EXPECT_EQ(ParseDecimal(Get(1, ConfigKey::sleep_light)), 0);
+    EXPECT_EQ(Count("t_configdata"), "50");
+}
+
+// Duplicates are not prevented; reads take the first row, writes update all.
+TEST_F(ConfigTest, DuplicateRowsReadFirstAndUpdateAll) {
+    Exec(Path(), "INSERT INTO t_configdata(profile, key, value) VALUES (1, 'dpi_index', '3')");
+    EXPECT_EQ(Get(1, ConfigKey::dpi_index), u"1");
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_index, u"4"));
+    EXPECT_EQ(Scalar(Path(), "SELECT count(*) FROM t_configdata WHERE key='dpi_index' AND "
+                             "profile=1 AND value='4'"),
+              "2");
+}
+
+} // namespace
+} // namespace tq::test
