@@ -32,24 +32,24 @@ bool IsBluetooth(const HidDeviceEntry& e) {
 
 bool DeviceLink::HoldsPath(const std::string& path) const {
     return std::any_of(records_.begin(), records_.end(),
-                       [&](const auto& r) { return r->handle != nullptr && r->path == path; });
+                       [&](const auto& r) { return r.handle != nullptr && r.path == path; });
 }
 
 void DeviceLink::AddRecord(const HidDeviceEntry& entry, HidHandle handle, int32_t mode) {
-    auto r = std::make_unique<HidDeviceRecord>();
-    r->index = static_cast<int32_t>(records_.size());
-    r->vendor_id = entry.vendor_id;
-    r->product_id = entry.product_id;
-    r->path = entry.path;
-    r->handle = handle;
+    HidDeviceRecord r;
+    r.index = static_cast<int32_t>(records_.size());
+    r.vendor_id = entry.vendor_id;
+    r.product_id = entry.product_id;
+    r.path = entry.path;
+    r.handle = handle;
     if (handle != nullptr) {
-        r->product = hid_->ProductString(handle);
-        r->manufacturer = hid_->ManufacturerString(handle);
+        r.product = hid_->ProductString(handle);
+        r.manufacturer = hid_->ManufacturerString(handle);
     }
-    r->release_number = entry.release_number;
-    r->dev_type = static_cast<uint32_t>(TypeOf(entry.vendor_id, entry.product_id));
-    r->dev_mode = mode;
-    r->connected = 1;
+    r.release_number = entry.release_number;
+    r.dev_type = static_cast<uint32_t>(TypeOf(entry.vendor_id, entry.product_id));
+    r.dev_mode = mode;
+    r.connected = 1;
     records_.push_back(std::move(r));
 }
 
@@ -63,8 +63,7 @@ void DeviceLink::Enumerate() {
         // Bluetooth record per path is enough.
         if (IsBluetooth(entry) &&
             std::none_of(records_.begin(), records_.end(), [&](const auto& r) {
-                return r->dev_mode == kModeBluetooth && r->handle == nullptr &&
-                       r->path == entry.path;
+                return r.dev_mode == kModeBluetooth && r.handle == nullptr && r.path == entry.path;
             })) {
             AddRecord(entry, nullptr, kModeBluetooth);
         }
@@ -80,7 +79,7 @@ void DeviceLink::Enumerate() {
             continue;
         }
         AddRecord(entry, handle, ModeOf(entry.vendor_id, entry.product_id));
-        HidDeviceRecord& record = *records_.back();
+        HidDeviceRecord& record = records_.back();
         if (receiver && record.dev_mode != kModeWired) {
             record.connected = ReceiverLinkQuery(record);
         }

@@ -111,8 +111,8 @@ void DeviceLink::CloseAll() {
     // a dangling handle for the next caller.
     cachedHandle_ = nullptr;
     for (auto& record : records_) {
-        if (record->handle != nullptr) {
-            hid_->Close(record->handle);
+        if (record.handle != nullptr) {
+            hid_->Close(record.handle);
         }
     }
     records_.clear();
@@ -125,8 +125,8 @@ bool DeviceLink::DevicesOfActiveType(std::vector<HidDeviceRecord>& out) {
     }
     out.clear();
     for (const auto& record : records_) {
-        if (activeType_ == 0 || record->dev_type == static_cast<uint32_t>(activeType_)) {
-            out.push_back(*record);
+        if (activeType_ == 0 || record.dev_type == static_cast<uint32_t>(activeType_)) {
+            out.push_back(record);
         }
     }
     return true;
@@ -137,20 +137,12 @@ size_t DeviceLink::RecordCount() {
     return records_.size();
 }
 
-namespace {
-struct Selection {
-    int32_t mode = -1;
-    const HidDeviceRecord* record = nullptr;
-};
-} // namespace
-
-// Wired, then Bluetooth, then the first receiver of mode 1 if linked, then
-// the first of mode 3 if linked.
-const HidDeviceRecord* DeviceLink::Select() const {
+const HidDeviceRecord* SelectRecord(const std::vector<HidDeviceRecord>& records,
+                                    int32_t activeType) {
     auto first = [&](int32_t mode) -> const HidDeviceRecord* {
-        for (const auto& r : records_) {
-            if (r->dev_type == static_cast<uint32_t>(activeType_) && r->dev_mode == mode) {
-                return r.get();
+        for (const auto& r : records) {
+            if (r.dev_type == static_cast<uint32_t>(activeType) && r.dev_mode == mode) {
+                return &r;
             }
         }
         return nullptr;
@@ -160,6 +152,7 @@ const HidDeviceRecord* DeviceLink::Select() const {
             return r;
         }
     }
+    // Only the first receiver of each mode is considered.
     for (int32_t mode : {kModeReceiver, kModeReceiver2}) {
         const HidDeviceRecord* r = first(mode);
         if (r != nullptr && r->connected == 1) {
@@ -171,14 +164,14 @@ const HidDeviceRecord* DeviceLink::Select() const {
 
 int32_t DeviceLink::ConnectionMode() {
     std::lock_guard lock(mutex_);
-    const HidDeviceRecord* r = records_.empty() ? nullptr : Select();
+    const HidDeviceRecord* r = records_.empty() ? nullptr : SelectRecord(records_, activeType_);
     return r == nullptr ? -1 : r->dev_mode;
 }
 
 HidHandle DeviceLink::ActiveHandle() {
     std::lock_guard lock(mutex_);
     if (cachedHandle_ == nullptr) {
-        const HidDeviceRecord* r = Select();
+        const HidDeviceRecord* r = SelectRecord(records_, activeType_);
         cachedHandle_ = r == nullptr ? nullptr : r->handle;
     }
     return cachedHandle_;
@@ -192,7 +185,7 @@ void DeviceLink::ClearCachedHandle() {
 int32_t DeviceLink::Find(int32_t vendorId, int32_t productId, int32_t devMode) {
     std::lock_guard lock(mutex_);
     for (size_t i = 0; i < records_.size(); ++i) {
-        const auto& r = *records_[i];
+        const auto& r = records_[i];
         if (r.vendor_id == vendorId && r.product_id == productId && r.dev_mode == devMode) {
             return static_cast<int32_t>(i);
         }

@@ -60,6 +60,12 @@ struct HidDeviceRecord {
 // is buffer byte n + 1; after an answer, answer byte n is buffer byte n.
 using CommandBuffer = std::array<uint8_t, 65>;
 
+// The selection rule: among the records of activeType, the first wired
+// one, else the first Bluetooth one, else the first of mode 1 when linked,
+// else the first of mode 3 when linked; nullptr when none.
+const HidDeviceRecord* SelectRecord(const std::vector<HidDeviceRecord>& records,
+                                    int32_t activeType);
+
 // Low 8 bits of the sum of payload bytes 4 to 63 (buffer bytes 5 to 64).
 uint8_t CommandChecksum(const CommandBuffer& request);
 
@@ -131,7 +137,6 @@ public:
 
 private:
     const DeviceFilter* FilterOf(int32_t vendorId, int32_t productId) const;
-    const HidDeviceRecord* Select() const;
     bool HoldsPath(const std::string& path) const;
     void AddRecord(const HidDeviceEntry& entry, HidHandle handle, int32_t mode);
     bool LinkExchange(HidHandle handle, std::array<uint8_t, 65>& report);
@@ -140,7 +145,7 @@ private:
     Clock& clock_;
     std::recursive_mutex mutex_;
     bool opened_ = false;
-    std::vector<std::unique_ptr<HidDeviceRecord>> records_;
+    std::vector<HidDeviceRecord> records_;
     std::vector<DeviceFilter> filters_;
     int32_t activeType_ = 0;
     HidHandle cachedHandle_ = nullptr;

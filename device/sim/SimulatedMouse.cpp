@@ -428,7 +428,8 @@ int SimulatedMouse::ReadTimeout(HidHandle handle, std::span<uint8_t> data, int t
         }
         const uint64_t now = clock_.NowMs();
         if (!h->queue.empty() && h->queue.front().due_ms <= now) {
-            const size_t n = std::min(data.size(), kPayload);
+            const size_t n =
+                std::min(data.size(), truncate_ > 0 ? std::min(truncate_, kPayload) : kPayload);
             std::copy_n(h->queue.front().bytes.begin(), n, data.begin());
             h->queue.pop_front();
             return done(static_cast<int>(n), data.first(n));
@@ -654,6 +655,11 @@ void SimulatedMouse::FailNextFeatureGets(int count) {
 void SimulatedMouse::SetLatencyMs(uint32_t ms) {
     std::lock_guard lock(mutex_);
     latencyMs_ = ms;
+}
+
+void SimulatedMouse::TruncateReports(size_t length) {
+    std::lock_guard lock(mutex_);
+    truncate_ = length;
 }
 
 void SimulatedMouse::SetAnswerDelayMs(uint32_t ms) {

@@ -58,7 +58,8 @@
 // - Faults: DropNextRequests (the request is lost: not applied, not
 //   answered), FailNextWrites (Write returns -1), WrongMarkerNext (answers
 //   begin with 0x00), SetAnswerDelayMs (a late answer stays queued for a
-//   later read, like a pending read), FailNextFeatureGets, Unplug (handles
+//   later read, like a pending read), TruncateReports (short reports),
+//   FailNextFeatureGets, Unplug (handles
 //   of that interface fail from then on).
 #pragma once
 
@@ -153,6 +154,8 @@ public:
     void FailNextFeatureGets(int count);
     void SetLatencyMs(uint32_t ms);
     void SetAnswerDelayMs(uint32_t ms);
+    // Reads return at most length bytes of each report (0: whole reports).
+    void TruncateReports(size_t length);
 
     // State, to set up and to inspect.
     KeyTable KeyTableOf(size_t profileSlot) const;
@@ -225,6 +228,7 @@ private:
     int failFeatureGets_ = 0;
     uint32_t latencyMs_ = 1;
     uint32_t answerDelayMs_ = 0;
+    size_t truncate_ = 0;
     size_t requestsSeen_ = 0;
     std::deque<SimIoEvent> io_; // the latest kIoLogLimit operations
 };
