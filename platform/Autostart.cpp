@@ -1,0 +1,69 @@
+#include "platform/Autostart.h"
+
+#include "platform/AppTitle.h"
+#include "platform/FileBytes.h"
+#include "platform/Folders.h"
+#include "platform/Text.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tq {
+
+Autostart::Autostart() {
+    std::u16string config = ConfigFolder();
+    if (!config.empty())
+        path_ = config + u"/autostart/" + Ascii(kAppFileStem) + u".desktop";
+}
+
+Autostart::Autostart(std::u16string entryPath) : path_(std::move(entryPath)) {}
+
+bool Autostart::Exists() const {
+    return !path_.empty() && ReadFileBytes(ToUtf8(path_), 1u << 20).has_value();
+}
+
+std::string Autostart::ExecLine(std::u16string_view programPath) {
+    if (programPath.empty() || programPath.front() != u'/')
+        return {};
+    std::string quoted = "\"";
+    for (char c : ToUtf8(programPath)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return {}; // no escape for these inside an Exec argument
+        // Inside the quotation marks these four take a backslash; the value
+        // itself then doubles every backslash; '%' would start a field code.
+        if (c == '"' || c == '`' || c == '$')
+            quoted += "\\\\";
+        else if (c == '\\')
+            quoted += "\\\\\\";
+        else if (c == '%')
+            quoted += '%';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+bool Autostart::Enable(std::u16string_view programPath) {
+    std::string exec = ExecLine(programPath);
+    std::string path = ToUtf8(path_);
+    size_t slash = path.rfind('/');
+    if (exec.empty() || slash == std::string::npos ||
+        !CreateFolderTree(FromUtf8(path.substr(0, slash))))
+        return false;
+    std::string entry = "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Name=" +
+                        ToUtf8(kAppTitle) + "\nExec=" + exec +
+                        "\n"
+                        "Terminal=false\n"
+                        "X-GNOME-Autostart-enabled=true\n";
+    return WriteFileAtomically(path, entry);
+}
+
+bool Autostart::Disable() {
+    if (path_.empty())
+        return false;
+    return ::unlink(ToUtf8(path_).c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace tq

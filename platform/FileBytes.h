@@ -1,0 +1,22 @@
+// Whole-file reads and atomic replacement, for the small files of ours
+// (settings, autostart entry) and the files we read (language files).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+// The file's bytes; nullopt when it cannot be opened, is not a regular file
+// or is larger than maxBytes.
+std::optional<std::string> ReadFileBytes(const std::string& path, size_t maxBytes = 16u << 20);
+
+// Writes the bytes to a temporary file in the same folder, flushes it to
+// disk and renames it over path, so readers see the old or the new file,
+// never a part. The new file gets the given mode.
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                       unsigned mode = 0644);
+
+} // namespace tq
