@@ -43,7 +43,9 @@ ButtonCode EncodeMacro(const ButtonBinding& binding, std::span<const MacroDefini
         } else if (macro.play_type == PlayType::Mode366) {
             code[3] = 3;
         } else {
-            code[2] = macro.play_times < 2 ? 1 : Byte(macro.play_times);
+            // Counts beyond one byte (only an imported file can hold them)
+            // play as often as the byte allows instead of wrapping around.
+            code[2] = static_cast<uint8_t>(std::clamp(macro.play_times, 1, kMaxPlayTimes));
         }
         break;
     }

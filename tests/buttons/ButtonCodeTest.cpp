@@ -78,14 +78,17 @@ TEST(EncodeButton, FunctionsWithoutMacros) {
 }
 
 TEST(EncodeButton, MacroPositionAndPlayMode) {
-    const std::vector<MacroDefinition> image = {Macro(7, 0, 0), Macro(9, 0, 5), Macro(12, 1, 1),
-                                                Macro(15, 2, 1), Macro(20, 0, 1)};
+    const std::vector<MacroDefinition> image = {Macro(7, 0, 0),  Macro(9, 0, 5),  Macro(12, 1, 1),
+                                                Macro(15, 2, 1), Macro(20, 0, 1), Macro(21, 0, 256),
+                                                Macro(22, 0, -3)};
     const EncodeCase cases[] = {
         {"play count 0 plays once", Binding(23, 7), "70 00 01 00"},
         {"play count 5", Binding(23, 9), "70 01 05 00"},
         {"play mode 1", Binding(23, 12), "70 02 01 02"},
         {"play mode 2", Binding(23, 15), "70 03 01 03"},
         {"play count 1", Binding(23, 20), "70 04 01 00"},
+        {"play count beyond a byte", Binding(23, 21), "70 05 FF 00"},
+        {"negative play count plays once", Binding(23, 22), "70 06 01 00"},
         {"macro not in the image", Binding(23, 99), "70 00 00 00"},
     };
     for (const EncodeCase& c : cases) {
