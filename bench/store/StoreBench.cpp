@@ -1,0 +1,126 @@
+// Cost of the store's settings calls against the same statement run straight
+// through the SQLite C API on a connection with the same settings, and the
+// time to create the five default profiles on an empty store. Prints times
+// per call and ratios; the goal for the ratios is at most 1.5.
+#include "store/DataStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Best of several runs, in nanoseconds per call.
+double TimePerCall(int calls, const std::function<void(int)>& body) {
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = Clock::now();
+        for (int i = 0; i < calls; ++i) {
+            body(i);
+        }
+        const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
+        best = std::min(best, elapsed.count() / calls);
+    }
+    return best;
+}
+
+std::filesystem::path MakeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tq-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    std::filesystem::create_directory(std::filesystem::path(pattern) / "db");
+    return pattern;
+}
+
+sqlite3* OpenRaw(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        std::exit(1);
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr,
+                 nullptr);
+    return db;
+}
+
+void RawGet(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM t_configdata WHERE profile = ? and key = ?", -1,
+                       &stmt, nullptr);
+    sqlite3_bind_int(stmt, 1, 3);
+    sqlite3_bind_text(stmt, 2, "dpi_group2_value", -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        volatile const unsigned char* value = sqlite3_column_text(stmt, 0);
+        (void)value;
+    }
+    sqlite3_finalize(stmt);
+}
+
+void RawSet(sqlite3* db, const std::string& value) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?", -1,
+                       &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 2, 3);
+    sqlite3_bind_text(stmt, 3, "dpi_group2_value", -1, SQLITE_TRANSIENT);
+    sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+}
+
+} // namespace
+
+int main() {
+    const std::filesystem::path folder = MakeTempFolder();
+    tq::DataStore store;
+    if (!store.OpenStore((folder / "").u16string(), u"bench")) {
+        std::fprintf(stderr, "cannot open the store\n");
+        return 1;
+    }
+    (void)store.RefreshProfileList({});
+    sqlite3* raw = OpenRaw(store.DatabasePath());
+
+    constexpr int kReads = 20000;
+    constexpr int kWrites = 5000;
+    std::u16string value;
+    const double ourGet =
+        TimePerCall(kReads, [&](int) { (void)store.GetConfig(3, u"dpi_group2_value", value); });
+    const double rawGet = TimePerCall(kReads, [&](int) { RawGet(raw); });
+    const std::u16string values[] = {u"2400", u"3200"};
+    const std::string rawValues[] = {"2400", "3200"};
+    const double ourSet = TimePerCall(
+        kWrites, [&](int i) { (void)store.SetConfig(3, u"dpi_group2_value", values[i & 1]); });
+    const double rawSet = TimePerCall(kWrites, [&](int i) { RawSet(raw, rawValues[i & 1]); });
+    sqlite3_close(raw);
+
+    // Five profiles with their 125 settings rows on an empty store.
+    double create = 1e300;
+    for (int run = 0; run < 10; ++run) {
+        store.ClearAll();
+        const auto start = Clock::now();
+        (void)store.RefreshProfileList({});
+        const std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
+        create = std::min(create, elapsed.count());
+    }
+    (void)store.CloseStore();
+
+    std::printf("GetConfig: %8.0f ns per call, raw SQLite %8.0f ns, ratio %.2f (goal <= 1.5)\n",
+                ourGet, rawGet, ourGet / rawGet);
+    std::printf("SetConfig: %8.0f ns per call, raw SQLite %8.0f ns, ratio %.2f (goal <= 1.5)\n",
+                ourSet, rawSet, ourSet / rawSet);
+    std::printf("five default profiles with 125 settings rows on an empty store: %.0f us\n",
+                create);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}
