@@ -10,27 +10,30 @@ namespace {
 
 using ConcurrencyTest = StoreTest;
 
-// The worker saves bindings decoded from the mouse while the window lists
-// them: a reader must never see the old and the new row of one button.
+// The worker saves bindings decoded from the mouse while the window saves the
+// user's choices and lists them: a reader must never see two rows for one
+// button, and the rows must stay one per button.
 TEST_F(ConcurrencyTest, SaveAndListNeverShowTwoRowsForOneButton) {
-    constexpr int kRounds = 4000;
-    std::atomic<bool> done{false};
+    constexpr int kRounds = 3000;
+    std::atomic<int> writing{2};
     std::atomic<int> duplicates{0};
     std::atomic<int> lists{0};
 
-    std::thread worker([&] {
+    const auto save = [&](int32_t first) {
         ButtonBinding b;
         b.profile = 1;
         for (int i = 0; i < kRounds; ++i) {
             b.key_code = i % 8;
-            b.macro_value = i + 1;
+            b.macro_value = first + i;
             (void)store.SaveBinding(b);
         }
-        done = true;
-    });
-    std::thread window([&] {
+        --writing;
+    };
+    std::thread worker(save, 1);
+    std::thread window(save, 100000);
+    std::thread reader([&] {
         std::vector<ButtonBinding> list;
-        while (!done.load() || lists.load() < kRounds) {
+        while (writing.load() > 0 || lists.load() < kRounds) {
             (void)store.ListBindings(1, list);
             std::set<int32_t> keys;
             for (const ButtonBinding& b : list) {
@@ -43,12 +46,10 @@ TEST_F(ConcurrencyTest, SaveAndListNeverShowTwoRowsForOneButton) {
     });
     worker.join();
     window.join();
+    reader.join();
 
     EXPECT_EQ(duplicates.load(), 0);
     EXPECT_EQ(Count("t_key_macro_data"), "8");
-    ButtonBinding last;
-    ASSERT_TRUE(store.GetBinding(1, (kRounds - 1) % 8, last));
-    EXPECT_EQ(last.macro_value, kRounds);
 }
 
 // The worker and the window may both refresh the profile list of an empty
