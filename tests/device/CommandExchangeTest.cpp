@@ -1,0 +1,290 @@
+#include "SimFixture.h"
+
+#include "device/HidTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace tq::test {
+namespace {
+
+TEST(CommandChecksumTest, Examples) {
+    struct Case {
+        const char* name;
+        CommandBuffer request;
+        uint8_t checksum;
+    };
+    CommandBuffer dpi = Request(0x22, 0xAE, {0x03, 0, 0, 0, 0, 0x02, 0x40, 0x06});
+    CommandBuffer sum1FF{};
+    sum1FF[5] = 0xFF;
+    sum1FF[64] = 0xFF;
+    sum1FF[6] = 0x01;
+    CommandBuffer header = Request(0x0F, 0xAE);
+    header[4] = 0x77; // an old checksum, the marker and the class never count
+    const Case cases[] = {
+        {"DPI level, profile 1, level 2, 1600", dpi, 0x4B},
+        {"version", Request(0x03, 0x00), 0x00},
+        {"bytes summing to 0x1FF", sum1FF, 0xFF},
+        {"header bytes excluded", header, 0x00},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CommandChecksum(c.request), c.checksum) << c.name;
+    }
+}
+
+class ExchangeTest : public SimLinkTest {
+protected:
+    void SetUp() override {
+        mouse->Plug(SimInterface::Wired);
+        Refresh();
+        mouse->SetLatencyMs(0);
+    }
+};
+
+TEST_F(ExchangeTest, AnsweredAtOnce) {
+    mouse->SetLatencyMs(1);
+    CommandBuffer b = Request(0x03, 0x00);
+    b[64] = 0x5A;
+    const uint64_t start = clock.NowMs();
+    ASSERT_TRUE(link.CommandExchange(b));
+    EXPECT_EQ(clock.NowMs() - start, 2u); // one report each way
+    EXPECT_EQ(Writes().size(), 1u);
+    EXPECT_EQ(Reads().size(), 1u);
+    EXPECT_EQ(b[0], 0xAA);
+    EXPECT_EQ(b[1], 0x03);
+    EXPECT_EQ(b[23], '1');
+    EXPECT_EQ(b[24], '0');
+    EXPECT_EQ(b[25], '3');
+    EXPECT_EQ(b[64], 0x5A); // beyond the 64 answer bytes
+}
+
+// The ladder of writes, reads and waits, in virtual time.
+TEST_F(ExchangeTest, Ladder) {
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedMouse&)> fault;
+        bool result;
+        size_t writes;                // write calls, failed ones included
+        std::vector<uint32_t> sleeps; // waits, and reads that ran to their time-out
+        std::vector<int> readTimeouts;
+    };
+    const Case cases[] = {
+        {"answered", [](SimulatedMouse&) {}, true, 1, {}, {1000}},
+        {"never answered",
+         [](SimulatedMouse& m) { m.DropNextRequests(3); },
+         false,
+         3,
+         {1000, 100, 1000, 1000, 1000},
+         {1000, 1000, 1000}},
+        {"answered the third time",
+         [](SimulatedMouse& m) { m.DropNextRequests(2); },
+         true,
+         3,
+         {1000, 100, 1000, 1000},
+         {1000, 1000, 1000}},
+        {"first write fails",
+         [](SimulatedMouse& m) { m.FailNextWrites(1); },
+         true,
+         2,
+         {10},
+         {1000}},
+        {"both writes fail", [](SimulatedMouse& m) { m.FailNextWrites(2); }, false, 2, {10}, {}},
+        {"wrong marker first",
+         [](SimulatedMouse& m) { m.WrongMarkerNext(1); },
+         true,
+         2,
+         {100},
+         {1000, 1000}},
+        {"late answer read by the second read",
+         [](SimulatedMouse& m) { m.SetAnswerDelayMs(1500); },
+         true,
+         2,
+         {1000, 100, 400},
+         {1000, 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(*mouse);
+        clock.ClearSleeps();
+        mouse->ClearIoLog();
+        CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
+        EXPECT_EQ(link.CommandExchange(b), c.result);
+        EXPECT_EQ(clock.Sleeps(), c.sleeps);
+        const auto writes = Writes();
+        ASSERT_EQ(writes.size(), c.writes);
+        CommandBuffer sent = Request(0x0E, 0xA5, {0x2E});
+        sent[4] = CommandChecksum(sent);
+        for (const auto& w : writes) {
+            EXPECT_EQ(w.bytes, std::vector<uint8_t>(sent.begin(), sent.end()));
+        }
+        std::vector<int> timeouts;
+        for (const auto& r : Reads()) {
+            timeouts.push_back(r.timeout_ms);
+        }
+        EXPECT_EQ(timeouts, c.readTimeouts);
+        if (!c.result && c.readTimeouts.empty()) {
+            EXPECT_EQ(b, sent); // the request, untouched by any read
+        }
+        mouse->DropNextRequests(0);
+        mouse->FailNextWrites(0);
+        mouse->WrongMarkerNext(0);
+        mouse->SetAnswerDelayMs(0);
+        link.Refresh(CatalogueFilters()); // drops anything left queued
+        mouse->SetLatencyMs(0);
+    }
+}
+
+TEST_F(ExchangeTest, NeverAnsweredCostsTheWholeLadder) {
+    mouse->DropNextRequests(3);
+    CommandBuffer b = Request(0x30, 0xA5, {0x2E});
+    const uint64_t start = clock.NowMs();
+    EXPECT_FALSE(link.CommandExchange(b));
+    const auto w = Writes();
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0].at_ms - start, 0u);
+    EXPECT_EQ(w[1].at_ms - start, 1100u);
+    EXPECT_EQ(w[2].at_ms - start, 3100u);
+    EXPECT_EQ(clock.NowMs() - start, 4100u);
+}
+
+TEST_F(ExchangeTest, WaitingNotificationIsTakenAsTheAnswer) {
+    mouse->EmitDpiChanged(3, 4);
+    CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
+    EXPECT_TRUE(link.CommandExchange(b));
+    EXPECT_EQ(b[1], 0xFA);
+    EXPECT_EQ(b[8], 0x10);
+    EXPECT_EQ(b[9], 3);
+    // The real answer waits for the next read.
+    std::array<uint8_t, 65> next{};
+    ASSERT_EQ(link.ReadInput(next, 1000), 64);
+    EXPECT_EQ(next[1], 0x0E);
+}
+
+TEST_F(ExchangeTest, WithoutAnActiveHandleNothingHappens) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+    };
+    const Case cases[] = {
+        {"Bluetooth only",
+         [&] {
+             mouse->Unplug(SimInterface::Wired);
+             mouse->Plug(SimInterface::Bluetooth);
+             Refresh();
+         }},
+        {"receiver without a linked mouse",
+         [&] {
+             mouse->Unplug(SimInterface::Bluetooth);
+             mouse->SetReceiverLinked(false);
+             mouse->Plug(SimInterface::Receiver);
+             Refresh();
+         }},
+        {"not opened",
+         [&] {
+             mouse->SetReceiverLinked(true);
+             Refresh();
+             link.SetOpened(false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setup();
+        clock.ClearSleeps();
+        mouse->ClearIoLog();
+        CommandBuffer b = Request(0x03, 0x00);
+        b[4] = 0x99;
+        const CommandBuffer before = b;
+        EXPECT_FALSE(link.CommandExchange(b));
+        EXPECT_EQ(b, before);
+        EXPECT_TRUE(mouse->IoLog().empty());
+        EXPECT_TRUE(clock.Sleeps().empty());
+    }
+}
+
+TEST_F(ExchangeTest, ShortAnswerReadsAsZeros) {
+    mouse->TruncateReports(10);
+    CommandBuffer b = Request(0x03, 0x00);
+    b.fill(0x77);
+    b[0] = 0;
+    b[1] = 0x55;
+    b[2] = 0x03;
+    b[3] = 0;
+    ASSERT_TRUE(link.CommandExchange(b));
+    EXPECT_EQ(b[1], 0x03);
+    for (size_t i = 10; i < 64; ++i) {
+        EXPECT_EQ(b[i], 0) << i;
+    }
+    EXPECT_EQ(b[64], 0x77);
+}
+
+TEST_F(ExchangeTest, UnpluggedInterfaceFailsWithoutHanging) {
+    mouse->Unplug(SimInterface::Wired);
+    CommandBuffer b = Request(0x03, 0x00);
+    EXPECT_FALSE(link.CommandExchange(b));
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{10});
+}
+
+TEST_F(ExchangeTest, TraceListsEveryReport) {
+    const auto path = std::filesystem::path(::testing::TempDir()) / "hid-trace.txt";
+    std::filesystem::remove(path);
+    auto traced = std::make_shared<HidTrace>(mouse, clock, path.string());
+    ASSERT_TRUE(traced->Ok());
+    DeviceLink tracedLink(traced, clock);
+    tracedLink.SetActiveType(kDeviceType);
+    tracedLink.Refresh(CatalogueFilters());
+    mouse->DropNextRequests(1);
+    const uint64_t start = clock.NowMs();
+    CommandBuffer b = Request(0x03, 0x00);
+    ASSERT_TRUE(tracedLink.CommandExchange(b));
+    std::array<uint8_t, 21> feature{0x51, 0x04};
+    EXPECT_EQ(tracedLink.SendFeature(feature), 21);
+    EXPECT_EQ(tracedLink.GetFeature(feature), 21);
+
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    auto t = [&](uint64_t ms) { return std::to_string(start + ms); };
+    EXPECT_EQ(lines[0].rfind(t(0) + " W 65 00 55 03 00 00 00", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], t(1000) + " R 0"); // stamped when the call returns
+    EXPECT_EQ(lines[2].rfind(t(1100) + " W 65 00 55 03", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind(t(1100) + " R 64 AA 03 00", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].size(), t(1100).size() + 5 + 64 * 3);
+    EXPECT_EQ(lines[4].rfind(t(1100) + " FS 21 51 04 00", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5].rfind(t(1100) + " FG 21 51 04 05 31 2E 30 2E 33", 0), 0u) << lines[5];
+}
+
+TEST(HidTraceEnvironmentTest, OnlyWhenTheVariableNamesAWritableFile) {
+    TestClock clock;
+    auto mouse = std::make_shared<SimulatedMouse>(clock);
+    struct Case {
+        const char* value; // nullptr: unset
+        bool traced;
+    };
+    const std::string file = (std::filesystem::path(::testing::TempDir()) / "env-trace").string();
+    const Case cases[] = {
+        {nullptr, false},
+        {"", false},
+        {"/nonexistent-folder/trace", false},
+        {file.c_str(), true},
+    };
+    for (const auto& c : cases) {
+        if (c.value == nullptr) {
+            unsetenv(kHidTraceVariable);
+        } else {
+            setenv(kHidTraceVariable, c.value, 1);
+        }
+        auto access = WithHidTraceFromEnvironment(mouse, clock);
+        EXPECT_EQ(access != mouse, c.traced) << (c.value ? c.value : "unset");
+    }
+    unsetenv(kHidTraceVariable);
+}
+
+} // namespace
+} // namespace tq::test
