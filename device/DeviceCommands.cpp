@@ -1,0 +1,418 @@
+#include "device/DeviceCommands.h"
+
+#include "buttons/ButtonCode.h"
+#include "platform/Text.h"
+#include "store/ConfigKeys.h"
+#include "store/DataStore.h"
+
+#include <algorithm>
+
+namespace tq {
+
+namespace {
+
+constexpr uint8_t kRequestMarker = 0x55;
+constexpr uint8_t kAnswerMarker = 0xAA;
+constexpr uint8_t kClassNone = 0x00;
+constexpr uint8_t kClassA5 = 0xA5;
+constexpr uint8_t kClassAE = 0xAE;
+constexpr uint8_t kSettingsLength = 0x2E;
+constexpr uint8_t kKeyTableLength = 0x20;
+constexpr int kReadProfiles = 6;
+constexpr int kWriteProfiles = 5;
+constexpr int kKeySlotsRead = 9;
+constexpr int kKeySlotsWritten = 8;
+constexpr size_t kFeatureReportSize = 21;
+constexpr int kFeatureAttempts = 10;
+constexpr size_t kMaxVersionText = 18;
+
+// Payload byte n of a request is buffer byte n + 1 (after the report id).
+uint8_t& Payload(CommandBuffer& buffer, size_t n) {
+    return buffer[n + 1];
+}
+
+CommandBuffer Request(uint8_t code, uint8_t commandClass, uint8_t length, uint8_t slot) {
+    CommandBuffer buffer{};
+    Payload(buffer, 0) = kRequestMarker;
+    Payload(buffer, 1) = code;
+    Payload(buffer, 2) = commandClass;
+    Payload(buffer, 4) = length;
+    Payload(buffer, 7) = slot;
+    return buffer;
+}
+
+// An answer (answer byte n at buffer byte n) to the given command.
+bool IsAnswerTo(const CommandBuffer& answer, uint8_t code) {
+    return answer[0] == kAnswerMarker && answer[1] == code;
+}
+
+void PutLe16(CommandBuffer& buffer, size_t payloadAt, int32_t value) {
+    Payload(buffer, payloadAt) = static_cast<uint8_t>(value);
+    Payload(buffer, payloadAt + 1) = static_cast<uint8_t>(value >> 8);
+}
+
+bool IsValidDpi(int32_t dpi) {
+    return dpi >= kMinDpi && dpi <= kMaxDpi;
+}
+
+char16_t VersionDigit(uint8_t byte) {
+    return byte >= '0' && byte <= '9' ? static_cast<char16_t>(byte) : u'0';
+}
+
+const std::u16string kNoVersion = u"0.0.0";
+
+} // namespace
+
+int SlotOfKey(int32_t keyCode) {
+    switch (keyCode) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 5:
+        return 3;
+    case 4:
+        return 4;
+    case 6:
+        return 5;
+    case 7:
+        return 6;
+    case 8:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
+std::array<uint8_t, 32> DefaultKeyTable() {
+    return {0x20, 0x01, 0, 0, 0x20, 0x02, 0, 0, 0x20, 0x04, 0,    0, 0x20, 0x08, 0,    0,
+            0x20, 0x10, 0, 0, 0x21, 0x55, 0, 0, 0x21, 0x38, 0x01, 0, 0x21, 0x38, 0xFF, 0};
+}
+
+uint8_t SensorFlagToWire(int32_t sensorFlag) {
+    uint8_t wire = 0;
+    if (sensorFlag & 4)
+        wire |= 0x10;
+    if (sensorFlag & 8)
+        wire |= 0x01;
+    if (sensorFlag & 16)
+        wire |= 0x20;
+    return wire;
+}
+
+int32_t SensorFlagFromWire(uint8_t wire) {
+    int32_t flag = 0;
+    if (wire & 0x10)
+        flag |= 4;
+    if (wire & 0x01)
+        flag |= 8;
+    if (wire & 0x20)
+        flag |= 16;
+    return flag;
+}
+
+DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window)
+    : link_(link), store_(store), window_(window) {}
+
+bool DeviceCommands::Exchange(CommandBuffer& buffer) {
+    ++exchanges_;
+    const bool answered = link_.CommandExchange(buffer);
+    if (!answered)
+        ++unanswered_;
+    return answered;
+}
+
+int32_t DeviceCommands::Profile() const {
+    return window_.CurrentProfile();
+}
+
+int32_t DeviceCommands::ConfigValue(std::u16string_view key) {
+    std::u16string text;
+    (void)store_.GetConfig(Profile(), key, text); // a missing key reads as 0
+    return ParseDecimal(text);
+}
+
+void DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
+    store_.SetConfig(Profile(), key, Format(u"%d", value));
+}
+
+DeviceResult DeviceCommands::Since(int exchanges, int unanswered,
+                                   std::vector<int32_t> leftOut) const {
+    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut)};
+}
+
+bool DeviceCommands::VersionCommand() {
+    CommandBuffer buffer = Request(Command::Version, kClassNone, 0, 0);
+    (void)Exchange(buffer);
+    if (!IsAnswerTo(buffer, Command::Version))
+        return false;
+    const char16_t text[] = {VersionDigit(buffer[23]), u'.', VersionDigit(buffer[24]), u'.',
+                             VersionDigit(buffer[25])};
+    window_.SetVersionLabel(0, std::u16string_view(text, 5));
+    return true;
+}
+
+std::u16string DeviceCommands::FeatureVersion(int target) {
+    if (!link_.Opened() || link_.RecordCount() == 0)
+        return kNoVersion;
+    std::array<uint8_t, kFeatureReportSize> report{};
+    report[0] = 0x51;
+    report[1] = 0x04;
+    report[2] = target == 0 ? 0x00 : 0xAA;
+    if (link_.SendFeature(report) <= 0)
+        return kNoVersion;
+    Clock& clock = link_.GetClock();
+    int got = 0;
+    for (int attempt = 0; attempt < kFeatureAttempts && got <= 0; ++attempt) {
+        if (attempt > 0)
+            clock.SleepMs(10);
+        report.fill(0);
+        report[0] = 0x51;
+        got = link_.GetFeature(report);
+    }
+    if (got <= 3)
+        return kNoVersion;
+    // Only the bytes that arrived count, and at most what the report holds.
+    const size_t arrived = std::min(static_cast<size_t>(got), report.size()) - 3;
+    const size_t n = std::min({static_cast<size_t>(report[2]), kMaxVersionText, arrived});
+    if (n == 0)
+        return kNoVersion;
+    return FromUtf8(std::string_view(reinterpret_cast<const char*>(report.data() + 3), n));
+}
+
+bool DeviceCommands::BatteryQuery() {
+    CommandBuffer buffer =
+        Request(Command::Battery, kClassA5, kSettingsLength, static_cast<uint8_t>(Profile() - 1));
+    (void)Exchange(buffer);
+    if (!IsAnswerTo(buffer, Command::Battery))
+        return false;
+    window_.SetBatteryInfo(buffer[8], buffer[9]);
+    return true;
+}
+
+void DeviceCommands::ReadKeyTables() {
+    std::vector<MacroDefinition> macros;
+    (void)store_.ListMacros(macros);
+    for (int profile = 1; profile <= kReadProfiles; ++profile) {
+        CommandBuffer buffer = Request(Command::ReadKeys, kClassA5, kKeyTableLength,
+                                       static_cast<uint8_t>(profile - 1));
+        (void)Exchange(buffer);
+        // The echo is checked too: a notification that was waiting also
+        // begins with 0xAA and must not be taken for a key table.
+        if (!IsAnswerTo(buffer, Command::ReadKeys))
+            continue;
+        for (int slot = 0; slot < kKeySlotsRead; ++slot) {
+            const size_t at = 8 + 4 * static_cast<size_t>(slot);
+            const ButtonCode code = {buffer[at], buffer[at + 1], buffer[at + 2], buffer[at + 3]};
+            (void)DecodeButton(store_, slot, code, profile, macros);
+        }
+    }
+}
+
+bool DeviceCommands::ReadSettings() {
+    CommandBuffer buffer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
+                                   static_cast<uint8_t>(Profile() - 1));
+    (void)Exchange(buffer);
+    if (!IsAnswerTo(buffer, Command::ReadSettings))
+        return false;
+    if (buffer[9] == 0 && buffer[10] == 0 && buffer[11] == 0)
+        return false;
+    if (buffer[13] == 0xFF && buffer[14] == 0xFF && buffer[15] == 0xFF) {
+        WriteSettings(); // the mouse holds none: give it ours
+        return false;
+    }
+    // Light modes run 0 to 6; a higher one is kept as 6, as a notification is.
+    StoreValue(ConfigKey::light_mode, std::min<int32_t>(buffer[9], kMaxLightMode));
+    StoreValue(ConfigKey::report_rate, buffer[10]);
+    StoreValue(ConfigKey::dpi_flag, buffer[11]);
+    StoreValue(ConfigKey::dpi_count, buffer[11]);
+    StoreValue(ConfigKey::dpi_index, std::clamp<int32_t>(buffer[12] - 1, 0, kMaxDpiIndex));
+    for (size_t level = 0; level < ConfigKey::dpi_group_value.size(); ++level) {
+        const int32_t dpi = buffer[13 + 2 * level] | (buffer[14 + 2 * level] << 8);
+        if (IsValidDpi(dpi))
+            StoreValue(ConfigKey::dpi_group_value[level], dpi);
+    }
+    StoreValue(ConfigKey::scroll_flag, buffer[48]);
+    StoreValue(ConfigKey::liftoff_height, buffer[49]);
+    StoreValue(ConfigKey::sensor_flag, SensorFlagFromWire(buffer[50]));
+    StoreValue(ConfigKey::button_respondtime, buffer[51]);
+    StoreValue(ConfigKey::sleep_light, buffer[52]);
+    StoreValue(ConfigKey::esports_flag, buffer[53]);
+    return true;
+}
+
+void DeviceCommands::WriteSettings() {
+    const auto slot = static_cast<uint8_t>(Profile() - 1);
+    CommandBuffer buffer = Request(Command::WriteSettings, kClassAE, kSettingsLength, slot);
+    Payload(buffer, 8) = slot;
+    Payload(buffer, 9) = static_cast<uint8_t>(ConfigValue(ConfigKey::light_mode));
+    Payload(buffer, 10) = static_cast<uint8_t>(ConfigValue(ConfigKey::report_rate));
+    Payload(buffer, 11) = 6;
+    Payload(buffer, 12) = static_cast<uint8_t>(ConfigValue(ConfigKey::dpi_index) + 1);
+    for (size_t level = 0; level < 6; ++level) {
+        const int32_t dpi = ConfigValue(ConfigKey::dpi_group_value[level]);
+        PutLe16(buffer, 13 + 2 * level, IsValidDpi(dpi) ? dpi : 0);
+        const int32_t rgb = ConfigValue(ConfigKey::dpi_group_rgb[level]);
+        Payload(buffer, 25 + 3 * level) = static_cast<uint8_t>(rgb);
+        Payload(buffer, 26 + 3 * level) = static_cast<uint8_t>(rgb >> 8);
+        Payload(buffer, 27 + 3 * level) = static_cast<uint8_t>(rgb >> 16);
+    }
+    Payload(buffer, 48) = static_cast<uint8_t>(ConfigValue(ConfigKey::scroll_flag));
+    Payload(buffer, 49) = static_cast<uint8_t>(ConfigValue(ConfigKey::liftoff_height));
+    Payload(buffer, 50) = SensorFlagToWire(ConfigValue(ConfigKey::sensor_flag));
+    Payload(buffer, 51) = static_cast<uint8_t>(ConfigValue(ConfigKey::button_respondtime));
+    Payload(buffer, 52) = static_cast<uint8_t>(ConfigValue(ConfigKey::sleep_light));
+    Payload(buffer, 53) = static_cast<uint8_t>(ConfigValue(ConfigKey::esports_flag));
+    (void)Exchange(buffer);
+}
+
+void DeviceCommands::LoadImage() {
+    macros_.clear();
+    (void)store_.ListMacros(macros_);
+    events_.resize(macros_.size());
+    inputs_.clear();
+    for (size_t i = 0; i < macros_.size(); ++i) {
+        events_[i].clear();
+        (void)store_.ListMacroEvents(macros_[i].macro_id, events_[i]);
+        inputs_.push_back({macros_[i].macro_id, events_[i]});
+    }
+    image_.Build(inputs_);
+}
+
+void DeviceCommands::WriteKeyTables() {
+    // Button codes name macros by image position, which is the store
+    // position for every macro in the image.
+    LoadImage();
+    const std::span<const MacroDefinition> imageMacros(macros_.data(),
+                                                       std::min(macros_.size(), kMacroImageSlots));
+    std::vector<ButtonBinding> bindings;
+    for (int profile = 1; profile <= kWriteProfiles; ++profile) {
+        CommandBuffer buffer = Request(Command::WriteKeys, kClassA5, kKeyTableLength,
+                                       static_cast<uint8_t>(profile - 1));
+        const auto defaults = DefaultKeyTable();
+        std::copy(defaults.begin(), defaults.end(), &Payload(buffer, 8));
+        bindings.clear();
+        (void)store_.ListBindings(profile, bindings);
+        for (const ButtonBinding& binding : bindings) {
+            const int slot = SlotOfKey(binding.key_code);
+            if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten)
+                continue;
+            ButtonCode code = {0x70, 0, 0, 0}; // a macro that is not on the mouse
+            if (binding.macro_type != FunctionType::Macro ||
+                !image_.IsLeftOut(binding.macro_value)) {
+                code = EncodeButton(binding, imageMacros);
+            }
+            std::copy(code.begin(), code.end(),
+                      &Payload(buffer, 8 + 4 * static_cast<size_t>(slot)));
+        }
+        (void)Exchange(buffer);
+    }
+}
+
+void DeviceCommands::WriteLightMode() {
+    const int32_t mode = ConfigValue(ConfigKey::light_mode);
+    CommandBuffer buffer =
+        Request(Command::LightMode, kClassA5, 3, static_cast<uint8_t>(Profile() - 1));
+    Payload(buffer, 10) = static_cast<uint8_t>(mode);
+    window_.SetCurrentLightMode(mode);
+    (void)Exchange(buffer);
+}
+
+void DeviceCommands::WriteDpiLevel() {
+    const int32_t index = ConfigValue(ConfigKey::dpi_index);
+    // An index without a value key reads as 0, as the missing key would.
+    const int32_t dpi = index >= 0 && index <= kMaxDpiIndex
+                            ? ConfigValue(ConfigKey::dpi_group_value[static_cast<size_t>(index)])
+                            : 0;
+    CommandBuffer buffer =
+        Request(Command::DpiLevel, kClassAE, 3, static_cast<uint8_t>(Profile() - 1));
+    Payload(buffer, 10) = static_cast<uint8_t>(index + 1);
+    PutLe16(buffer, 11, dpi); // sent as stored, without a range check
+    (void)Exchange(buffer);
+}
+
+void DeviceCommands::WriteReportRate() {
+    CommandBuffer buffer =
+        Request(Command::ReportRate, kClassAE, 3, static_cast<uint8_t>(Profile() - 1));
+    Payload(buffer, 10) = static_cast<uint8_t>(ConfigValue(ConfigKey::report_rate));
+    (void)Exchange(buffer);
+}
+
+DeviceResult DeviceCommands::MacroUpload() {
+    const int exchanges = exchanges_;
+    const int unanswered = unanswered_;
+    LoadImage();
+    const auto bytes = image_.Bytes();
+    const size_t length = image_.Length();
+    for (size_t k = 0; k < image_.ChunkCount(); ++k) {
+        const size_t offset = k * kMacroChunkSize;
+        const size_t rest = length - offset;
+        CommandBuffer buffer = Request(Command::MacroChunk, kClassNone,
+                                       static_cast<uint8_t>(std::min(rest, kMacroChunkSize)), 0);
+        PutLe16(buffer, 5, static_cast<int32_t>(offset));
+        // Always 56 data bytes; past the image's end they stay 0.
+        const size_t count = std::min(kMacroChunkSize, bytes.size() - offset);
+        std::copy_n(bytes.begin() + static_cast<long>(offset), count, &Payload(buffer, 8));
+        (void)Exchange(buffer);
+    }
+    CommandBuffer end = Request(Command::MacroEnd, kClassA5, 0, 0);
+    (void)Exchange(end);
+    if (!image_.LeftOut().empty())
+        window_.MacrosLeftOut(image_.LeftOut());
+    return Since(exchanges, unanswered, image_.LeftOut());
+}
+
+DeviceResult DeviceCommands::DeviceRead() {
+    const int exchanges = exchanges_;
+    const int unanswered = unanswered_;
+    (void)BatteryQuery();
+    ReadKeyTables();
+    (void)ReadSettings();
+    return Since(exchanges, unanswered);
+}
+
+DeviceResult DeviceCommands::WriteAll() {
+    const int exchanges = exchanges_;
+    const int unanswered = unanswered_;
+    WriteKeyTables();
+    WriteSettings();
+    WriteDpiLevel();
+    WriteReportRate();
+    return Since(exchanges, unanswered);
+}
+
+DeviceResult DeviceCommands::VersionDisplay(bool withVersionCommand) {
+    const int exchanges = exchanges_;
+    const int unanswered = unanswered_;
+    window_.SetVersionLabel(0, FeatureVersion(0));
+    window_.SetVersionLabel(1, kNoVersion);
+    const int32_t mode = link_.ConnectionMode();
+    if (mode == kModeReceiver || mode == kModeReceiver2) {
+        window_.SetVersionLabel(1, FeatureVersion(1));
+        window_.SetVersionLabel(1, FeatureVersion(3));
+    }
+    if (withVersionCommand)
+        (void)VersionCommand();
+    return Since(exchanges, unanswered);
+}
+
+DeviceResult DeviceCommands::RestoreDefaults() {
+    const int exchanges = exchanges_;
+    const int unanswered = unanswered_;
+    window_.RefreshProfileList();
+    window_.RefreshKeyPage();
+    window_.RefreshMacroList();
+    StoreValue(ConfigKey::report_rate, 4);
+    StoreValue(ConfigKey::light_mode, 0);
+    window_.RefreshPerformancePage();
+    DeviceResult upload = MacroUpload();
+    WriteKeyTables();
+    WriteSettings();
+    WriteLightMode();
+    (void)BatteryQuery();
+    return Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
+}
+
+} // namespace tq

@@ -1,0 +1,131 @@
+// The commands of the device protocol and the worker's composite operations
+// built from them. Values come from and go to the store of the window's
+// current profile; what the window shows is changed through DeviceWindow.
+//
+// Reads change nothing unless the answer carries the marker 0xAA and echoes
+// the command; writes do not look at answers. Every composite operation
+// reports how many of its exchanges went unanswered, so the caller can tell
+// the user when the mouse did not take every setting.
+#pragma once
+
+#include "device/DeviceLink.h"
+#include "device/DeviceWindow.h"
+#include "device/MacroImage.h"
+#include "store/Records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+class DataStore;
+
+// Command codes of the protocol.
+namespace Command {
+inline constexpr uint8_t Version = 0x03;
+inline constexpr uint8_t ReadKeys = 0x08;
+inline constexpr uint8_t WriteKeys = 0x09;
+inline constexpr uint8_t MacroChunk = 0x0D;
+inline constexpr uint8_t ReadSettings = 0x0E;
+inline constexpr uint8_t WriteSettings = 0x0F;
+inline constexpr uint8_t MacroEnd = 0x10;
+inline constexpr uint8_t LightMode = 0x21;
+inline constexpr uint8_t DpiLevel = 0x22;
+inline constexpr uint8_t ReportRate = 0x23;
+inline constexpr uint8_t Battery = 0x30;
+} // namespace Command
+
+inline constexpr int32_t kMinDpi = 50;
+inline constexpr int32_t kMaxDpi = 26000;
+inline constexpr int32_t kMaxLightMode = 6;
+inline constexpr int32_t kMaxDpiIndex = 5;
+
+// What one operation achieved.
+struct DeviceResult {
+    int exchanges = 0;  // requests sent (or attempted)
+    int unanswered = 0; // of those, exchanges that ended without an answer
+    // Macros (macro_id, store order) not uploaded because the image was full.
+    std::vector<int32_t> macrosLeftOut;
+};
+
+// The key-table slot of a button (key_code 1 to 8), -1 for any other key.
+[[nodiscard]] int SlotOfKey(int32_t keyCode);
+
+// The default key table (slots 0 to 7) that a write starts from.
+[[nodiscard]] std::array<uint8_t, 32> DefaultKeyTable();
+
+// Sensor option bits: store 4, 8, 16 are wire 0x10, 0x01, 0x20.
+[[nodiscard]] uint8_t SensorFlagToWire(int32_t sensorFlag);
+[[nodiscard]] int32_t SensorFlagFromWire(uint8_t wire);
+
+class DeviceCommands {
+public:
+    DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window);
+
+    // --- single commands (each one exchange unless said otherwise) ---
+
+    // 0x03: the firmware version "d.d.d" into the first version label.
+    bool VersionCommand();
+    // The version text of a feature-report query (target 0 the mouse, 1 or
+    // 3 the receiver); "0.0.0" when it cannot be had. No command exchange.
+    [[nodiscard]] std::u16string FeatureVersion(int target);
+    // 0x30: battery level and charging state into the battery control.
+    bool BatteryQuery();
+    // 0x08 for profiles 1 to 6, decoded into the store's bindings.
+    void ReadKeyTables();
+    // 0x0E for the current profile, stored field by field; a mouse holding
+    // no settings is written from the store instead.
+    bool ReadSettings();
+    // 0x0F with the settings of the current profile.
+    void WriteSettings();
+    // 0x09 for profiles 1 to 5.
+    void WriteKeyTables();
+    // 0x21; also becomes the window's current light mode.
+    void WriteLightMode();
+    // 0x22: the active level and its stored value.
+    void WriteDpiLevel();
+    // 0x23.
+    void WriteReportRate();
+    // The macro image in 56-byte chunks (0x0D), then 0x10.
+    DeviceResult MacroUpload();
+
+    // --- composite operations of the worker ---
+
+    // Battery, key tables of profiles 1 to 6, settings of the current profile.
+    DeviceResult DeviceRead();
+    // Key tables of profiles 1 to 5, settings, DPI level, report rate.
+    DeviceResult WriteAll();
+    // The feature-report versions into the two labels, then (tasks 1 and 2)
+    // the version command into the first.
+    DeviceResult VersionDisplay(bool withVersionCommand);
+    // After the store was rebuilt with defaults: page refreshes, rate 4 and
+    // light mode 0 stored, then macro upload, key tables, settings, light
+    // mode and the battery query.
+    DeviceResult RestoreDefaults();
+
+    // The image of the last upload or key-table write, for inspection.
+    [[nodiscard]] const MacroImage& Image() const { return image_; }
+
+private:
+    // One exchange, counted.
+    bool Exchange(CommandBuffer& buffer);
+    [[nodiscard]] int32_t Profile() const;
+    [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
+    void StoreValue(std::u16string_view key, int32_t value);
+    // Lists the macros and their steps and builds image_ from them.
+    void LoadImage();
+    DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
+
+    DeviceLink& link_;
+    DataStore& store_;
+    DeviceWindow& window_;
+    MacroImage image_;
+    std::vector<MacroDefinition> macros_;
+    std::vector<std::vector<MacroEvent>> events_;
+    std::vector<MacroImageInput> inputs_;
+    int exchanges_ = 0;
+    int unanswered_ = 0;
+};
+
+} // namespace tq

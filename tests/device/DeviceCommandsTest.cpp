@@ -1,0 +1,428 @@
+#include "DeviceFixture.h"
+
+#include "buttons/ButtonFunction.h"
+#include "device/DeviceCommands.h"
+#include "macros/MacroModel.h"
+#include "store/ConfigKeys.h"
+
+#include <functional>
+
+namespace tq::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class CommandsTest : public DeviceTest {
+protected:
+    DeviceCommands commands{link, store, window};
+
+    int32_t AddKeyMacro(std::u16string name, int steps = 1) {
+        const int32_t id = store.AddMacro(name);
+        for (int i = 0; i < steps; ++i) {
+            MacroEvent e;
+            e.macro_id = id;
+            e.type = MacroStep::KeyDown;
+            e.value = 65;
+            e.record_index = i;
+            (void)store.AddMacroEvent(e);
+        }
+        return id;
+    }
+    void Bind(int32_t profile, int32_t key, int32_t type, int32_t value, int32_t value2 = 0,
+              std::u16string desc = u"121") {
+        ButtonBinding b;
+        b.profile = profile;
+        b.key_code = key;
+        b.macro_type = type;
+        b.macro_value = value;
+        b.macro_value2 = value2;
+        b.macro_desc = std::move(desc);
+        (void)store.SaveBinding(b);
+    }
+    static Bytes Slot(const SimulatedMouse::KeyTable& table, size_t slot) {
+        return {table.begin() + static_cast<long>(4 * slot),
+                table.begin() + static_cast<long>(4 * slot + 4)};
+    }
+};
+
+TEST_F(CommandsTest, SettingsBlockOfANewProfileByteForByte) {
+    commands.WriteSettings();
+    const Bytes expected = {0x55, 0x0F, 0xAE, 0x2E, 0x2E, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02,
+                            0x06, 0x02, 0x20, 0x03, 0xB0, 0x04, 0x60, 0x09, 0x10, 0x0E, 0x00,
+                            0x19, 0x10, 0x27, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00,
+                            0xFF, 0x80, 0x00, 0x80, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x30, 0x08, 0x14, 0x01};
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(Bytes(requests[0].begin(), requests[0].begin() + 54), expected);
+    EXPECT_EQ(Bytes(requests[0].begin() + 54, requests[0].end()), Bytes(10, 0));
+}
+
+TEST_F(CommandsTest, WriteSettingsEncodesOutOfRangeDpiAndSensorBits) {
+    store.SetConfig(2, ConfigKey::dpi_group0_value, u"49");
+    store.SetConfig(2, ConfigKey::dpi_group1_value, u"26001");
+    store.SetConfig(2, ConfigKey::dpi_group2_value, u"26000");
+    store.SetConfig(2, ConfigKey::dpi_group3_value, u"x50");
+    store.SetConfig(2, ConfigKey::sensor_flag, u"28");
+    window.profile = 2;
+    commands.WriteSettings();
+    const Bytes r = Requests().at(0);
+    EXPECT_EQ(r[7], 1);
+    EXPECT_EQ(r[8], 1);
+    EXPECT_EQ(Bytes(r.begin() + 13, r.begin() + 21), (Bytes{0, 0, 0, 0, 0x90, 0x65, 0, 0}));
+    EXPECT_EQ(r[50], 0x31);
+}
+
+// Each case changes the factory block of the mouse, reads it back and checks
+// the store of profile 1 (defaults of a new database before the read).
+TEST_F(CommandsTest, ReadSettingsRules) {
+    using Block = SimulatedMouse::SettingsBlock;
+    struct Case {
+        const char* name;
+        std::function<void(Block&)> change;
+        std::vector<std::pair<std::u16string_view, std::u16string>> expected;
+        bool writesInstead = false;
+    };
+    auto dpi = [](size_t level, int v) {
+        return [=](Block& b) {
+            b[13 + 2 * level - 8] = static_cast<uint8_t>(v);
+            b[14 + 2 * level - 8] = static_cast<uint8_t>(v >> 8);
+        };
+    };
+    auto at = [](size_t answerByte, uint8_t v) { return [=](Block& b) { b[answerByte - 8] = v; }; };
+    const Case cases[] = {
+        {"factory block",
+         [](Block&) {},
+         {{ConfigKey::light_mode, u"1"},
+          {ConfigKey::report_rate, u"4"},
+          {ConfigKey::dpi_flag, u"6"},
+          {ConfigKey::dpi_count, u"6"},
+          {ConfigKey::dpi_index, u"1"},
+          {ConfigKey::dpi_group5_value, u"10000"},
+          {ConfigKey::sensor_flag, u"12"}, // wire 0x11
+          {ConfigKey::sleep_light, u"20"}}},
+        {"bytes 9 to 11 zero",
+         [](Block& b) { b[1] = b[2] = b[3] = 0; },
+         {{ConfigKey::report_rate, u"2"},
+          {ConfigKey::dpi_count, u"5"},
+          {ConfigKey::sensor_flag, u"53"}}},
+        {"bytes 13 to 15 all FF",
+         [](Block& b) { b[5] = b[6] = b[7] = 0xFF; },
+         {{ConfigKey::report_rate, u"2"}, {ConfigKey::dpi_group0_value, u"800"}},
+         true},
+        {"DPI 49 kept out", dpi(0, 49), {{ConfigKey::dpi_group0_value, u"800"}}},
+        {"DPI 50 stored", dpi(0, 50), {{ConfigKey::dpi_group0_value, u"50"}}},
+        {"DPI 26000 stored", dpi(5, 26000), {{ConfigKey::dpi_group5_value, u"26000"}}},
+        {"DPI 26001 kept out", dpi(5, 26001), {{ConfigKey::dpi_group5_value, u"10000"}}},
+        {"level 0", at(12, 0), {{ConfigKey::dpi_index, u"0"}}},
+        {"level 9", at(12, 9), {{ConfigKey::dpi_index, u"5"}}},
+        {"sensor wire 0x31", at(50, 0x31), {{ConfigKey::sensor_flag, u"28"}}},
+        {"sensor other wire bits", at(50, 0xCE), {{ConfigKey::sensor_flag, u"0"}}},
+        {"light mode above 6", at(9, 9), {{ConfigKey::light_mode, u"6"}}},
+    };
+    for (const Case& c : cases) {
+        TempFolder caseFolder;
+        DataStore caseStore;
+        OpenFreshStore(caseStore, caseFolder);
+        DeviceCommands caseCommands(link, caseStore, window);
+        Block block = SimulatedMouse::FactorySettings();
+        c.change(block);
+        mouse->SetSettings(0, block);
+        mouse->ClearIoLog();
+        EXPECT_EQ(caseCommands.ReadSettings(),
+                  !c.writesInstead && block[1] + block[2] + block[3] != 0)
+            << c.name;
+        for (const auto& [key, value] : c.expected) {
+            std::u16string stored;
+            (void)caseStore.GetConfig(1, key, stored);
+            EXPECT_EQ(ToUtf8(stored), ToUtf8(value)) << c.name << " " << ToUtf8(key);
+        }
+        const auto codes = Codes();
+        EXPECT_EQ(codes, c.writesInstead ? (Bytes{0x0E, 0x0F}) : (Bytes{0x0E})) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, ReadSettingsIgnoresAnswersWithoutEcho) {
+    mouse->WrongMarkerNext(3);
+    EXPECT_FALSE(commands.ReadSettings());
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
+    mouse->EmitBattery(50, 0); // waiting ahead of the answer, begins with 0xAA
+    EXPECT_FALSE(commands.ReadSettings());
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
+}
+
+TEST_F(CommandsTest, KeyTablesWrittenForFiveProfilesInSlotOrder) {
+    Bind(2, 5, FunctionType::LeftClick, 1);
+    Bind(2, 4, FunctionType::RightClick, 1, 0, u"122");
+    Bind(2, 9, FunctionType::MiddleClick, 1, 0, u"123"); // no slot of its own when writing
+    Bind(6, 1, FunctionType::MiddleClick, 1, 0, u"123");
+    Bind(3, 1, FunctionType::Key, 4, 3, u"Shift+ Ctrl + A");
+    commands.WriteKeyTables();
+
+    EXPECT_EQ(Codes(), (Bytes{0x09, 0x09, 0x09, 0x09, 0x09}));
+    const auto requests = Requests();
+    for (size_t p = 0; p < 5; ++p) {
+        EXPECT_EQ(requests[p][2], 0xA5);
+        EXPECT_EQ(requests[p][4], 0x20);
+        EXPECT_EQ(requests[p][7], p);
+    }
+    const auto defaults = DefaultKeyTable();
+    EXPECT_EQ(Bytes(requests[0].begin() + 8, requests[0].begin() + 40),
+              Bytes(defaults.begin(), defaults.end()));
+    EXPECT_EQ(Bytes(requests[0].begin() + 40, requests[0].end()), Bytes(24, 0));
+    const auto p2 = mouse->KeyTableOf(1);
+    EXPECT_EQ(Slot(p2, 3), (Bytes{0x20, 0x01, 0, 0}));
+    EXPECT_EQ(Slot(p2, 4), (Bytes{0x20, 0x02, 0, 0}));
+    EXPECT_EQ(Slot(p2, 0), (Bytes{0x20, 0x01, 0, 0}));
+    EXPECT_EQ(Slot(mouse->KeyTableOf(2), 0), (Bytes{0x10, 0x03, 0x04, 0}));
+    EXPECT_EQ(Slot(mouse->KeyTableOf(5), 0), (Bytes{0x20, 0x01, 0, 0})); // profile 6 never sent
+}
+
+TEST_F(CommandsTest, KeyTablesReadForSixProfiles) {
+    auto table = SimulatedMouse::DefaultKeyTable();
+    table[3 * 4 + 0] = 0x50; // slot 3 is key 5: emoji 7
+    table[3 * 4 + 1] = 7;
+    table[8 * 4 + 0] = 0xF0; // slot 8 is key 9: DPI cycle
+    table[8 * 4 + 1] = 1;
+    table[8 * 4 + 2] = 3;
+    mouse->SetKeyTable(5, table);
+    commands.ReadKeyTables();
+    EXPECT_EQ(Codes(), Bytes(6, 0x08));
+    ButtonBinding b;
+    ASSERT_TRUE(store.GetBinding(6, 5, b));
+    EXPECT_EQ(b.macro_type, FunctionType::Emoji);
+    EXPECT_EQ(b.macro_value, 7);
+    ASSERT_TRUE(store.GetBinding(6, 9, b));
+    EXPECT_EQ(b.macro_type, FunctionType::DpiCycle);
+    ASSERT_TRUE(store.GetBinding(1, 4, b));
+    EXPECT_EQ(b.macro_type, FunctionType::Forward);
+}
+
+TEST_F(CommandsTest, KeyTableReadDoesNotTakeANotificationForATable) {
+    mouse->EmitDpiChanged(3, 4); // AA FA ... 10 03 04: would read as a key for button 1
+    commands.ReadKeyTables();
+    // Profile 1's own answer is read late, by profile 2's request.
+    ButtonBinding b;
+    EXPECT_FALSE(store.GetBinding(1, 1, b));
+    EXPECT_TRUE(store.GetBinding(2, 1, b));
+}
+
+TEST_F(CommandsTest, SingleSettingCommands) {
+    store.SetConfig(1, ConfigKey::light_mode, u"5");
+    store.SetConfig(1, ConfigKey::dpi_index, u"2");
+    store.SetConfig(1, ConfigKey::dpi_group2_value, u"30000"); // sent unchecked
+    store.SetConfig(1, ConfigKey::report_rate, u"3");
+    commands.WriteLightMode();
+    commands.WriteDpiLevel();
+    commands.WriteReportRate();
+    const auto r = Requests();
+    ASSERT_EQ(r.size(), 3u);
+    const Bytes heads[] = {{0x55, 0x21, 0xA5}, {0x55, 0x22, 0xAE}, {0x55, 0x23, 0xAE}};
+    const Bytes data[] = {{5, 0, 0}, {3, 0x30, 0x75}, {3, 0, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Bytes(r[i].begin(), r[i].begin() + 3), heads[i]);
+        EXPECT_EQ(r[i][4], 3);
+        EXPECT_EQ(Bytes(r[i].begin() + 10, r[i].begin() + 13), data[i]);
+    }
+    EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{5});
+    EXPECT_EQ(mouse->LightMode(), 5);
+    EXPECT_EQ(mouse->ReportRate(), 3);
+}
+
+TEST_F(CommandsTest, DpiLevelRequestChecksum) {
+    store.SetConfig(1, ConfigKey::dpi_group1_value, u"1600");
+    commands.WriteDpiLevel();
+    EXPECT_EQ(Requests().at(0)[3], 0x4B);
+}
+
+TEST_F(CommandsTest, BatteryAndVersion) {
+    mouse->SetBattery(57, 1);
+    mouse->SetFirmwareVersion({'2', 'x', '9'});
+    EXPECT_TRUE(commands.BatteryQuery());
+    EXPECT_TRUE(commands.VersionCommand());
+    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{57, 1}}));
+    EXPECT_EQ(window.versionLabel[0], u"2.0.9");
+
+    mouse->WrongMarkerNext(6);
+    EXPECT_FALSE(commands.BatteryQuery());
+    EXPECT_FALSE(commands.VersionCommand());
+    EXPECT_EQ(window.battery.size(), 1u);
+    EXPECT_EQ(window.versionLabelSets, 1);
+}
+
+TEST_F(CommandsTest, VersionDisplayWiredAndThroughTheReceiver) {
+    mouse->SetVersionText(0, "V1.07");
+    mouse->SetVersionText(3, "R3.1");
+    DeviceResult r = commands.VersionDisplay(false);
+    EXPECT_EQ(r.exchanges, 0);
+    EXPECT_EQ(window.versionLabel[0], u"V1.07");
+    EXPECT_EQ(window.versionLabel[1], u"0.0.0");
+
+    mouse->Unplug(SimInterface::Wired);
+    mouse->SetReceiverMode(3);
+    mouse->Plug(SimInterface::Receiver);
+    link.Refresh(MouseFilters());
+    ASSERT_EQ(link.ConnectionMode(), kModeReceiver2);
+    r = commands.VersionDisplay(true);
+    EXPECT_EQ(r.exchanges, 1);
+    EXPECT_EQ(window.versionLabel[0], u"1.0.3"); // the version command replaced it
+    EXPECT_EQ(window.versionLabel[1], u"R3.1");
+}
+
+TEST_F(CommandsTest, FeatureVersionGivesUpAfterTenAttempts) {
+    mouse->FailNextFeatureGets(10);
+    EXPECT_EQ(commands.FeatureVersion(0), u"0.0.0");
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>(9, 10));
+    link.CloseAll();
+    EXPECT_EQ(commands.FeatureVersion(0), u"0.0.0");
+}
+
+TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchanges) {
+    DeviceResult upload = commands.MacroUpload();
+    DeviceResult write = commands.WriteAll();
+    EXPECT_EQ(upload.exchanges + write.exchanges, 11);
+    EXPECT_EQ(upload.unanswered + write.unanswered, 0);
+    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x22, 0x23}));
+    const auto r = Requests();
+    EXPECT_EQ(Bytes(r[0].begin() + 2, r[0].begin() + 8), (Bytes{0x00, r[0][3], 56, 0, 0, 0}));
+    EXPECT_EQ(Bytes(r[1].begin() + 4, r[1].begin() + 8), (Bytes{8, 56, 0, 0}));
+    EXPECT_EQ(Bytes(r[2].begin() + 2, r[2].begin() + 5), (Bytes{0xA5, 0, 0}));
+    EXPECT_TRUE(window.leftOut.empty());
+}
+
+TEST_F(CommandsTest, MacroUploadPutsTheImageOnTheMouse) {
+    const int32_t id = store.AddMacro(u"m");
+    const MacroEvent steps[] = {{0, id, MacroStep::KeyDown, 0, 65, 0, u"↓  A"},
+                                {0, id, MacroStep::Pause, 1, 50, 0, u" -   50 ms"},
+                                {0, id, MacroStep::KeyUp, 2, 65, 0, u"↑  A"}};
+    for (const MacroEvent& e : steps)
+        (void)store.AddMacroEvent(e);
+    const DeviceResult r = commands.MacroUpload();
+    EXPECT_EQ(r.exchanges, 3);
+    const auto image = mouse->MacroImage();
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 2), (Bytes{0x40, 0x00}));
+    EXPECT_EQ(Bytes(image.begin() + 64, image.begin() + 76),
+              (Bytes{0x32, 0, 0x42, 4, 0, 0, 0x82, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(Requests().at(1)[4], 72 - 56);
+}
+
+TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 33; ++i)
+        ids.push_back(AddKeyMacro(Format(u"m%d", i)));
+    Bind(1, 1, FunctionType::Macro, ids[31], 0, u"m31");
+    Bind(1, 2, FunctionType::Macro, ids[32], 0, u"m32");
+    const DeviceResult upload = commands.MacroUpload();
+    commands.WriteKeyTables();
+    EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{ids[32]});
+    EXPECT_EQ(window.leftOut, std::vector<std::vector<int32_t>>{{ids[32]}});
+    const auto table = mouse->KeyTableOf(0);
+    EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 31, 1, 0}));
+    EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(upload.exchanges, static_cast<int>((64 + 32 * 4 + 55) / 56) + 1);
+}
+
+TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
+    const int32_t small = AddKeyMacro(u"small");
+    const int32_t huge = AddKeyMacro(u"huge", 1100);
+    const int32_t after = AddKeyMacro(u"after");
+    Bind(1, 1, FunctionType::Macro, huge, 0, u"huge");
+    Bind(1, 2, FunctionType::Macro, after, 0, u"after");
+    const DeviceResult upload = commands.MacroUpload();
+    commands.WriteKeyTables();
+    EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{huge});
+    EXPECT_NE(small, 0);
+    const auto table = mouse->KeyTableOf(0);
+    EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 2, 1, 0}));
+    const auto image = mouse->MacroImage();
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 6), (Bytes{64, 0, 68, 0, 72, 0}));
+}
+
+TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
+    mouse->DropNextRequests(6); // every write of the first two exchanges
+    const DeviceResult r = commands.WriteAll();
+    EXPECT_EQ(r.exchanges, 8);
+    EXPECT_EQ(r.unanswered, 2);
+    const auto sleeps = clock.Sleeps();
+    EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 100u), 2); // one per ladder
+
+    link.CloseAll();
+    const DeviceResult none = commands.DeviceRead();
+    EXPECT_EQ(none.exchanges, 8);
+    EXPECT_EQ(none.unanswered, 8);
+}
+
+TEST_F(CommandsTest, RestoreDefaultsOrder) {
+    const DeviceResult r = commands.RestoreDefaults();
+    EXPECT_EQ(window.refreshes,
+              (std::vector<std::string>{"profiles", "keys", "macros", "performance"}));
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"4");
+    EXPECT_EQ(Config(ConfigKey::light_mode), u"0");
+    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x30}));
+    EXPECT_EQ(r.exchanges, 11);
+    EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{0});
+    EXPECT_EQ(window.battery.size(), 1u);
+}
+
+// Bindings, macros and settings go to the mouse and come back into a fresh
+// store unchanged.
+TEST_F(CommandsTest, RoundTripThroughTheMouse) {
+    const int32_t m1 = AddKeyMacro(u"one", 3);
+    const int32_t m2 = AddKeyMacro(u"two", 2);
+    Bind(1, 1, FunctionType::Macro, m2, 0, u"two");
+    Bind(2, 5, FunctionType::Key, 4, 3, u"x");
+    Bind(3, 8, FunctionType::Emoji, 64, 0, u"e");
+    Bind(4, 6, FunctionType::Multimedia, 3, 0, u"182");
+    Bind(5, 2, FunctionType::DpiCycle, 1, 0, u"152");
+    Bind(5, 4, FunctionType::Macro, m1, 0, u"one");
+    window.profile = 3;
+    const std::pair<std::u16string_view, std::u16string_view> settings[] = {
+        {ConfigKey::light_mode, u"4"},
+        {ConfigKey::report_rate, u"3"},
+        {ConfigKey::dpi_index, u"4"},
+        {ConfigKey::dpi_group0_value, u"400"},
+        {ConfigKey::dpi_group5_value, u"26000"},
+        {ConfigKey::scroll_flag, u"1"},
+        {ConfigKey::liftoff_height, u"2"},
+        {ConfigKey::sensor_flag, u"24"},
+        {ConfigKey::button_respondtime, u"4"},
+        {ConfigKey::sleep_light, u"60"},
+        {ConfigKey::esports_flag, u"0"}};
+    for (const auto& [key, value] : settings)
+        store.SetConfig(3, key, value);
+    (void)commands.MacroUpload();
+    ASSERT_EQ(commands.WriteAll().unanswered, 0);
+
+    TempFolder otherFolder;
+    DataStore other;
+    OpenFreshStore(other, otherFolder);
+    // The same macros in the same order, as the importing store holds them.
+    (void)other.AddMacro(u"one");
+    (void)other.AddMacro(u"two");
+    DeviceCommands reader(link, other, window);
+    EXPECT_EQ(reader.DeviceRead().unanswered, 0);
+
+    for (int32_t p = 1; p <= 5; ++p) {
+        std::vector<ButtonBinding> sent, back;
+        (void)store.ListBindings(p, sent);
+        (void)other.ListBindings(p, back);
+        for (const ButtonBinding& s : sent) {
+            const auto it = std::find_if(back.begin(), back.end(), [&](const ButtonBinding& b) {
+                return b.key_code == s.key_code;
+            });
+            ASSERT_NE(it, back.end()) << p << " " << s.key_code;
+            EXPECT_EQ(it->macro_type, s.macro_type) << p << " " << s.key_code;
+            EXPECT_EQ(it->macro_value, s.macro_value) << p << " " << s.key_code;
+            EXPECT_EQ(it->macro_value2, s.macro_value2) << p << " " << s.key_code;
+        }
+    }
+    for (const auto& [key, value] : settings) {
+        std::u16string back;
+        (void)other.GetConfig(3, key, back);
+        EXPECT_EQ(ToUtf8(back), ToUtf8(value)) << ToUtf8(key);
+    }
+}
+
+} // namespace
+} // namespace tq::test

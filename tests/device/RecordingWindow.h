@@ -1,0 +1,46 @@
+// A DeviceWindow that records every call, for the device command and status
+// poll tests.
+#pragma once
+
+#include "device/DeviceWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace tq {
+
+class RecordingWindow final : public DeviceWindow {
+public:
+    int32_t profile = 1;
+    std::vector<std::pair<int32_t, int32_t>> battery; // level, state
+    std::u16string versionLabel[2];
+    int versionLabelSets = 0;
+    std::vector<int32_t> currentLightModes;
+    std::vector<int32_t> selectedLightModes;
+    std::vector<int32_t> selectedDpiControls;
+    std::vector<int32_t> checkedRateButtons;
+    std::vector<std::string> refreshes; // "profiles", "keys", "macros", "performance"
+    std::vector<std::vector<int32_t>> leftOut;
+
+    int32_t CurrentProfile() const override { return profile; }
+    void SetBatteryInfo(int32_t level, int32_t state) override {
+        battery.emplace_back(level, state);
+    }
+    void SetVersionLabel(int index, std::u16string_view text) override {
+        versionLabel[index] = std::u16string(text);
+        ++versionLabelSets;
+    }
+    void SetCurrentLightMode(int32_t mode) override { currentLightModes.push_back(mode); }
+    void SelectLightMode(int32_t mode) override { selectedLightModes.push_back(mode); }
+    void SelectDpiControl(int32_t controlId) override { selectedDpiControls.push_back(controlId); }
+    void CheckRateButton(int32_t buttonId) override { checkedRateButtons.push_back(buttonId); }
+    void RefreshProfileList() override { refreshes.emplace_back("profiles"); }
+    void RefreshKeyPage() override { refreshes.emplace_back("keys"); }
+    void RefreshMacroList() override { refreshes.emplace_back("macros"); }
+    void RefreshPerformancePage() override { refreshes.emplace_back("performance"); }
+    void MacrosLeftOut(const std::vector<int32_t>& macroIds) override {
+        leftOut.push_back(macroIds);
+    }
+};
+
+} // namespace tq
