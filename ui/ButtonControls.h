@@ -1,0 +1,132 @@
+// Buttons. Every kind reports code 2 when clicked (pressed and released over
+// it); check, radio and switch buttons change their state first.
+#pragma once
+#include "ui/MControl.h"
+#include <string>
+#include <string_view>
+
+namespace Tessel {
+
+class MButton : public MControlFont {
+public:
+    static constexpr std::u16string_view kClassName = u"MButton";
+    MButton(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    // A strip of `states` images side by side: normal, hover, pressed,
+    // disabled.
+    void SetImage(std::u16string_view file, int states = 4);
+    const std::u16string& GetImage() const { return image_; }
+    // Acts as a click by the user.
+    void Click();
+    void Paint(detail::Canvas& canvas) override;
+    void OnPointerRelease(MPoint point, bool inside) override;
+
+protected:
+    virtual void OnClicked() {}
+    // The state of the image strip to draw: 0 normal, 1 hover, 2 pressed,
+    // 3 disabled.
+    int VisualState(const detail::Canvas& canvas) const;
+    std::u16string image_;
+    int states_ = 1;
+};
+
+// An image-only button (title bar buttons).
+class CImageButton : public MButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CImageButton";
+    CImageButton(MDialog& dialog, int id);
+    void Paint(detail::Canvas& canvas) override;
+};
+
+// A flat text button drawn like a link.
+class CTextButton : public MButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CTextButton";
+    CTextButton(MDialog& dialog, int id);
+    void Paint(detail::Canvas& canvas) override;
+};
+
+// An icon before the caption.
+class CIconButton : public MButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CIconButton";
+    CIconButton(MDialog& dialog, int id);
+    void SetIcon(std::u16string_view file);
+    void Paint(detail::Canvas& canvas) override;
+
+private:
+    std::u16string icon_;
+};
+
+// A round "?" that explains its neighbour in its tool tip.
+class CHelpButton : public MButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CHelpButton";
+    CHelpButton(MDialog& dialog, int id);
+    void Paint(detail::Canvas& canvas) override;
+};
+
+class CCheckButton : public MButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CCheckButton";
+    CCheckButton(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    // Sets the state without a notification.
+    void SetCheck(bool checked);
+    bool GetCheck() const { return checked_; }
+    void Paint(detail::Canvas& canvas) override;
+
+protected:
+    void OnClicked() override;
+    bool checked_ = false;
+};
+
+// One of a group: checking it clears the others of its group in the dialog.
+class CRadioButton : public CCheckButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CRadioButton";
+    CRadioButton(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    void SetGroupName(std::u16string_view group);
+    const std::u16string& GetGroupName() const { return group_; }
+    void Paint(detail::Canvas& canvas) override;
+
+protected:
+    void OnClicked() override;
+
+private:
+    std::u16string group_;
+};
+
+// An on/off switch; images for off and on when the skin has them.
+class CSwitchButton : public CCheckButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CSwitchButton";
+    CSwitchButton(MDialog& dialog, int id);
+    void SetImages(std::u16string_view off, std::u16string_view on);
+    void Paint(detail::Canvas& canvas) override;
+
+private:
+    std::u16string off_;
+    std::u16string on_;
+};
+
+// A colour swatch.
+class CColorButton : public MButton {
+public:
+    static constexpr std::u16string_view kClassName = u"CColorButton";
+    CColorButton(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    void SetColor(uint32_t argb);
+    uint32_t GetColor() const { return color_; }
+    void Paint(detail::Canvas& canvas) override;
+
+protected:
+    uint32_t color_ = 0xFF3D8FD6;
+};
+
+// A captioned choice of a group (report rates), highlighted when checked.
+class ColorButtonEx : public CRadioButton {
+public:
+    static constexpr std::u16string_view kClassName = u"ColorButtonEx";
+    ColorButtonEx(MDialog& dialog, int id);
+    void Paint(detail::Canvas& canvas) override;
+};
+
+} // namespace Tessel

@@ -1,0 +1,93 @@
+// Control kinds by class name: the toolkit's own kinds, the kinds pages
+// register, and the plain base for names nothing has claimed yet.
+#include "ui/ButtonControls.h"
+#include "ui/CompositeControls.h"
+#include "ui/CustomControl.h"
+#include "ui/MDialog.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+#include <map>
+#include <mutex>
+
+namespace Tessel {
+namespace {
+
+template <class T> ControlFactory Kind() {
+    return [](MDialog& dialog, int id) { return std::make_unique<T>(dialog, id); };
+}
+
+ControlFactory Plain(std::u16string_view name) {
+    std::u16string className(name);
+    return [className](MDialog& dialog, int id) {
+        return std::make_unique<MCustomControl>(dialog, id, className);
+    };
+}
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::u16string, ControlFactory, std::less<>> kinds;
+
+    Registry() {
+        kinds.emplace(MText::kClassName, Kind<MText>());
+        kinds.emplace(MPicture::kClassName, Kind<MPicture>());
+        kinds.emplace(CGifPicture::kClassName, Kind<CGifPicture>());
+        kinds.emplace(CArea::kClassName, Kind<CArea>());
+        kinds.emplace(CRoundArea::kClassName, Kind<CRoundArea>());
+        kinds.emplace(MButton::kClassName, Kind<MButton>());
+        kinds.emplace(CImageButton::kClassName, Kind<CImageButton>());
+        kinds.emplace(CTextButton::kClassName, Kind<CTextButton>());
+        kinds.emplace(CIconButton::kClassName, Kind<CIconButton>());
+        kinds.emplace(CHelpButton::kClassName, Kind<CHelpButton>());
+        kinds.emplace(CCheckButton::kClassName, Kind<CCheckButton>());
+        kinds.emplace(CRadioButton::kClassName, Kind<CRadioButton>());
+        kinds.emplace(CSwitchButton::kClassName, Kind<CSwitchButton>());
+        kinds.emplace(CColorButton::kClassName, Kind<CColorButton>());
+        kinds.emplace(ColorButtonEx::kClassName, Kind<ColorButtonEx>());
+        kinds.emplace(MComboBox::kClassName, Kind<MComboBox>());
+        kinds.emplace(MSlider::kClassName, Kind<MSlider>());
+        kinds.emplace(DPISlider::kClassName, Kind<DPISlider>());
+        kinds.emplace(MEdit::kClassName, Kind<MEdit>());
+        kinds.emplace(NumberEdit::kClassName, Kind<NumberEdit>());
+        kinds.emplace(NumberEdit2::kClassName, Kind<NumberEdit2>());
+        kinds.emplace(MTabCtrl::kClassName, Kind<MTabCtrl>());
+        kinds.emplace(MTabLayout::kClassName, Kind<MTabLayout>());
+        kinds.emplace(BatteryCtrl::kClassName, Kind<BatteryCtrl>());
+        kinds.emplace(CDeviceState::kClassName, Kind<CDeviceState>());
+        // Kinds whose pages come later: the plain base until they register.
+        for (std::u16string_view name : {u"DPIControl", u"PaletteBar", u"MouseCtrl", u"MacroList",
+                                         u"CRecordList", u"EmojiControl"})
+            kinds.emplace(name, Plain(name));
+    }
+};
+
+Registry& Kinds() {
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+void RegisterControlKind(std::u16string_view className, ControlFactory factory) {
+    Registry& registry = Kinds();
+    std::lock_guard lock(registry.mutex);
+    registry.kinds.insert_or_assign(std::u16string(className), std::move(factory));
+}
+
+MControl* MDialog::MakeControl(std::u16string_view className, int id) {
+    ControlFactory factory;
+    {
+        Registry& registry = Kinds();
+        std::lock_guard lock(registry.mutex);
+        auto it = registry.kinds.find(className);
+        if (it == registry.kinds.end())
+            return nullptr;
+        factory = it->second;
+    }
+    std::unique_ptr<MControl> control = factory(*this, id);
+    if (control == nullptr || control->GetID() != id)
+        return nullptr;
+    controls_.push_back(std::move(control));
+    return controls_.back().get();
+}
+
+} // namespace Tessel

@@ -1,0 +1,512 @@
+#include "ui/MDialog.h"
+
+#include "ui/Manager.h"
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+#include "ui/detail/QtText.h"
+#include "ui/detail/Skin.h"
+#include "ui/detail/Theme.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <algorithm>
+
+namespace Tessel {
+
+// ---- DialogWidget ----------------------------------------------------------
+
+namespace detail {
+namespace {
+
+// The transient message: a rounded panel with centred text.
+class MessageOverlay : public QWidget {
+public:
+    explicit MessageOverlay(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QString text;
+    int fontSize = 16;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Argb(theme::kBorderHover), 1));
+        p.setBrush(QColor(0x0F, 0x16, 0x1E, 235));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        p.setFont(MakeFont(Manager::GetFontName(), fontSize));
+        p.setPen(Argb(theme::kText));
+        p.drawText(rect().adjusted(12, 6, -12, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
+    }
+};
+
+} // namespace
+
+DialogWidget::DialogWidget(MDialog& owner, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), owner_(&owner) {
+    backTop = Argb(theme::kWindowTop);
+    backBottom = Argb(theme::kWindowBottom);
+    QObject::connect(&tick, &QTimer::timeout, this, [this] {
+        if (owner_ != nullptr)
+            owner_->DispatchTick();
+    });
+    messageTimer_.setSingleShot(true);
+    QObject::connect(&messageTimer_, &QTimer::timeout, this, [this] {
+        if (message_ != nullptr)
+            message_->hide();
+    });
+}
+
+DialogWidget::~DialogWidget() = default;
+
+void DialogWidget::ShowMessage(const QString& text, const QRect& rect, int fontSize,
+                               int durationMs) {
+    if (message_ == nullptr)
+        message_ = new MessageOverlay(this);
+    auto* overlay = static_cast<MessageOverlay*>(message_);
+    overlay->text = text;
+    overlay->fontSize = fontSize > 0 ? fontSize : 16;
+    overlay->setGeometry(rect);
+    overlay->raise();
+    overlay->show();
+    overlay->update();
+    messageTimer_.start(std::max(1, durationMs));
+}
+
+QString DialogWidget::Message() const {
+    if (message_ == nullptr || message_->isHidden())
+        return {};
+    return static_cast<MessageOverlay*>(message_)->text;
+}
+
+void DialogWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = backMode == 1 ? backRadius : 0;
+    QPainterPath shape;
+    shape.addRoundedRect(r, radius, radius);
+    if (!background.isNull()) {
+        p.setClipPath(shape);
+        p.drawPixmap(rect(), background);
+        return;
+    }
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0, backTop);
+    fill.setColorAt(1, backBottom);
+    p.setPen(QPen(Argb(theme::kBorder), 1));
+    p.setBrush(fill);
+    p.drawPath(shape);
+}
+
+void DialogWidget::mousePressEvent(QMouseEvent* event) {
+    if (drag && event->button() == Qt::LeftButton && !isMaximized()) {
+        dragging_ = true;
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+}
+
+void DialogWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_)
+        move(event->globalPosition().toPoint() - dragOffset_);
+}
+
+void DialogWidget::mouseReleaseEvent(QMouseEvent*) {
+    dragging_ = false;
+}
+
+void DialogWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (owner_ != nullptr)
+        owner_->DispatchResize(width(), height());
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+    // The window is ended through its owner, which decides what a close means.
+    event->ignore();
+    if (owner_ != nullptr)
+        owner_->DispatchClose();
+}
+
+void DialogWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && owner_ != nullptr)
+        owner_->DispatchActivate(isActiveWindow());
+    QWidget::changeEvent(event);
+}
+
+} // namespace detail
+
+// ---- MWindow ---------------------------------------------------------------
+
+MWindow::MWindow() = default;
+
+MWindow::~MWindow() {
+    if (widget_ != nullptr) {
+        widget_->Detach();
+        delete widget_;
+    }
+}
+
+bool MWindow::Create(MWindow* parent, std::u16string_view title, unsigned, unsigned exStyle,
+                     const MRect& rect) {
+    if (widget_ != nullptr || QApplication::instance() == nullptr)
+        return false;
+    auto* self = dynamic_cast<MDialog*>(this);
+    if (self == nullptr)
+        return false;
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if ((exStyle & kStyleExToolWindow) != 0)
+        flags |= Qt::Tool;
+    QWidget* parentWidget = parent != nullptr ? parent->widget_ : nullptr;
+    widget_ = new detail::DialogWidget(*self, parentWidget, flags);
+    title_ = title;
+    widget_->setWindowTitle(detail::ToQString(title));
+    widget_->setGeometry(rect.left, rect.top, std::max(1, rect.Width()),
+                         std::max(1, rect.Height()));
+    OnCreateWindow({0, 0, rect.Width(), rect.Height()});
+    return true;
+}
+
+int MWindow::ShowModal(int show) {
+    auto* self = dynamic_cast<MDialog*>(this);
+    if (widget_ == nullptr || self == nullptr)
+        return 0;
+    if (self->endPending_) {
+        self->endPending_ = false;
+        return self->endCode_;
+    }
+    if (widget_->parentWidget() != nullptr)
+        widget_->setWindowModality(Qt::WindowModal);
+    if (show != 0)
+        ShowWindow(kShowNormal);
+    QEventLoop loop;
+    self->modalRunning_ = true;
+    self->quitLoop_ = [&loop](int code) { loop.exit(code); };
+    const int code = loop.exec();
+    self->quitLoop_ = nullptr;
+    self->modalRunning_ = false;
+    if (widget_ != nullptr && widget_->parentWidget() != nullptr)
+        widget_->hide();
+    return code;
+}
+
+void MWindow::CenterWindow(MWindow* reference) {
+    if (widget_ == nullptr)
+        return;
+    QRect area;
+    if (reference != nullptr && reference->widget_ != nullptr)
+        area = reference->widget_->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    const QRect frame = widget_->frameGeometry();
+    widget_->move(area.left() + (area.width() - frame.width()) / 2,
+                  area.top() + (area.height() - frame.height()) / 2);
+}
+
+void MWindow::ShowWindow(int command) {
+    if (widget_ == nullptr)
+        return;
+    switch (command) {
+    case kShowHide:
+        widget_->hide();
+        break;
+    case kShowMaximized:
+        widget_->showMaximized();
+        break;
+    case kShowMinimized:
+        widget_->showMinimized();
+        break;
+    default:
+        widget_->showNormal();
+    }
+}
+
+void MWindow::DestroyWindow() {
+    if (widget_ == nullptr)
+        return;
+    detail::DialogWidget* widget = widget_;
+    widget_ = nullptr;
+    widget->Detach();
+    widget->hide();
+    delete widget;
+    OnWindowDestroyed();
+}
+
+uintptr_t MWindow::GetSafeHwnd() const {
+    return reinterpret_cast<uintptr_t>(widget_);
+}
+
+void MWindow::SetIcon(std::u16string_view file) {
+    if (widget_ == nullptr)
+        return;
+    const QPixmap icon = detail::LoadSkin(file);
+    if (!icon.isNull())
+        widget_->setWindowIcon(QIcon(icon));
+}
+
+MPoint MWindow::ClientToScreen(MPoint point) const {
+    if (widget_ == nullptr)
+        return point;
+    const QPoint p = widget_->mapToGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+MRect MWindow::GetClientRect() const {
+    if (widget_ == nullptr)
+        return {};
+    return {0, 0, widget_->width(), widget_->height()};
+}
+
+MRect MWindow::GetWindowRect() const {
+    if (widget_ == nullptr)
+        return {};
+    const QRect g = widget_->frameGeometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+bool MWindow::IsWindowVisible() const {
+    return widget_ != nullptr && widget_->isVisible();
+}
+
+bool MWindow::IsZoomed() const {
+    return widget_ != nullptr && widget_->isMaximized();
+}
+
+bool MWindow::IsIconic() const {
+    return widget_ != nullptr && widget_->isMinimized();
+}
+
+void MWindow::BringToFront() {
+    if (widget_ == nullptr)
+        return;
+    widget_->showNormal();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void MWindow::SetTopMost(bool topMost) {
+    if (widget_ == nullptr)
+        return;
+    const bool shown = widget_->isVisible();
+    widget_->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (shown)
+        widget_->show();
+}
+
+// ---- MDialog ---------------------------------------------------------------
+
+MDialog::MDialog() = default;
+
+MDialog::~MDialog() {
+    // Widgets first: they point at the controls, never the other way round.
+    if (widget_ != nullptr) {
+        widget_->Detach();
+        delete widget_;
+        widget_ = nullptr;
+    }
+    controls_.clear();
+}
+
+void MDialog::OnCreateWindow(const MRect& client) {
+    InitUI(client);
+    built_ = true;
+    UISize(client.left, client.top, client.right, client.bottom);
+    OnInitDialog();
+}
+
+void MDialog::OnWindowDestroyed() {
+    built_ = false;
+    tickers_.clear();
+    OnDestroy();
+    if (modalRunning_ && quitLoop_)
+        quitLoop_(0);
+}
+
+intptr_t MDialog::OnWindowMessage(unsigned, uintptr_t, intptr_t) {
+    return 0;
+}
+
+void MDialog::UISize(int, int, int, int) {}
+
+intptr_t MDialog::OnMessage(int, int, intptr_t) {
+    return 0;
+}
+
+int MDialog::OnNcActivate(bool) {
+    return 0;
+}
+
+MControl* MDialog::CreateControl(std::u16string_view className, int id, const MRect& rect,
+                                 std::u16string_view title, MControl* parent) {
+    if (widget_ == nullptr || GetControl(id) != nullptr)
+        return nullptr;
+    if (parent != nullptr && &parent->GetDialog() != this)
+        return nullptr;
+    MControl* control = MakeControl(className, id);
+    if (control == nullptr)
+        return nullptr;
+    QWidget* parentWidget = parent != nullptr ? static_cast<QWidget*>(parent->Widget())
+                                              : static_cast<QWidget*>(widget_);
+    control->Attach(parent, new detail::ControlWidget(*control, parentWidget));
+    if (auto* text = dynamic_cast<MControlFont*>(control))
+        text->SetTitle(title);
+    control->SetRect(rect);
+    return control;
+}
+
+MControl* MDialog::CreateArea(std::u16string_view className, int id, const MRect& rect,
+                              std::u16string_view title, MControl* parent) {
+    return CreateControl(className, id, rect, title, parent);
+}
+
+MControl* MDialog::GetControl(int id) const {
+    for (const auto& control : controls_)
+        if (control->GetID() == id)
+            return control.get();
+    return nullptr;
+}
+
+std::vector<MControl*> MDialog::Controls() const {
+    std::vector<MControl*> all;
+    all.reserve(controls_.size());
+    for (const auto& control : controls_)
+        all.push_back(control.get());
+    return all;
+}
+
+void MDialog::EndDialog(int code) {
+    if (!Manager::IsUIThread()) {
+        // The worker ends dialogs; the loop belongs to the UI thread.
+        QPointer<detail::DialogWidget> guard(widget_);
+        Manager::PostToUI([guard, code] {
+            if (guard != nullptr && guard->Owner() != nullptr)
+                guard->Owner()->EndDialog(code);
+        });
+        return;
+    }
+    if (modalRunning_ && quitLoop_) {
+        quitLoop_(code);
+        return;
+    }
+    endPending_ = true;
+    endCode_ = code;
+}
+
+bool MDialog::PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    QPointer<detail::DialogWidget> guard(widget_);
+    if (guard == nullptr)
+        return false;
+    return Manager::PostToUI([guard, message, wParam, lParam] {
+        if (guard != nullptr && guard->Owner() != nullptr)
+            guard->Owner()->OnWindowMessage(message, wParam, lParam);
+    });
+}
+
+void MDialog::SetMTimer(int intervalMs) {
+    if (widget_ == nullptr)
+        return;
+    widget_->tick.start(std::max(1, intervalMs));
+}
+
+void MDialog::LoadBKImage(std::u16string_view file) {
+    if (widget_ != nullptr)
+        widget_->background = detail::LoadSkin(file);
+}
+
+void MDialog::SetBackMode(int mode, int radius) {
+    if (widget_ == nullptr)
+        return;
+    widget_->backMode = mode;
+    widget_->backRadius = std::max(0, radius);
+    widget_->update();
+}
+
+void MDialog::SetBackColor(uint32_t top, uint32_t bottom) {
+    if (widget_ == nullptr)
+        return;
+    widget_->backTop = detail::Argb(0xFF000000u | top);
+    widget_->backBottom = detail::Argb(0xFF000000u | bottom);
+    widget_->update();
+}
+
+void MDialog::SetLayeredWindow(bool layered) {
+    if (widget_ != nullptr)
+        widget_->setAttribute(Qt::WA_TranslucentBackground, layered);
+}
+
+void MDialog::EnableWndDrag(bool enable) {
+    if (widget_ != nullptr)
+        widget_->drag = enable;
+}
+
+bool MDialog::IsWndDragEnabled() const {
+    return widget_ != nullptr && widget_->drag;
+}
+
+void MDialog::SetMessage(std::u16string_view text, const MRect& rect, int fontSize,
+                         int durationMs) {
+    if (widget_ == nullptr)
+        return;
+    widget_->ShowMessage(detail::ToQString(text),
+                         QRect(rect.left, rect.top, rect.Width(), rect.Height()), fontSize,
+                         durationMs);
+}
+
+std::u16string MDialog::CurrentMessage() const {
+    return widget_ != nullptr ? detail::FromQString(widget_->Message()) : std::u16string{};
+}
+
+void MDialog::OnMinimize() {
+    ShowWindow(kShowMinimized);
+}
+
+void MDialog::OnMaximize() {
+    ShowWindow(IsZoomed() ? kShowNormal : kShowMaximized);
+}
+
+bool MDialog::RenderToFile(std::u16string_view path) {
+    if (widget_ == nullptr)
+        return false;
+    widget_->ensurePolished();
+    QImage image(widget_->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.save(detail::ToQString(path), "PNG");
+}
+
+void MDialog::DispatchNotify(int id, int code, intptr_t param) {
+    OnMessage(id, code, param);
+}
+
+void MDialog::DispatchTick() {
+    // A copy: a tick may create or remove animated controls.
+    const std::vector<MControl*> tickers = tickers_;
+    for (MControl* control : tickers)
+        control->OnTick();
+    OnTimer(0);
+}
+
+void MDialog::DispatchResize(int width, int height) {
+    if (built_)
+        UISize(0, 0, width, height);
+}
+
+void MDialog::DispatchClose() {
+    EndDialog(kDoCancel);
+}
+
+void MDialog::DispatchActivate(bool active) {
+    OnNcActivate(active);
+}
+
+} // namespace Tessel

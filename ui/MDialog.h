@@ -1,0 +1,160 @@
+// Windows and dialogs of the toolkit. A dialog builds its controls in InitUI,
+// lays them out in UISize, hears their notifications in OnMessage and its
+// own posted messages in OnWindowMessage; ShowModal runs it until DoOK,
+// DoCancel or EndDialog ends it.
+#pragma once
+#include "ui/Geometry.h"
+#include "ui/MControl.h"
+#include "ui/Notify.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tessel {
+
+namespace detail {
+class DialogWidget;
+}
+
+class MWindow {
+public:
+    MWindow();
+    virtual ~MWindow();
+    MWindow(const MWindow&) = delete;
+    MWindow& operator=(const MWindow&) = delete;
+
+    // Builds the window (hidden until ShowModal or ShowWindow); InitUI,
+    // UISize and OnInitDialog run before it returns. rect is in screen
+    // coordinates; parent may be null.
+    [[nodiscard]] bool Create(MWindow* parent, std::u16string_view title, unsigned style,
+                              unsigned exStyle, const MRect& rect);
+    // Shows the window when show is non-zero and runs it until it is ended;
+    // returns the code that ended it (kDoOK, kDoCancel or EndDialog's code).
+    int ShowModal(int show);
+    // Centres on the reference window, or on the screen when null.
+    void CenterWindow(MWindow* reference = nullptr);
+    void ShowWindow(int command);
+    void DestroyWindow();
+    // A non-zero handle while the window exists.
+    uintptr_t GetSafeHwnd() const;
+    // A skin image used as the window's icon.
+    void SetIcon(std::u16string_view file);
+    MPoint ClientToScreen(MPoint point) const;
+    MRect GetClientRect() const;
+    MRect GetWindowRect() const;
+    const std::u16string& GetTitle() const { return title_; }
+    bool IsWindowVisible() const;
+    bool IsZoomed() const;
+    bool IsIconic() const;
+    // Raises the window above the others and gives it the focus.
+    void BringToFront();
+    void SetTopMost(bool topMost);
+
+    // Internal: the top-level widget, for the toolkit and its tests.
+    detail::DialogWidget* Widget() const { return widget_; }
+
+protected:
+    virtual void OnCreateWindow(const MRect& client) = 0;
+    virtual void OnWindowDestroyed() {}
+
+private:
+    friend class MDialog;
+    detail::DialogWidget* widget_ = nullptr;
+    std::u16string title_;
+};
+
+class MDialog : public MWindow {
+public:
+    MDialog();
+    ~MDialog() override;
+
+    // Hooks, in the order the toolkit knows them.
+    virtual intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+    virtual bool OnInitDialog() { return true; }
+    virtual void InitUI(const MRect& client) { (void)client; }
+    virtual void UISize(int left, int top, int right, int bottom);
+    virtual intptr_t OnMessage(int id, int code, intptr_t param);
+    virtual int OnNcActivate(bool active);
+    virtual void OnTimer(int timerId) { (void)timerId; }
+    virtual int OnDestroy() { return 0; }
+
+    // Creates a control by class name ("MText", "MComboBox", ...); parent is
+    // a container (MTabLayout, CArea) or null for the dialog itself. Null
+    // for an unknown class or a taken identifier.
+    MControl* CreateControl(std::u16string_view className, int id, const MRect& rect,
+                            std::u16string_view title, MControl* parent = nullptr);
+    // Areas, pictures and texts: the same as CreateControl.
+    MControl* CreateArea(std::u16string_view className, int id, const MRect& rect,
+                         std::u16string_view title, MControl* parent = nullptr);
+    template <class T>
+    T* Create(int id, const MRect& rect, std::u16string_view title = {},
+              MControl* parent = nullptr) {
+        return dynamic_cast<T*>(CreateControl(T::kClassName, id, rect, title, parent));
+    }
+    MControl* GetControl(int id) const;
+    template <class T> T* GetControl(int id) const { return dynamic_cast<T*>(GetControl(id)); }
+    // Every control, in creation order.
+    std::vector<MControl*> Controls() const;
+
+    // End the modal loop; safe from any thread (marshalled to the UI thread).
+    void DoOK() { EndDialog(kDoOK); }
+    void DoCancel() { EndDialog(kDoCancel); }
+    void EndDialog(int code);
+    bool IsModalRunning() const { return modalRunning_; }
+
+    // Posts a message to OnWindowMessage on the UI thread; safe from any
+    // thread. False when the window is gone.
+    bool PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+
+    // Starts the animation tick every intervalMs; OnTimer(0) runs on each.
+    void SetMTimer(int intervalMs);
+    void LoadBKImage(std::u16string_view file);
+    // mode 1: the background is drawn with corners of the given radius.
+    void SetBackMode(int mode, int radius);
+    // A vertical gradient from top to bottom colour (0xRRGGBB) where no
+    // background image is drawn.
+    void SetBackColor(uint32_t top, uint32_t bottom);
+    // Transparent outside the background's rounded shape.
+    void SetLayeredWindow(bool layered);
+    // Frameless windows are moved by dragging their background.
+    void EnableWndDrag(bool enable);
+    bool IsWndDragEnabled() const;
+    // A transient message over the dialog in rect, font size in pixels.
+    void SetMessage(std::u16string_view text, const MRect& rect, int fontSize,
+                    int durationMs = 3000);
+    // The transient message shown now; empty when none.
+    std::u16string CurrentMessage() const;
+    void OnMinimize();
+    void OnMaximize();
+
+    // Draws the window into a PNG file; false on a write failure.
+    [[nodiscard]] bool RenderToFile(std::u16string_view path);
+
+    // Internal, for the toolkit's widgets.
+    void DispatchNotify(int id, int code, intptr_t param);
+    void DispatchTick();
+    void DispatchResize(int width, int height);
+    void DispatchClose();
+    void DispatchActivate(bool active);
+
+protected:
+    void OnCreateWindow(const MRect& client) override;
+    void OnWindowDestroyed() override;
+
+private:
+    MControl* MakeControl(std::u16string_view className, int id);
+    std::vector<std::unique_ptr<MControl>> controls_;
+    std::vector<MControl*> tickers_;
+    bool built_ = false;
+    bool modalRunning_ = false;
+    bool endPending_ = false;
+    int endCode_ = 0;
+    std::function<void(int)> quitLoop_;
+    friend class MControl;
+    friend class MWindow;
+};
+
+} // namespace Tessel

@@ -1,0 +1,40 @@
+// Process-wide toolkit settings and services: the default font, the skin
+// folder, the hand-over of work to the user-interface thread, and the end of
+// the process.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Tessel {
+
+class Manager {
+public:
+    // The instance handle of the caller; kept for callers that ask for it.
+    static void SetInstance(void* instance);
+    static void* GetInstance();
+
+    // The font every text control starts with.
+    static void SetFontName(std::u16string_view name);
+    static std::u16string GetFontName();
+
+    // The folder that holds the skin images (with a trailing '/'). Image
+    // names given by callers ("icon\tab_home.png") are relative to it.
+    static void SetSkinFolder(std::u16string_view folder);
+    static std::u16string GetSkinFolder();
+    // The full path of a skin image; empty when the file does not exist.
+    static std::u16string SkinPath(std::u16string_view file);
+
+    // Runs fn on the user-interface thread, after everything posted before
+    // it. Safe from any thread; false when no application object exists.
+    static bool PostToUI(std::function<void()> fn);
+    static bool IsUIThread();
+
+    // Ends the process at once with the code, without clean-up (the window's
+    // close button). Tests replace the action with a recorder.
+    static void ExitProcess(int code);
+    static void SetExitHook(std::function<void(int)> hook);
+};
+
+} // namespace Tessel

@@ -1,0 +1,60 @@
+#include "ui/MenuWnd.h"
+
+#include "ui/MDialog.h"
+#include "ui/Manager.h"
+#include "ui/detail/DialogWidget.h"
+#include "ui/detail/QtText.h"
+#include "ui/detail/Theme.h"
+#include <QMenu>
+#include <optional>
+
+namespace Tessel {
+namespace {
+std::optional<int> g_nextMenuAnswer;
+}
+
+void MenuWnd::Create(MDialog* owner) {
+    owner_ = owner;
+    items_.clear();
+}
+
+void MenuWnd::AddMenu(int command, std::u16string_view text, bool enabled) {
+    items_.push_back({command, std::u16string(text), enabled});
+}
+
+void MenuWnd::AddSeparator() {
+    items_.push_back({0, {}, false});
+}
+
+void MenuWnd::SetNextAnswer(int command) {
+    g_nextMenuAnswer = command;
+}
+
+int MenuWnd::TrackPopup(MPoint screenPoint) {
+    if (g_nextMenuAnswer) {
+        const int answer = *g_nextMenuAnswer;
+        g_nextMenuAnswer.reset();
+        return answer;
+    }
+    QMenu menu(owner_ != nullptr ? owner_->Widget() : nullptr);
+    menu.setStyleSheet(
+        QStringLiteral("QMenu{background:#17222C;border:1px solid #3E5466;padding:4px;}"
+                       "QMenu::item{color:#B8D3EF;padding:6px 22px;border-radius:4px;}"
+                       "QMenu::item:selected{background:#3D9BE9;color:white;}"
+                       "QMenu::item:disabled{color:#6F8499;}"
+                       "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
+    menu.setFont(detail::MakeFont(Manager::GetFontName(), 13));
+    for (const Item& item : items_) {
+        if (item.command == 0 && item.text.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(detail::ToQString(item.text));
+        action->setData(item.command);
+        action->setEnabled(item.enabled);
+    }
+    QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+} // namespace Tessel

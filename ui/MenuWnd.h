@@ -1,0 +1,34 @@
+// A popup menu: items with command numbers, shown at a screen point.
+#pragma once
+#include "ui/Geometry.h"
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tessel {
+
+class MDialog;
+
+class MenuWnd {
+public:
+    // owner may be null.
+    void Create(MDialog* owner);
+    void AddMenu(int command, std::u16string_view text, bool enabled = true);
+    void AddSeparator();
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    // Shows the menu and waits; the chosen command, 0 when none was chosen.
+    int TrackPopup(MPoint screenPoint);
+    // Tests: the command the next TrackPopup returns without showing.
+    static void SetNextAnswer(int command);
+
+private:
+    struct Item {
+        int command;
+        std::u16string text;
+        bool enabled;
+    };
+    MDialog* owner_ = nullptr;
+    std::vector<Item> items_;
+};
+
+} // namespace Tessel

@@ -1,0 +1,77 @@
+// Texts, pictures and areas.
+#pragma once
+#include "ui/MControl.h"
+#include <string>
+#include <string_view>
+
+namespace Tessel {
+
+class MText : public MControlFont {
+public:
+    static constexpr std::u16string_view kClassName = u"MText";
+    MText(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    void Paint(detail::Canvas& canvas) override;
+};
+
+// A skin image, or the toolkit's own drawing of it when the file is absent.
+class MPicture : public MControl {
+public:
+    static constexpr std::u16string_view kClassName = u"MPicture";
+    MPicture(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    void SetImage(std::u16string_view file);
+    const std::u16string& GetImage() const { return image_; }
+    // The image's natural size; {0, 0} without an image.
+    MSize GetImageSize() const;
+    void Paint(detail::Canvas& canvas) override;
+
+protected:
+    std::u16string image_;
+};
+
+// An animated picture: the frames of a GIF skin file, or a spinning arc.
+class CGifPicture : public MPicture {
+public:
+    static constexpr std::u16string_view kClassName = u"CGifPicture";
+    CGifPicture(MDialog& dialog, int id);
+    ~CGifPicture() override;
+    // run: animate; loopOnce: stop after one pass.
+    void SetRunState(bool run, bool loopOnce);
+    bool IsRunning() const { return running_; }
+    int GetFrame() const { return frame_; }
+    void OnTick() override;
+    void Paint(detail::Canvas& canvas) override;
+
+private:
+    bool running_ = false;
+    bool loopOnce_ = false;
+    int frame_ = 0;
+    int frameCount_ = 0;
+    struct Movie;
+    Movie* movie_ = nullptr;
+};
+
+// A filled area (also a container for other controls).
+class CArea : public MControl {
+public:
+    static constexpr std::u16string_view kClassName = u"CArea";
+    CArea(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    // 0xAARRGGBB; 0 draws nothing.
+    void SetBkColor(uint32_t argb);
+    uint32_t GetBkColor() const { return color_; }
+    void SetBorderColor(uint32_t argb);
+    void Paint(detail::Canvas& canvas) override;
+
+protected:
+    uint32_t color_ = 0;
+    uint32_t border_ = 0;
+    int radius_ = 0;
+};
+
+class CRoundArea : public CArea {
+public:
+    static constexpr std::u16string_view kClassName = u"CRoundArea";
+    CRoundArea(MDialog& dialog, int id);
+    void SetRadius(int radius);
+};
+
+} // namespace Tessel

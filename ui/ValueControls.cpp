@@ -1,0 +1,323 @@
+#include "ui/ValueControls.h"
+
+#include "ui/MDialog.h"
+#include "ui/detail/Canvas.h"
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/QtText.h"
+#include "ui/detail/Theme.h"
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainterPath>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+#include <optional>
+
+namespace Tessel {
+
+using detail::Argb;
+namespace theme = detail::theme;
+
+namespace {
+
+std::optional<int> g_nextComboAnswer;
+
+QString PopupStyle() {
+    return QStringLiteral("QMenu{background:#17222C;border:1px solid #3E5466;padding:4px;}"
+                          "QMenu::item{color:#B8D3EF;padding:5px 18px;border-radius:4px;}"
+                          "QMenu::item:selected{background:#3D9BE9;color:white;}"
+                          "QMenu::item:disabled{color:#6F8499;}"
+                          "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}");
+}
+
+void DrawField(const detail::Canvas& canvas, bool focused) {
+    QPainter& p = canvas.painter;
+    const QRectF r = QRectF(canvas.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Argb(focused        ? theme::kAccent
+                       : canvas.hover ? theme::kBorderHover
+                                      : theme::kBorder),
+                  1));
+    p.setBrush(Argb(canvas.enabled ? theme::kControl : theme::kPanel));
+    p.drawRoundedRect(r, 5, 5);
+}
+
+} // namespace
+
+// ---- MComboBox -----------------------------------------------------------------
+
+MComboBox::MComboBox(MDialog& dialog, int id) : MControlFont(dialog, id, kClassName) {}
+
+int MComboBox::AddItem(std::u16string_view text, intptr_t data) {
+    items_.push_back({std::u16string(text), data});
+    UpdateControl();
+    return GetCount() - 1;
+}
+
+void MComboBox::RemoveAll() {
+    items_.clear();
+    current_ = -1;
+    UpdateControl();
+}
+
+bool MComboBox::SetItemText(int position, std::u16string_view text) {
+    if (position < 0 || position >= GetCount())
+        return false;
+    items_[static_cast<size_t>(position)].text = text;
+    UpdateControl();
+    return true;
+}
+
+std::u16string MComboBox::GetItemText(int position) const {
+    if (position < 0 || position >= GetCount())
+        return {};
+    return items_[static_cast<size_t>(position)].text;
+}
+
+intptr_t MComboBox::GetItemData(int position) const {
+    if (position < 0 || position >= GetCount())
+        return -1;
+    return items_[static_cast<size_t>(position)].data;
+}
+
+bool MComboBox::SelectData(intptr_t data) {
+    for (int i = 0; i < GetCount(); ++i)
+        if (items_[static_cast<size_t>(i)].data == data)
+            return SetCurSel(i);
+    return false;
+}
+
+bool MComboBox::SetCurSel(int position) {
+    if (position < -1 || position >= GetCount())
+        return false;
+    current_ = position;
+    UpdateControl();
+    return true;
+}
+
+intptr_t MComboBox::GetCurData() const {
+    return GetItemData(current_);
+}
+
+void MComboBox::Choose(int position) {
+    if (!IsEnabled() || !SetCurSel(position) || position < 0)
+        return;
+    Notify(kNotifyClick, position);
+}
+
+void MComboBox::SetNextAnswer(int position) {
+    g_nextComboAnswer = position;
+}
+
+void MComboBox::OnPointerRelease(MPoint, bool inside) {
+    if (!inside || !IsEnabled())
+        return;
+    if (g_nextComboAnswer) {
+        const int answer = *g_nextComboAnswer;
+        g_nextComboAnswer.reset();
+        Choose(answer);
+        return;
+    }
+    QMenu menu(Widget());
+    menu.setStyleSheet(PopupStyle());
+    menu.setFont(detail::MakeFont(GetFontName(), GetFontWidth()));
+    menu.setMinimumWidth(Widget()->width());
+    for (int i = 0; i < GetCount(); ++i) {
+        QAction* action = menu.addAction(detail::ToQString(GetItemText(i)));
+        action->setData(i);
+        action->setCheckable(true);
+        action->setChecked(i == current_);
+    }
+    QAction* chosen = menu.exec(Widget()->mapToGlobal(QPoint(0, Widget()->height() + 2)));
+    if (chosen != nullptr)
+        Choose(chosen->data().toInt());
+}
+
+void MComboBox::Paint(detail::Canvas& canvas) {
+    DrawField(canvas, canvas.pressed);
+    QPainter& p = canvas.painter;
+    const QRect textRect = canvas.rect.adjusted(10, 0, -26, 0);
+    p.setFont(canvas.FontOf(*this));
+    p.setPen(canvas.enabled ? Argb(GetTextColor()) : Argb(theme::kTextDim));
+    const QString text = detail::ToQString(GetItemText(current_));
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    const QPointF c(canvas.rect.right() - 14, canvas.rect.center().y() + 1);
+    QPen arrow(canvas.hover ? Argb(theme::kAccentHover) : Argb(theme::kText), 1.6);
+    arrow.setCapStyle(Qt::RoundCap);
+    p.setPen(arrow);
+    p.drawLine(c + QPointF(-4, -2), c + QPointF(0, 2));
+    p.drawLine(c + QPointF(0, 2), c + QPointF(4, -2));
+}
+
+// ---- MSlider -------------------------------------------------------------------
+
+MSlider::MSlider(MDialog& dialog, int id, std::u16string_view className)
+    : MControl(dialog, id, className) {}
+
+void MSlider::SetRange(int minimum, int maximum) {
+    min_ = std::min(minimum, maximum);
+    max_ = std::max(minimum, maximum);
+    SetPos(pos_);
+}
+
+void MSlider::SetPos(int position) {
+    pos_ = std::clamp(position, 0, max_ - min_);
+    UpdateControl();
+}
+
+void MSlider::SetBarColor(uint32_t argb) {
+    bar_ = argb;
+    UpdateControl();
+}
+
+int MSlider::PositionAt(int x) const {
+    const int span = max_ - min_;
+    const int width = std::max(1, GetRect().Width() - 16);
+    const int offset = std::clamp(x - 8, 0, width);
+    return (offset * span + width / 2) / width;
+}
+
+void MSlider::OnPointerPress(MPoint point) {
+    const int position = PositionAt(point.x);
+    if (position != pos_) {
+        SetPos(position);
+        Notify(kNotifyTextChanging, pos_);
+    }
+}
+
+void MSlider::OnPointerMove(MPoint point, bool pressed) {
+    if (!pressed)
+        return;
+    const int position = PositionAt(point.x);
+    if (position != pos_) {
+        SetPos(position);
+        Notify(kNotifyTextChanging, pos_);
+    }
+}
+
+void MSlider::OnPointerRelease(MPoint, bool) {
+    Notify(kNotifyClick, pos_);
+}
+
+void MSlider::Paint(detail::Canvas& canvas) {
+    QPainter& p = canvas.painter;
+    const qreal cy = canvas.rect.center().y() + 0.5;
+    const qreal left = canvas.rect.left() + 8;
+    const qreal right = canvas.rect.right() - 8;
+    const int span = std::max(1, max_ - min_);
+    const qreal x = left + (right - left) * pos_ / span;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Argb(theme::kBorder));
+    p.drawRoundedRect(QRectF(left, cy - 2, right - left, 4), 2, 2);
+    p.setBrush(canvas.enabled ? Argb(bar_) : Argb(theme::kTextDim));
+    p.drawRoundedRect(QRectF(left, cy - 2, x - left, 4), 2, 2);
+    p.setBrush(canvas.enabled ? QColor(Qt::white) : Argb(theme::kTextDim));
+    p.setPen(QPen(Argb(bar_), 2));
+    p.drawEllipse(QPointF(x, cy), 6.5, 6.5);
+}
+
+DPISlider::DPISlider(MDialog& dialog, int id) : MSlider(dialog, id, kClassName) {}
+
+// ---- MEdit -------------------------------------------------------------------
+
+namespace {
+
+// The line edit inside an MEdit: reports focus to its control.
+class FieldEdit : public QLineEdit {
+public:
+    FieldEdit(MEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        owner_.EditStarted();
+    }
+
+private:
+    MEdit& owner_;
+};
+
+FieldEdit* FieldOf(const MEdit& edit) {
+    if (edit.Widget() == nullptr)
+        return nullptr;
+    return edit.Widget()->findChild<FieldEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+MEdit::MEdit(MDialog& dialog, int id, std::u16string_view className)
+    : MControlFont(dialog, id, className) {}
+
+void MEdit::OnAttached() {
+    auto* field = new FieldEdit(*this, Widget());
+    field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:#B8D3EF;"
+                                        "selection-background-color:#3D9BE9;}"
+                                        "QLineEdit:disabled{color:#6F8499;}"));
+    field->setMaxLength(maxLength_);
+    if (DigitsOnly())
+        field->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [this](const QString& text) { EditTyped(detail::FromQString(text)); });
+    QObject::connect(field, &QLineEdit::editingFinished, field, [this] { EditEnded(); });
+    OnTitleChanged();
+}
+
+void MEdit::OnGeometryChanged() {
+    if (FieldEdit* field = FieldOf(*this))
+        field->setGeometry(Widget()->rect().adjusted(6, 1, -6, -1));
+}
+
+void MEdit::OnTitleChanged() {
+    FieldEdit* field = FieldOf(*this);
+    if (field == nullptr || syncing_)
+        return;
+    field->setFont(detail::MakeFont(GetFontName(), GetFontWidth()));
+    field->setAlignment(GetAlignment() == kAlignCenter  ? Qt::AlignCenter
+                        : GetAlignment() == kAlignRight ? Qt::AlignRight | Qt::AlignVCenter
+                                                        : Qt::AlignLeft | Qt::AlignVCenter);
+    const QString text = detail::ToQString(GetTitle());
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void MEdit::SetMaxLength(int length) {
+    maxLength_ = std::max(1, length);
+    if (FieldEdit* field = FieldOf(*this))
+        field->setMaxLength(maxLength_);
+}
+
+void MEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    if (FieldEdit* field = FieldOf(*this))
+        field->setReadOnly(readOnly);
+}
+
+void MEdit::EditStarted() {
+    Notify(kNotifyEditBegin);
+}
+
+void MEdit::EditTyped(std::u16string_view text) {
+    syncing_ = true;
+    SetTitle(text);
+    syncing_ = false;
+    Notify(kNotifyTextChanging);
+}
+
+void MEdit::EditEnded() {
+    Notify(kNotifyEditEnd);
+    Notify(kNotifyClick);
+}
+
+void MEdit::Paint(detail::Canvas& canvas) {
+    const FieldEdit* field = FieldOf(*this);
+    DrawField(canvas, field != nullptr && field->hasFocus());
+}
+
+NumberEdit::NumberEdit(MDialog& dialog, int id, std::u16string_view className)
+    : MEdit(dialog, id, className) {}
+
+NumberEdit2::NumberEdit2(MDialog& dialog, int id) : NumberEdit(dialog, id, kClassName) {}
+
+} // namespace Tessel

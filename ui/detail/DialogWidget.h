@@ -1,0 +1,51 @@
+// The Qt top-level widget behind every toolkit window: background, dragging,
+// resizing, activation, the animation tick and the transient message.
+#pragma once
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+
+namespace Tessel {
+class MDialog;
+}
+
+namespace Tessel::detail {
+
+class DialogWidget : public QWidget {
+public:
+    DialogWidget(MDialog& owner, QWidget* parent, Qt::WindowFlags flags);
+    ~DialogWidget() override;
+    MDialog* Owner() const { return owner_; }
+    void Detach() { owner_ = nullptr; }
+
+    QPixmap background;
+    int backMode = 0;
+    int backRadius = 0;
+    QColor backTop;
+    QColor backBottom;
+    bool drag = false;
+    QTimer tick;
+
+    void ShowMessage(const QString& text, const QRect& rect, int fontSize, int durationMs);
+    QString Message() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    MDialog* owner_;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+    QWidget* message_ = nullptr;
+    QTimer messageTimer_;
+};
+
+} // namespace Tessel::detail
