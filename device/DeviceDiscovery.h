@@ -1,0 +1,115 @@
+// Finding the mouse and following its arrival and removal: the device
+// refresh that rebuilds the DeviceLink from the catalogue and tells the main
+// window what to show, and the matching of a device notification against
+// the catalogue's connections.
+//
+// Both are plain functions over the catalogue and the DeviceLink; the window
+// keeps the flags and applies the display itself, on its own thread.
+#pragma once
+
+#include "device/DeviceInfo.h"
+#include "device/DeviceLink.h"
+#include "device/HidAccess.h"
+#include "device/HotPlugMonitor.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+// The device type this application configures; OnInitDialog makes it the
+// DeviceLink's active type.
+inline constexpr int32_t kActiveDeviceType = 101;
+
+// DeviceTask codes of the worker that a notification queues (0: none).
+inline constexpr int32_t kNoDeviceTask = 0;
+inline constexpr int32_t kTaskDeviceArrived = 2;
+inline constexpr int32_t kTaskDeviceRemoved = 3;
+
+// Controls and texts of the connection display.
+inline constexpr int32_t kStatusLabel = 41; // CDeviceState, shows statusText
+inline constexpr int32_t kTabControl = 45;  // position 0 home page, 1 key page
+inline constexpr int32_t kNoDevicePicture = 53;
+inline constexpr int32_t kNoDeviceText = 54;
+inline constexpr int32_t kFirstActionButton = 88; // 88 to 92, the key page's buttons
+inline constexpr int32_t kLastActionButton = 92;
+inline constexpr int32_t kBluetoothMessageText = 56; // the transient message's text
+
+inline constexpr int32_t kTextNoDevice = 50;
+inline constexpr int32_t kTextWired = 51;
+inline constexpr int32_t kTextReceiver = 52;
+inline constexpr int32_t kTextReceiverNotLinked = 53;
+inline constexpr int32_t kTextBluetooth = 54;
+
+// One row of the connection display. The window applies a refresh in this
+// order, each step on the user-interface thread:
+//   1. battery control: level 0, state 2 (before the refresh itself);
+//   2. the transient message cleared (empty text, message rectangle,
+//      16 x window scale, truncated);
+//   3. the status label 41 gets the text statusText;
+//   4. the tab control 45: when tabsEnabled, enable it and then select
+//      selectedTab; otherwise select selectedTab and then disable it;
+//   5. picture 53 and text 54 visible when noDeviceShown;
+//   6. buttons 88 to 92 visible when actionButtonsShown;
+//   7. when bluetoothMessage: the transient message with text 56 in the
+//      message rectangle, 16 x window scale (the layout shows it again after
+//      every resize while the connection mode is 2).
+struct ConnectionDisplay {
+    int32_t statusText = kTextNoDevice;
+    bool tabsEnabled = false;
+    int32_t selectedTab = 0;
+    bool noDeviceShown = true;
+    bool actionButtonsShown = false;
+    bool bluetoothMessage = false;
+
+    bool operator==(const ConnectionDisplay&) const = default;
+};
+
+// What a refresh found. connectionMode is the DeviceLink's (0, 1, 2, 3, or
+// -1 for a receiver without a linked mouse); -1 as well when nothing was
+// found (devicePresent clear).
+struct DeviceState {
+    bool devicePresent = false;
+    bool deviceReady = false;
+    int32_t connectionMode = -1;
+    ConnectionDisplay display;
+    // The catalogue modes of the active device type, for notification matching.
+    std::vector<DeviceInfo> activeModes;
+};
+
+// The display row for a refresh's outcome.
+ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode);
+
+// The device refresh without its window steps: admits the catalogue modes of
+// device type 101, clears the cached handle, closes all, enumerates (opening
+// the interfaces and querying receivers), sets opened, collects the records
+// of the active type and takes the connection mode, all under one hold of
+// the DeviceLink's lock so that no other thread sees a half-built list.
+// Blocks for the receiver link query (up to about 0.9 s per receiver).
+[[nodiscard]] DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList,
+                                             DeviceLink& link);
+
+// What Handle device change needs of the main window.
+struct DeviceChangeContext {
+    const std::vector<DeviceInfo>& activeModes;
+    DeviceLink& link;
+    // The HID access layer the DeviceLink is built on: it tells the arriving
+    // interface's collections (usage page, usage).
+    HidAccess& hid;
+    bool devicePresent = false;
+};
+
+// Matches one arrival or removal against the active modes and returns the
+// DeviceTask to queue: kTaskDeviceArrived, kTaskDeviceRemoved or
+// kNoDeviceTask. The path is upper-cased here; event.node is the interface
+// to look up for an arrival.
+[[nodiscard]] int32_t HandleDeviceChange(const DeviceChangeEvent& event,
+                                         const DeviceChangeContext& context);
+
+// True when one of the interface's collections is one the DeviceLink makes a
+// record from: the configuration interface (usage page 0xFF01, usage 0x10)
+// or the receiver-style interface (0xFF0A, 1).
+[[nodiscard]] bool IsMouseInterface(HidAccess& hid, const std::string& node);
+
+} // namespace tq
