@@ -167,14 +167,25 @@ TEST_F(SimLinkTest, CloseAll) {
 }
 
 TEST_F(SimLinkTest, CachedHandleHoldsUntilTheNextRefresh) {
+    // Which interface the active handle belongs to (handles may be reused).
+    auto activePath = [&] {
+        std::vector<HidDeviceRecord> records;
+        (void)link.DevicesOfActiveType(records);
+        const HidHandle active = link.ActiveHandle();
+        for (const auto& r : records) {
+            if (active != nullptr && r.handle == active) {
+                return r.path;
+            }
+        }
+        return std::string();
+    };
     mouse->Plug(Iface::Receiver);
     Refresh();
-    const HidHandle receiver = link.ActiveHandle();
-    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(activePath(), "/dev/hidraw3");
     mouse->Plug(Iface::Wired);
-    EXPECT_EQ(link.ActiveHandle(), receiver);
+    EXPECT_EQ(activePath(), "/dev/hidraw3");
     Refresh();
-    EXPECT_NE(link.ActiveHandle(), receiver);
+    EXPECT_EQ(activePath(), "/dev/hidraw1");
     EXPECT_EQ(link.ConnectionMode(), kModeWired);
 }
 
