@@ -1,0 +1,159 @@
+#include "DeviceFixture.h"
+
+#include "buttons/EmojiTable.h"
+#include "buttons/TextOutput.h"
+#include "device/StatusPoll.h"
+#include "store/ConfigKeys.h"
+
+namespace tq::test {
+namespace {
+
+std::array<uint8_t, 64> Report(uint8_t event, uint8_t first, uint8_t second) {
+    std::array<uint8_t, 64> r{};
+    r[0] = 0xAA;
+    r[1] = 0xFA;
+    r[8] = event;
+    r[9] = first;
+    r[10] = second;
+    return r;
+}
+
+class StatusPollTest : public DeviceTest {
+protected:
+    // One poll of the given report, 200 ms after the previous one.
+    bool PollOf(const std::array<uint8_t, 64>& report) {
+        mouse->EmitReport(report);
+        return PollNext();
+    }
+    bool PollNext() {
+        clock.Advance(kPollIntervalMs);
+        return poll.Poll();
+    }
+    size_t Reads() const {
+        size_t n = 0;
+        for (const SimIoEvent& e : mouse->IoLog())
+            n += e.kind == SimIoEvent::Kind::Read;
+        return n;
+    }
+
+    RecordingTextOutput typed{clock};
+    std::vector<int32_t> tasks;
+    StatusPoll poll{link, store, window, typed, [this](int32_t task) { tasks.push_back(task); }};
+};
+
+TEST_F(StatusPollTest, BatteryIsShownAtMostFull) {
+    EXPECT_TRUE(PollOf(Report(0xD0, 120, 1)));
+    EXPECT_TRUE(PollOf(Report(0xD0, 35, 0)));
+    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{100, 1}, {35, 0}}));
+}
+
+TEST_F(StatusPollTest, DpiLevelIsStoredOnlyWhenItChanges) {
+    window.profile = 2;
+    EXPECT_TRUE(PollOf(Report(0x10, 3, 2)));
+    EXPECT_EQ(Config(ConfigKey::dpi_index, 2), u"2");
+    EXPECT_EQ(window.selectedDpiControls, std::vector<int32_t>{103});
+    store.SetConfig(2, ConfigKey::dpi_index, u"0"); // changed on the page meanwhile
+    EXPECT_TRUE(PollOf(Report(0x10, 3, 4)));
+    EXPECT_EQ(Config(ConfigKey::dpi_index, 2), u"0");
+    EXPECT_EQ(Config(ConfigKey::report_rate, 2), u"4");
+    EXPECT_EQ(window.selectedDpiControls.size(), 1u);
+    EXPECT_EQ(window.checkedRateButtons, (std::vector<int32_t>{kRate250Button, kRate1000Button}));
+    EXPECT_EQ(poll.LastRate(), 4);
+    EXPECT_EQ(Config(ConfigKey::report_rate, 1), u"2"); // other profiles untouched
+}
+
+TEST_F(StatusPollTest, LevelAndRateLimits) {
+    struct Case {
+        uint8_t level, rate;
+        const char16_t* index;
+        int32_t control, button;
+    };
+    const Case cases[] = {
+        {6, 3, u"5", 106, kRate500Button},
+        {0, 1, u"0", 101, kRate125Button},
+        {9, 7, u"5", 106, kRate1000Button},
+        {2, 0, u"1", 102, kRate1000Button},
+    };
+    for (const Case& c : cases) {
+        window.selectedDpiControls.clear();
+        window.checkedRateButtons.clear();
+        EXPECT_TRUE(PollOf(Report(0x10, c.level, c.rate)));
+        EXPECT_EQ(Config(ConfigKey::dpi_index), c.index) << int(c.level);
+        EXPECT_EQ(Config(ConfigKey::report_rate), Format(u"%d", c.rate)) << int(c.rate);
+        EXPECT_EQ(window.selectedDpiControls, std::vector<int32_t>{c.control}) << int(c.level);
+        EXPECT_EQ(window.checkedRateButtons, std::vector<int32_t>{c.button}) << int(c.rate);
+    }
+}
+
+TEST_F(StatusPollTest, LightModeAboveSixIsSix) {
+    EXPECT_TRUE(PollOf(Report(0x11, 4, 0)));
+    EXPECT_TRUE(PollOf(Report(0x11, 200, 0)));
+    EXPECT_EQ(window.selectedLightModes, (std::vector<int32_t>{4, 6}));
+    EXPECT_EQ(Config(ConfigKey::light_mode), u"6");
+}
+
+TEST_F(StatusPollTest, FFAsksForTheDpiLevelAndNothingElse) {
+    EXPECT_TRUE(PollOf(Report(0x10, 0xFF, 4)));
+    EXPECT_TRUE(PollOf(Report(0xD0, 50, 0xFF)));
+    EXPECT_TRUE(PollOf(Report(0x42, 0xFF, 0)));
+    EXPECT_EQ(tasks, (std::vector<int32_t>{10, 10, 10}));
+    EXPECT_TRUE(window.battery.empty());
+    EXPECT_TRUE(window.checkedRateButtons.empty());
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
+}
+
+TEST_F(StatusPollTest, EmojiButtonsTypeTheirTag) {
+    EXPECT_TRUE(PollOf(Report(0x50, 64, 0)));
+    EXPECT_TRUE(PollOf(Report(0x60, 1, 0)));
+    EXPECT_EQ(typed.Typed(), std::u16string(EmojiTag(64)) + std::u16string(EmojiTag(1)));
+}
+
+TEST_F(StatusPollTest, ReportsThatAreNotNotificationsChangeNothing) {
+    auto ignored38 = Report(0xD0, 50, 1);
+    ignored38[2] = ignored38[3] = 0x38;
+    auto answer = Report(0xD0, 50, 1);
+    answer[1] = 0x30;
+    auto noMarker = Report(0xD0, 50, 1);
+    noMarker[0] = 0x55;
+    for (const auto& r : {ignored38, answer, noMarker, Report(0x42, 1, 1)})
+        EXPECT_FALSE(PollOf(r));
+    EXPECT_TRUE(window.battery.empty());
+    EXPECT_TRUE(tasks.empty());
+}
+
+TEST_F(StatusPollTest, SilentMouseCostsOneReadOfASecond) {
+    const uint64_t start = clock.NowMs() + kPollIntervalMs;
+    EXPECT_FALSE(PollNext());
+    EXPECT_EQ(clock.NowMs() - start, 1000u);
+    const auto log = mouse->IoLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].timeout_ms, 1000);
+}
+
+TEST_F(StatusPollTest, TwoPollsWithin200msReadOnce) {
+    mouse->EmitBattery(40, 0);
+    mouse->EmitBattery(41, 0);
+    EXPECT_TRUE(PollNext());
+    clock.Advance(kPollIntervalMs - 1); // the waiting report was read at once
+    EXPECT_FALSE(poll.Poll());
+    EXPECT_EQ(Reads(), 1u);
+    clock.Advance(1);
+    EXPECT_TRUE(poll.Poll());
+    EXPECT_EQ(Reads(), 2u);
+}
+
+TEST_F(StatusPollTest, MissingBytesOfAShortReportReadAsZero) {
+    mouse->TruncateReports(9); // the event code arrives, its values do not
+    EXPECT_TRUE(PollOf(Report(0xD0, 77, 1)));
+    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+}
+
+TEST_F(StatusPollTest, NoDeviceReadsNothing) {
+    link.CloseAll();
+    mouse->EmitBattery(40, 0);
+    EXPECT_FALSE(PollNext());
+    EXPECT_EQ(Reads(), 0u);
+}
+
+} // namespace
+} // namespace tq::test
