@@ -6,7 +6,7 @@
 namespace tq {
 
 // True when "-hide" occurs anywhere in the command line, as a case-sensitive
-// substring: "-hidden" hides too, "-HIDE" does not.
+// substring: "--hide-now" hides too, "-HIDE" does not.
 bool HasHideSwitch(std::string_view commandLine);
 // The same over the arguments after the program name (argv[1..]); the
 // program's own path never counts.

@@ -75,21 +75,15 @@ std::vector<std::string> CommandFor(std::string_view pathList, const SettingsPro
     return argv;
 }
 
-bool IsCurrentDesktop(std::string_view currentDesktop, std::string_view desktop) {
-    for (std::string_view name : Split(currentDesktop, ':'))
-        if (name == desktop)
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::vector<std::string> FindMouseSettingsCommand(std::string_view pathList,
                                                   std::string_view currentDesktop) {
-    for (const auto& entry : kPrograms)
-        if (IsCurrentDesktop(currentDesktop, entry.desktop))
-            if (auto argv = CommandFor(pathList, entry); !argv.empty())
-                return argv;
+    for (std::string_view desktop : Split(currentDesktop, ':'))
+        for (const auto& entry : kPrograms)
+            if (!desktop.empty() && entry.desktop == desktop)
+                if (auto argv = CommandFor(pathList, entry); !argv.empty())
+                    return argv;
     for (const auto& entry : kPrograms)
         if (auto argv = CommandFor(pathList, entry); !argv.empty())
             return argv;

@@ -1,0 +1,123 @@
+#include "i18n/Language.h"
+#include "i18n/LocalizeName.h"
+#include "platform/Folders.h"
+#include "platform/Text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tq {
+namespace {
+
+// A program folder of our own with the language files a test writes.
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tqlang.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        OverrideProgramFolder(FromUtf8(folder_));
+        SetCurrentLanguageId(kEnglishLanguageId);
+    }
+    void TearDown() override {
+        OverrideProgramFolder(u"");
+        SetCurrentLanguageId(kEnglishLanguageId);
+        SetMissingTextRecording(false);
+        ClearMissingTextIdentifiers();
+        std::filesystem::remove_all(folder_);
+    }
+    void WriteLanguage(int id, const std::string& text) {
+        std::filesystem::create_directories(folder_ + "/language");
+        std::ofstream(folder_ + "/language/" + std::to_string(id) + ".lan", std::ios::trunc)
+            << text;
+    }
+
+    std::string folder_;
+};
+
+TEST_F(LanguageTest, LooksUpTheCurrentLanguageFileAtEveryCall) {
+    EXPECT_EQ(ToUtf8(LanguageFilePath(1033)), folder_ + "/language/1033.lan");
+    WriteLanguage(1033, "[LAN]\n5=Close\n");
+    WriteLanguage(2052, "[LAN]\n5=关闭\n");
+    EXPECT_EQ(LookUpText(5), u"Close");
+    WriteLanguage(1033, "[LAN]\n5=Shut\n");
+    EXPECT_EQ(LookUpText(5), u"Shut") << "no cache";
+    SetCurrentLanguageId(2052);
+    EXPECT_EQ(LookUpText(5), u"关闭");
+    EXPECT_EQ(LookUpText(6), u"");
+}
+
+TEST_F(LanguageTest, NoLanguageFolderGivesEmptyTexts) {
+    for (int id : {5, 71, 351, 800})
+        EXPECT_EQ(LookUpText(id), u"");
+}
+
+TEST_F(LanguageTest, RecordsIdentifiersTheFileLacks) {
+    WriteLanguage(1033, "[LAN]\n5=Close\n6=\n");
+    (void)LookUpText(7);
+    EXPECT_TRUE(MissingTextIdentifiers().empty()) << "only while recording";
+    SetMissingTextRecording(true);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int id : {5, 6, 9, 7, 9, 100 + t})
+                (void)LookUpText(id);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(MissingTextIdentifiers(), (std::vector<int32_t>{7, 9, 100, 101, 102, 103}))
+        << "an empty value is present, not missing";
+    ClearMissingTextIdentifiers();
+    EXPECT_TRUE(MissingTextIdentifiers().empty());
+}
+
+TEST(LocalizeNameTest, RewritesGeneratedNamesByTheRules) {
+    struct Case {
+        std::u16string name;
+        int32_t language;
+        std::u16string expected;
+    };
+    const std::u16string custom = u"<351>";
+    const Case cases[] = {
+        // Custom prefix of another language: text 351 and the rest.
+        {u"Custom 3", 2052, u"<351> 3"},
+        {u"自定义 2", 1033, u"<351> 2"},
+        {u"Пользователь 1", 1033, u"<351>ель 1"},
+        {u"Personalizado 7", 1041, u"<351> 7"},
+        {u"カスタム1", 1049, u"<351>1"},
+        // L's own custom word stays.
+        {u"Custom 3", 1033, u"Custom 3"},
+        {u"自定義 4", 1028, u"自定義 4"},
+        // Copy suffix of another language: L's pattern, the blank kept.
+        {u"Fire Copy", 3082, u"Fire  Copiar"},
+        {u"Fire 复制", 1033, u"Fire  Copy"},
+        {u"Fire Copiar", 1049, u"Fire  Копировать"},
+        {u"Fire Copy", 1028, u"Fire  複製"},
+        {u"Fire Copy", 1041, u"Fire Copy"},
+        {u"Fire Copy", 1033, u"Fire Copy"},
+        {u"Copy of Fire Copy", 3082, u" Copiar"}, // the first occurrence counts
+        // A custom prefix ends the rewrite before the copy rule.
+        {u"Custom 1 Copy", 3082, u"<351> 1 Copy"},
+        // Anything else is left alone.
+        {u"Fire Copy Now", 3082, u"Fire Copy Now"},
+        {u"My Custom", 2052, u"My Custom"},
+        {u"", 2052, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalizeName(c.name, c.language, custom), c.expected)
+            << ToUtf8(c.name) << " under " << c.language;
+}
+
+TEST_F(LanguageTest, LocalizeNameTakesText351OfTheCurrentFile) {
+    WriteLanguage(2052, "[LAN]\n351=自定义\n");
+    SetCurrentLanguageId(2052);
+    EXPECT_EQ(LocalizeName(u"Custom 5"), u"自定义 5");
+    SetCurrentLanguageId(3082);
+    EXPECT_EQ(LocalizeName(u"Custom 5"), u" 5") << "no 3082 file: the word is empty";
+}
+
+} // namespace
+} // namespace tq

@@ -1,0 +1,67 @@
+// A fresh home for one test: HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR point
+// into a private temp folder and are restored afterwards.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace tq::test {
+
+class TempHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tqhome.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        Set("HOME", root_);
+        Set("XDG_CONFIG_HOME", root_ + "/.config");
+        Set("XDG_RUNTIME_DIR", root_ + "/run");
+        std::filesystem::create_directories(root_ + "/run");
+        std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    // Sets (or with nullopt removes) a variable until the test ends.
+    void Set(const std::string& name, std::optional<std::string> value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+    void WriteFile(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string root_;
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+} // namespace tq::test
