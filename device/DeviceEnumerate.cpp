@@ -84,6 +84,7 @@ void DeviceLink::Enumerate() {
             record.connected = ReceiverLinkQuery(record);
         }
     }
+    Publish();
 }
 
 // Drops one waiting report, writes the query, and reads the answer: after

@@ -116,6 +116,16 @@ void DeviceLink::CloseAll() {
         }
     }
     records_.clear();
+    Publish();
+}
+
+void DeviceLink::Publish() {
+    if (refreshing_) {
+        return; // the refresh publishes the finished list once
+    }
+    std::lock_guard view(viewMutex_);
+    view_ = records_;
+    viewType_ = activeType_;
 }
 
 bool DeviceLink::DevicesOfActiveType(std::vector<HidDeviceRecord>& out) {
@@ -163,8 +173,8 @@ const HidDeviceRecord* SelectRecord(const std::vector<HidDeviceRecord>& records,
 }
 
 int32_t DeviceLink::ConnectionMode() {
-    std::lock_guard lock(mutex_);
-    const HidDeviceRecord* r = records_.empty() ? nullptr : SelectRecord(records_, activeType_);
+    std::lock_guard view(viewMutex_);
+    const HidDeviceRecord* r = view_.empty() ? nullptr : SelectRecord(view_, viewType_);
     return r == nullptr ? -1 : r->dev_mode;
 }
 
@@ -183,9 +193,9 @@ void DeviceLink::ClearCachedHandle() {
 }
 
 int32_t DeviceLink::Find(int32_t vendorId, int32_t productId, int32_t devMode) {
-    std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < records_.size(); ++i) {
-        const auto& r = records_[i];
+    std::lock_guard view(viewMutex_);
+    for (size_t i = 0; i < view_.size(); ++i) {
+        const auto& r = view_[i];
         if (r.vendor_id == vendorId && r.product_id == productId && r.dev_mode == devMode) {
             return static_cast<int32_t>(i);
         }
@@ -211,15 +221,19 @@ int32_t DeviceLink::ActiveType() {
 void DeviceLink::SetActiveType(int32_t type) {
     std::lock_guard lock(mutex_);
     activeType_ = type;
+    Publish();
 }
 
 void DeviceLink::Refresh(const std::vector<DeviceFilter>& filters) {
     std::lock_guard lock(mutex_);
     filters_ = filters;
     cachedHandle_ = nullptr;
+    refreshing_ = true;
     CloseAll();
     Enumerate();
     opened_ = true;
+    refreshing_ = false;
+    Publish();
 }
 
 // ---- reports on the active handle ---------------------------------------------

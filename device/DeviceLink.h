@@ -7,8 +7,10 @@
 // refresh of the device state holds it from clearing the filters to setting
 // the opened flag (Refresh, or Hold() around the single steps), so that the
 // user-interface thread never sees a half-built list. An exchange holds it
-// for its whole ladder, so a caller on another thread may wait up to the
-// ladder's length (about 4.1 s) behind an unanswered request.
+// for its whole ladder (up to about 4.1 s behind an unanswered request), so
+// the two questions the user-interface thread asks, Find and Connection
+// mode, are answered from a copy of the list published after every change
+// under a lock of its own, never behind device I/O.
 #pragma once
 
 #include "device/HidAccess.h"
@@ -140,6 +142,9 @@ private:
     bool HoldsPath(const std::string& path) const;
     void AddRecord(const HidDeviceEntry& entry, HidHandle handle, int32_t mode);
     bool LinkExchange(HidHandle handle, std::array<uint8_t, 65>& report);
+    // Copies the records and the active type for Find and ConnectionMode
+    // (called with mutex_ held, after every change outside a Refresh).
+    void Publish();
 
     std::shared_ptr<HidAccess> hid_;
     Clock& clock_;
@@ -149,6 +154,11 @@ private:
     std::vector<DeviceFilter> filters_;
     int32_t activeType_ = 0;
     HidHandle cachedHandle_ = nullptr;
+    bool refreshing_ = false;
+
+    std::mutex viewMutex_;
+    std::vector<HidDeviceRecord> view_;
+    int32_t viewType_ = 0;
 };
 
 } // namespace tq

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace tq::test {
 namespace {
 
@@ -269,6 +273,63 @@ TEST_F(SimLinkTest, ReportsOnTheActiveHandle) {
     EXPECT_EQ(buffer[1], 0xFA);
     EXPECT_EQ(buffer[8], 0xD0);
     EXPECT_EQ(buffer[9], 120);
+}
+
+} // namespace
+} // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+// A clock whose sleeps block until released, so an exchange can be held in
+// the middle of its ladder.
+class GateClock final : public Clock {
+public:
+    uint64_t NowMs() override { return 0; }
+    void SleepMs(uint32_t) override {
+        std::unique_lock lock(mutex_);
+        sleeping_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+    }
+    void WaitUntilSleeping() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return sleeping_; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool sleeping_ = false;
+    bool open_ = false;
+};
+
+TEST(DeviceLinkViewTest, QuestionsOfTheWindowNeverWaitBehindAnExchange) {
+    TestClock mouseClock;
+    auto mouse = std::make_shared<SimulatedMouse>(mouseClock);
+    mouse->SetLatencyMs(0);
+    mouse->Plug(SimInterface::Wired);
+    GateClock gate;
+    DeviceLink link(mouse, gate);
+    link.SetActiveType(kDeviceType);
+    link.Refresh(CatalogueFilters());
+    mouse->DropNextRequests(3);
+
+    std::thread worker([&] {
+        CommandBuffer request = Request(0x4B, 0x00);
+        EXPECT_FALSE(link.CommandExchange(request));
+    });
+    gate.WaitUntilSleeping(); // the exchange holds the link in its ladder
+    EXPECT_EQ(link.ConnectionMode(), kModeWired);
+    EXPECT_EQ(link.Find(0x1209, 0x000A, kModeWired), 0);
+    EXPECT_EQ(link.Find(0x1209, 0x000B, kModeReceiver), -1);
+    gate.Open();
+    worker.join();
 }
 
 } // namespace
