@@ -1,0 +1,192 @@
+// Arbitrary answers and notifications into the read commands and the status
+// poll, against a real store in a temp folder. Whatever the mouse says, the
+// store only ever holds DPI values of 50 to 26000, a dpi_index of 0 to 5 and
+// a light mode of 0 to 6.
+//
+// Input: one byte choosing the current profile, then reports, each a length
+// byte (0 a time-out, above 64 a read error) and that many bytes. Feature
+// reads take their reports from the same stream.
+#include "buttons/TextOutput.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceLink.h"
+#include "device/DeviceWindow.h"
+#include "device/StatusPoll.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "store/ConfigKeys.h"
+#include "store/DataStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tq {
+namespace {
+
+// An HID layer with one configuration interface whose reports come from
+// the fuzzer's bytes.
+class FuzzHid final : public HidAccess {
+public:
+    void Feed(const uint8_t* data, size_t size) {
+        data_ = data;
+        size_ = size;
+    }
+    std::vector<HidDeviceEntry> Enumerate() override {
+        return {{"/dev/hidraw-fuzz", 0x1209, 0x000A, 0x0103, 0xFF01, 0x10, HidBusType::Usb}};
+    }
+    HidHandle Open(const std::string&) override { return reinterpret_cast<HidHandle>(&token_); }
+    void Close(HidHandle) override {}
+    int Write(HidHandle, std::span<const uint8_t> data) override {
+        return static_cast<int>(data.size());
+    }
+    int ReadTimeout(HidHandle, std::span<uint8_t> data, int) override { return Next(data); }
+    int SendFeatureReport(HidHandle, std::span<const uint8_t> data) override {
+        return static_cast<int>(data.size());
+    }
+    int GetFeatureReport(HidHandle, std::span<uint8_t> data) override { return Next(data); }
+    std::u16string ProductString(HidHandle) override { return {}; }
+    std::u16string ManufacturerString(HidHandle) override { return {}; }
+
+private:
+    // The next report, at most what the caller asked for (as hidapi does).
+    int Next(std::span<uint8_t> out) {
+        if (size_ == 0)
+            return 0;
+        const uint8_t length = *data_++;
+        --size_;
+        if (length > 64)
+            return -1;
+        const size_t n = std::min<size_t>(length, size_);
+        const size_t copied = std::min(n, out.size());
+        std::copy_n(data_, copied, out.begin());
+        data_ += n;
+        size_ -= n;
+        return static_cast<int>(copied);
+    }
+
+    int token_ = 0;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+class QuietWindow final : public DeviceWindow {
+public:
+    int32_t profile = 1;
+    int32_t CurrentProfile() const override { return profile; }
+    void SetBatteryInfo(int32_t level, int32_t) override {
+        if (level < 0 || level > 255)
+            std::abort();
+    }
+    void SetVersionLabel(int index, std::u16string_view text) override {
+        if (index < 0 || index > 1 || text.size() > 18)
+            std::abort();
+    }
+    void SetCurrentLightMode(int32_t) override {}
+    void SelectLightMode(int32_t mode) override {
+        if (mode < 0 || mode > kMaxLightMode)
+            std::abort();
+    }
+    void SelectDpiControl(int32_t id) override {
+        if (id < 101 || id > 106)
+            std::abort();
+    }
+    void CheckRateButton(int32_t) override {}
+    void RefreshProfileList() override {}
+    void RefreshKeyPage() override {}
+    void RefreshMacroList() override {}
+    void RefreshPerformancePage() override {}
+    void MacrosLeftOut(const std::vector<int32_t>&) override {}
+};
+
+class NoText final : public TextOutput {
+public:
+    bool SendUnit(char16_t) override { return true; }
+};
+
+struct World {
+    std::filesystem::path folder;
+    DataStore store;
+    TestClock clock;
+    std::shared_ptr<FuzzHid> hid = std::make_shared<FuzzHid>();
+    DeviceLink link{hid, clock};
+    QuietWindow window;
+    NoText text;
+    DeviceCommands commands{link, store, window};
+    StatusPoll poll{link, store, window, text, [](int32_t task) {
+                        if (task != kTaskSendDpiLevel)
+                            std::abort();
+                    }};
+
+    World() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tq-fuzz-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        std::filesystem::create_directories(folder / "db");
+        if (!store.OpenStore(FromUtf8(folder.string() + "/"), u"fuzz"))
+            std::abort();
+        (void)store.RefreshProfileList([](int32_t id) { return Format(u"%d", id); });
+        link.SetActiveType(101);
+        link.Refresh({{0x1209, 0x000A, u"", 101, 0}});
+    }
+    ~World() {
+        (void)store.CloseStore();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+int32_t Value(DataStore& store, int32_t profile, std::u16string_view key) {
+    std::u16string text;
+    (void)store.GetConfig(profile, key, text);
+    return ParseDecimal(text);
+}
+
+void CheckStore(DataStore& store) {
+    for (int32_t p = 1; p <= 5; ++p) {
+        for (auto key : ConfigKey::dpi_group_value) {
+            const int32_t dpi = Value(store, p, key);
+            if (dpi < kMinDpi || dpi > kMaxDpi)
+                std::abort();
+        }
+        const int32_t index = Value(store, p, ConfigKey::dpi_index);
+        if (index < 0 || index > kMaxDpiIndex)
+            std::abort();
+        const int32_t light = Value(store, p, ConfigKey::light_mode);
+        if (light < 0 || light > kMaxLightMode)
+            std::abort();
+    }
+}
+
+World& TheWorld() {
+    static World* world = new World; // lives to the end of the process
+    static const bool cleanup = [] {
+        std::atexit([] { delete world; });
+        return true;
+    }();
+    (void)cleanup;
+    return *world;
+}
+
+} // namespace
+} // namespace tq
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tq;
+    if (size == 0)
+        return 0;
+    World& w = TheWorld();
+    w.window.profile = 1 + data[0] % 5;
+    w.hid->Feed(data + 1, size - 1);
+    (void)w.commands.DeviceRead();
+    (void)w.commands.VersionCommand();
+    (void)w.commands.VersionDisplay(false);
+    for (int i = 0; i < 8; ++i) {
+        w.clock.Advance(kPollIntervalMs);
+        (void)w.poll.Poll();
+    }
+    CheckStore(w.store);
+    return 0;
+}
