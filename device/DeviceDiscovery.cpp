@@ -103,7 +103,28 @@ ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode) {
     }
 }
 
-DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLink& link) {
+namespace {
+
+bool IsMouseCollection(const HidDeviceEntry& e) {
+    return (e.usage_page == 0xFF01 && e.usage == 0x10) ||
+           (e.usage_page == 0xFF0A && e.usage == 0x01);
+}
+
+// An interface the refresh would have listed had it opened.
+bool AdmittedInterfacePresent(HidAccess& hid, const std::vector<DeviceInfo>& activeModes) {
+    const std::vector<HidDeviceEntry> entries = hid.Enumerate();
+    return std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& e) {
+        return IsMouseCollection(e) &&
+               std::any_of(activeModes.begin(), activeModes.end(), [&](const DeviceInfo& m) {
+                   return m.vendor_id == e.vendor_id && m.product_id == e.product_id;
+               });
+    });
+}
+
+} // namespace
+
+DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLink& link,
+                               HidAccess* hid) {
     DeviceState state;
     std::vector<DeviceFilter> filters;
     for (const DeviceInfo& mode : modeList) {
@@ -124,6 +145,8 @@ DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLi
         state.deviceReady = state.connectionMode != -1;
     }
     state.display = DisplayRowFor(state.devicePresent, state.connectionMode);
+    state.mouseNotOpened =
+        !state.devicePresent && hid != nullptr && AdmittedInterfacePresent(*hid, state.activeModes);
     return state;
 }
 
@@ -147,8 +170,7 @@ bool IsMouseInterface(HidAccess& hid, const std::string& node) {
     // that follows opens it, and says so when it cannot.
     const std::vector<HidDeviceEntry> entries = hid.Enumerate();
     return std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& e) {
-        return e.path == node && ((e.usage_page == 0xFF01 && e.usage == 0x10) ||
-                                  (e.usage_page == 0xFF0A && e.usage == 0x01));
+        return e.path == node && IsMouseCollection(e);
     });
 }
 

@@ -74,6 +74,11 @@ struct DeviceState {
     bool deviceReady = false;
     int32_t connectionMode = -1;
     ConnectionDisplay display;
+    // Nothing found although the mouse's configuration or receiver interface
+    // is present: it could not be opened (on Linux: no access right to its
+    // hidraw node, see the udev rule). Only set when the refresh was given
+    // the HID access layer.
+    bool mouseNotOpened = false;
     // The catalogue modes of the active device type, for notification matching.
     std::vector<DeviceInfo> activeModes;
 };
@@ -87,8 +92,10 @@ ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode);
 // of the active type and takes the connection mode, all under one hold of
 // the DeviceLink's lock so that no other thread sees a half-built list.
 // Blocks for the receiver link query (up to about 0.9 s per receiver).
+// With hid (the layer the DeviceLink is built on) a refresh that finds
+// nothing also tells whether the mouse is there but could not be opened.
 [[nodiscard]] DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList,
-                                             DeviceLink& link);
+                                             DeviceLink& link, HidAccess* hid = nullptr);
 
 // What Handle device change needs of the main window.
 struct DeviceChangeContext {

@@ -144,25 +144,12 @@ TEST_F(DiscoveryTest, RefreshAdmitsOnlyTheActiveDeviceTypeAndRebuildsTheList) {
     EXPECT_FALSE(state.deviceReady);
 }
 
-// A Bluetooth interface that also shows the configuration collection gives
-// two records: Bluetooth from the path test, the catalogue's mode from the
-// collection. The catalogue mode wins only when it is wired.
-class BluetoothConfigHid final : public HidAccess {
+// The simulated mouse seen through a changed enumeration or a refused open,
+// still at the HID access layer.
+class ForwardingHid : public HidAccess {
 public:
-    BluetoothConfigHid(std::shared_ptr<SimulatedMouse> mouse, uint16_t pid)
-        : mouse_(std::move(mouse)), pid_(pid) {}
-    std::vector<HidDeviceEntry> Enumerate() override {
-        // The Bluetooth node, with the identifiers of another catalogue mode.
-        std::vector<HidDeviceEntry> out;
-        for (HidDeviceEntry e : mouse_->Enumerate()) {
-            e.product_id = pid_;
-            out.push_back(e);
-            e.usage_page = 0xFF01;
-            e.usage = 0x10;
-            out.push_back(e);
-        }
-        return out;
-    }
+    explicit ForwardingHid(std::shared_ptr<SimulatedMouse> mouse) : mouse_(std::move(mouse)) {}
+    std::vector<HidDeviceEntry> Enumerate() override { return mouse_->Enumerate(); }
     HidHandle Open(const std::string& path) override { return mouse_->Open(path); }
     void Close(HidHandle h) override { mouse_->Close(h); }
     int Write(HidHandle h, std::span<const uint8_t> d) override { return mouse_->Write(h, d); }
@@ -180,10 +167,74 @@ public:
         return mouse_->ManufacturerString(h);
     }
 
-private:
+protected:
     std::shared_ptr<SimulatedMouse> mouse_;
+};
+
+// A Bluetooth interface that also shows the configuration collection gives
+// two records: Bluetooth from the path test, the catalogue's mode from the
+// collection. The catalogue mode wins only when it is wired.
+class BluetoothConfigHid final : public ForwardingHid {
+public:
+    BluetoothConfigHid(std::shared_ptr<SimulatedMouse> mouse, uint16_t pid)
+        : ForwardingHid(std::move(mouse)), pid_(pid) {}
+    std::vector<HidDeviceEntry> Enumerate() override {
+        // The Bluetooth node, with the identifiers of another catalogue mode.
+        std::vector<HidDeviceEntry> out;
+        for (HidDeviceEntry e : mouse_->Enumerate()) {
+            e.product_id = pid_;
+            out.push_back(e);
+            e.usage_page = 0xFF01;
+            e.usage = 0x10;
+            out.push_back(e);
+        }
+        return out;
+    }
+
+private:
     uint16_t pid_;
 };
+
+// Every node listed, none may be opened (no access right).
+class NoAccessHid final : public ForwardingHid {
+public:
+    using ForwardingHid::ForwardingHid;
+    HidHandle Open(const std::string&) override { return nullptr; }
+};
+
+TEST_F(DiscoveryTest, RefreshTellsAMouseThatCannotBeOpened) {
+    const struct {
+        const char* name;
+        std::vector<SimInterface> plugged;
+        bool openRefused;
+        bool present;
+        bool notOpened;
+    } cases[] = {
+        {"nothing plugged", {}, true, false, false},
+        {"wired, no access", {SimInterface::Wired}, true, false, true},
+        {"receiver, no access", {SimInterface::Receiver}, true, false, true},
+        {"wired, access", {SimInterface::Wired}, false, true, false},
+        {"bluetooth needs no handle", {SimInterface::Bluetooth}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClock caseClock;
+        auto mouse = std::make_shared<SimulatedMouse>(caseClock);
+        for (SimInterface iface : c.plugged) {
+            mouse->Plug(iface);
+        }
+        std::shared_ptr<HidAccess> hid = c.openRefused ? std::make_shared<NoAccessHid>(mouse)
+                                                       : std::make_shared<ForwardingHid>(mouse);
+        DeviceLink caseLink(hid, caseClock);
+        caseLink.SetActiveType(kActiveDeviceType);
+        const DeviceState state = RefreshDeviceState(modes, caseLink, hid.get());
+        EXPECT_EQ(state.devicePresent, c.present);
+        EXPECT_EQ(state.mouseNotOpened, c.notOpened);
+        if (c.notOpened) {
+            EXPECT_EQ(state.display, kNoDeviceRow);
+        }
+    }
+}
 
 TEST_F(DiscoveryTest, BluetoothRecordBesideConfigurationInterface) {
     const struct {
