@@ -47,6 +47,7 @@ public:
     static constexpr std::u16string_view kClassName = u"MTabLayout";
     MTabLayout(MDialog& dialog, int id);
     void Paint(detail::Canvas& canvas) override;
+    bool IsPassive() const override { return true; }
 };
 
 // The battery gauge: a level 0 to 100 and a charging mark.

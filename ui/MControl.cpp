@@ -35,6 +35,8 @@ static MPoint ToPoint(const QPointF& p) {
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event) {
+    if (owner_.IsPassive())
+        return event->ignore();
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     pressed_ = true;
@@ -43,10 +45,14 @@ void ControlWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (owner_.IsPassive())
+        return event->ignore();
     owner_.OnPointerMove(ToPoint(event->position()), pressed_);
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (owner_.IsPassive())
+        return event->ignore();
     if (event->button() != Qt::LeftButton || !pressed_)
         return QWidget::mouseReleaseEvent(event);
     pressed_ = false;
@@ -112,9 +118,15 @@ void Canvas::DrawTitle(const MControlFont& control, const QRect& r, const QColor
     }
     if (control.multiLine_)
         flags |= Qt::TextWordWrap;
-    painter.setFont(FontOf(control));
-    painter.setPen(color);
+    QFont font = FontOf(control);
     QString text = ToQString(control.GetTitle());
+    // A wrapped text that does not fit shrinks rather than being cut off.
+    if (control.multiLine_)
+        while (font.pixelSize() > 9 &&
+               QFontMetrics(font).boundingRect(r, flags, text).height() > r.height())
+            font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.setPen(color);
     if (!control.multiLine_)
         text = painter.fontMetrics().elidedText(text, Qt::ElideRight, r.width());
     painter.drawText(r, flags, text);

@@ -55,6 +55,9 @@ public:
     // Called once the widget exists, for kinds that add child widgets.
     virtual void OnAttached() {}
     virtual void OnGeometryChanged() {}
+    // Passive controls (texts, pictures, areas) leave the pointer to what
+    // lies beneath them, so a window is dragged by its background.
+    virtual bool IsPassive() const { return false; }
 
 protected:
     MControl(MDialog& dialog, int id, std::u16string_view className);

@@ -51,8 +51,6 @@ protected:
 
 DialogWidget::DialogWidget(MDialog& owner, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), owner_(&owner) {
-    backTop = Argb(theme::kWindowTop);
-    backBottom = Argb(theme::kWindowBottom);
     QObject::connect(&tick, &QTimer::timeout, this, [this] {
         if (owner_ != nullptr)
             owner_->DispatchTick();
@@ -91,7 +89,10 @@ void DialogWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = backMode == 1 ? backRadius : 0;
+    if (owner_ == nullptr)
+        return;
+    const MDialog::Look& look = owner_->GetLook();
+    const qreal radius = look.mode == 1 ? look.radius : 0;
     QPainterPath shape;
     shape.addRoundedRect(r, radius, radius);
     if (!background.isNull()) {
@@ -100,15 +101,16 @@ void DialogWidget::paintEvent(QPaintEvent*) {
         return;
     }
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, backTop);
-    fill.setColorAt(1, backBottom);
+    fill.setColorAt(0, Argb(0xFF000000u | look.top));
+    fill.setColorAt(1, Argb(0xFF000000u | look.bottom));
     p.setPen(QPen(Argb(theme::kBorder), 1));
     p.setBrush(fill);
     p.drawPath(shape);
 }
 
 void DialogWidget::mousePressEvent(QMouseEvent* event) {
-    if (drag && event->button() == Qt::LeftButton && !isMaximized()) {
+    if (owner_ != nullptr && owner_->GetLook().drag && event->button() == Qt::LeftButton &&
+        !isMaximized()) {
         dragging_ = true;
         dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
     }
@@ -204,6 +206,8 @@ void MWindow::CenterWindow(MWindow* reference) {
     QRect area;
     if (reference != nullptr && reference->widget_ != nullptr)
         area = reference->widget_->frameGeometry();
+    else if (widget_->parentWidget() != nullptr)
+        area = widget_->parentWidget()->window()->frameGeometry();
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     if (area.isEmpty())
@@ -318,6 +322,7 @@ MDialog::~MDialog() {
 }
 
 void MDialog::OnCreateWindow(const MRect& client) {
+    ApplyLook();
     InitUI(client);
     built_ = true;
     UISize(client.left, client.top, client.right, client.bottom);
@@ -419,38 +424,41 @@ void MDialog::SetMTimer(int intervalMs) {
 }
 
 void MDialog::LoadBKImage(std::u16string_view file) {
-    if (widget_ != nullptr)
-        widget_->background = detail::LoadSkin(file);
+    look_.image = file;
+    ApplyLook();
 }
 
 void MDialog::SetBackMode(int mode, int radius) {
-    if (widget_ == nullptr)
-        return;
-    widget_->backMode = mode;
-    widget_->backRadius = std::max(0, radius);
-    widget_->update();
+    look_.mode = mode;
+    look_.radius = std::max(0, radius);
+    ApplyLook();
 }
 
 void MDialog::SetBackColor(uint32_t top, uint32_t bottom) {
-    if (widget_ == nullptr)
-        return;
-    widget_->backTop = detail::Argb(0xFF000000u | top);
-    widget_->backBottom = detail::Argb(0xFF000000u | bottom);
-    widget_->update();
+    look_.top = top & 0xFFFFFFu;
+    look_.bottom = bottom & 0xFFFFFFu;
+    ApplyLook();
 }
 
 void MDialog::SetLayeredWindow(bool layered) {
-    if (widget_ != nullptr)
-        widget_->setAttribute(Qt::WA_TranslucentBackground, layered);
+    look_.layered = layered;
+    ApplyLook();
 }
 
 void MDialog::EnableWndDrag(bool enable) {
-    if (widget_ != nullptr)
-        widget_->drag = enable;
+    look_.drag = enable;
 }
 
 bool MDialog::IsWndDragEnabled() const {
-    return widget_ != nullptr && widget_->drag;
+    return look_.drag;
+}
+
+void MDialog::ApplyLook() {
+    if (widget_ == nullptr)
+        return;
+    widget_->background = detail::LoadSkin(look_.image);
+    widget_->setAttribute(Qt::WA_TranslucentBackground, look_.layered);
+    widget_->update();
 }
 
 void MDialog::SetMessage(std::u16string_view text, const MRect& rect, int fontSize,

@@ -34,7 +34,7 @@ public:
     // Shows the window when show is non-zero and runs it until it is ended;
     // returns the code that ended it (kDoOK, kDoCancel or EndDialog's code).
     int ShowModal(int show);
-    // Centres on the reference window, or on the screen when null.
+    // Centres on the reference window; without one on the owner, or the screen.
     void CenterWindow(MWindow* reference = nullptr);
     void ShowWindow(int command);
     void DestroyWindow();
@@ -70,6 +70,7 @@ class MDialog : public MWindow {
 public:
     MDialog();
     ~MDialog() override;
+    using MWindow::Create;
 
     // Hooks, in the order the toolkit knows them.
     virtual intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -133,6 +134,18 @@ public:
     // Draws the window into a PNG file; false on a write failure.
     [[nodiscard]] bool RenderToFile(std::u16string_view path);
 
+    // How the background is drawn; set before or after Create.
+    struct Look {
+        std::u16string image;
+        int mode = 0;
+        int radius = 0;
+        uint32_t top = 0x111A23;
+        uint32_t bottom = 0x0A1016;
+        bool layered = false;
+        bool drag = false;
+    };
+    const Look& GetLook() const { return look_; }
+
     // Internal, for the toolkit's widgets.
     void DispatchNotify(int id, int code, intptr_t param);
     void DispatchTick();
@@ -146,6 +159,8 @@ protected:
 
 private:
     MControl* MakeControl(std::u16string_view className, int id);
+    void ApplyLook();
+    Look look_;
     std::vector<std::unique_ptr<MControl>> controls_;
     std::vector<MControl*> tickers_;
     bool built_ = false;

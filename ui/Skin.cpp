@@ -222,6 +222,7 @@ bool DrawArt(QPainter& painter, const QRectF& target, std::u16string_view file,
     const std::u16string_view name = ArtName(file);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
     bool drawn = true;
     if (name == u"background") {
         DrawBackground(painter, target);

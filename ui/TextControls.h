@@ -11,6 +11,7 @@ public:
     static constexpr std::u16string_view kClassName = u"MText";
     MText(MDialog& dialog, int id, std::u16string_view className = kClassName);
     void Paint(detail::Canvas& canvas) override;
+    bool IsPassive() const override { return true; }
 };
 
 // A skin image, or the toolkit's own drawing of it when the file is absent.
@@ -23,6 +24,7 @@ public:
     // The image's natural size; {0, 0} without an image.
     MSize GetImageSize() const;
     void Paint(detail::Canvas& canvas) override;
+    bool IsPassive() const override { return true; }
 
 protected:
     std::u16string image_;
@@ -60,6 +62,7 @@ public:
     uint32_t GetBkColor() const { return color_; }
     void SetBorderColor(uint32_t argb);
     void Paint(detail::Canvas& canvas) override;
+    bool IsPassive() const override { return true; }
 
 protected:
     uint32_t color_ = 0;

@@ -21,11 +21,6 @@ public:
     void Detach() { owner_ = nullptr; }
 
     QPixmap background;
-    int backMode = 0;
-    int backRadius = 0;
-    QColor backTop;
-    QColor backBottom;
-    bool drag = false;
     QTimer tick;
 
     void ShowMessage(const QString& text, const QRect& rect, int fontSize, int durationMs);

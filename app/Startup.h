@@ -1,0 +1,16 @@
+// The process entry: one running copy per user session, the settings file,
+// the data folder, then the main window until it ends.
+#pragma once
+
+namespace tq {
+
+// Exit codes: 0 when a running copy was asked to come forward (or a
+// screenshot was written), 1 after the window's loop ended. Extra options
+// for development and tests:
+//   --screenshot=FILE      draw the window into a PNG file and exit
+//   --screenshot-of=NAME   main (default), settings, message, question
+//                          or wait
+//   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
+int RunApplication(int argc, char** argv);
+
+} // namespace tq
