@@ -16,6 +16,11 @@ std::mutex gInitMutex;
 int gUsers = 0;
 bool gInitOk = false;
 
+// hidapi keeps one process-wide error text that enumeration and opening
+// both replace; the window thread may enumerate while the worker refreshes,
+// so those calls take turns.
+std::mutex gGlobalCallMutex;
+
 hid_device* Raw(HidHandle handle) {
     return reinterpret_cast<hid_device*>(handle);
 }
@@ -77,6 +82,7 @@ std::vector<HidDeviceEntry> HidApiAccess::Enumerate() {
     if (!initialised_) {
         return out;
     }
+    std::lock_guard lock(gGlobalCallMutex);
     hid_device_info* list = hid_enumerate(0, 0);
     for (const hid_device_info* d = list; d != nullptr; d = d->next) {
         HidDeviceEntry e;
@@ -97,6 +103,7 @@ HidHandle HidApiAccess::Open(const std::string& path) {
     if (!initialised_) {
         return nullptr;
     }
+    std::lock_guard lock(gGlobalCallMutex);
     return reinterpret_cast<HidHandle>(hid_open_path(path.c_str()));
 }
 
