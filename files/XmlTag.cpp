@@ -40,7 +40,8 @@ void SkipSpace(std::u16string_view text, size_t& pos) {
     }
 }
 
-// Reads the value after "=" at pos; false when a quote is never closed.
+// Reads the value after "=" at pos; false when a quote is never closed or
+// there is no value.
 bool ScanValue(std::u16string_view text, size_t& pos, AttributeSpan& span) {
     if (pos < text.size() && (text[pos] == u'"' || text[pos] == u'\'')) {
         size_t close = text.find(text[pos], pos + 1);
@@ -60,7 +61,9 @@ bool ScanValue(std::u16string_view text, size_t& pos, AttributeSpan& span) {
         ++pos;
     }
     span.valueEnd = pos;
-    return true;
+    // "=" with no value at all is an error, not an empty value: a blank and
+    // another attribute written after it would otherwise become its value.
+    return span.valueEnd > span.valueBegin;
 }
 
 } // namespace

@@ -33,7 +33,7 @@ struct AttributeSpan {
 enum class AttributeScan {
     kAttribute, // span filled, pos moved past it
     kEnd,       // pos at the first character that cannot start an attribute
-    kError,     // syntax error at pos (unended quote or missing name)
+    kError,     // syntax error at pos (unended quote, "=" without a value, no name)
 };
 
 // Scans the next attribute from pos: skips whitespace, reads a name, then an

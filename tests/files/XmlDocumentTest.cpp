@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"BlankAfterLessThan", u"< a/>", false},
                     ParseCase{"UnendedQuote", u"<a x='1></a>", false},
                     ParseCase{"UnendedStartTag", u"<a x='1'", false},
+                    ParseCase{"EqualsWithoutValue", u"<a x=></a>", false},
                     ParseCase{"LessThanInsideTag", u"<a <b/></a>", false},
                     ParseCase{"EndTagWithoutName", u"<a></></a>", false}),
     [](const auto& info) { return info.param.label; });
