@@ -283,8 +283,10 @@ void DeviceCommands::LoadImage() {
 
 void DeviceCommands::WriteKeyTables() {
     // Button codes name macros by image position, which is the store
-    // position for every macro in the image.
-    LoadImage();
+    // position for every macro in the image. Right after an upload the
+    // image just sent (nothing else sent since) is the one the mouse holds.
+    if (imageSentAt_ != exchanges_)
+        LoadImage();
     const std::span<const MacroDefinition> imageMacros(macros_.data(),
                                                        std::min(macros_.size(), kMacroImageSlots));
     std::vector<ButtonBinding> bindings;
@@ -359,6 +361,7 @@ DeviceResult DeviceCommands::MacroUpload() {
     }
     CommandBuffer end = Request(Command::MacroEnd, kClassA5, 0, 0);
     (void)Exchange(end);
+    imageSentAt_ = exchanges_;
     if (!image_.LeftOut().empty())
         window_.MacrosLeftOut(image_.LeftOut());
     return Since(exchanges, unanswered, image_.LeftOut());

@@ -124,6 +124,7 @@ private:
     std::vector<MacroDefinition> macros_;
     std::vector<std::vector<MacroEvent>> events_;
     std::vector<MacroImageInput> inputs_;
+    int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
 };

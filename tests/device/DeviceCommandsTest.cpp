@@ -322,6 +322,19 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     EXPECT_EQ(upload.exchanges, static_cast<int>((64 + 32 * 4 + 55) / 56) + 1);
 }
 
+TEST_F(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 33; ++i)
+        ids.push_back(AddKeyMacro(Format(u"m%d", i)));
+    Bind(1, 1, FunctionType::Macro, ids[32], 0, u"m32");
+    Bind(1, 2, FunctionType::Macro, ids[0], 0, u"m0");
+    commands.WriteKeyTables();
+    const auto table = mouse->KeyTableOf(0);
+    EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 1, 0}));
+    EXPECT_TRUE(window.leftOut.empty()); // only an upload reports
+}
+
 TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
     const int32_t small = AddKeyMacro(u"small");
     const int32_t huge = AddKeyMacro(u"huge", 1100);
