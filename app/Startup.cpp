@@ -81,6 +81,19 @@ int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
 
 } // namespace
 
+std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceMainDlg& window) {
+    if (instance.ListenFd() < 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(instance.ListenFd(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                     [&instance, &window] {
+                         for (const InstanceMessage& m : instance.AcceptMessages())
+                             window.OnWindowMessage(m.message, static_cast<uintptr_t>(m.wParam),
+                                                    static_cast<intptr_t>(m.lParam));
+                     });
+    return notifier;
+}
+
 int RunApplication(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     if (!options.programFolder.empty())
@@ -122,19 +135,9 @@ int RunApplication(int argc, char** argv) {
         return TakeScreenshot(*window, options);
 
     // Requests of later starts arrive on the instance socket.
-    std::unique_ptr<QSocketNotifier> notifier;
-    if (instance.ListenFd() >= 0) {
-        notifier = std::make_unique<QSocketNotifier>(instance.ListenFd(), QSocketNotifier::Read);
-        QObject::connect(
-            notifier.get(), &QSocketNotifier::activated, notifier.get(), [&instance, &window] {
-                for (const InstanceMessage& m : instance.AcceptMessages())
-                    window->OnWindowMessage(m.message, static_cast<uintptr_t>(m.wParam),
-                                            static_cast<intptr_t>(m.lParam));
-            });
-    }
-
+    std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
     window->ShowModal(show);
-    notifier.reset();
+    watcher.reset();
     PublishMainWindow(nullptr);
     window.reset();
     return 1;
