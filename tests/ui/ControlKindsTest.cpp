@@ -142,7 +142,7 @@ TEST_F(ControlKinds, EditReportsStartTypingEndAndCommit) {
     ASSERT_NE(field, nullptr);
     QApplication::setActiveWindow(dialog.Widget());
     field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    EXPECT_TRUE(tq::test::WaitUntil([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, "3a5");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(edit->GetEditText(), u"35"); // digits only
@@ -202,7 +202,7 @@ TEST_F(ControlKinds, ContainersPlaceChildrenInDialogCoordinatesAndHideThem) {
 TEST_F(ControlKinds, TransientMessageShowsAndGoesAway) {
     dialog.SetMessage(u"Bluetooth", {75, 200, 425, 280}, 16, 30);
     EXPECT_EQ(dialog.CurrentMessage(), u"Bluetooth");
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.CurrentMessage().empty(), 2000);
+    EXPECT_TRUE(tq::test::WaitUntil([&] { return dialog.CurrentMessage().empty(); }, 2000));
 }
 
 TEST_F(ControlKinds, DragOnTheBackgroundMovesAWindowThatAllowsIt) {

@@ -1,6 +1,8 @@
 // One QApplication for a GUI test program, made on first use.
 #pragma once
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
 
 namespace tq::test {
 
@@ -10,6 +12,17 @@ inline QApplication& EnsureApp() {
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     return app;
+}
+
+// Runs the event loop until done() holds; false when timeoutMs passes first.
+template <class Done> bool WaitUntil(Done done, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(2);
+    }
+    return true;
 }
 
 } // namespace tq::test

@@ -1,0 +1,46 @@
+// A private home for one test: HOME and the XDG folders point into a fresh
+// temporary folder, the program folder is the build's.
+#pragma once
+#include "i18n/Language.h"
+#include "platform/Folders.h"
+#include "platform/Text.h"
+#include "ui/Manager.h"
+#include "ui/QtTestApp.h"
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tq::test {
+
+class AppHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        ASSERT_TRUE(home_.isValid());
+        root = home_.path().toStdString();
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+        setenv("PATH", (root + "/nobin").c_str(), 1);
+        std::string run = root + "/run";
+        ASSERT_TRUE(CreateFolderTree(FromUtf8(run)));
+        chmod(run.c_str(), 0700);
+        OverrideProgramFolder(FromUtf8(TQ_PROGRAM_DIR));
+        Tessel::Manager::SetSkinFolder(FromUtf8(std::string(TQ_PROGRAM_DIR) + "/skin/"));
+        SetCurrentLanguageId(kEnglishLanguageId);
+        Tessel::Manager::SetExitHook([this](int code) { exitCodes.push_back(code); });
+    }
+    void TearDown() override {
+        Tessel::Manager::SetExitHook(nullptr);
+        OverrideProgramFolder(u"");
+    }
+
+    QTemporaryDir home_;
+    std::string root;
+    std::vector<int> exitCodes;
+};
+
+} // namespace tq::test

@@ -1,0 +1,215 @@
+// The main window built for real in a private home: its controls, the tab
+// rule, the title bar buttons, the settings page and the private messages.
+#include "app/AppFixture.h"
+#include "app/DeviceMainDlg.h"
+#include "app/MessageBox.h"
+#include "platform/AppTitle.h"
+#include "platform/Autostart.h"
+#include "ui/ButtonControls.h"
+#include "ui/CompositeControls.h"
+#include "ui/MenuWnd.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+namespace tq {
+namespace {
+
+class MainFrame : public test::AppHome {
+protected:
+    std::unique_ptr<DeviceMainDlg> Build() {
+        auto window = std::make_unique<DeviceMainDlg>();
+        EXPECT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
+        return window;
+    }
+    void Click(Tessel::MControl* control) {
+        ASSERT_NE(control, nullptr);
+        QTest::mouseClick(control->Widget(), Qt::LeftButton, {},
+                          control->Widget()->rect().center());
+    }
+};
+
+TEST_F(MainFrame, LooksUpNoTextThatTheLanguageFileLacks) {
+    SetMissingTextRecording(true);
+    ClearMissingTextIdentifiers();
+    auto window = Build();
+    window->ShowWindow(Tessel::kShowNormal);
+    for (intptr_t lParam : {1, 2}) {
+        SetNextMessageBoxAnswer(1);
+        window->OnWindowMessage(kMsgTaskDone, 0, lParam);
+    }
+    SetNextMessageBoxAnswer(1);
+    window->GetControl<Tessel::MComboBox>(268)->Choose(0);
+    window->SetDeviceState(false, 2);
+    window->UISize(0, 0, 1121, 780);
+    Tessel::MenuWnd::SetNextAnswer(0);
+    window->OnWindowMessage(kMsgTrayCallback, 0, 517);
+    window->OnWindowMessage(kMsgApplyLanguage, 0, 0);
+    SetMissingTextRecording(false);
+    EXPECT_EQ(MissingTextIdentifiers(), std::vector<int32_t>{});
+}
+
+TEST_F(MainFrame, BuildsTheFrameAtItsPlaces) {
+    auto window = Build();
+    const struct {
+        int id;
+        Tessel::MRect rect;
+    } places[] = {{30, {0, 0, 1121, 780}},    {35, {410, 5, 710, 35}},
+                  {36, {1071, 10, 1091, 30}}, {37, {1035, 10, 1055, 30}},
+                  {41, {91, 5, 191, 32}},     {45, {20, 40, 380, 100}},
+                  {51, {1, 110, 1120, 730}},  {53, {410, 290, 710, 350}},
+                  {56, {410, 640, 730, 700}}, {44, {901, 740, 1121, 770}}};
+    for (const auto& p : places)
+        EXPECT_EQ(window->GetControl(p.id)->GetRect(), p.rect) << p.id;
+    EXPECT_EQ(window->GetControl<Tessel::MText>(35)->GetTitle(), kAppTitle);
+    EXPECT_EQ(window->GetControl(36)->GetTooltip(), LookUpText(5));
+    auto* tabs = window->GetControl<Tessel::MTabCtrl>(45);
+    ASSERT_EQ(tabs->GetCount(), 5);
+    EXPECT_EQ(tabs->GetItemID(4), kPageSettings);
+    EXPECT_EQ(tabs->GetItemText(4), LookUpText(76));
+    EXPECT_FLOAT_EQ(window->WindowScale(), 1.0f);
+    EXPECT_EQ(window->MessageRect(), (Tessel::MRect{385, 200, 735, 280}));
+    // No mouse: the home page, tabs disabled, the no-device text shown.
+    EXPECT_FALSE(tabs->IsEnabled());
+    EXPECT_EQ(window->CurrentPage(), kPageHome);
+    EXPECT_EQ(window->GetControl<Tessel::MText>(54)->GetTitle(), LookUpText(57));
+}
+
+TEST_F(MainFrame, PagePictureHidesOnTheHomePageOnly) {
+    auto window = Build();
+    auto* tabs = window->GetControl<Tessel::MTabCtrl>(45);
+    tabs->SetEnabled(true);
+    Tessel::MControl* picture = window->GetControl(31);
+    const struct {
+        int position;
+        int page;
+        bool pictureShown;
+        int layout;
+    } steps[] = {{1, kPageKeys, true, 46},
+                 {3, kPageMacros, true, 48},
+                 {0, kPageHome, false, 51},
+                 {4, kPageSettings, true, 50},
+                 {0, kPageHome, false, 51}};
+    for (const auto& s : steps) {
+        tabs->Choose(s.position);
+        EXPECT_EQ(window->CurrentPage(), s.page);
+        EXPECT_EQ(picture->IsVisible(), s.pictureShown) << s.position;
+        for (int id = 46; id <= 51; ++id)
+            EXPECT_EQ(window->GetControl(id)->IsVisible(), id == s.layout);
+    }
+}
+
+TEST_F(MainFrame, TitleBarButtons) {
+    auto window = Build();
+    window->ShowWindow(Tessel::kShowNormal);
+    auto* maximize = window->GetControl<Tessel::CImageButton>(38);
+    maximize->Click();
+    EXPECT_TRUE(window->IsZoomed());
+    EXPECT_EQ(maximize->GetImage(), u"sysbtn_restore.png");
+    maximize->Click();
+    EXPECT_FALSE(window->IsZoomed());
+    EXPECT_EQ(maximize->GetImage(), u"sysbtn_maximize.png");
+    Click(window->GetControl(37));
+    EXPECT_TRUE(window->IsIconic());
+    EXPECT_TRUE(exitCodes.empty());
+    Click(window->GetControl(36));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainFrame, ExitMessageNeedsItsParameter) {
+    auto window = Build();
+    window->OnWindowMessage(kMsgExternalExit, 0, 0);
+    EXPECT_TRUE(exitCodes.empty());
+    window->OnWindowMessage(kMsgExternalExit, 0, 610);
+    window->OnWindowMessage(kMsgCommand, 100, 0);
+    EXPECT_EQ(exitCodes, (std::vector<int>{0, 0}));
+}
+
+TEST_F(MainFrame, ComeForwardShowsAHiddenWindow) {
+    auto window = Build();
+    EXPECT_FALSE(window->IsWindowVisible());
+    window->OnWindowMessage(kMsgTrayCallback, 0, 513);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_FALSE(window->IsIconic());
+}
+
+TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
+    Autostart entry;
+    {
+        auto window = Build();
+        auto* autostart = window->GetControl<Tessel::CSwitchButton>(265);
+        EXPECT_FALSE(autostart->GetCheck());
+        window->GetControl<Tessel::MTabCtrl>(45)->SetEnabled(true);
+        window->GetControl<Tessel::MTabCtrl>(45)->Choose(4);
+        window->ShowWindow(Tessel::kShowNormal);
+        Click(autostart);
+        ASSERT_TRUE(entry.Exists());
+        QFile file(QString::fromStdString(ToUtf8(entry.EntryPath())));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") +
+                                  QString::fromStdString(ToUtf8(ExecutablePath())) + "\""))
+            << text.toStdString();
+        Click(autostart);
+        EXPECT_FALSE(entry.Exists());
+        Click(autostart);
+    }
+    EXPECT_TRUE(Build()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
+    ASSERT_TRUE(entry.Disable()); // removed outside the window
+    EXPECT_FALSE(Build()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
+}
+
+TEST_F(MainFrame, LanguageChangeWithoutAMouseExplainsAndKeepsTheLanguage) {
+    auto window = Build();
+    const struct {
+        bool ready;
+        int mode;
+        int textId;
+    } cases[] = {{false, -1, 57}, {true, 2, 56}};
+    for (const auto& c : cases) {
+        window->SetDeviceState(c.ready, c.mode);
+        SetNextMessageBoxAnswer(1);
+        window->GetControl<Tessel::MComboBox>(268)->Choose(0);
+        const auto shown = LastAnsweredMessageBox();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->title, LookUpText(576));
+        EXPECT_EQ(shown->message, LookUpText(c.textId));
+        EXPECT_EQ(CurrentLanguageId(), kEnglishLanguageId);
+    }
+    window->SetDeviceState(true, 0);
+    SetNextMessageBoxAnswer(1);
+    window->GetControl<Tessel::MComboBox>(268)->Choose(0);
+    EXPECT_FALSE(LastAnsweredMessageBox().has_value());
+}
+
+TEST_F(MainFrame, BluetoothMessageReturnsAfterEveryResize) {
+    auto window = Build();
+    window->SetDeviceState(true, 2);
+    window->ShowWindow(Tessel::kShowNormal);
+    window->Widget()->resize(1400, 975);
+    EXPECT_TRUE(tq::test::WaitUntil([&] {
+        return window->MessageRect() == (Tessel::MRect{525, 200, 875, 280});
+    }));
+    EXPECT_FLOAT_EQ(window->WindowScale(), 1.25f);
+    EXPECT_EQ(window->CurrentMessage(), LookUpText(56));
+}
+
+TEST_F(MainFrame, WithoutLanguageFilesOnlyLiteralTextsShow) {
+    OverrideProgramFolder(FromUtf8(root + "/empty-program"));
+    auto window = Build();
+    EXPECT_EQ(window->GetControl<Tessel::MText>(35)->GetTitle(), kAppTitle);
+    EXPECT_FALSE(window->GetControl<Tessel::MText>(43)->GetTitle().empty());
+    EXPECT_EQ(window->GetControl<Tessel::MComboBox>(268)->GetItemText(0), u"English");
+    EXPECT_EQ(window->GetControl<Tessel::MText>(261)->GetTitle(), u"0.0.0");
+    EXPECT_TRUE(window->GetControl<Tessel::MText>(54)->GetTitle().empty());
+    EXPECT_TRUE(window->GetControl(36)->GetTooltip().empty());
+    EXPECT_TRUE(window->GetControl<Tessel::MTabCtrl>(45)->GetItemText(0).empty());
+    EXPECT_TRUE(window->GetControl<Tessel::MButton>(276)->GetTitle().empty());
+}
+
+} // namespace
+} // namespace tq
