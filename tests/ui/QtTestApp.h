@@ -10,8 +10,9 @@ inline QApplication& EnsureApp() {
     static int argc = 1;
     static char name[] = "tq_gui_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics may be gone by then.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Runs the event loop until done() holds; false when timeoutMs passes first.
