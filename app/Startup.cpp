@@ -26,6 +26,7 @@ struct Options {
     std::string screenshot;
     std::string screenshotOf = "main";
     std::string programFolder;
+    bool quitWhenShown = false;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -39,8 +40,10 @@ Options ParseOptions(int argc, char** argv) {
             }
             return false;
         };
-        if (!value("--screenshot=", options.screenshot) &&
-            !value("--screenshot-of=", options.screenshotOf))
+        if (arg == "--quit-when-shown")
+            options.quitWhenShown = true;
+        else if (!value("--screenshot=", options.screenshot) &&
+                 !value("--screenshot-of=", options.screenshotOf))
             value("--program-folder=", options.programFolder);
     }
     return options;
@@ -136,6 +139,8 @@ int RunApplication(int argc, char** argv) {
 
     // Requests of later starts arrive on the instance socket.
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    if (options.quitWhenShown)
+        Tessel::Manager::PostToUI([&window] { window->EndDialog(0); });
     window->ShowModal(show);
     watcher.reset();
     PublishMainWindow(nullptr);

@@ -22,6 +22,7 @@ std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceM
 //   --screenshot-of=NAME   main (default), settings, message, question
 //                          or wait
 //   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
+//   --quit-when-shown      end once the window is up (start-up benchmark)
 int RunApplication(int argc, char** argv);
 
 } // namespace tq

@@ -1,0 +1,73 @@
+// Cold start to the first shown main window, against a minimal Qt Widgets
+// program showing an empty window of the same size, both offscreen and in a
+// private home. Prints the medians, their ratio and the peak resident memory.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double ms;
+    long maxRssKb;
+};
+
+Run RunOnce(const std::string& program, const std::vector<std::string>& args) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+}
+
+Run Median(std::vector<Run> runs) {
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+    return runs[runs.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    char home[] = "/tmp/tq-bench-XXXXXX";
+    if (mkdtemp(home) == nullptr)
+        return 1;
+    const std::string root = home;
+    setenv("HOME", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    mkdir((root + "/run").c_str(), 0700);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string dir = TQ_PROGRAM_DIR;
+    std::vector<Run> app;
+    std::vector<Run> reference;
+    for (int i = 0; i < rounds; ++i) {
+        reference.push_back(RunOnce(dir + "/tq_bench_minimal_window", {}));
+        app.push_back(RunOnce(dir + "/tq2280vx", {"--quit-when-shown"}));
+    }
+    const Run a = Median(app);
+    const Run r = Median(reference);
+    std::printf("cold start to first shown window, median of %d (offscreen)\n", rounds);
+    std::printf("  tq2280vx        %8.1f ms  peak RSS %6ld KiB\n", a.ms, a.maxRssKb);
+    std::printf("  minimal Qt app  %8.1f ms  peak RSS %6ld KiB\n", r.ms, r.maxRssKb);
+    std::printf("  ratio           %8.2f (goal <= 1.5)\n", a.ms / r.ms);
+    return 0;
+}
