@@ -1,0 +1,209 @@
+#include "device/DeviceWorker.h"
+
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLink.h"
+#include "store/ConfigKeys.h"
+#include "store/DataStore.h"
+
+#include <utility>
+
+namespace tq {
+
+DeviceWorker::DeviceWorker(DeviceLink& link, DataStore& store, WorkerWindow& window,
+                           TextOutput& text, Clock& clock, std::vector<DeviceInfo> modeList,
+                           HidAccess* hid)
+    : CThreadBasic(clock), link_(link), store_(store), window_(window), clock_(clock),
+      modeList_(std::move(modeList)), hid_(hid), commands_(link, store, window),
+      poll_(link, store, window, text, [this](int32_t task) { Queue(task); }) {}
+
+DeviceWorker::~DeviceWorker() {
+    Join();
+}
+
+void DeviceWorker::Queue(int32_t task) {
+    std::lock_guard guard(queueMutex_);
+    queue_.push_back(task);
+}
+
+std::vector<int32_t> DeviceWorker::QueuedTasks() const {
+    std::lock_guard guard(queueMutex_);
+    return {queue_.begin(), queue_.end()};
+}
+
+std::optional<int32_t> DeviceWorker::TakeTask() {
+    std::lock_guard guard(queueMutex_);
+    if (queue_.empty())
+        return std::nullopt;
+    const int32_t task = queue_.front();
+    queue_.pop_front();
+    return task;
+}
+
+// Linux timers are fine-grained already: a pass has no timer resolution to
+// request and release.
+void DeviceWorker::RunOnePass() {
+    const std::optional<int32_t> task = TakeTask();
+    if (task) {
+        RunTask(*task);
+    } else if (window_.DevicePresent()) {
+        (void)poll_.Poll();
+    }
+}
+
+void DeviceWorker::RunTask(int32_t task) {
+    outcome_ = {};
+    // Arrival and removal refresh the device state whether or not a device
+    // was present; every other task needs one and is dropped without.
+    if (task == DeviceTask::DeviceArrived) {
+        (void)Arrived();
+        return;
+    }
+    if (task == DeviceTask::DeviceRemoved) {
+        (void)Removed();
+        return;
+    }
+    if (!window_.DevicePresent())
+        return;
+
+    switch (task) {
+    case DeviceTask::InitialRead:
+        (void)InitialRead();
+        break;
+    case DeviceTask::ProfileSwitched:
+        window_.RefreshProfileList();
+        RefreshPages();
+        Close(true);
+        break;
+    case DeviceTask::ApplyAll:
+        Close(Device([&] { return commands_.MacroUpload(); }) &&
+                  Device([&] { return commands_.WriteAll(); }),
+              kWriteDoneApply);
+        break;
+    case DeviceTask::ReadAll:
+        Close(ReadBack());
+        break;
+    case DeviceTask::SendLightMode:
+        Close(Device([&] {
+            commands_.WriteLightMode();
+            return DeviceResult{};
+        }));
+        break;
+    case DeviceTask::SendDpiLevel:
+        Close(Device([&] {
+            commands_.WriteDpiLevel();
+            return DeviceResult{};
+        }));
+        break;
+    case DeviceTask::WriteDefaults:
+        Close(WriteDefaults(), kWriteDoneDefaults);
+        break;
+    case DeviceTask::FactoryReset:
+        (void)RestoreDevice();
+        break;
+    default:
+        break; // not a task of ours
+    }
+}
+
+template <class Operation> bool DeviceWorker::Device(Operation operation) {
+    if (StopRequested())
+        return false;
+    Add(operation());
+    return true;
+}
+
+void DeviceWorker::Add(const DeviceResult& result) {
+    outcome_.exchanges += result.exchanges;
+    outcome_.unanswered += result.unanswered;
+    outcome_.macrosLeftOut.insert(outcome_.macrosLeftOut.end(), result.macrosLeftOut.begin(),
+                                  result.macrosLeftOut.end());
+}
+
+bool DeviceWorker::InitialRead() {
+    if (initialRead_)
+        return true;
+    if (!ReadAllSequence() || !VersionDisplay(true))
+        return false;
+    initialRead_ = true;
+    return true;
+}
+
+bool DeviceWorker::Arrived() {
+    clock_.SleepMs(kArrivalWaitMs); // let every interface of the mouse appear
+    if (StopRequested())
+        return false;
+    RefreshState();
+    return ReadAllSequence() && VersionDisplay(true) && InitialRead();
+}
+
+bool DeviceWorker::Removed() {
+    if (StopRequested())
+        return false;
+    RefreshState();
+    return ReadAllSequence() && VersionDisplay(false);
+}
+
+void DeviceWorker::RefreshState() {
+    window_.SetBatteryInfo(0, 2);
+    window_.ApplyDeviceState(RefreshDeviceState(modeList_, link_, hid_));
+}
+
+bool DeviceWorker::ReadAllSequence() {
+    window_.RefreshProfileList();
+    if (!Device([&] { return commands_.DeviceRead(); }))
+        return false;
+    RefreshPages();
+    return true;
+}
+
+// Task 7: the device read without the profile combo box, and its own order
+// of page refreshes.
+bool DeviceWorker::ReadBack() {
+    if (!Device([&] { return commands_.DeviceRead(); }))
+        return false;
+    window_.RefreshKeyPage();
+    window_.RefreshPerformancePage();
+    window_.RefreshMacroList();
+    return true;
+}
+
+void DeviceWorker::RefreshPages() {
+    window_.RefreshKeyPage();
+    window_.RefreshMacroList();
+    window_.RefreshPerformancePage();
+}
+
+bool DeviceWorker::VersionDisplay(bool withVersionCommand) {
+    return Device([&] { return commands_.VersionDisplay(withVersionCommand); });
+}
+
+bool DeviceWorker::WriteDefaults() {
+    if (!Device([&] { return commands_.WriteAll(); }))
+        return false;
+    window_.RefreshPointerSettings();
+    window_.SetCurrentLightMode(0);
+    store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0");
+    return Device([&] {
+        commands_.WriteLightMode();
+        return DeviceResult{};
+    });
+}
+
+bool DeviceWorker::RestoreDevice() {
+    if (!Device([&] { return commands_.RestoreDefaults(); }))
+        return false;
+    window_.HideMacroEditing();
+    window_.RefreshPointerSettings();
+    return true;
+}
+
+void DeviceWorker::Close(bool completed, int32_t writeDone) {
+    window_.EndWaitDialog();
+    if (!completed)
+        return;
+    clock_.SleepMs(kClosingPauseMs);
+    if (writeDone != 0)
+        window_.PostWriteDone(writeDone, outcome_);
+}
+
+} // namespace tq
