@@ -1,0 +1,380 @@
+// The device worker against the simulated mouse, a real store in a temp
+// folder and the shipped catalogue: task order, the task table's sequences,
+// dropped tasks without a device, the initial-read flag, the write outcome
+// of message 1714, the status poll, and stopping the thread mid-task.
+#include "DeviceFixture.h"
+#include "WorkerDoubles.h"
+
+#include "buttons/TextOutput.h"
+#include "device/DeviceCatalogue.h"
+#include "device/DeviceWorker.h"
+#include "macros/MacroModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace tq::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Calls = std::vector<std::string>;
+
+// A wired mouse plugged in, found by the window's start-up refresh.
+class WorkerRig {
+public:
+    explicit WorkerRig(Clock& clock) : clock(clock) {
+        mouse->Plug(SimInterface::Wired);
+        link.SetActiveType(kActiveDeviceType);
+    }
+
+    // The start-up part of the window: the store opened and the device state
+    // refreshed on the user-interface thread.
+    void Ready() {
+        OpenFreshStore(store, folder);
+        window.ApplyDeviceState(RefreshDeviceState(modes, link, mouse.get()));
+        ASSERT_TRUE(window.DevicePresent());
+        Forget();
+    }
+    void Forget() {
+        window.Clear();
+        mouse->ClearIoLog();
+    }
+
+    void Run(int32_t task) {
+        worker.Queue(task);
+        worker.RunOnePass();
+    }
+
+    // The command code of every request the mouse received.
+    Bytes Codes() const {
+        Bytes out;
+        for (const SimIoEvent& e : mouse->IoLog()) {
+            if (e.kind == SimIoEvent::Kind::Write && e.bytes.size() == 65)
+                out.push_back(e.bytes[2]);
+        }
+        return out;
+    }
+
+    Clock& clock;
+    TempFolder folder;
+    DataStore store;
+    std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
+    DeviceLink link{mouse, clock};
+    RecordingWorkerWindow window{clock};
+    RecordingTextOutput text{clock};
+    std::vector<DeviceInfo> modes = LoadCatalogue(TQ_SOURCE_DIR "/resources").modes;
+    DeviceWorker worker{link, store, window, text, clock, modes, mouse.get()}; // last: joins first
+};
+
+// The requests of the composite operations (no macros stored).
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+const Bytes kDeviceRead = Concat({{0x30}, Bytes(6, 0x08), {0x0E}});
+const Bytes kWriteAll = Concat({Bytes(5, 0x09), {0x0F, 0x22, 0x23}});
+const Bytes kMacroUpload = {0x0D, 0x0D, 0x10};
+const Calls kReadAllCalls = {"profiles", "battery 80 0", "keys", "macros", "performance"};
+const Calls kVersionsWithCommand = {"label0", "label1", "label0"};
+
+Calls Join(std::initializer_list<Calls> parts) {
+    Calls out;
+    for (const Calls& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+class WorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override { rig.Ready(); }
+
+    TestClock clock;
+    WorkerRig rig{clock};
+};
+
+// Each task after a completed initial read: what the window is asked to do,
+// in order, and what the mouse receives.
+TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
+    struct Case {
+        int32_t task;
+        Calls calls;
+        Bytes codes;
+        bool closes;
+    };
+    const Case cases[] = {
+        {1, Join({kReadAllCalls, kVersionsWithCommand}), Concat({kDeviceRead, {0x03}}), false},
+        {2, Join({{"battery 0 2", "state 51"}, kReadAllCalls, kVersionsWithCommand}),
+         Concat({kDeviceRead, {0x03}}), false},
+        {3, Join({{"battery 0 2", "state 51"}, kReadAllCalls, {"label0", "label1"}}), kDeviceRead,
+         false},
+        {5, {"profiles", "keys", "macros", "performance", "end wait"}, {}, true},
+        {6, {"end wait", "1714 1"}, Concat({kMacroUpload, kWriteAll}), true},
+        {7, {"battery 80 0", "keys", "performance", "macros", "end wait"}, kDeviceRead, true},
+        {9, {"light 1", "end wait"}, {0x21}, true},
+        {10, {"end wait"}, {0x22}, true},
+        {15,
+         {"pointer", "light 0", "light 0", "end wait", "1714 2"},
+         Concat({kWriteAll, {0x21}}),
+         true},
+        {16,
+         {"profiles", "keys", "macros", "performance", "light 0", "battery 80 0",
+          "hide macro editing", "pointer"},
+         Concat({kMacroUpload, Bytes(5, 0x09), {0x0F, 0x21, 0x30}}),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "task " << c.task);
+        TestClock caseClock;
+        WorkerRig r(caseClock);
+        r.Ready();
+        r.Run(DeviceTask::InitialRead);
+        if (c.task == DeviceTask::InitialRead)
+            r.worker.ClearInitialRead();
+        r.Forget();
+        caseClock.ClearSleeps();
+
+        r.Run(c.task);
+        EXPECT_EQ(r.window.Calls(), c.calls);
+        EXPECT_EQ(r.Codes(), c.codes);
+        if (c.closes) {
+            EXPECT_EQ(caseClock.Sleeps().back(), kClosingPauseMs);
+        }
+        if (c.task == DeviceTask::DeviceArrived) {
+            EXPECT_EQ(caseClock.Sleeps().front(), kArrivalWaitMs);
+        }
+        for (const auto& posted : r.window.Posted())
+            EXPECT_EQ(posted.atMs - r.window.WaitEndedAt(), kClosingPauseMs);
+        EXPECT_TRUE(r.worker.QueuedTasks().empty());
+    }
+}
+
+TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
+    const std::vector<int32_t> queued = {9, 10, 9, 7, 5, 5, 10};
+    for (int32_t task : queued)
+        rig.worker.Queue(task);
+    EXPECT_EQ(rig.worker.QueuedTasks(), queued);
+    for (size_t pass = 0; pass < queued.size(); ++pass)
+        rig.worker.RunOnePass();
+
+    EXPECT_EQ(rig.Codes(), Concat({{0x21, 0x22, 0x21}, kDeviceRead, {0x22}}));
+    const Calls calls = rig.window.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "profiles"), 2); // task 5 twice
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "end wait"), 7);
+    EXPECT_TRUE(rig.worker.QueuedTasks().empty());
+}
+
+TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
+    rig.mouse->Unplug(SimInterface::Wired);
+    rig.Run(DeviceTask::DeviceRemoved);
+    EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state 50", "profiles", "keys", "macros",
+                                         "performance", "label0", "label1"}}));
+    EXPECT_EQ(ToUtf8(rig.window.Label(0)), "0.0.0");
+    EXPECT_FALSE(rig.window.DevicePresent());
+    rig.Forget();
+
+    for (int32_t task : {1, 5, 6, 7, 9, 10, 15, 16, 4}) {
+        rig.Run(task);
+        EXPECT_TRUE(rig.window.Calls().empty()) << "task " << task;
+        EXPECT_TRUE(rig.worker.QueuedTasks().empty()) << "task " << task;
+    }
+    EXPECT_TRUE(rig.mouse->IoLog().empty());
+    EXPECT_FALSE(rig.worker.InitialReadDone()); // task 1 was dropped
+
+    // Plugged again: the arrival reads, then makes up the initial read.
+    rig.mouse->Plug(SimInterface::Wired);
+    clock.ClearSleeps();
+    rig.Run(DeviceTask::DeviceArrived);
+    EXPECT_EQ(clock.Sleeps().front(), kArrivalWaitMs);
+    EXPECT_TRUE(rig.window.DevicePresent());
+    EXPECT_EQ(rig.Codes(), Concat({kDeviceRead, {0x03}, kDeviceRead, {0x03}}));
+    EXPECT_TRUE(rig.worker.InitialReadDone());
+}
+
+TEST_F(WorkerTest, InitialReadRunsOnceUntilTheFlagIsCleared) {
+    auto settingsReads = [&] {
+        const Bytes codes = rig.Codes();
+        rig.Forget();
+        return std::count(codes.begin(), codes.end(), 0x0E);
+    };
+    rig.Run(DeviceTask::InitialRead);
+    EXPECT_TRUE(rig.worker.InitialReadDone());
+    EXPECT_EQ(settingsReads(), 1);
+    rig.Run(DeviceTask::InitialRead);
+    EXPECT_EQ(settingsReads(), 0);
+    rig.Run(DeviceTask::DeviceArrived);
+    EXPECT_EQ(settingsReads(), 1);
+
+    rig.worker.ClearInitialRead(); // as the factory reset does
+    rig.Run(DeviceTask::DeviceArrived);
+    EXPECT_EQ(settingsReads(), 2);
+    EXPECT_TRUE(rig.worker.InitialReadDone());
+}
+
+// Message 1714 carries whether the mouse took everything.
+TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
+    struct Case {
+        const char* name;
+        int32_t task;
+        std::function<void(WorkerRig&)> arrange;
+        int exchanges;
+        bool silent; // every exchange unanswered
+        size_t leftOut;
+    };
+    auto macros = [](int count) {
+        return [count](WorkerRig& r) {
+            for (int i = 0; i < count; ++i) {
+                const int32_t id = r.store.AddMacro(Format(u"macro %d", i));
+                MacroEvent e;
+                e.macro_id = id;
+                e.type = MacroStep::KeyDown;
+                e.value = 65;
+                (void)r.store.AddMacroEvent(e);
+            }
+        };
+    };
+    auto silent = [](WorkerRig& r) { r.mouse->DropNextRequests(1 << 20); };
+    const Case cases[] = {
+        {"apply, all answered", 6, [](WorkerRig&) {}, 11, false, 0},
+        {"apply, mouse silent", 6, silent, 11, true, 0},
+        // 32 one-record macros: a 192-byte image, four chunks and the end.
+        {"apply, 33 macros", 6, macros(33), 4 + 1 + 8, false, 1},
+        {"defaults, all answered", 15, [](WorkerRig&) {}, 8, false, 0},
+        {"defaults, mouse silent", 15, silent, 8, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClock caseClock;
+        WorkerRig r(caseClock);
+        r.Ready();
+        c.arrange(r);
+        r.Run(c.task);
+
+        const auto posted = r.window.Posted();
+        ASSERT_EQ(posted.size(), 1u);
+        const DeviceResult& outcome = posted[0].outcome;
+        EXPECT_EQ(posted[0].lParam, c.task == 6 ? kWriteDoneApply : kWriteDoneDefaults);
+        EXPECT_EQ(outcome.exchanges, c.exchanges);
+        EXPECT_EQ(outcome.unanswered, c.silent ? c.exchanges : 0);
+        EXPECT_EQ(outcome.macrosLeftOut.size(), c.leftOut);
+        EXPECT_EQ(AllWentThrough(outcome), !c.silent && c.leftOut == 0);
+    }
+}
+
+TEST_F(WorkerTest, IdlePassesPollOnlyWhileADeviceIsPresent) {
+    rig.mouse->EmitBattery(55, 1);
+    clock.Advance(kPollIntervalMs);
+    rig.worker.RunOnePass();
+    EXPECT_EQ(rig.window.Calls(), Calls{"battery 55 1"});
+
+    // The mouse asks for the active level: the poll queues task 10.
+    std::array<uint8_t, 64> ask{};
+    ask[0] = 0xAA;
+    ask[1] = 0xFA;
+    ask[8] = 0x10;
+    ask[9] = 0xFF;
+    rig.mouse->EmitReport(ask);
+    clock.Advance(kPollIntervalMs);
+    rig.worker.RunOnePass();
+    EXPECT_EQ(rig.worker.QueuedTasks(), std::vector<int32_t>{DeviceTask::SendDpiLevel});
+    rig.mouse->ClearIoLog();
+    rig.worker.RunOnePass();
+    EXPECT_EQ(rig.Codes(), Bytes{0x22});
+
+    rig.mouse->Unplug(SimInterface::Wired);
+    rig.Run(DeviceTask::DeviceRemoved);
+    rig.Forget();
+    clock.Advance(kPollIntervalMs);
+    rig.worker.RunOnePass();
+    EXPECT_TRUE(rig.mouse->IoLog().empty());
+}
+
+// ---- the thread ---------------------------------------------------------------
+
+// Waits (in steady time, at most 10 s) until done() holds.
+bool Eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST(WorkerThread, RunsCodesQueuedBeforeAndWhileItRuns) {
+    WorkerRig r(SystemClock::Instance());
+    r.Ready();
+    for (int32_t task : {9, 10, 9})
+        r.worker.Queue(task);
+    ASSERT_TRUE(r.worker.Start());
+    EXPECT_FALSE(r.worker.Start()); // already running
+    r.worker.Queue(DeviceTask::ReadAll);
+    const Bytes expected = Concat({{0x21, 0x22, 0x21}, kDeviceRead});
+    EXPECT_TRUE(Eventually([&] { return r.Codes().size() >= expected.size(); }));
+    if (!r.worker.Stop())
+        r.worker.Join(); // caught in a status poll's read
+    EXPECT_FALSE(r.worker.IsRunning());
+    EXPECT_EQ(r.Codes(), expected);
+}
+
+// A write task against a mouse that answers nothing: Stop gives up after its
+// bounded wait, the task skips what it has left once the exchange in progress
+// ends, and Join returns with the thread ended.
+TEST(WorkerThread, StopDuringAHangingTaskEndsCleanly) {
+    GateClock gate;
+    WorkerRig r(gate);
+    r.Ready();
+    r.mouse->DropNextRequests(1 << 20);
+    gate.Shut();
+    r.worker.Queue(DeviceTask::ApplyAll);
+    ASSERT_TRUE(r.worker.Start());
+    gate.AwaitSomeoneWaiting(); // inside the macro upload's first exchange
+
+    EXPECT_FALSE(r.worker.Stop(50));
+    EXPECT_FALSE(r.worker.IsRunning());
+    gate.Open();
+    r.worker.Join();
+
+    const Bytes codes = r.Codes();
+    EXPECT_FALSE(codes.empty());
+    EXPECT_TRUE(std::all_of(codes.begin(), codes.end(), [](uint8_t c) {
+        return c == 0x0D || c == 0x10;
+    })) << "nothing after the macro upload";
+    EXPECT_EQ(r.window.Calls(), Calls{"end wait"});
+    EXPECT_TRUE(r.window.Posted().empty());
+}
+
+// The thread procedure on its own: a single pass when not looping, and a
+// stopped thread can be started again.
+TEST(ThreadBasic, SinglePassAndRestart) {
+    class Counting final : public CThreadBasic {
+    public:
+        using CThreadBasic::CThreadBasic;
+        ~Counting() override { Join(); }
+        std::atomic<int> passes{0};
+
+    protected:
+        void run() override { ++passes; }
+    };
+    Counting thread(SystemClock::Instance());
+    EXPECT_TRUE(thread.Stop()); // never started
+    ASSERT_TRUE(thread.Start(false));
+    thread.Join();
+    EXPECT_EQ(thread.passes, 1);
+    EXPECT_EQ(thread.Interval(), CThreadBasic::kIntervalMs);
+
+    ASSERT_TRUE(thread.Start());
+    EXPECT_TRUE(Eventually([&] { return thread.passes >= 3; }));
+    EXPECT_TRUE(thread.Stop());
+    EXPECT_FALSE(thread.IsRunning());
+}
+
+} // namespace
+} // namespace tq::test
