@@ -105,8 +105,13 @@ void DeviceWorker::RunTask(int32_t task) {
     }
 }
 
+bool DeviceWorker::Stopping() const {
+    const CThreadBasic* host = host_;
+    return StopRequested() || (host != nullptr && host->StopRequested());
+}
+
 template <class Operation> bool DeviceWorker::Device(Operation operation) {
-    if (StopRequested())
+    if (Stopping())
         return false;
     Add(operation());
     return true;
@@ -130,14 +135,14 @@ bool DeviceWorker::InitialRead() {
 
 bool DeviceWorker::Arrived() {
     clock_.SleepMs(kArrivalWaitMs); // let every interface of the mouse appear
-    if (StopRequested())
+    if (Stopping())
         return false;
     RefreshState();
     return ReadAllSequence() && VersionDisplay(true) && InitialRead();
 }
 
 bool DeviceWorker::Removed() {
-    if (StopRequested())
+    if (Stopping())
         return false;
     RefreshState();
     return ReadAllSequence() && VersionDisplay(false);

@@ -55,6 +55,12 @@ public:
     // tests call it directly without starting the thread.
     void RunOnePass();
 
+    // When another thread object runs the passes (a window that is a
+    // CThreadBasic itself and calls RunOnePass from its run), its stop
+    // request cuts a running task short as the worker's own does. Set it
+    // before that thread starts; nullptr for none.
+    void SetHostThread(const CThreadBasic* host) { host_ = host; }
+
     // Set after the first complete read from the mouse (task 1, or the end
     // of task 2). The factory reset clears it from the window so that the
     // next arrival reads everything again.
@@ -71,6 +77,7 @@ private:
     // One device operation of a task, its result added to the task's
     // outcome. False, without running it, once a stop was asked.
     template <class Operation> bool Device(Operation operation);
+    [[nodiscard]] bool Stopping() const;
     void Add(const DeviceResult& result);
 
     // Sequences; false when a stop cut them short.
@@ -102,6 +109,7 @@ private:
     mutable std::mutex queueMutex_; // held for one append or one removal
     std::deque<int32_t> queue_;
     std::atomic<bool> initialRead_{false};
+    std::atomic<const CThreadBasic*> host_{nullptr};
 };
 
 } // namespace tq

@@ -324,31 +324,55 @@ TEST(WorkerThread, RunsCodesQueuedBeforeAndWhileItRuns) {
     EXPECT_EQ(r.Codes(), expected);
 }
 
+// A thread object of the window's kind that runs the worker's passes.
+class HostThread final : public CThreadBasic {
+public:
+    HostThread(Clock& clock, DeviceWorker& worker) : CThreadBasic(clock), worker_(worker) {
+        worker_.SetHostThread(this);
+    }
+    ~HostThread() override {
+        Join();
+        worker_.SetHostThread(nullptr);
+    }
+
+protected:
+    void run() override { worker_.RunOnePass(); }
+
+private:
+    DeviceWorker& worker_;
+};
+
 // A write task against a mouse that answers nothing: Stop gives up after its
 // bounded wait, the task skips what it has left once the exchange in progress
-// ends, and Join returns with the thread ended.
+// ends, and Join returns with the thread ended. The worker's own thread and
+// a host thread that runs its passes behave alike.
 TEST(WorkerThread, StopDuringAHangingTaskEndsCleanly) {
-    GateClock gate;
-    WorkerRig r(gate);
-    r.Ready();
-    r.mouse->DropNextRequests(1 << 20);
-    gate.Shut();
-    r.worker.Queue(DeviceTask::ApplyAll);
-    ASSERT_TRUE(r.worker.Start());
-    gate.AwaitSomeoneWaiting(); // inside the macro upload's first exchange
+    for (const bool hosted : {false, true}) {
+        SCOPED_TRACE(hosted ? "host thread" : "worker thread");
+        GateClock gate;
+        WorkerRig r(gate);
+        r.Ready();
+        HostThread host(gate, r.worker);
+        CThreadBasic& thread = hosted ? static_cast<CThreadBasic&>(host) : r.worker;
+        r.mouse->DropNextRequests(1 << 20);
+        gate.Shut();
+        r.worker.Queue(DeviceTask::ApplyAll);
+        ASSERT_TRUE(thread.Start());
+        gate.AwaitSomeoneWaiting(); // inside the macro upload's first exchange
 
-    EXPECT_FALSE(r.worker.Stop(50));
-    EXPECT_FALSE(r.worker.IsRunning());
-    gate.Open();
-    r.worker.Join();
+        EXPECT_FALSE(thread.Stop(50));
+        EXPECT_FALSE(thread.IsRunning());
+        gate.Open();
+        thread.Join();
 
-    const Bytes codes = r.Codes();
-    EXPECT_FALSE(codes.empty());
-    EXPECT_TRUE(std::all_of(codes.begin(), codes.end(), [](uint8_t c) {
-        return c == 0x0D || c == 0x10;
-    })) << "nothing after the macro upload";
-    EXPECT_EQ(r.window.Calls(), Calls{"end wait"});
-    EXPECT_TRUE(r.window.Posted().empty());
+        const Bytes codes = r.Codes();
+        EXPECT_FALSE(codes.empty());
+        EXPECT_TRUE(std::all_of(codes.begin(), codes.end(), [](uint8_t c) {
+            return c == 0x0D || c == 0x10;
+        })) << "nothing after the macro upload";
+        EXPECT_EQ(r.window.Calls(), Calls{"end wait"});
+        EXPECT_TRUE(r.window.Posted().empty());
+    }
 }
 
 // The thread procedure on its own: a single pass when not looping, and a
