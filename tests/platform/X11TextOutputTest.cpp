@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -307,6 +308,16 @@ TEST_F(X11TextOutputTest, TypedTextArrivesInOrder) {
         EXPECT_EQ(window_->typed, c.expected) << Hex(window_->typed);
         EXPECT_EQ(window_->releases, c.expected.size());
     }
+}
+
+// A client that fetches the keymap only when it gets round to the key events
+// must still find the last few characters on their keycodes.
+TEST_F(X11TextOutputTest, RecentCharactersStayMappedForALateReader) {
+    X11TextOutput output(DisplayName());
+    TestClock clock;
+    ASSERT_EQ(TypeText(output, clock, u"[E\u4E2D]"), 4u);
+    window_->Collect(false);
+    EXPECT_EQ(window_->typed, U"[E\u4E2D]");
 }
 
 TEST_F(X11TextOutputTest, EmojiTagArrives) {
