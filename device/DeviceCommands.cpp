@@ -313,16 +313,21 @@ void DeviceCommands::WriteKeyTables() {
     }
 }
 
-void DeviceCommands::WriteLightMode() {
+DeviceResult DeviceCommands::WriteLightMode() {
+    const int exchanges = exchanges_;
+    const int unanswered = unanswered_;
     const int32_t mode = ConfigValue(ConfigKey::light_mode);
     CommandBuffer buffer =
         Request(Command::LightMode, kClassA5, 3, static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = static_cast<uint8_t>(mode);
     window_.SetCurrentLightMode(mode);
     (void)Exchange(buffer);
+    return Since(exchanges, unanswered);
 }
 
-void DeviceCommands::WriteDpiLevel() {
+DeviceResult DeviceCommands::WriteDpiLevel() {
+    const int exchanges = exchanges_;
+    const int unanswered = unanswered_;
     const int32_t index = ConfigValue(ConfigKey::dpi_index);
     // An index without a value key reads as 0, as the missing key would.
     const int32_t dpi = index >= 0 && index <= kMaxDpiIndex
@@ -333,6 +338,7 @@ void DeviceCommands::WriteDpiLevel() {
     Payload(buffer, 10) = static_cast<uint8_t>(index + 1);
     PutLe16(buffer, 11, dpi); // sent as stored, without a range check
     (void)Exchange(buffer);
+    return Since(exchanges, unanswered);
 }
 
 void DeviceCommands::WriteReportRate() {
@@ -381,7 +387,7 @@ DeviceResult DeviceCommands::WriteAll() {
     const int unanswered = unanswered_;
     WriteKeyTables();
     WriteSettings();
-    WriteDpiLevel();
+    (void)WriteDpiLevel();
     WriteReportRate();
     return Since(exchanges, unanswered);
 }
@@ -413,7 +419,7 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     DeviceResult upload = MacroUpload();
     WriteKeyTables();
     WriteSettings();
-    WriteLightMode();
+    (void)WriteLightMode();
     (void)BatteryQuery();
     return Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
 }

@@ -82,9 +82,9 @@ public:
     // 0x09 for profiles 1 to 5.
     void WriteKeyTables();
     // 0x21; also becomes the window's current light mode.
-    void WriteLightMode();
+    DeviceResult WriteLightMode();
     // 0x22: the active level and its stored value.
-    void WriteDpiLevel();
+    DeviceResult WriteDpiLevel();
     // 0x23.
     void WriteReportRate();
     // The macro image in 56-byte chunks (0x0D), then 0x10.

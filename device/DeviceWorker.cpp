@@ -83,16 +83,10 @@ void DeviceWorker::RunTask(int32_t task) {
         Close(ReadBack());
         break;
     case DeviceTask::SendLightMode:
-        Close(Device([&] {
-            commands_.WriteLightMode();
-            return DeviceResult{};
-        }));
+        Close(Device([&] { return commands_.WriteLightMode(); }));
         break;
     case DeviceTask::SendDpiLevel:
-        Close(Device([&] {
-            commands_.WriteDpiLevel();
-            return DeviceResult{};
-        }));
+        Close(Device([&] { return commands_.WriteDpiLevel(); }));
         break;
     case DeviceTask::WriteDefaults:
         Close(WriteDefaults(), kWriteDoneDefaults);
@@ -188,10 +182,7 @@ bool DeviceWorker::WriteDefaults() {
     window_.RefreshPointerSettings();
     window_.SetCurrentLightMode(0);
     store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0");
-    return Device([&] {
-        commands_.WriteLightMode();
-        return DeviceResult{};
-    });
+    return Device([&] { return commands_.WriteLightMode(); });
 }
 
 bool DeviceWorker::RestoreDevice() {

@@ -10,4 +10,6 @@ build=${TQ_BUILD_DIR:-build}
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja ${TQ_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build"
+# fontconfig keeps its configuration until the process ends; not our leak.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

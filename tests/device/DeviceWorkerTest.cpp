@@ -245,8 +245,9 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
         {"apply, mouse silent", 6, silent, 11, true, 0},
         // 32 one-record macros: a 192-byte image, four chunks and the end.
         {"apply, 33 macros", 6, macros(33), 4 + 1 + 8, false, 1},
-        {"defaults, all answered", 15, [](WorkerRig&) {}, 8, false, 0},
-        {"defaults, mouse silent", 15, silent, 8, true, 0},
+        // Write all (five key tables, settings, level, rate), then the light mode.
+        {"defaults, all answered", 15, [](WorkerRig&) {}, 9, false, 0},
+        {"defaults, mouse silent", 15, silent, 9, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
