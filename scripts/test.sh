@@ -10,6 +10,7 @@ build=${TQ_BUILD_DIR:-build}
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja ${TQ_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build"
-# fontconfig keeps its configuration until the process ends; not our leak.
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Sanitizer reports from system libraries we cannot fix (see the files).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+ $LSAN_OPTIONS}"
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
