@@ -1,20 +1,28 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/MessageBox.h"
+#include "app/TextOutputs.h"
+#include "device/DeviceCatalogue.h"
+#include "device/DeviceLink.h"
+#include "device/HidApiAccess.h"
+#include "device/HotPlugMonitor.h"
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
 #include "platform/Autostart.h"
 #include "platform/Folders.h"
 #include "platform/MouseSettingsLauncher.h"
+#include "platform/Text.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 namespace tq {
 
@@ -52,10 +60,10 @@ struct Caption {
     int textId;
     bool tooltip;
 };
-constexpr Caption kCaptions[] = {{36, 5, true},     {37, 6, true},     {38, 7, true},
-                                 {54, 57, false},   {263, 651, false}, {264, 652, false},
-                                 {266, 653, false}, {267, 654, false}, {269, 657, false},
-                                 {270, 658, false}, {276, 659, false}, {279, 650, false}};
+constexpr Caption kCaptions[] = {
+    {36, 5, true},     {37, 6, true},     {38, 7, true},     {59, 101, false},  {88, 22, false},
+    {89, 21, false},   {263, 651, false}, {264, 652, false}, {266, 653, false}, {267, 654, false},
+    {269, 657, false}, {270, 658, false}, {276, 659, false}, {279, 650, false}};
 
 // Settings page: captions and panels of our own beside the owned controls.
 constexpr int kGeneralPanel = 277;
@@ -79,9 +87,29 @@ void PublishMainWindow(DeviceMainDlg* window) {
     g_mainWindow.store(window);
 }
 
-DeviceMainDlg::DeviceMainDlg() = default;
+DeviceMainDlg::DeviceMainDlg() : DeviceMainDlg(MainWindowDevices{}) {}
+
+DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
+    : CThreadBasic(devices.clock != nullptr ? *devices.clock : SystemClock::Instance()),
+      devices_(std::move(devices)) {
+    if (devices_.clock == nullptr)
+        devices_.clock = &SystemClock::Instance();
+    if (devices_.link == nullptr)
+        devices_.link = &DeviceLink::Instance();
+    if (devices_.store == nullptr)
+        devices_.store = &DataStore::Instance();
+    if (devices_.hid == nullptr)
+        devices_.hid = CreateSystemHidAccess();
+    if (devices_.text == nullptr) {
+        ownText_ = CreateSystemTextOutput();
+        devices_.text = ownText_.get();
+    }
+}
 
 DeviceMainDlg::~DeviceMainDlg() {
+    StopWorker();
+    *alive_ = false;
+    hotPlugWatch_.reset();
     DeviceMainDlg* self = this;
     g_mainWindow.compare_exchange_strong(self, nullptr);
 }
@@ -89,14 +117,16 @@ DeviceMainDlg::~DeviceMainDlg() {
 // ---- Building -----------------------------------------------------------------
 
 void DeviceMainDlg::InitUI(const MRect& client) {
-    fontName_ = u"Open Sans Semibold";
-    fontName2_ = u"Open Sans Semibold";
+    fontName = u"Open Sans Semibold";
+    fontName2 = u"Open Sans Semibold";
     BuildMainFrame(client);
     BuildHomePage();
+    BuildProfileCombo();
     // The key, DPI and macro pages build themselves into layouts 46 to 48.
+    BuildKeyPageButtons();
     BuildSettingsPage();
     ApplyLanguage();
-    ShowNoDeviceDisplay();
+    ApplyConnectionDisplay(DeviceState{});
 }
 
 void DeviceMainDlg::BuildMainFrame(const MRect& client) {
@@ -110,7 +140,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
     Create<MPicture>(34, {});
     if (auto* title = MakeText(*this, 35, kAppTitle, 18, nullptr)) {
         title->SetAlignment(kAlignCenter);
-        title->SetFontName(fontName_);
+        title->SetFontName(fontName);
     }
     const struct {
         int id;
@@ -151,6 +181,7 @@ void DeviceMainDlg::BuildHomePage() {
         area->SetImage(u"img_area3.png");
     for (int id : {54, 56})
         if (auto* text = MakeText(*this, id, {}, 20, home)) {
+            text->SetFontName(fontName);
             text->SetAlignment(kAlignCenter);
             text->SetTextColor(kInfoColor);
             text->SetMultiLine(true);
@@ -193,7 +224,7 @@ void DeviceMainDlg::BuildSettingsPage() {
 void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     const int width = right - left;
     const int height = bottom - top;
-    windowScale_ = static_cast<float>(height) / 780.0f;
+    windowScale = static_cast<float>(height) / 780.0f;
     auto place = [this](int id, MRect rect) {
         if (MControl* control = GetControl(id))
             control->SetRect(rect);
@@ -226,11 +257,15 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     place(53, {cx - 150, cy - 100, cx + 150, cy - 40});
     place(54, {cx - 150, cy - 100, cx + 150, cy - 40});
     place(56, {column, bottom - 140, column + 320, bottom - 80});
+    place(kProfileCaption, {right - 480, 55, right - 380, 85});
+    place(kProfileCombo, {right - 370, 52, right - 190, 88});
+    place(kReadButton, {right - 340, bottom - 110, right - 200, bottom - 70});
+    place(kWriteButton, {right - 180, bottom - 110, right - 40, bottom - 70});
     LayoutSettingsPage(right, bottom);
 
-    messageRect_ = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
-    if (connectionMode_ == 2)
-        SetMessage(LookUpText(56), messageRect_, static_cast<int>(16 * windowScale_));
+    messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
+    if (connectionMode == 2)
+        SetMessage(LookUpText(56), messageRect, static_cast<int>(16 * windowScale));
 }
 
 void DeviceMainDlg::LayoutSettingsPage(int right, int) {
@@ -270,7 +305,9 @@ void DeviceMainDlg::ApplyLanguage() {
             text->SetTitle(LookUpText(caption.textId));
     }
     if (auto* state = GetControl<CDeviceState>(41))
-        state->SetTitle(LookUpText(statusTextId_));
+        state->SetTitle(LookUpText(statusTextId));
+    if (auto* text = GetControl<MText>(kNoDeviceText))
+        text->SetTitle(LookUpText(mouseNotOpened ? kTextMouseNotOpened : 57));
     if (auto* tabs = GetControl<MTabCtrl>(45))
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
@@ -281,48 +318,354 @@ void DeviceMainDlg::OnLanguageChange() {
     auto* combo = GetControl<MComboBox>(268);
     if (combo == nullptr)
         return;
-    if (deviceReady_ && connectionMode_ != 2) {
+    if (deviceReady && connectionMode != 2) {
         const auto id = static_cast<int32_t>(combo->GetCurData());
         SetCurrentLanguageId(id);
         (void)AppSettings().StoreLanguageId(id);
         Manager::SetFontName(u"Open Sans Semibold");
-        fontName_ = u"Open Sans Semibold";
-        fontName2_ = u"Open Sans Semibold";
+        fontName = u"Open Sans Semibold";
+        fontName2 = u"Open Sans Semibold";
         ApplyLanguage();
+        RefreshProfileList(); // the profile names are language texts
         return;
     }
     combo->SelectData(CurrentLanguageId());
-    ShowMessageBox(LookUpText(deviceReady_ ? 56 : 57), this, LookUpText(576), kMessageBoxOk);
+    ShowMessageBox(LookUpText(deviceReady ? 56 : 57), this, LookUpText(576), kMessageBoxOk);
 }
 
 // ---- Device display --------------------------------------------------------------
 
-void DeviceMainDlg::SetDeviceState(bool ready, int connectionMode) {
-    deviceReady_ = ready;
-    connectionMode_ = connectionMode;
+void DeviceMainDlg::SetDeviceState(bool ready, int mode) {
+    deviceReady = ready;
+    connectionMode = mode;
 }
 
-// What the window shows while no mouse is connected; the device refresh
-// replaces it once a mouse is found.
-void DeviceMainDlg::ShowNoDeviceDisplay() {
-    statusTextId_ = 50;
-    if (auto* state = GetControl<CDeviceState>(41)) {
-        state->SetState(0);
-        state->SetTitle(LookUpText(statusTextId_));
+namespace {
+
+// The mark of the state control: 0 none, 1 wired, 2 wireless, 3 Bluetooth.
+int StateMarkOf(bool present, int32_t mode) {
+    if (!present)
+        return 0;
+    switch (mode) {
+    case kModeWired:
+        return 1;
+    case kModeReceiver:
+    case kModeReceiver2:
+        return 2;
+    case kModeBluetooth:
+        return 3;
+    default:
+        return 0;
     }
-    if (auto* tabs = GetControl<MTabCtrl>(45)) {
-        tabs->SetSelectItem(0);
-        tabs->SetEnabled(false);
+}
+
+} // namespace
+
+// The display row in the order the refresh gives it.
+void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
+    const ConnectionDisplay& row = state.display;
+    deviceReady = state.deviceReady;
+    connectionMode = state.devicePresent ? state.connectionMode : -1;
+    currentDeviceType = kActiveDeviceType;
+    activeModeList = state.activeModes;
+    mouseNotOpened = state.mouseNotOpened;
+
+    SetMessage({}, messageRect, static_cast<int>(16 * windowScale));
+    statusTextId = row.statusText;
+    if (auto* label = GetControl<CDeviceState>(kStatusLabel)) {
+        label->SetState(StateMarkOf(state.devicePresent, state.connectionMode));
+        label->SetTitle(LookUpText(statusTextId));
     }
-    OnTabChange(0);
-    for (int id : {53, 54})
+    if (auto* tabs = GetControl<MTabCtrl>(kTabControl)) {
+        if (row.tabsEnabled) {
+            tabs->SetEnabled(true);
+            tabs->SetSelectItem(row.selectedTab);
+        } else {
+            tabs->SetSelectItem(row.selectedTab);
+            tabs->SetEnabled(false);
+        }
+        OnTabChange(row.selectedTab);
+    }
+    if (auto* text = GetControl<MText>(kNoDeviceText))
+        text->SetTitle(LookUpText(mouseNotOpened ? kTextMouseNotOpened : 57));
+    for (int id : {kNoDevicePicture, kNoDeviceText})
         if (MControl* control = GetControl(id))
-            control->SetVisible(true);
-    // Without a mouse there is neither a mouse picture nor a battery level.
+            control->SetVisible(row.noDeviceShown);
+    for (int id = kFirstActionButton; id <= kLastActionButton; ++id)
+        if (MControl* control = GetControl(id))
+            control->SetVisible(row.actionButtonsShown);
+    // Without a configurable mouse there is neither a mouse picture nor a
+    // battery level to show.
     for (int id : {40, 52})
         if (MControl* control = GetControl(id))
-            control->SetVisible(false);
-    deviceReady_ = false;
+            control->SetVisible(!row.noDeviceShown);
+    if (row.bluetoothMessage)
+        SetMessage(LookUpText(kBluetoothMessageText), messageRect,
+                   static_cast<int>(16 * windowScale));
+}
+
+void DeviceMainDlg::OnDeviceChange(const DeviceChangeEvent& event) {
+    if (worker_ == nullptr)
+        return;
+    const DeviceChangeContext context{activeModeList, *devices_.link, *devices_.hid,
+                                      devicePresent.load()};
+    const int32_t task = HandleDeviceChange(event, context);
+    if (task != kNoDeviceTask)
+        QueueTask(task);
+}
+
+void DeviceMainDlg::PostDeviceChange(const DeviceChangeEvent& event) {
+    PostChange([this, event] { OnDeviceChange(event); });
+}
+
+// ---- Worker ------------------------------------------------------------------------
+
+void DeviceMainDlg::run() {
+    if (worker_ != nullptr)
+        worker_->RunOnePass();
+}
+
+void DeviceMainDlg::QueueTask(int32_t code) {
+    if (worker_ != nullptr)
+        worker_->Queue(code);
+}
+
+void DeviceMainDlg::StopWorker() {
+    if (worker_ == nullptr)
+        return;
+    // The worker's own thread never runs (ours calls its passes); joining it
+    // only asks a running task to skip the device operations it has left.
+    worker_->Join();
+    if (!Stop())
+        Join(); // a long exchange ladder: wait for the pass to return
+}
+
+void DeviceMainDlg::OnWindowDestroyed() {
+    StopWorker();
+    MDialog::OnWindowDestroyed();
+}
+
+template <class Change> void DeviceMainDlg::PostChange(Change change) {
+    Manager::PostToUI([alive = alive_, change = std::move(change)]() mutable {
+        if (*alive)
+            change();
+    });
+}
+
+void DeviceMainDlg::Record(PageRefresh refresh) {
+    PostChange([this, refresh] { pageRefreshes_.push_back(refresh); });
+}
+
+void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
+    PostChange([this, level, state] {
+        if (auto* battery = GetControl<BatteryCtrl>(40)) {
+            battery->SetValue(level);
+            battery->SetCharging(state == 1);
+        }
+    });
+}
+
+void DeviceMainDlg::SetVersionLabel(int index, std::u16string_view text) {
+    if (index < 0 || index > 1)
+        return;
+    PostChange([this, id = 260 + index, title = std::u16string(text)] {
+        if (auto* label = GetControl<MText>(id))
+            label->SetTitle(title);
+    });
+}
+
+// The performance page owns the light-mode combo box, the DPI level
+// controls and the report-rate buttons; until it is built they are absent
+// and these changes find nothing to change.
+void DeviceMainDlg::SelectLightMode(int32_t mode) {
+    PostChange([this, mode] {
+        if (auto* combo = GetControl<MComboBox>(113))
+            combo->SelectData(mode);
+    });
+}
+
+void DeviceMainDlg::SelectDpiControl(int32_t controlId) {
+    PostChange([this, controlId] {
+        if (auto* level = GetControl<CCheckButton>(controlId))
+            level->SetCheck(true);
+    });
+}
+
+void DeviceMainDlg::CheckRateButton(int32_t buttonId) {
+    PostChange([this, buttonId] {
+        for (int id = kRate125Button; id <= kRate1000Button; ++id)
+            if (auto* button = GetControl<CCheckButton>(id))
+                button->SetCheck(id == buttonId);
+    });
+}
+
+// The store work runs here on the worker; the current profile is set before
+// returning because the read that follows addresses it.
+void DeviceMainDlg::RefreshProfileList() {
+    const ProfileChoices choices =
+        devices_.store->RefreshProfileList([](int32_t id) { return LookUpText(id); });
+    currentProfile.store(choices.current);
+    PostChange([this, choices] {
+        FillProfileCombo(choices);
+        pageRefreshes_.push_back(PageRefresh::ProfileList);
+    });
+}
+
+void DeviceMainDlg::FillProfileCombo(const ProfileChoices& choices) {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    if (combo == nullptr)
+        return;
+    combo->RemoveAll();
+    for (const ProfileChoice& item : choices.items)
+        combo->AddItem(item.text, item.profile);
+    combo->SelectData(choices.current);
+}
+
+void DeviceMainDlg::RefreshKeyPage() {
+    Record(PageRefresh::KeyPage);
+}
+
+void DeviceMainDlg::RefreshMacroList() {
+    Record(PageRefresh::MacroList);
+}
+
+void DeviceMainDlg::RefreshPerformancePage() {
+    Record(PageRefresh::PerformancePage);
+}
+
+void DeviceMainDlg::RefreshPointerSettings() {
+    Record(PageRefresh::PointerSettings);
+}
+
+void DeviceMainDlg::HideMacroEditing() {
+    Record(PageRefresh::MacroEditingHidden);
+}
+
+// The outcome of the write task carries them to message 1714.
+void DeviceMainDlg::MacrosLeftOut(const std::vector<int32_t>&) {}
+
+void DeviceMainDlg::ApplyDeviceState(const DeviceState& state) {
+    devicePresent.store(state.devicePresent);
+    PostChange([this, state] { ApplyConnectionDisplay(state); });
+}
+
+void DeviceMainDlg::EndWaitDialog() {
+    PostChange([this, generation = waitGeneration_.load()] {
+        WaitDlg* dialog = wait_.Held();
+        if (dialog != nullptr && generation == waitGeneration_.load() && dialog->IsModalRunning())
+            dialog->DoOK();
+    });
+}
+
+void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
+    PostChange([this, lParam, outcome] {
+        writeOutcome_ = outcome;
+        OnWindowMessage(kMsgTaskDone, 0, lParam);
+    });
+}
+
+// ---- Start-up ----------------------------------------------------------------------
+
+void DeviceMainDlg::LoadCatalogue() {
+    const DeviceCatalogue catalogue =
+        tq::LoadCatalogue(std::filesystem::path(ToUtf8(ProgramFolder())));
+    mouseList = catalogue.mice;
+    modeList = catalogue.modes;
+    activeModeList.clear();
+    if (!catalogue.hasVersion)
+        return;
+    versionText = catalogue.version;
+    for (int id : {42, 262})
+        if (auto* label = GetControl<MText>(id))
+            label->SetTitle(versionText);
+}
+
+void DeviceMainDlg::OpenDeviceDatabase() {
+    // Step 5 stored 101; a settings file that could not be written reads 0,
+    // and the database is still the one of the active type then.
+    int32_t type = AppSettings().ReadDeviceType();
+    if (type == 0)
+        type = kActiveDeviceType;
+    const DeviceInfo* mouse = nullptr;
+    for (const DeviceInfo& record : mouseList)
+        if (record.dev_type == type) {
+            mouse = &record;
+            break;
+        }
+    DataStore& store = *devices_.store;
+    if (store.IsOpened())
+        (void)store.CloseStore();
+    (void)store.OpenStore(DataFolder(), mouse != nullptr ? mouse->device_attr : u"");
+}
+
+void DeviceMainDlg::RegisterForDeviceNotifications() {
+    if (!devices_.watchHotPlug)
+        return;
+    hotPlug_ = std::make_unique<HotPlugMonitor>();
+    if (!hotPlug_->IsActive())
+        return;
+    auto notifier = std::make_unique<QSocketNotifier>(hotPlug_->Fd(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] {
+        while (std::optional<DeviceChangeEvent> event = hotPlug_->ReadEvent())
+            OnDeviceChange(*event);
+    });
+    hotPlugWatch_ = std::move(notifier);
+}
+
+void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
+    simulatedPlug_ = std::move(handler);
+}
+
+// ---- Profile combo box and the key page's write and read buttons ---------------------
+
+void DeviceMainDlg::BuildProfileCombo() {
+    if (auto* caption = MakeText(*this, kProfileCaption, {}, 14, nullptr)) {
+        caption->SetAlignment(kAlignRight);
+        caption->SetTextColor(kInfoColor);
+    }
+    Create<MComboBox>(kProfileCombo, {});
+}
+
+void DeviceMainDlg::BuildKeyPageButtons() {
+    MControl* page = PageLayout(kPageKeys);
+    for (int id : {kWriteButton, kReadButton})
+        if (auto* button = Create<MButton>(id, {}, {}, page)) {
+            button->SetImage(u"img_button.png", 4);
+            button->SetVisible(false);
+        }
+}
+
+void DeviceMainDlg::OnProfileSelected() {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    if (combo == nullptr || combo->GetCurData() < 1)
+        return;
+    currentProfile.store(static_cast<int32_t>(combo->GetCurData()));
+    (void)devices_.store->SetActiveProfile(currentProfile.load());
+    QueueTask(DeviceTask::ProfileSwitched);
+}
+
+// The dialog is recorded before the task is queued, so the worker's
+// closing step always finds it; the task is queued before the modal loop
+// runs, and the loop is what lets the worker's end arrive.
+void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
+    ++waitGeneration_;
+    QueueTask(task);
+    (void)ShowWaitDialog();
+}
+
+void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
+    const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
+    const bool apply = lParam == kWriteDoneApply;
+    const int32_t title = apply ? 115 : 112;
+    if (AllWentThrough(outcome)) {
+        ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
+        return;
+    }
+    std::u16string message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
+    if (!outcome.macrosLeftOut.empty())
+        message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
+                                      {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
 // ---- Notifications ---------------------------------------------------------------
@@ -338,8 +681,8 @@ void DeviceMainDlg::OnTabChange(int position) {
     const int page = tabs->GetItemID(position);
     if (page < 0)
         return;
-    const int previous = currentPage_;
-    currentPage_ = page;
+    const int previous = currentPage;
+    currentPage = page;
     for (int id = kLayoutFirst; id <= kLayoutHome; ++id)
         if (MControl* layout = GetControl(id))
             layout->SetVisible(id == LayoutOfPage(page));
@@ -382,6 +725,15 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     if (code != kNotifyClick)
         return 0;
     switch (id) {
+    case kProfileCombo:
+        OnProfileSelected();
+        break;
+    case kWriteButton:
+        RunWithWaitDialog(DeviceTask::ApplyAll);
+        break;
+    case kReadButton:
+        RunWithWaitDialog(DeviceTask::ReadAll);
+        break;
     case 36:
         Manager::ExitProcess(0);
         break;
@@ -445,11 +797,13 @@ intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intp
             Manager::ExitProcess(0);
         return 0;
     case kMsgTaskDone:
-        if (lParam == 1)
-            ShowMessageBox(LookUpText(210), this, LookUpText(115), kMessageBoxOk);
-        else if (lParam == 2)
-            ShowMessageBox(LookUpText(212), this, LookUpText(112), kMessageBoxOk);
+        if (lParam == kWriteDoneApply || lParam == kWriteDoneDefaults)
+            ShowWriteDone(lParam);
         return 1;
+    case kMsgSimulatedPlug:
+        if (simulatedPlug_)
+            simulatedPlug_(wParam != 0);
+        return 0;
     case kMsgApplyLanguage:
         ApplyLanguage();
         break;
@@ -462,8 +816,25 @@ intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intp
 bool DeviceMainDlg::OnInitDialog() {
     MDialog::OnInitDialog();
     SetIcon(u"logo\\logo.png");
-    // The catalogue, the database and the device worker start here.
-    (void)AppSettings().StoreDeviceType(101);
+    LoadCatalogue();
+    (void)AppSettings().StoreDeviceType(kActiveDeviceType);
+    {
+        DeviceLink& link = *devices_.link;
+        auto hold = link.Hold();
+        link.SetActiveType(kActiveDeviceType);
+        link.ClearCachedHandle();
+    }
+    OpenDeviceDatabase();
+    worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
+                                             *devices_.clock, modeList, devices_.hid.get());
+    RegisterForDeviceNotifications();
+    // The one refresh on this thread: the window opens knowing the mouse.
+    const DeviceState state = RefreshDeviceState(modeList, *devices_.link, devices_.hid.get());
+    devicePresent.store(state.devicePresent);
+    ApplyConnectionDisplay(state);
+    QueueTask(DeviceTask::InitialRead);
+    if (devices_.startWorker && !IsRunning())
+        (void)Start();
     EnableWndDrag(true);
     // No animation tick: OnTimer is empty and nothing here animates, so a
     // 10 ms timer would only wake the process.

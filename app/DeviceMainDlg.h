@@ -1,15 +1,35 @@
 // The main window: title bar, battery and connection state, the tab control
 // with its pages, the home page and the settings page's own controls. It
-// routes control notifications and answers the private window messages.
+// routes control notifications, answers the private window messages, and is
+// the device worker's thread object: its passes run the worker's tasks.
 //
-// The device state, the worker and the pages of the other subsystems attach
-// here later: they fill the device fields below and add their controls to
-// the page layouts.
+// Threads: every control handler runs on the user-interface thread. The
+// worker calls the WorkerWindow operations on its own thread; each control
+// change they cause is posted to the user-interface thread in the order the
+// worker made it, and the worker never touches a widget. The window joins
+// the worker before anything the worker uses is destroyed.
+//
+// The key, performance and macro pages of the other subsystems attach here
+// later: until then their refreshes are recorded (PageRefreshLog) and do
+// nothing else.
 #pragma once
+#include "app/DeviceMainDef.h"
 #include "app/WaitDlg.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceWorker.h"
+#include "device/ThreadBasic.h"
+#include "device/WorkerWindow.h"
+#include "store/DataStore.h"
 #include "ui/MDialog.h"
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+class QObject;
 
 namespace tq {
 
@@ -19,6 +39,54 @@ inline constexpr unsigned kMsgTrayCallback = 1690;
 inline constexpr unsigned kMsgExternalExit = 1691;
 inline constexpr unsigned kMsgTaskDone = 1714;
 inline constexpr unsigned kMsgApplyLanguage = 2022;
+// Ours: plug (wParam 1) or unplug (wParam 0) the simulated mouse, sent by a
+// later start with --sim-plug or --sim-unplug; ignored without --simulate.
+inline constexpr unsigned kMsgSimulatedPlug = 1790;
+
+// Controls of the window that the device tasks use.
+inline constexpr int kProfileCaption = 59;
+inline constexpr int kProfileCombo = 60;
+inline constexpr int kWriteButton = 88; // apply every setting (task 6)
+inline constexpr int kReadButton = 89;  // read every setting (task 7)
+
+// Texts of our own: the home page when the mouse cannot be opened, and the
+// message box when the mouse did not take every setting.
+inline constexpr int kTextMouseNotOpened = 700;
+inline constexpr int kTextWriteIncomplete = 701;
+inline constexpr int kTextDefaultsIncomplete = 702;
+inline constexpr int kTextMacrosLeftOut = 703;
+
+class DataStore;
+class DeviceLink;
+class HidAccess;
+class TextOutput;
+
+// What the window talks to. Null members take the process's own: the
+// DeviceLink and DataStore instances, the system clock, a text output that
+// cannot type. hid is the layer the DeviceLink is built on (it tells an
+// arriving interface's collections and a mouse that cannot be opened).
+struct MainWindowDevices {
+    DeviceLink* link = nullptr;
+    DataStore* store = nullptr;
+    std::shared_ptr<HidAccess> hid;
+    Clock* clock = nullptr;
+    TextOutput* text = nullptr;
+    // Tests drive the worker's passes themselves (RunWorkerPass).
+    bool startWorker = true;
+    // The udev monitor of hidraw nodes.
+    bool watchHotPlug = true;
+};
+
+// Page refreshes the worker asks for, in the order it asked (the pages that
+// are not built yet only record them).
+enum class PageRefresh {
+    ProfileList,
+    KeyPage,
+    MacroList,
+    PerformancePage,
+    PointerSettings,
+    MacroEditingHidden
+};
 
 // Pages by tab item identifier, and the layout that holds each.
 inline constexpr int kPageHome = 1;
@@ -27,12 +95,17 @@ inline constexpr int kPageDpi = 3;
 inline constexpr int kPageMacros = 4;
 inline constexpr int kPageSettings = 6;
 
-class DeviceMainDlg : public Tessel::MDialog {
+class DeviceMainDlg : public Tessel::MDialog,
+                      public CThreadBasic,
+                      public DeviceMainDef,
+                      public WorkerWindow {
 public:
     static constexpr int kWidth = 1121;
     static constexpr int kHeight = 780;
 
     DeviceMainDlg();
+    explicit DeviceMainDlg(MainWindowDevices devices);
+    // Stops and joins the worker first.
     ~DeviceMainDlg() override;
 
     intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
@@ -48,27 +121,83 @@ public:
     // Shown normally, raised and focused (a second start, the tray icon).
     void ComeForward();
 
-    int CurrentPage() const { return currentPage_; }
-    float WindowScale() const { return windowScale_; }
-    const Tessel::MRect& MessageRect() const { return messageRect_; }
+    int CurrentPage() const { return currentPage; }
+    float WindowScale() const { return windowScale; }
+    const Tessel::MRect& MessageRect() const { return messageRect; }
 
     // Device state as the connection display sets it; -1: no connection,
     // otherwise the connection mode (0 wired, 1/3 receiver, 2 Bluetooth).
-    bool IsDeviceReady() const { return deviceReady_; }
-    int ConnectionMode() const { return connectionMode_; }
+    bool IsDeviceReady() const { return deviceReady; }
+    int ConnectionMode() const { return connectionMode; }
     void SetDeviceState(bool ready, int connectionMode);
 
     // The busy dialog over this window; ended from any thread.
     int ShowWaitDialog() { return wait_.Show(*this); }
-    void EndWaitDialog() { wait_.End(); }
     WaitDlg* HeldWaitDialog() const { return wait_.Held(); }
 
+    // Appends a DeviceTask code to the worker's queue (any thread).
+    void QueueTask(int32_t code);
+    // One worker pass on the calling thread (tests without the thread).
+    void RunWorkerPass() { run(); }
+    // The worker, once OnInitDialog made it.
+    DeviceWorker* Worker() const { return worker_.get(); }
+    // A device notification (udev or the simulated mouse), on the
+    // user-interface thread: queues task 2 or 3 when it concerns the mouse.
+    void OnDeviceChange(const DeviceChangeEvent& event);
+    // The same from any thread, run on the user-interface thread while the
+    // window exists (the simulated mouse's plug and unplug).
+    void PostDeviceChange(const DeviceChangeEvent& event);
+    // The connection display of a refresh, on the user-interface thread.
+    void ApplyConnectionDisplay(const DeviceState& state);
+    // Stops the worker and waits for its pass to end; the window stays.
+    void StopWorker();
+    // Called with kMsgSimulatedPlug (the --simulate mode installs it).
+    void SetSimulatedPlugHandler(std::function<void(bool plug)> handler);
+
+    const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
+    void ClearPageRefreshLog() { pageRefreshes_.clear(); }
+
+    // WorkerWindow, called on the worker thread.
+    int32_t CurrentProfile() const override { return currentProfile.load(); }
+    void SetBatteryInfo(int32_t level, int32_t state) override;
+    void SetVersionLabel(int index, std::u16string_view text) override;
+    void SetCurrentLightMode(int32_t mode) override { currentLightMode.store(mode); }
+    void SelectLightMode(int32_t mode) override;
+    void SelectDpiControl(int32_t controlId) override;
+    void CheckRateButton(int32_t buttonId) override;
+    void RefreshProfileList() override;
+    void RefreshKeyPage() override;
+    void RefreshMacroList() override;
+    void RefreshPerformancePage() override;
+    void MacrosLeftOut(const std::vector<int32_t>& macroIds) override;
+    bool DevicePresent() const override { return devicePresent.load(); }
+    void ApplyDeviceState(const DeviceState& state) override;
+    void EndWaitDialog() override;
+    void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
+    void RefreshPointerSettings() override;
+    void HideMacroEditing() override;
+
+protected:
+    void run() override;
+    void OnWindowDestroyed() override;
+
 private:
+    template <class Change> void PostChange(Change change);
+    void Record(PageRefresh refresh);
+    void LoadCatalogue();
+    void OpenDeviceDatabase();
+    void RegisterForDeviceNotifications();
+    void BuildProfileCombo();
+    void BuildKeyPageButtons();
+    void FillProfileCombo(const ProfileChoices& choices);
+    void OnProfileSelected();
+    void RunWithWaitDialog(int32_t task);
+    void ShowWriteDone(intptr_t lParam);
+
     void BuildMainFrame(const Tessel::MRect& client);
     void BuildHomePage();
     void BuildSettingsPage();
     void LayoutSettingsPage(int right, int bottom);
-    void ShowNoDeviceDisplay();
     void OnTabChange(int position);
     void OnMaximizeButton();
     void OnAutostartSwitch();
@@ -76,14 +205,20 @@ private:
     void ShowTrayMenu();
     Tessel::MControl* PageLayout(int page) const;
 
-    int currentPage_ = kPageHome;
-    float windowScale_ = 1.0f;
-    Tessel::MRect messageRect_;
-    bool deviceReady_ = false;
-    int connectionMode_ = -1;
-    int statusTextId_ = 50;
-    std::u16string fontName_;
-    std::u16string fontName2_;
+    MainWindowDevices devices_;
+    std::unique_ptr<TextOutput> ownText_;
+    std::unique_ptr<DeviceWorker> worker_;
+    std::unique_ptr<HotPlugMonitor> hotPlug_;
+    std::unique_ptr<QObject> hotPlugWatch_; // the notifier on the udev socket
+    std::function<void(bool)> simulatedPlug_;
+    // Read by posted changes on the user-interface thread: cleared when the
+    // window goes, so a change still queued then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Counts the wait dialogs the handlers recorded, so a closing step of an
+    // earlier task does not end a dialog opened after it.
+    std::atomic<uint64_t> waitGeneration_{0};
+    DeviceResult writeOutcome_; // of the last write task, user-interface thread
+    std::vector<PageRefresh> pageRefreshes_;
     WaitDialogHolder wait_;
 };
 

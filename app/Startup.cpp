@@ -2,7 +2,11 @@
 
 #include "app/DeviceMainDlg.h"
 #include "app/MessageBox.h"
+#include "app/Simulation.h"
 #include "app/WaitDlg.h"
+#include "device/DeviceCatalogue.h"
+#include "device/DeviceLink.h"
+#include "device/HidApiAccess.h"
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
@@ -12,9 +16,15 @@
 #include "platform/Text.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
+#include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QApplication>
+#include <QShortcut>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +37,10 @@ struct Options {
     std::string screenshotOf = "main";
     std::string programFolder;
     bool quitWhenShown = false;
+    std::optional<SimulationKind> simulate;
+    bool badSimulate = false;
+    std::optional<bool> simPlug; // --sim-plug / --sim-unplug
+    bool probe = false;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -42,6 +56,13 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (arg == "--quit-when-shown")
             options.quitWhenShown = true;
+        else if (arg.starts_with("--simulate")) {
+            options.simulate = ParseSimulateOption(arg);
+            options.badSimulate = !options.simulate.has_value();
+        } else if (arg == "--sim-plug" || arg == "--sim-unplug")
+            options.simPlug = arg == "--sim-plug";
+        else if (arg == "--probe")
+            options.probe = true;
         else if (!value("--screenshot=", options.screenshot) &&
                  !value("--screenshot-of=", options.screenshotOf))
             value("--program-folder=", options.programFolder);
@@ -84,6 +105,18 @@ int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
 
 } // namespace
 
+bool IsAcceptedRequest(const InstanceMessage& message) {
+    switch (message.message) {
+    case kMsgTrayCallback:
+    case kMsgExternalExit:
+    case kMsgApplyLanguage:
+    case kMsgSimulatedPlug:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceMainDlg& window) {
     if (instance.ListenFd() < 0)
         return nullptr;
@@ -91,24 +124,88 @@ std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceM
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
                      [&instance, &window] {
                          for (const InstanceMessage& m : instance.AcceptMessages())
-                             window.OnWindowMessage(m.message, static_cast<uintptr_t>(m.wParam),
-                                                    static_cast<intptr_t>(m.lParam));
+                             if (IsAcceptedRequest(m))
+                                 window.OnWindowMessage(m.message, static_cast<uintptr_t>(m.wParam),
+                                                        static_cast<intptr_t>(m.lParam));
                      });
     return notifier;
 }
+
+bool RealMousePresent() {
+    const DeviceCatalogue catalogue = LoadCatalogue(std::filesystem::path(ToUtf8(ProgramFolder())));
+    const std::vector<DeviceInfo> modes = ModesOfType(catalogue, kActiveDeviceType);
+    HidApiAccess hid;
+    const std::vector<HidDeviceEntry> entries = hid.Enumerate();
+    return std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& entry) {
+        return std::any_of(modes.begin(), modes.end(), [&](const DeviceInfo& mode) {
+            return mode.vendor_id == entry.vendor_id && mode.product_id == entry.product_id;
+        });
+    });
+}
+
+namespace {
+
+// Runs the event loop until the worker has made its initial read (or found
+// no mouse to read) and every change it posted is applied; bounded.
+void WaitForInitialRead(DeviceMainDlg& window) {
+    constexpr int kLimitMs = 15000;
+    QEventLoop loop;
+    QTimer check;
+    int waited = 0;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        waited += 20;
+        DeviceWorker* worker = window.Worker();
+        const bool settled =
+            worker == nullptr || (worker->QueuedTasks().empty() &&
+                                  (worker->InitialReadDone() || !window.DevicePresent()));
+        if (settled || waited >= kLimitMs) {
+            check.stop();
+            // Posted after the worker's last change, so it runs after it.
+            Tessel::Manager::PostToUI([&loop] { loop.quit(); });
+        }
+    });
+    check.start(20);
+    loop.exec();
+}
+
+} // namespace
 
 int RunApplication(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     if (!options.programFolder.empty())
         OverrideProgramFolder(FromUtf8(options.programFolder));
+    if (options.badSimulate) {
+        std::fprintf(stderr, "--simulate takes wired, receiver, receiver-unlinked or bluetooth\n");
+        return 2;
+    }
+    if (options.probe)
+        return RealMousePresent() ? 0 : 1;
     const bool screenshot = !options.screenshot.empty();
 
     // One copy per session: a later start asks the first to come forward.
     SingleInstance instance;
     if (!screenshot && instance.Acquire() == SingleInstance::Role::Secondary) {
+        if (options.simPlug)
+            return instance.Send({{kMsgSimulatedPlug, *options.simPlug ? 1 : 0, 0}}) ? 0 : 1;
         (void)instance.Send({kComeForward});
         return 0;
     }
+    if (options.simPlug) {
+        std::fprintf(stderr, "No running copy to plug or unplug the simulated mouse of\n");
+        return 1;
+    }
+
+    // The HID access layer the DeviceLink is built on, chosen before its
+    // first use: the simulated mouse, or hidapi.
+    std::unique_ptr<Simulation> simulation;
+    std::shared_ptr<HidAccess> hid;
+    if (options.simulate) {
+        simulation = std::make_unique<Simulation>(*options.simulate, SystemClock::Instance());
+        hid = simulation->Mouse();
+    } else {
+        hid = CreateSystemHidAccess();
+    }
+    (void)DeviceLink::ConfigureInstance(hid, SystemClock::Instance());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(Tessel::detail::ToQString(kAppTitle));
@@ -128,14 +225,33 @@ int RunApplication(int argc, char** argv) {
 
     const int show = HasHideSwitch(argc, argv) ? 0 : 1;
 
-    auto window = std::make_unique<DeviceMainDlg>();
+    MainWindowDevices devices;
+    devices.hid = hid;
+    // A screenshot of the simulated mouse needs no udev notifications.
+    devices.watchHotPlug = !(screenshot && simulation);
+    auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
     PublishMainWindow(window.get());
     if (!window->Create(nullptr, kAppTitle, kMainStyle, 0,
                         {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight}))
         return 1;
     window->CenterWindow();
-    if (screenshot)
-        return TakeScreenshot(*window, options);
+    if (screenshot) {
+        WaitForInitialRead(*window);
+        const int code = TakeScreenshot(*window, options);
+        window.reset();
+        return code;
+    }
+
+    std::unique_ptr<QShortcut> plugKey;
+    if (simulation) {
+        simulation->Attach(*window);
+        window->SetSimulatedPlugHandler([&simulation](bool plug) { simulation->SetPlugged(plug); });
+        // F8 unplugs the simulated mouse and plugs it in again.
+        plugKey = std::make_unique<QShortcut>(QKeySequence(Qt::Key_F8), window->Widget());
+        plugKey->setContext(Qt::ApplicationShortcut);
+        QObject::connect(plugKey.get(), &QShortcut::activated,
+                         [&simulation] { simulation->Toggle(); });
+    }
 
     // Requests of later starts arrive on the instance socket.
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
@@ -143,6 +259,9 @@ int RunApplication(int argc, char** argv) {
         Tessel::Manager::PostToUI([&window] { window->EndDialog(0); });
     window->ShowModal(show);
     watcher.reset();
+    plugKey.reset();
+    if (simulation)
+        simulation->Mouse()->SetHotPlugCallback(nullptr);
     PublishMainWindow(nullptr);
     window.reset();
     return 1;

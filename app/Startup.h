@@ -10,6 +10,15 @@ namespace tq {
 
 class DeviceMainDlg;
 class SingleInstance;
+struct InstanceMessage;
+
+// The private messages a later start may send: 1690 (come forward, popup
+// menu), 1691 (end), 2022 (apply the language) and 1790 (plug the simulated
+// mouse). Anything else from the socket is dropped.
+bool IsAcceptedRequest(const InstanceMessage& message);
+
+// True when hidapi lists an interface with the catalogue's identifiers.
+bool RealMousePresent();
 
 // Watches the instance socket and hands each request of a later start to
 // the window's OnWindowMessage. Null when there is no socket to watch.
@@ -23,6 +32,12 @@ std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceM
 //                          or wait
 //   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
 //   --quit-when-shown      end once the window is up (start-up benchmark)
+//   --simulate[=KIND]      the simulated mouse instead of hidapi: wired
+//                          (default), receiver, receiver-unlinked, bluetooth
+//   --sim-plug, --sim-unplug  ask the running copy to plug or unplug its
+//                          simulated mouse (exit 1 when none runs)
+//   --probe                exit 0 when a real mouse is connected, else 1
+// With --screenshot the window is drawn after the worker's initial read.
 int RunApplication(int argc, char** argv);
 
 } // namespace tq

@@ -66,6 +66,13 @@ DialogWidget::~DialogWidget() = default;
 
 void DialogWidget::ShowMessage(const QString& text, const QRect& rect, int fontSize,
                                int durationMs) {
+    // An empty text clears the message rather than showing an empty box.
+    if (text.isEmpty()) {
+        if (message_ != nullptr)
+            message_->hide();
+        messageTimer_.stop();
+        return;
+    }
     if (message_ == nullptr)
         message_ = new MessageOverlay(this);
     auto* overlay = static_cast<MessageOverlay*>(message_);

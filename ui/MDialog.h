@@ -124,6 +124,7 @@ public:
     void EnableWndDrag(bool enable);
     bool IsWndDragEnabled() const;
     // A transient message over the dialog in rect, font size in pixels.
+    // An empty text clears the message shown.
     void SetMessage(std::u16string_view text, const MRect& rect, int fontSize,
                     int durationMs = 3000);
     // The transient message shown now; empty when none.

@@ -3,8 +3,12 @@
 #include "app/AppFixture.h"
 #include "app/DeviceMainDlg.h"
 #include "app/MessageBox.h"
+#include "buttons/TextOutput.h"
+#include "device/DeviceLink.h"
+#include "device/sim/SimulatedMouse.h"
 #include "platform/AppTitle.h"
 #include "platform/Autostart.h"
+#include "store/DataStore.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/MenuWnd.h"
@@ -21,8 +25,17 @@ namespace {
 
 class MainFrame : public test::AppHome {
 protected:
+    // No mouse plugged: the frame as it starts without one.
     std::unique_ptr<DeviceMainDlg> Build() {
-        auto window = std::make_unique<DeviceMainDlg>();
+        MainWindowDevices devices;
+        devices.link = &link;
+        devices.store = &store;
+        devices.hid = mouse;
+        devices.clock = &clock;
+        devices.text = &text;
+        devices.startWorker = false;
+        devices.watchHotPlug = false;
+        auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
         EXPECT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
         return window;
     }
@@ -31,6 +44,12 @@ protected:
         QTest::mouseClick(control->Widget(), Qt::LeftButton, {},
                           control->Widget()->rect().center());
     }
+
+    TestClock clock;
+    std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
+    DeviceLink link{mouse, clock};
+    DataStore store;
+    RecordingTextOutput text{clock};
 };
 
 TEST_F(MainFrame, LooksUpNoTextThatTheLanguageFileLacks) {

@@ -1,0 +1,78 @@
+// The main window over the simulated mouse: a private home, a real store in
+// it, a DeviceLink over the mouse and, by default, virtual time with the
+// worker's passes driven by the test.
+#pragma once
+#include "app/AppFixture.h"
+#include "app/DeviceMainDlg.h"
+#include "buttons/TextOutput.h"
+#include "device/DeviceLink.h"
+#include "device/sim/SimulatedMouse.h"
+#include "platform/AppTitle.h"
+#include "platform/Clock.h"
+#include "store/DataStore.h"
+#include <QCoreApplication>
+#include <memory>
+
+namespace tq::test {
+
+class MainWindowTest : public AppHome {
+protected:
+    // Real time for the tests that run the worker's own thread.
+    explicit MainWindowTest(Clock* realClock = nullptr)
+        : clock(realClock != nullptr ? realClock : &testClock) {}
+
+    void SetUp() override {
+        AppHome::SetUp();
+        ASSERT_TRUE(CreateFolderTree(DataFolder() + u"db"));
+    }
+    void TearDown() override {
+        window.reset(); // joins the worker before the link and mouse go
+        AppHome::TearDown();
+    }
+
+    // Builds and initialises the window (the start-up refresh runs here).
+    void Open(bool startWorker = false) {
+        MainWindowDevices devices;
+        devices.link = &link;
+        devices.store = &store;
+        devices.hid = mouse;
+        devices.clock = clock;
+        devices.text = &text;
+        devices.startWorker = startWorker;
+        devices.watchHotPlug = false;
+        window = std::make_unique<DeviceMainDlg>(std::move(devices));
+        ASSERT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
+    }
+    // Runs what the worker posted to this thread.
+    static void Drain() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void Pass() {
+        window->RunWorkerPass();
+        Drain();
+    }
+    // Passes until the queue is empty.
+    void RunQueued() {
+        while (!window->Worker()->QueuedTasks().empty())
+            Pass();
+    }
+    template <class T = Tessel::MControl> T* Control(int id) const {
+        return window->GetControl<T>(id);
+    }
+
+    TestClock testClock;
+    Clock* clock;
+    std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(*clock);
+    DeviceLink link{mouse, *clock};
+    DataStore store;
+    RecordingTextOutput text{*clock};
+    std::unique_ptr<DeviceMainDlg> window;
+};
+
+class RealTimeWindowTest : public MainWindowTest {
+protected:
+    RealTimeWindowTest() : MainWindowTest(&SystemClock::Instance()) {}
+};
+
+} // namespace tq::test

@@ -1,0 +1,342 @@
+// The main window with the device worker over the simulated mouse: the
+// start-up read, the connection display, hot-plug, the task queue, the
+// write outcome's message box, the profile combo box and a close while the
+// mouse never answers.
+#include "app/MainWindowFixture.h"
+#include "app/MessageBox.h"
+#include "app/Simulation.h"
+#include "device/DeviceTask.h"
+#include "macros/MacroModel.h"
+#include "store/ConfigKeys.h"
+#include "ui/CompositeControls.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+#include <QTest>
+#include <chrono>
+#include <functional>
+
+namespace tq::test {
+namespace {
+
+using PR = PageRefresh;
+const std::vector<PR> kReadAllRefreshes = {PR::ProfileList, PR::KeyPage, PR::MacroList,
+                                           PR::PerformancePage};
+
+// The command code of every request report the mouse received.
+std::vector<uint8_t> RequestCodes(const SimulatedMouse& mouse) {
+    std::vector<uint8_t> codes;
+    for (const SimIoEvent& e : mouse.IoLog())
+        if (e.kind == SimIoEvent::Kind::Write && e.bytes.size() == 65)
+            codes.push_back(e.bytes[2]);
+    return codes;
+}
+
+size_t CountOf(const std::vector<uint8_t>& codes, uint8_t code) {
+    return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
+}
+
+std::u16string Title(Tessel::MControl* control) {
+    auto* text = dynamic_cast<Tessel::MControlFont*>(control);
+    return text != nullptr ? text->GetTitle() : u"<none>";
+}
+
+TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
+    SimulatedMouse::SettingsBlock block = SimulatedMouse::FactorySettings();
+    block[4] = 3; // the active DPI level: 3 (stored as index 2)
+    mouse->SetSettings(0, block);
+    mouse->Plug(SimInterface::Wired);
+    Open(/*startWorker=*/true);
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
+    QTest::qWait(200); // idle passes poll; nothing is read again
+    const std::vector<uint8_t> codes = RequestCodes(*mouse);
+    EXPECT_EQ(CountOf(codes, 0x0E), 1u); // the settings block, once
+    EXPECT_EQ(CountOf(codes, 0x08), 6u); // the key tables of six profiles
+
+    std::u16string value;
+    ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_index, value));
+    EXPECT_EQ(value, u"2");
+    std::vector<ButtonBinding> bindings;
+    EXPECT_GT(store.ListBindings(1, bindings), 0);
+
+    EXPECT_EQ(Title(Control(41)), LookUpText(51));
+    auto* tabs = Control<Tessel::MTabCtrl>(45);
+    EXPECT_TRUE(tabs->IsEnabled());
+    EXPECT_EQ(tabs->GetSelectItem(), 1);
+    EXPECT_FALSE(Title(Control(260)).empty());
+    EXPECT_NE(Title(Control(260)), u"<none>");
+    EXPECT_EQ(Title(Control(262)), u"V1.0.0");
+    EXPECT_EQ(Control<Tessel::BatteryCtrl>(40)->GetValue(), 80);
+    EXPECT_EQ(Control<Tessel::MComboBox>(kProfileCombo)->GetCount(), 5);
+}
+
+TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedMouse&)> plug;
+        int32_t status;
+        bool tabsEnabled;
+        int selectedTab;
+        bool ready;
+        bool bluetoothMessage;
+    };
+    const Case cases[] = {
+        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false},
+        {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, 51, true, 1, true, false},
+        {"receiver linked", [](SimulatedMouse& m) { m.Plug(SimInterface::Receiver); }, 52, true, 1,
+         true, false},
+        {"receiver unlinked",
+         [](SimulatedMouse& m) {
+             m.SetReceiverLinked(false);
+             m.Plug(SimInterface::Receiver);
+         },
+         53, false, 0, false, false},
+        {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, 54, false, 0,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SimInterface i :
+             {SimInterface::Wired, SimInterface::Receiver, SimInterface::Bluetooth})
+            mouse->Unplug(i);
+        mouse->SetReceiverLinked(true);
+        c.plug(*mouse);
+        Open();
+        Drain();
+        EXPECT_EQ(Title(Control(41)), LookUpText(c.status));
+        auto* tabs = Control<Tessel::MTabCtrl>(45);
+        EXPECT_EQ(tabs->IsEnabled(), c.tabsEnabled);
+        EXPECT_EQ(tabs->GetSelectItem(), c.selectedTab);
+        EXPECT_EQ(window->CurrentPage(), c.selectedTab == 0 ? kPageHome : kPageKeys);
+        EXPECT_EQ(Control(53)->IsVisible(), !c.tabsEnabled);
+        EXPECT_EQ(Control(54)->IsVisible(), !c.tabsEnabled);
+        EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
+        EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
+        EXPECT_EQ(window->IsDeviceReady(), c.ready);
+        EXPECT_EQ(window->CurrentMessage(), c.bluetoothMessage ? LookUpText(56) : u"");
+        if (c.bluetoothMessage) {
+            // Cleared, then shown again by the layout of a resize.
+            window->SetMessage({}, window->MessageRect(), 16);
+            window->UISize(0, 0, 1000, 700);
+            EXPECT_EQ(window->CurrentMessage(), LookUpText(56));
+            EXPECT_EQ(window->MessageRect(), (Tessel::MRect{325, 200, 675, 280}));
+        }
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, AMouseThatCannotBeOpenedIsNamedOnTheHomePage) {
+    Open();
+    DeviceState state;
+    state.mouseNotOpened = true;
+    window->ApplyConnectionDisplay(state);
+    EXPECT_EQ(Title(Control(54)), LookUpText(kTextMouseNotOpened));
+    EXPECT_NE(LookUpText(kTextMouseNotOpened), u"");
+    window->ApplyConnectionDisplay(DeviceState{});
+    EXPECT_EQ(Title(Control(54)), LookUpText(57));
+}
+
+TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    AttachHotPlug(*mouse, *window);
+    RunQueued(); // the initial read
+
+    mouse->Unplug(SimInterface::Wired);
+    Drain();
+    // Each node of the mouse that goes away matches: one task 3 per node.
+    const std::vector<int32_t> removed = window->Worker()->QueuedTasks();
+    ASSERT_FALSE(removed.empty());
+    for (int32_t code : removed)
+        EXPECT_EQ(code, DeviceTask::DeviceRemoved);
+    testClock.ClearSleeps();
+    RunQueued();
+    EXPECT_FALSE(window->DevicePresent());
+    EXPECT_EQ(Title(Control(41)), LookUpText(50));
+    EXPECT_FALSE(Control(45)->IsEnabled());
+    EXPECT_TRUE(Control(54)->IsVisible());
+    EXPECT_TRUE(testClock.Sleeps().empty() || testClock.Sleeps()[0] != kArrivalWaitMs);
+
+    mouse->Plug(SimInterface::Wired);
+    Drain();
+    // Until the refresh lists the mouse, each arriving node queues task 2.
+    const std::vector<int32_t> queued = window->Worker()->QueuedTasks();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front(), DeviceTask::DeviceArrived);
+    testClock.ClearSleeps();
+    mouse->ClearIoLog();
+    Pass();
+    ASSERT_FALSE(testClock.Sleeps().empty());
+    EXPECT_EQ(testClock.Sleeps()[0], kArrivalWaitMs);
+    EXPECT_TRUE(window->DevicePresent());
+    EXPECT_EQ(Title(Control(41)), LookUpText(51));
+    EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u); // read, initial read already done
+    RunQueued();
+
+    // As the factory reset leaves it: the next arrival reads twice.
+    window->Worker()->ClearInitialRead();
+    mouse->Unplug(SimInterface::Wired);
+    Drain();
+    RunQueued();
+    mouse->Plug(SimInterface::Wired);
+    Drain();
+    mouse->ClearIoLog();
+    Pass();
+    EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 2u);
+    EXPECT_TRUE(window->Worker()->InitialReadDone());
+}
+
+TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    window->ClearPageRefreshLog();
+    for (int32_t code :
+         {DeviceTask::ProfileSwitched, DeviceTask::ReadAll, DeviceTask::ProfileSwitched})
+        window->QueueTask(code);
+    Pass();
+    EXPECT_EQ(window->Worker()->QueuedTasks().size(), 2u);
+    RunQueued();
+    const std::vector<PR> expected = {
+        PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5
+        PR::KeyPage,     PR::PerformancePage, PR::MacroList,                      // 7
+        PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5 again
+    };
+    EXPECT_EQ(window->PageRefreshLog(), expected);
+}
+
+TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
+    Open();
+    RunQueued();
+    window->ClearPageRefreshLog();
+    mouse->ClearIoLog();
+    for (int32_t code : {5, 6, 7, 9, 10, 15, 16})
+        window->QueueTask(code);
+    RunQueued();
+    EXPECT_TRUE(window->PageRefreshLog().empty());
+    EXPECT_TRUE(RequestCodes(*mouse).empty());
+    EXPECT_EQ(LastAnsweredMessageBox(), std::nullopt);
+
+    window->QueueTask(DeviceTask::DeviceArrived);
+    window->QueueTask(DeviceTask::DeviceRemoved);
+    RunQueued();
+    // Task 2 reads, then makes the initial read still owed; task 3 reads.
+    std::vector<PR> thrice;
+    for (int i = 0; i < 3; ++i)
+        thrice.insert(thrice.end(), kReadAllRefreshes.begin(), kReadAllRefreshes.end());
+    EXPECT_EQ(window->PageRefreshLog(), thrice);
+    EXPECT_EQ(Title(Control(41)), LookUpText(50));
+}
+
+// The write tasks' message box, as the mouse answered them.
+TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
+    struct Case {
+        const char* name;
+        int32_t task;
+        std::function<void()> arrange;
+        int32_t title;
+        std::u16string message;
+    };
+    auto silent = [this] { mouse->DropNextRequests(1 << 20); };
+    auto macros = [this] {
+        for (int i = 0; i < 33; ++i) {
+            MacroEvent e;
+            e.macro_id = store.AddMacro(Format(u"macro %d", i));
+            e.type = MacroStep::KeyDown;
+            e.value = 65;
+            (void)store.AddMacroEvent(e);
+        }
+    };
+    const Case cases[] = {
+        {"apply, all answered", 6, [] {}, 115, LookUpText(210)},
+        {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete)},
+        {"apply, 33 macros", 6, macros, 115,
+         LookUpText(kTextWriteIncomplete) + u"\n" +
+             FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}})},
+        {"defaults, all answered", 15, [] {}, 112, LookUpText(212)},
+        {"defaults, mouse silent", 15, silent, 112, LookUpText(kTextDefaultsIncomplete)},
+    };
+    mouse->Plug(SimInterface::Wired);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        RunQueued();
+        c.arrange();
+        SetNextMessageBoxAnswer(1);
+        if (c.task == DeviceTask::ApplyAll) {
+            // The click shows the wait dialog modally; the pass runs in its loop
+            // and ends it.
+            Tessel::Manager::PostToUI([this] { window->RunWorkerPass(); });
+            window->OnMessage(kWriteButton, Tessel::kNotifyClick, 0);
+            ASSERT_NE(window->HeldWaitDialog(), nullptr);
+            EXPECT_FALSE(window->HeldWaitDialog()->IsModalRunning());
+        } else {
+            window->QueueTask(c.task);
+            window->RunWorkerPass();
+        }
+        Drain();
+        const auto box = LastAnsweredMessageBox();
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->title, LookUpText(c.title));
+        EXPECT_EQ(box->message, c.message);
+        mouse->DropNextRequests(0);
+        window.reset();
+        store.ClearAll();
+    }
+}
+
+TEST_F(MainWindowTest, ReadButtonReadsBackUnderTheWaitDialog) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    window->ClearPageRefreshLog();
+    mouse->ClearIoLog();
+    Tessel::Manager::PostToUI([this] { window->RunWorkerPass(); });
+    window->OnMessage(kReadButton, Tessel::kNotifyClick, 0);
+    Drain();
+    EXPECT_FALSE(window->HeldWaitDialog()->IsModalRunning());
+    EXPECT_EQ(window->PageRefreshLog(),
+              (std::vector<PR>{PR::KeyPage, PR::PerformancePage, PR::MacroList}));
+    EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u);
+}
+
+TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    auto* combo = Control<Tessel::MComboBox>(kProfileCombo);
+    ASSERT_EQ(combo->GetCount(), 5);
+    EXPECT_EQ(combo->GetItemText(0), LookUpText(800));
+    EXPECT_EQ(combo->GetCurData(), 1);
+    combo->Choose(2);
+    EXPECT_EQ(store.GetActiveProfile(), 3);
+    EXPECT_EQ(window->CurrentProfile(), 3);
+    EXPECT_EQ(window->Worker()->QueuedTasks(), std::vector<int32_t>{DeviceTask::ProfileSwitched});
+    window->ClearPageRefreshLog();
+    Pass();
+    EXPECT_EQ(window->PageRefreshLog(), kReadAllRefreshes);
+    EXPECT_EQ(combo->GetCurData(), 3);
+}
+
+TEST_F(RealTimeWindowTest, ClosingWhileTheMouseNeverAnswersEndsCleanly) {
+    mouse->Plug(SimInterface::Wired);
+    Open(/*startWorker=*/true);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
+    mouse->DropNextRequests(1 << 20);
+    mouse->ClearIoLog();
+    // The light mode, then the profile's pages: the first hangs for the
+    // whole exchange ladder (about 4.1 s).
+    window->QueueTask(DeviceTask::SendLightMode);
+    window->QueueTask(DeviceTask::ReadAll);
+    QTRY_VERIFY_WITH_TIMEOUT(!RequestCodes(*mouse).empty(), 2000); // the task has begun
+    const auto start = std::chrono::steady_clock::now();
+    window.reset();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(6));
+    for (uint8_t code : RequestCodes(*mouse))
+        EXPECT_EQ(code, 0x21); // nothing of the read after the stop
+    Drain();                   // changes still queued find the window gone
+}
+
+} // namespace
+} // namespace tq::test
