@@ -98,6 +98,9 @@ int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
         }
         written = window.RenderToFile(path);
     } else {
+        // The home page: the mouse, its connection and battery.
+        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45); tabs && tabs->IsEnabled())
+            tabs->Choose(0);
         written = window.RenderToFile(path);
     }
     return written ? 0 : 2;

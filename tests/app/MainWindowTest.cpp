@@ -5,15 +5,22 @@
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
 #include "app/Simulation.h"
+#include "app/Startup.h"
 #include "device/DeviceTask.h"
 #include "macros/MacroModel.h"
+#include "platform/SingleInstance.h"
 #include "store/ConfigKeys.h"
 #include "ui/CompositeControls.h"
+#include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace tq::test {
 namespace {
@@ -336,6 +343,81 @@ TEST_F(RealTimeWindowTest, ClosingWhileTheMouseNeverAnswersEndsCleanly) {
     for (uint8_t code : RequestCodes(*mouse))
         EXPECT_EQ(code, 0x21); // nothing of the read after the stop
     Drain();                   // changes still queued find the window gone
+}
+
+} // namespace
+} // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+// Writes raw bytes to the instance socket, as any local program could.
+bool SendRaw(const std::u16string& socketPath, const std::string& bytes) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = ToUtf8(socketPath);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    return sent;
+}
+
+TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
+    const std::u16string folder = FromUtf8(root + "/instance");
+    ASSERT_TRUE(CreateFolderTree(folder));
+    SingleInstance instance(folder);
+    ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
+    Open();
+    std::vector<bool> plugs;
+    window->SetSimulatedPlugHandler([&plugs](bool plug) { plugs.push_back(plug); });
+    std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    ASSERT_NE(watcher, nullptr);
+    SingleInstance later(folder);
+
+    // Not for other programs: the write outcome box; malformed lines; 1691
+    // without 610.
+    ASSERT_TRUE(later.Send({{kMsgTaskDone, 0, 1}, {kMsgExternalExit, 0, 0}}));
+    ASSERT_TRUE(SendRaw(instance.SocketPath(), "1691 0 610 x\n1691 0 6100\nzzz\n"));
+    ASSERT_TRUE(later.Send({{kMsgSimulatedPlug, 0, 0}, {kMsgSimulatedPlug, 1, 0}}));
+    QTRY_COMPARE(plugs, (std::vector<bool>{false, true}));
+    EXPECT_EQ(LastAnsweredMessageBox(), std::nullopt);
+    EXPECT_TRUE(exitCodes.empty());
+
+    // The popup menu of 1690/517, its item 100 chosen.
+    Tessel::MenuWnd::SetNextAnswer(100);
+    ASSERT_TRUE(later.Send({{kMsgTrayCallback, 0, 517}}));
+    QTRY_COMPARE(exitCodes, std::vector<int>{0});
+    ASSERT_TRUE(later.Send({{kMsgExternalExit, 0, 610}}));
+    QTRY_COMPARE(exitCodes, (std::vector<int>{0, 0}));
+}
+
+} // namespace
+} // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+TEST(SimulateOption, KindsAndRefusals) {
+    const struct {
+        const char* argument;
+        std::optional<SimulationKind> kind;
+    } cases[] = {
+        {"--simulate", SimulationKind::Wired},
+        {"--simulate=wired", SimulationKind::Wired},
+        {"--simulate=receiver", SimulationKind::Receiver},
+        {"--simulate=receiver-unlinked", SimulationKind::ReceiverUnlinked},
+        {"--simulate=bluetooth", SimulationKind::Bluetooth},
+        {"--simulate=", std::nullopt},
+        {"--simulate=usb", std::nullopt},
+        {"--simulated", std::nullopt},
+        {"-simulate", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseSimulateOption(c.argument), c.kind) << c.argument;
 }
 
 } // namespace
