@@ -3,9 +3,13 @@
 #include "app/Startup.h"
 #include "app/AppFixture.h"
 #include "app/DeviceMainDlg.h"
+#include "buttons/TextOutput.h"
+#include "device/DeviceLink.h"
+#include "device/sim/SimulatedMouse.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
 #include "platform/SingleInstance.h"
+#include "store/DataStore.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -51,7 +55,14 @@ TEST_F(Startup, ASecondStartExitsWith0AndBringsTheFirstForward) {
     // This process plays the first instance, started with "-hide".
     SingleInstance instance;
     ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
-    DeviceMainDlg window;
+    // Without a worker thread: this process forks the second start.
+    TestClock clock;
+    auto mouse = std::make_shared<SimulatedMouse>(clock);
+    DeviceLink link(mouse, clock);
+    DataStore store;
+    RecordingTextOutput text(clock);
+    MainWindowDevices devices{&link, &store, mouse, &clock, &text, false, false};
+    DeviceMainDlg window(std::move(devices));
     ASSERT_TRUE(window.Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
     window.ShowWindow(Tessel::kShowMinimized);
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, window);
