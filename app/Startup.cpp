@@ -258,8 +258,13 @@ int RunApplication(int argc, char** argv) {
 
     // Requests of later starts arrive on the instance socket.
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    // The start-up benchmark's exit: once the first frame is drawn, end the
+    // process at once, as the close button does.
     if (options.quitWhenShown)
-        Tessel::Manager::PostToUI([&window] { window->EndDialog(0); });
+        Tessel::Manager::PostToUI([&window] {
+            window->PaintNow();
+            Tessel::Manager::ExitProcess(0);
+        });
     window->ShowModal(show);
     watcher.reset();
     plugKey.reset();

@@ -499,6 +499,11 @@ bool MDialog::RenderToFile(std::u16string_view path) {
     return image.save(detail::ToQString(path), "PNG");
 }
 
+void MDialog::PaintNow() {
+    if (widget_ != nullptr)
+        (void)widget_->grab();
+}
+
 void MDialog::DispatchNotify(int id, int code, intptr_t param) {
     OnMessage(id, code, param);
 }

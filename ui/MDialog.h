@@ -134,6 +134,8 @@ public:
 
     // Draws the window into a PNG file; false on a write failure.
     [[nodiscard]] bool RenderToFile(std::u16string_view path);
+    // Draws the whole window once, at once (what its first frame costs).
+    void PaintNow();
 
     // How the background is drawn; set before or after Create.
     struct Look {

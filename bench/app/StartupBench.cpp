@@ -59,15 +59,20 @@ int main(int argc, char** argv) {
     const std::string dir = TQ_PROGRAM_DIR;
     std::vector<Run> app;
     std::vector<Run> reference;
+    std::vector<Run> withText;
     for (int i = 0; i < rounds; ++i) {
         reference.push_back(RunOnce(dir + "/tq_bench_minimal_window", {}));
+        withText.push_back(RunOnce(dir + "/tq_bench_minimal_window", {"--text"}));
         app.push_back(RunOnce(dir + "/tq2280vx", {"--quit-when-shown"}));
     }
     const Run a = Median(app);
     const Run r = Median(reference);
+    const Run t = Median(withText);
     std::printf("cold start to first shown window, median of %d (offscreen)\n", rounds);
-    std::printf("  tq2280vx        %8.1f ms  peak RSS %6ld KiB\n", a.ms, a.maxRssKb);
-    std::printf("  minimal Qt app  %8.1f ms  peak RSS %6ld KiB\n", r.ms, r.maxRssKb);
-    std::printf("  ratio           %8.2f (goal <= 1.5)\n", a.ms / r.ms);
+    std::printf("  tq2280vx                 %8.1f ms  peak RSS %6ld KiB\n", a.ms, a.maxRssKb);
+    std::printf("  minimal Qt app           %8.1f ms  peak RSS %6ld KiB\n", r.ms, r.maxRssKb);
+    std::printf("  minimal app, one text    %8.1f ms  peak RSS %6ld KiB\n", t.ms, t.maxRssKb);
+    std::printf("  ratio to the empty window %7.2f (goal <= 1.5)\n", a.ms / r.ms);
+    std::printf("  ratio to the text window  %7.2f\n", a.ms / t.ms);
     return 0;
 }
