@@ -2,8 +2,9 @@
 
 #include "ui/detail/QtText.h"
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
-#include <QMetaObject>
+#include <QObject>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,67 @@ struct ManagerState {
 ManagerState& State() {
     static ManagerState state;
     return state;
+}
+
+// Qt's event queue hands events between threads with synchronisation the
+// thread sanitizer cannot see (Qt is not built with it); tell it about the
+// hand-off so the posted call's own memory is not taken for a race.
+#if defined(__SANITIZE_THREAD__)
+#define TQ_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TQ_TSAN 1
+#endif
+#endif
+#ifdef TQ_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+void HandOver(void* p) {
+    __tsan_release(p);
+}
+void TakeOver(void* p) {
+    __tsan_acquire(p);
+}
+#else
+void HandOver(void*) {}
+void TakeOver(void*) {}
+#endif
+
+// A call posted to the user-interface thread. The event owns the call and
+// is created, run and deleted each on one side of Qt's event queue, so
+// nothing of it is shared between the threads afterwards.
+class PostedCall final : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit PostedCall(std::function<void()> fn) : QEvent(Kind()), fn_(std::move(fn)) {}
+    void Run() { fn_(); }
+
+private:
+    std::function<void()> fn_;
+};
+
+class CallReceiver final : public QObject {
+public:
+    bool event(QEvent* e) override {
+        TakeOver(e);
+        if (e->type() != PostedCall::Kind())
+            return QObject::event(e);
+        static_cast<PostedCall*>(e)->Run();
+        return true;
+    }
+};
+
+// One receiver on the application's thread for the life of the process.
+QObject* Receiver(QCoreApplication& app) {
+    static CallReceiver* receiver = [&app] {
+        auto* r = new CallReceiver;
+        r->moveToThread(app.thread());
+        return r;
+    }();
+    return receiver;
 }
 
 } // namespace
@@ -78,8 +140,11 @@ bool Manager::PostToUI(std::function<void()> fn) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || !fn)
         return false;
-    // Queued calls to one receiver run in the order they were posted.
-    return QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    // Events posted to one receiver run in the order they were posted.
+    auto* call = new PostedCall(std::move(fn));
+    HandOver(call);
+    QCoreApplication::postEvent(Receiver(*app), call);
+    return true;
 }
 
 bool Manager::IsUIThread() {
