@@ -549,10 +549,12 @@ void DeviceMainDlg::ApplyDeviceState(const DeviceState& state) {
     PostChange([this, state] { ApplyConnectionDisplay(state); });
 }
 
+// Called by the worker while it closes a task: that task's number tells
+// whether it is the one the held dialog waits for (or a later one).
 void DeviceMainDlg::EndWaitDialog() {
-    PostChange([this, generation = waitGeneration_.load()] {
+    PostChange([this, task = worker_->TasksTaken()] {
         WaitDlg* dialog = wait_.Held();
-        if (dialog != nullptr && generation == waitGeneration_.load() && dialog->IsModalRunning())
+        if (dialog != nullptr && task >= waitTask_ && dialog->IsModalRunning())
             dialog->DoOK();
     });
 }
@@ -644,12 +646,13 @@ void DeviceMainDlg::OnProfileSelected() {
     QueueTask(DeviceTask::ProfileSwitched);
 }
 
-// The dialog is recorded before the task is queued, so the worker's
-// closing step always finds it; the task is queued before the modal loop
-// runs, and the loop is what lets the worker's end arrive.
+// The task is queued before the modal loop runs, and only the loop lets the
+// worker's end arrive, so the end always finds the dialog recorded. Codes
+// queued before this one close first: their ends leave the dialog open.
 void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
-    ++waitGeneration_;
-    QueueTask(task);
+    if (worker_ == nullptr)
+        return; // nothing would end the dialog
+    waitTask_ = worker_->Queue(task);
     (void)ShowWaitDialog();
 }
 

@@ -22,7 +22,6 @@
 #include "device/WorkerWindow.h"
 #include "store/DataStore.h"
 #include "ui/MDialog.h"
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -214,9 +213,9 @@ private:
     // Read by posted changes on the user-interface thread: cleared when the
     // window goes, so a change still queued then does nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    // Counts the wait dialogs the handlers recorded, so a closing step of an
-    // earlier task does not end a dialog opened after it.
-    std::atomic<uint64_t> waitGeneration_{0};
+    // The queue number of the task the held wait dialog waits for (UI
+    // thread): the closing steps of tasks queued before it leave it open.
+    uint64_t waitTask_ = 0;
     DeviceResult writeOutcome_; // of the last write task, user-interface thread
     std::vector<PageRefresh> pageRefreshes_;
     WaitDialogHolder wait_;

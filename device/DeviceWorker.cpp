@@ -20,9 +20,10 @@ DeviceWorker::~DeviceWorker() {
     Join();
 }
 
-void DeviceWorker::Queue(int32_t task) {
+uint64_t DeviceWorker::Queue(int32_t task) {
     std::lock_guard guard(queueMutex_);
     queue_.push_back(task);
+    return ++queued_;
 }
 
 std::vector<int32_t> DeviceWorker::QueuedTasks() const {
@@ -36,6 +37,7 @@ std::optional<int32_t> DeviceWorker::TakeTask() {
         return std::nullopt;
     const int32_t task = queue_.front();
     queue_.pop_front();
+    ++taken_;
     return task;
 }
 

@@ -45,10 +45,14 @@ public:
     DeviceWorker(const DeviceWorker&) = delete;
     DeviceWorker& operator=(const DeviceWorker&) = delete;
 
-    // Appends a code at the back (any thread). Codes outside the task table
-    // are taken and ignored.
-    void Queue(int32_t task);
+    // Appends a code at the back (any thread) and returns its number in
+    // queue order, from 1. Codes outside the task table are taken and
+    // ignored.
+    uint64_t Queue(int32_t task);
     [[nodiscard]] std::vector<int32_t> QueuedTasks() const;
+    // How many codes passes have taken: while a task runs, its own number,
+    // so the window can tell whose closing step ends a wait dialog.
+    [[nodiscard]] uint64_t TasksTaken() const { return taken_; }
 
     // One pass: the first queued code, or the status poll when nothing is
     // queued and a device is present. The thread runs this every 30 ms;
@@ -108,6 +112,8 @@ private:
 
     mutable std::mutex queueMutex_; // held for one append or one removal
     std::deque<int32_t> queue_;
+    uint64_t queued_ = 0; // codes ever queued, under queueMutex_
+    std::atomic<uint64_t> taken_{0};
     std::atomic<bool> initialRead_{false};
     std::atomic<const CThreadBasic*> host_{nullptr};
 };

@@ -15,6 +15,7 @@
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -305,6 +306,32 @@ TEST_F(MainWindowTest, ReadButtonReadsBackUnderTheWaitDialog) {
     EXPECT_EQ(window->PageRefreshLog(),
               (std::vector<PR>{PR::KeyPage, PR::PerformancePage, PR::MacroList}));
     EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u);
+}
+
+// Codes queued before the click (a profile switch, the light mode, the DPI
+// level the mouse asked for) run first, with closing steps of their own:
+// these must leave the click's wait dialog open until its own task has run.
+TEST_F(MainWindowTest, AnEarlierTaskClosingLeavesALaterWaitDialogOpen) {
+    mouse->Plug(SimInterface::Wired);
+    for (int32_t earlier :
+         {DeviceTask::ProfileSwitched, DeviceTask::SendLightMode, DeviceTask::SendDpiLevel}) {
+        SCOPED_TRACE(earlier);
+        Open();
+        RunQueued();
+        mouse->ClearIoLog();
+        window->QueueTask(earlier);
+        QTimer readPass;
+        readPass.setSingleShot(true);
+        QObject::connect(&readPass, &QTimer::timeout, [this] { window->RunWorkerPass(); });
+        Tessel::Manager::PostToUI([this, &readPass] {
+            window->RunWorkerPass(); // the earlier code, closing steps included
+            readPass.start(50);      // the read, once what that pass posted is applied
+        });
+        window->OnMessage(kReadButton, Tessel::kNotifyClick, 0);
+        EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u) << "the dialog ended before its task";
+        readPass.stop();
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
