@@ -559,6 +559,12 @@ void DeviceMainDlg::EndWaitDialog() {
     });
 }
 
+// A click's task dropped for want of a mouse has no closing steps to end
+// its dialog; the same rule ends it here.
+void DeviceMainDlg::TaskDropped(int32_t) {
+    EndWaitDialog();
+}
+
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
         writeOutcome_ = outcome;

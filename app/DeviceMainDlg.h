@@ -172,6 +172,7 @@ public:
     bool DevicePresent() const override { return devicePresent.load(); }
     void ApplyDeviceState(const DeviceState& state) override;
     void EndWaitDialog() override;
+    void TaskDropped(int32_t task) override;
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
     void RefreshPointerSettings() override;
     void HideMacroEditing() override;

@@ -64,8 +64,10 @@ void DeviceWorker::RunTask(int32_t task) {
         (void)Removed();
         return;
     }
-    if (!window_.DevicePresent())
+    if (!window_.DevicePresent()) {
+        window_.TaskDropped(task);
         return;
+    }
 
     switch (task) {
     case DeviceTask::InitialRead:

@@ -40,6 +40,9 @@ public:
     // Ends the wait dialog a handler opened and recorded, if there is one
     // (posted: the dialog's own handler destroys it).
     virtual void EndWaitDialog() = 0;
+    // A code taken while no device is present is dropped, closing steps and
+    // all: a wait dialog opened for it must still end.
+    virtual void TaskDropped(int32_t task) = 0;
 
     // Message 1714 (kMsgWriteDone) with lParam kWriteDoneApply after task 6
     // or kWriteDoneDefaults after task 15, together with what the task

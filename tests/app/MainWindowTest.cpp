@@ -308,6 +308,36 @@ TEST_F(MainWindowTest, ReadButtonReadsBackUnderTheWaitDialog) {
     EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u);
 }
 
+// A click that comes while a removal is queued: the removal's refresh finds
+// the mouse gone, so the click's task is dropped. Its wait dialog must end
+// all the same (a guard ends a dialog left open, so the test cannot hang).
+TEST_F(MainWindowTest, AWaitDialogEndsWhenItsTaskIsDroppedForWantOfAMouse) {
+    for (int button : {kWriteButton, kReadButton}) {
+        SCOPED_TRACE(button);
+        mouse->Plug(SimInterface::Wired);
+        Open();
+        RunQueued();
+        mouse->Unplug(SimInterface::Wired);
+        window->QueueTask(DeviceTask::DeviceRemoved);
+        bool leftOpen = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this, &leftOpen] {
+            leftOpen = true;
+            window->HeldWaitDialog()->DoCancel();
+        });
+        guard.start(2000);
+        Tessel::Manager::PostToUI([this] {
+            window->RunWorkerPass(); // task 3: the mouse is gone
+            window->RunWorkerPass(); // the click's task, dropped
+        });
+        window->OnMessage(button, Tessel::kNotifyClick, 0);
+        EXPECT_FALSE(leftOpen);
+        EXPECT_FALSE(window->DevicePresent());
+        window.reset();
+    }
+}
+
 // Codes queued before the click (a profile switch, the light mode, the DPI
 // level the mouse asked for) run first, with closing steps of their own:
 // these must leave the click's wait dialog open until its own task has run.

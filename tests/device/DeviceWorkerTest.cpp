@@ -186,6 +186,8 @@ TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
     }
     EXPECT_TRUE(rig.mouse->IoLog().empty());
     EXPECT_FALSE(rig.worker.InitialReadDone()); // task 1 was dropped
+    // Each one told, so that a wait dialog opened for it can end.
+    EXPECT_EQ(rig.window.Dropped(), (std::vector<int32_t>{1, 5, 6, 7, 9, 10, 15, 16, 4}));
 
     // Plugged again: the arrival reads, then makes up the initial read.
     rig.mouse->Plug(SimInterface::Wired);

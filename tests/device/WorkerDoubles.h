@@ -93,6 +93,15 @@ public:
         state_ = state;
         calls_.push_back("state " + std::to_string(state.display.statusText));
     }
+    // Kept apart from Calls(): a dropped task changes nothing in the window.
+    void TaskDropped(int32_t task) override {
+        std::lock_guard guard(mutex_);
+        dropped_.push_back(task);
+    }
+    std::vector<int32_t> Dropped() const {
+        std::lock_guard guard(mutex_);
+        return dropped_;
+    }
     void EndWaitDialog() override {
         std::lock_guard guard(mutex_);
         waitEndedAt_ = clock_.NowMs();
@@ -118,6 +127,7 @@ private:
     std::vector<std::string> calls_;
     std::vector<WriteDone> posted_;
     uint64_t waitEndedAt_ = 0;
+    std::vector<int32_t> dropped_;
     std::u16string labels_[2];
     DeviceState state_;
 };
