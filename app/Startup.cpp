@@ -206,7 +206,7 @@ int RunApplication(int argc, char** argv) {
         simulation = std::make_unique<Simulation>(*options.simulate, SystemClock::Instance());
         hid = simulation->Mouse();
     } else {
-        hid = CreateSystemHidAccess();
+        hid = std::make_shared<HidApiAccess>(); // the link adds the trace itself
     }
     (void)DeviceLink::ConfigureInstance(hid, SystemClock::Instance());
 
