@@ -9,8 +9,6 @@ namespace tq {
 
 namespace {
 
-constexpr std::u16string_view kHidOverGatt = u"00001812-0000-1000-8000-00805F9B34FB";
-
 bool Contains(std::u16string_view text, std::u16string_view part) {
     return text.find(part) != std::u16string_view::npos;
 }
@@ -32,7 +30,7 @@ std::u16string_view HidDeviceName(std::u16string_view upper) {
 // collection where the system names it so; on Linux, where the path carries
 // no service text, a HID device on bus 0005.
 bool IsBluetoothPath(std::u16string_view upper) {
-    return (Contains(upper, kHidOverGatt) && Contains(upper, u"KBD")) ||
+    return (Contains(upper, kHidOverGattService) && Contains(upper, u"KBD")) ||
            HidDeviceName(upper).starts_with(u"0005:");
 }
 
@@ -106,8 +104,7 @@ ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode) {
 namespace {
 
 bool IsMouseCollection(const HidDeviceEntry& e) {
-    return (e.usage_page == 0xFF01 && e.usage == 0x10) ||
-           (e.usage_page == 0xFF0A && e.usage == 0x01);
+    return IsConfigurationCollection(e) || IsReceiverCollection(e);
 }
 
 // An interface the refresh would have listed had it opened.

@@ -9,21 +9,11 @@ namespace tq {
 
 namespace {
 
-constexpr std::u16string_view kHidOverGatt = u"00001812-0000-1000-8000-00805F9B34FB";
-
-bool IsConfigInterface(const HidDeviceEntry& e) {
-    return e.usage_page == 0xFF01 && e.usage == 0x10;
-}
-
-bool IsReceiverInterface(const HidDeviceEntry& e) {
-    return e.usage_page == 0xFF0A && e.usage == 0x01;
-}
-
 // The HID-over-GATT path test, and on Linux the bus the interface sits on
 // (a hidraw path carries no service text).
 bool IsBluetooth(const HidDeviceEntry& e) {
     const std::u16string upper = ToUpperAscii(FromUtf8(e.path));
-    const bool gatt = upper.find(kHidOverGatt) != std::u16string::npos &&
+    const bool gatt = upper.find(kHidOverGattService) != std::u16string::npos &&
                       upper.find(u"KBD") != std::u16string::npos;
     return gatt || e.bus_type == HidBusType::Bluetooth;
 }
@@ -67,8 +57,8 @@ void DeviceLink::Enumerate() {
             })) {
             AddRecord(entry, nullptr, kModeBluetooth);
         }
-        const bool config = IsConfigInterface(entry);
-        const bool receiver = IsReceiverInterface(entry);
+        const bool config = IsConfigurationCollection(entry);
+        const bool receiver = IsReceiverCollection(entry);
         // Other collections would be opened only to be closed again; and a
         // path whose handle a record already holds is not opened twice.
         if ((!config && !receiver) || HoldsPath(entry.path)) {

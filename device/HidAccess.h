@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq {
@@ -26,6 +27,17 @@ struct HidDeviceEntry {
     uint16_t usage = 0;
     HidBusType bus_type = HidBusType::Unknown;
 };
+
+// The mouse's configuration collection, and the receiver-style one.
+[[nodiscard]] inline bool IsConfigurationCollection(const HidDeviceEntry& e) {
+    return e.usage_page == 0xFF01 && e.usage == 0x10;
+}
+[[nodiscard]] inline bool IsReceiverCollection(const HidDeviceEntry& e) {
+    return e.usage_page == 0xFF0A && e.usage == 0x01;
+}
+
+// The HID-over-GATT service in a Bluetooth interface path.
+inline constexpr std::u16string_view kHidOverGattService = u"00001812-0000-1000-8000-00805F9B34FB";
 
 // An opened interface. Opaque: each implementation hands out its own
 // pointers; no code outside the implementation dereferences one.
