@@ -835,10 +835,10 @@ bool DeviceMainDlg::OnInitDialog() {
     }
     OpenDeviceDatabase();
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
-                                             *devices_.clock, modeList, devices_.hid.get());
+                                             *devices_.clock, modeList);
     RegisterForDeviceNotifications();
     // The one refresh on this thread: the window opens knowing the mouse.
-    const DeviceState state = RefreshDeviceState(modeList, *devices_.link, devices_.hid.get());
+    const DeviceState state = RefreshDeviceState(modeList, *devices_.link);
     devicePresent.store(state.devicePresent);
     ApplyConnectionDisplay(state);
     QueueTask(DeviceTask::InitialRead);

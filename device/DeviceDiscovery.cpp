@@ -107,21 +107,9 @@ bool IsMouseCollection(const HidDeviceEntry& e) {
     return IsConfigurationCollection(e) || IsReceiverCollection(e);
 }
 
-// An interface the refresh would have listed had it opened.
-bool AdmittedInterfacePresent(HidAccess& hid, const std::vector<DeviceInfo>& activeModes) {
-    const std::vector<HidDeviceEntry> entries = hid.Enumerate();
-    return std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& e) {
-        return IsMouseCollection(e) &&
-               std::any_of(activeModes.begin(), activeModes.end(), [&](const DeviceInfo& m) {
-                   return m.vendor_id == e.vendor_id && m.product_id == e.product_id;
-               });
-    });
-}
-
 } // namespace
 
-DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLink& link,
-                               HidAccess* hid) {
+DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLink& link) {
     DeviceState state;
     std::vector<DeviceFilter> filters;
     for (const DeviceInfo& mode : modeList) {
@@ -142,8 +130,7 @@ DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLi
         state.deviceReady = state.connectionMode != -1;
     }
     state.display = DisplayRowFor(state.devicePresent, state.connectionMode);
-    state.mouseNotOpened =
-        !state.devicePresent && hid != nullptr && AdmittedInterfacePresent(*hid, state.activeModes);
+    state.mouseNotOpened = !state.devicePresent && link.FoundUnopened();
     return state;
 }
 

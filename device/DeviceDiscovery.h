@@ -92,10 +92,10 @@ ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode);
 // of the active type and takes the connection mode, all under one hold of
 // the DeviceLink's lock so that no other thread sees a half-built list.
 // Blocks for the receiver link query (up to about 0.9 s per receiver).
-// With hid (the layer the DeviceLink is built on) a refresh that finds
-// nothing also tells whether the mouse is there but could not be opened.
+// A refresh that finds nothing also tells whether the mouse is there but
+// could not be opened.
 [[nodiscard]] DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList,
-                                             DeviceLink& link, HidAccess* hid = nullptr);
+                                             DeviceLink& link);
 
 // What Handle device change needs of the main window.
 struct DeviceChangeContext {

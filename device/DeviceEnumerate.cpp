@@ -66,6 +66,7 @@ void DeviceLink::Enumerate() {
         }
         HidHandle handle = hid_->Open(entry.path);
         if (handle == nullptr) {
+            foundUnopened_ = true;
             continue;
         }
         AddRecord(entry, handle, ModeOf(entry.vendor_id, entry.product_id));

@@ -116,6 +116,7 @@ void DeviceLink::CloseAll() {
         }
     }
     records_.clear();
+    foundUnopened_ = false;
     Publish();
 }
 
@@ -140,6 +141,11 @@ bool DeviceLink::DevicesOfActiveType(std::vector<HidDeviceRecord>& out) {
         }
     }
     return true;
+}
+
+bool DeviceLink::FoundUnopened() {
+    std::lock_guard lock(mutex_);
+    return foundUnopened_;
 }
 
 size_t DeviceLink::RecordCount() {

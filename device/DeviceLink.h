@@ -105,6 +105,9 @@ public:
     // active type (all when it is 0).
     [[nodiscard]] bool DevicesOfActiveType(std::vector<HidDeviceRecord>& out);
     size_t RecordCount();
+    // True when the last enumeration found an admitted configuration or
+    // receiver interface that could not be opened (on Linux: no access right).
+    bool FoundUnopened();
     int32_t ConnectionMode();
     HidHandle ActiveHandle();
     void ClearCachedHandle();
@@ -155,6 +158,7 @@ private:
     int32_t activeType_ = 0;
     HidHandle cachedHandle_ = nullptr;
     bool refreshing_ = false;
+    bool foundUnopened_ = false;
 
     std::mutex viewMutex_;
     std::vector<HidDeviceRecord> view_;

@@ -10,10 +10,9 @@
 namespace tq {
 
 DeviceWorker::DeviceWorker(DeviceLink& link, DataStore& store, WorkerWindow& window,
-                           TextOutput& text, Clock& clock, std::vector<DeviceInfo> modeList,
-                           HidAccess* hid)
+                           TextOutput& text, Clock& clock, std::vector<DeviceInfo> modeList)
     : CThreadBasic(clock), link_(link), store_(store), window_(window), clock_(clock),
-      modeList_(std::move(modeList)), hid_(hid), commands_(link, store, window),
+      modeList_(std::move(modeList)), commands_(link, store, window),
       poll_(link, store, window, text, [this](int32_t task) { Queue(task); }) {}
 
 DeviceWorker::~DeviceWorker() {
@@ -148,7 +147,7 @@ bool DeviceWorker::Removed() {
 
 void DeviceWorker::RefreshState() {
     window_.SetBatteryInfo(0, 2);
-    window_.ApplyDeviceState(RefreshDeviceState(modeList_, link_, hid_));
+    window_.ApplyDeviceState(RefreshDeviceState(modeList_, link_));
 }
 
 bool DeviceWorker::ReadAllSequence() {

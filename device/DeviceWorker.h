@@ -31,16 +31,14 @@ namespace tq {
 
 class DataStore;
 class DeviceLink;
-class HidAccess;
 class TextOutput;
 
 class DeviceWorker final : public CThreadBasic {
 public:
     // modeList: the catalogue's connection records, for the device refresh
-    // of tasks 2 and 3. hid: the layer the link is built on, so a refresh
-    // can tell a mouse that is present but cannot be opened (may be null).
+    // of tasks 2 and 3.
     DeviceWorker(DeviceLink& link, DataStore& store, WorkerWindow& window, TextOutput& text,
-                 Clock& clock, std::vector<DeviceInfo> modeList, HidAccess* hid = nullptr);
+                 Clock& clock, std::vector<DeviceInfo> modeList);
     ~DeviceWorker() override; // joins the thread
     DeviceWorker(const DeviceWorker&) = delete;
     DeviceWorker& operator=(const DeviceWorker&) = delete;
@@ -105,7 +103,6 @@ private:
     WorkerWindow& window_;
     Clock& clock_;
     const std::vector<DeviceInfo> modeList_;
-    HidAccess* hid_;
     DeviceCommands commands_;
     StatusPoll poll_;
     DeviceResult outcome_; // of the task being run (worker thread only)

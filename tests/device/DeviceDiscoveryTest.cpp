@@ -227,7 +227,7 @@ TEST_F(DiscoveryTest, RefreshTellsAMouseThatCannotBeOpened) {
                                                        : std::make_shared<ForwardingHid>(mouse);
         DeviceLink caseLink(hid, caseClock);
         caseLink.SetActiveType(kActiveDeviceType);
-        const DeviceState state = RefreshDeviceState(modes, caseLink, hid.get());
+        const DeviceState state = RefreshDeviceState(modes, caseLink);
         EXPECT_EQ(state.devicePresent, c.present);
         EXPECT_EQ(state.mouseNotOpened, c.notOpened);
         if (c.notOpened) {

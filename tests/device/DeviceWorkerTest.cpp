@@ -36,7 +36,7 @@ public:
     // refreshed on the user-interface thread.
     void Ready() {
         OpenFreshStore(store, folder);
-        window.ApplyDeviceState(RefreshDeviceState(modes, link, mouse.get()));
+        window.ApplyDeviceState(RefreshDeviceState(modes, link));
         ASSERT_TRUE(window.DevicePresent());
         Forget();
     }
@@ -68,7 +68,7 @@ public:
     RecordingWorkerWindow window{clock};
     RecordingTextOutput text{clock};
     std::vector<DeviceInfo> modes = LoadCatalogue(TQ_SOURCE_DIR "/resources").modes;
-    DeviceWorker worker{link, store, window, text, clock, modes, mouse.get()}; // last: joins first
+    DeviceWorker worker{link, store, window, text, clock, modes}; // last: joins first
 };
 
 // The requests of the composite operations (no macros stored).
