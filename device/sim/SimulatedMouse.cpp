@@ -585,8 +585,8 @@ void SimulatedMouse::Notify(const std::array<uint8_t, 64>& report) {
     }
 }
 
-namespace {
-std::array<uint8_t, 64> Notification(uint8_t event, uint8_t first, uint8_t second) {
+std::array<uint8_t, 64> SimulatedMouse::NotificationReport(uint8_t event, uint8_t first,
+                                                           uint8_t second) {
     std::array<uint8_t, 64> r{};
     r[0] = 0xAA;
     r[1] = 0xFA;
@@ -595,7 +595,6 @@ std::array<uint8_t, 64> Notification(uint8_t event, uint8_t first, uint8_t secon
     r[10] = second;
     return r;
 }
-} // namespace
 
 void SimulatedMouse::EmitDpiChanged(uint8_t level, uint8_t rateCode) {
     std::lock_guard lock(mutex_);
@@ -604,25 +603,25 @@ void SimulatedMouse::EmitDpiChanged(uint8_t level, uint8_t rateCode) {
         b[12 - 8] = level;
     }
     b[10 - 8] = rateCode;
-    Notify(Notification(0x10, level, rateCode));
+    Notify(NotificationReport(0x10, level, rateCode));
 }
 
 void SimulatedMouse::EmitLightModeChanged(uint8_t mode) {
     std::lock_guard lock(mutex_);
     settings_[currentProfile_][9 - 8] = mode;
-    Notify(Notification(0x11, mode, 0));
+    Notify(NotificationReport(0x11, mode, 0));
 }
 
 void SimulatedMouse::EmitEmojiPressed(uint8_t number, uint8_t eventCode) {
     std::lock_guard lock(mutex_);
-    Notify(Notification(eventCode, number, 0));
+    Notify(NotificationReport(eventCode, number, 0));
 }
 
 void SimulatedMouse::EmitBattery(uint8_t level, uint8_t charging) {
     std::lock_guard lock(mutex_);
     batteryLevel_ = level;
     batteryCharging_ = charging;
-    Notify(Notification(0xD0, level, charging));
+    Notify(NotificationReport(0xD0, level, charging));
 }
 
 void SimulatedMouse::EmitReport(const std::array<uint8_t, 64>& report) {

@@ -146,6 +146,9 @@ public:
     void EmitBattery(uint8_t level, uint8_t charging);
     // Any 64-byte input report, as given.
     void EmitReport(const std::array<uint8_t, 64>& report);
+    // A notification as the mouse sends one: marker 0xAA 0xFA, the event
+    // code in byte 8 and its two values in bytes 9 and 10.
+    static std::array<uint8_t, 64> NotificationReport(uint8_t event, uint8_t first, uint8_t second);
 
     // Faults.
     void DropNextRequests(int count);

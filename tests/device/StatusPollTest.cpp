@@ -9,13 +9,7 @@ namespace tq::test {
 namespace {
 
 std::array<uint8_t, 64> Report(uint8_t event, uint8_t first, uint8_t second) {
-    std::array<uint8_t, 64> r{};
-    r[0] = 0xAA;
-    r[1] = 0xFA;
-    r[8] = event;
-    r[9] = first;
-    r[10] = second;
-    return r;
+    return SimulatedMouse::NotificationReport(event, first, second);
 }
 
 class StatusPollTest : public DeviceTest {
