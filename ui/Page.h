@@ -4,6 +4,7 @@
 // the window builds them into their tab layouts, lays them out, offers them
 // every notification and re-titles them on a language change.
 #pragma once
+#include "platform/RawInput.h"
 #include <cstdint>
 #include <string_view>
 
@@ -40,6 +41,14 @@ public:
                                int kind) = 0;
     // A transient message over the window (the message rectangle).
     virtual void ShowTransientMessage(std::u16string_view text) = 0;
+    // The window's one input reader: registering for a sink first releases
+    // the reader of any earlier sink; events arrive decoded on this thread
+    // until ReleaseInput. False when no input can be heard at all.
+    [[nodiscard]] virtual bool RegisterInput(RawInputSink& sink) = 0;
+    virtual void ReleaseInput() = 0;
+    // True when the reader hears input meant for other programs too (X11),
+    // false when only this window's own key and button events reach it.
+    [[nodiscard]] virtual bool InputIsSystemWide() const = 0;
 };
 
 class Page {
