@@ -197,6 +197,7 @@ int MWindow::ShowModal(int show) {
     if (show != 0)
         ShowWindow(kShowNormal);
     QEventLoop loop;
+    const ModalLoopScope counted;
     self->modalRunning_ = true;
     self->quitLoop_ = [&loop](int code) { loop.exit(code); };
     const int code = loop.exec();
@@ -394,6 +395,10 @@ std::vector<MControl*> MDialog::Controls() const {
     for (const auto& control : controls_)
         all.push_back(control.get());
     return all;
+}
+
+bool MDialog::OtherModalLoopRunning() const {
+    return Manager::ModalDepth() > (modalRunning_ ? 1 : 0);
 }
 
 void MDialog::EndDialog(int code) {

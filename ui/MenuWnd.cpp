@@ -30,6 +30,10 @@ void MenuWnd::SetNextAnswer(int command) {
     g_nextMenuAnswer = command;
 }
 
+void MenuWnd::ClearNextAnswer() {
+    g_nextMenuAnswer.reset();
+}
+
 int MenuWnd::TrackPopup(MPoint screenPoint) {
     if (g_nextMenuAnswer) {
         const int answer = *g_nextMenuAnswer;
@@ -53,6 +57,7 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
         action->setData(item.command);
         action->setEnabled(item.enabled);
     }
+    const ModalLoopScope counted;
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }

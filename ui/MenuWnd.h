@@ -20,6 +20,7 @@ public:
     int TrackPopup(MPoint screenPoint);
     // Tests: the command the next TrackPopup returns without showing.
     static void SetNextAnswer(int command);
+    static void ClearNextAnswer();
 
 private:
     struct Item {
