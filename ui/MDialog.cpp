@@ -41,7 +41,7 @@ protected:
         p.setPen(QPen(Argb(theme::kBorderHover), 1));
         p.setBrush(QColor(0x0F, 0x16, 0x1E, 235));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        p.setFont(MakeFont(Manager::GetFontName(), fontSize));
+        p.setFont(WithCjkFor(MakeFont(Manager::GetFontName(), fontSize), text));
         p.setPen(Argb(theme::kText));
         p.drawText(rect().adjusted(12, 6, -12, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
     }

@@ -47,7 +47,10 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
                        "QMenu::item:selected{background:#3D9BE9;color:white;}"
                        "QMenu::item:disabled{color:#6F8499;}"
                        "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
-    menu.setFont(detail::MakeFont(Manager::GetFontName(), 13));
+    QString allItems;
+    for (const Item& item : items_)
+        allItems += detail::ToQString(item.text);
+    menu.setFont(detail::WithCjkFor(detail::MakeFont(Manager::GetFontName(), 13), allItems));
     for (const Item& item : items_) {
         if (item.command == 0 && item.text.empty()) {
             menu.addSeparator();
