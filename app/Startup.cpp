@@ -168,15 +168,35 @@ void Complain(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
 }
 
+// Names the files a start cannot do without that the program folder lacks;
+// false when they are all there.
+bool ComplainOfMissingProgramFiles(const std::string& folder) {
+    const auto missing = MissingProgramFiles(folder);
+    if (missing.empty())
+        return false;
+    std::string list;
+    for (const std::string& file : missing)
+        list += (list.empty() ? "" : ", ") + file;
+    Complain("missing from the program folder " + folder + ": " + list +
+             " (looked there because the program runs from " + ToUtf8(ExecutableFolder()) +
+             "; --program-folder=DIR names another)");
+    return true;
+}
+
 // Answers what needs no window and no single copy: help, mistakes, missing
 // files, the version and the probe. A value when the process ends here.
 std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const char* program) {
     const CommandLineOptions& options = parsed.options;
+    if (!options.programFolder.empty())
+        OverrideProgramFolder(FromUtf8(options.programFolder));
+    const std::string folder = ToUtf8(ProgramFolder());
     if (!parsed.error.empty() ||
         (options.simulate && !ParseSimulateOption(*options.simulate).has_value())) {
         Complain(parsed.error.empty()
                      ? "--simulate takes wired, receiver, receiver-unlinked or bluetooth"
                      : parsed.error);
+        // A copy without its files is the greater trouble: say so as well.
+        (void)ComplainOfMissingProgramFiles(folder);
         std::fprintf(stderr, "Try '%s --help'.\n", program);
         return kExitUsage;
     }
@@ -184,20 +204,10 @@ std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const ch
         std::fputs(CommandLineHelp(program).c_str(), stdout);
         return 0;
     }
-    if (!options.programFolder.empty())
-        OverrideProgramFolder(FromUtf8(options.programFolder));
     if (options.simPlug)
         return std::nullopt; // talks to the running copy only
-    const std::string folder = ToUtf8(ProgramFolder());
-    if (const auto missing = MissingProgramFiles(folder); !missing.empty()) {
-        std::string list;
-        for (const std::string& file : missing)
-            list += (list.empty() ? "" : ", ") + file;
-        Complain("missing from the program folder " + folder + ": " + list +
-                 " (looked there because the program runs from " + ToUtf8(ExecutableFolder()) +
-                 "; --program-folder=DIR names another)");
+    if (ComplainOfMissingProgramFiles(folder))
         return kExitMissingFiles;
-    }
     if (options.version) {
         const DeviceCatalogue catalogue = LoadCatalogue(std::filesystem::path(folder));
         if (!catalogue.hasVersion) {

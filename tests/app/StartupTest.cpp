@@ -102,6 +102,12 @@ TEST_F(Startup, MissingProgramFilesAreNamedBeforeAnyWindowOrDatabase) {
     EXPECT_FALSE(DataFolderMade());
     EXPECT_FALSE(AppSettings().Exists());
 
+    // A mistake on the command line is still a mistake, but the missing
+    // files are named too: they are what the user must mend first.
+    EXPECT_EQ(RunProgram({option, QStringLiteral("--simulate"), QStringLiteral("info")}), 2);
+    EXPECT_NE(err.find("\"info\""), std::string::npos) << err;
+    EXPECT_NE(err.find("config.xml"), std::string::npos) << err;
+
     // With config.xml there, only the language file is missing.
     QFile::copy(QStringLiteral(TQ_PROGRAM_DIR "/config.xml"),
                 QString::fromStdString(folder + "/config.xml"));
