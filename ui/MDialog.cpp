@@ -111,8 +111,17 @@ void DialogWidget::paintEvent(QPaintEvent*) {
     fill.setColorAt(0, Argb(0xFF000000u | look.top));
     fill.setColorAt(1, Argb(0xFF000000u | look.bottom));
     p.setPen(QPen(Argb(theme::kBorder), 1));
-    p.setBrush(fill);
-    p.drawPath(shape);
+    if (radius > 0) {
+        p.setBrush(fill);
+        p.drawPath(shape);
+        return;
+    }
+    // Square corners: a plain fill, far cheaper than an antialiased path
+    // over the whole window.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(rect(), fill);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void DialogWidget::mousePressEvent(QMouseEvent* event) {
