@@ -3,7 +3,9 @@
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/CustomControl.h"
+#include "ui/EmojiControl.h"
 #include "ui/MDialog.h"
+#include "ui/MouseCtrl.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include <map>
@@ -53,9 +55,11 @@ struct Registry {
         kinds.emplace(MTabLayout::kClassName, Kind<MTabLayout>());
         kinds.emplace(BatteryCtrl::kClassName, Kind<BatteryCtrl>());
         kinds.emplace(CDeviceState::kClassName, Kind<CDeviceState>());
+        kinds.emplace(MouseCtrl::kClassName, Kind<MouseCtrl>());
+        kinds.emplace(EmojiControl::kClassName, Kind<EmojiControl>());
         // Kinds whose pages come later: the plain base until they register.
-        for (std::u16string_view name : {u"DPIControl", u"PaletteBar", u"MouseCtrl", u"MacroList",
-                                         u"CRecordList", u"EmojiControl"})
+        for (std::u16string_view name :
+             {u"DPIControl", u"PaletteBar", u"MacroList", u"CRecordList"})
             kinds.emplace(name, Plain(name));
     }
 };

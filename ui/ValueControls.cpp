@@ -56,6 +56,7 @@ int MComboBox::AddItem(std::u16string_view text, intptr_t data) {
 void MComboBox::RemoveAll() {
     items_.clear();
     current_ = -1;
+    SetTitle(u"");
     UpdateControl();
 }
 
@@ -90,6 +91,9 @@ bool MComboBox::SetCurSel(int position) {
     if (position < -1 || position >= GetCount())
         return false;
     current_ = position;
+    // The title is what the field shows; a page may set another text on it
+    // afterwards (a function no item carries).
+    SetTitle(GetItemText(position));
     UpdateControl();
     return true;
 }
@@ -138,7 +142,7 @@ void MComboBox::Paint(detail::Canvas& canvas) {
     const QRect textRect = canvas.rect.adjusted(10, 0, -26, 0);
     p.setFont(canvas.FontOf(*this));
     p.setPen(canvas.enabled ? Argb(GetTextColor()) : Argb(theme::kTextDim));
-    const QString text = detail::ToQString(GetItemText(current_));
+    const QString text = detail::ToQString(GetTitle());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     const QPointF c(canvas.rect.right() - 14, canvas.rect.center().y() + 1);
