@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
-  fonts-open-sans fonts-wqy-microhei
+  fonts-open-sans fonts-wqy-microhei fonts-noto-color-emoji
   xvfb xauth
 )
 
