@@ -54,6 +54,7 @@ struct World {
         if (!store.OpenStore(FromUtf8(folder.string() + "/"), u"fuzz"))
             std::abort();
         (void)store.RefreshProfileList([](int32_t id) { return Format(u"%d", id); });
+        mouse->Plug(SimInterface::Wired);
         link.SetActiveType(101);
         link.Refresh({{SimulatedMouse::kVendorId, 0x000A, u"", 101, 0}});
     }
@@ -127,8 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     w.mouse->ClearIoLog();
     (void)w.commands.WriteAll();
+    size_t written = 0;
     for (const SimIoEvent& e : w.mouse->IoLog())
-        if (e.kind == SimIoEvent::Kind::Write)
+        if (e.kind == SimIoEvent::Kind::Write) {
             CheckRequest(e.bytes);
+            ++written;
+        }
+    if (written < 8) // the apply must have reached the mouse for the checks to mean anything
+        std::abort();
     return 0;
 }
