@@ -20,6 +20,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 namespace tq {
@@ -507,6 +508,18 @@ void DeviceMainDlg::RegisterForDeviceNotifications() {
     hotPlugWatch_ = std::move(notifier);
 }
 
+// Where no typing into other windows is possible (Wayland without X11, no
+// display), the first emoji request says so once, on screen and in the log.
+void DeviceMainDlg::WatchTextOutput() {
+    auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text);
+    if (unavailable == nullptr)
+        return;
+    unavailable->SetFirstRefusalNotice([this] {
+        std::fprintf(stderr, "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
+        PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
+    });
+}
+
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
     simulatedPlug_ = std::move(handler);
 }
@@ -733,6 +746,7 @@ bool DeviceMainDlg::OnInitDialog() {
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
                                              *devices_.clock, modeList);
     RegisterForDeviceNotifications();
+    WatchTextOutput();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
         battery->SetValue(0);
