@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
+#include "ui/Cursor.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
@@ -666,9 +667,12 @@ void DeviceMainDlg::ShowTrayMenu() {
     MenuWnd menu;
     menu.Create(this);
     menu.AddMenu(kCommandExit, LookUpText(12));
+    // At the pointer, as a notification icon's menu opens; the window's
+    // centre where the platform does not tell where the pointer is.
     const MRect r = GetWindowRect();
-    if (menu.TrackPopup({r.left + r.Width() / 2, r.top + r.Height() / 2}) ==
-        static_cast<int>(kCommandExit))
+    const MPoint at =
+        CursorPosition().value_or(MPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
+    if (menu.TrackPopup(at) == static_cast<int>(kCommandExit))
         OnWindowMessage(kMsgCommand, kCommandExit, 0);
 }
 
