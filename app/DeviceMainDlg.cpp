@@ -168,8 +168,10 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
             layout->SetVisible(id == kLayoutHome);
     if (auto* tabs = Create<MTabCtrl>(45, {})) {
         tabs->SetItemSize(60, 60);
-        for (const TabItem& item : kTabItems)
+        for (const TabItem& item : kTabItems) {
             tabs->AddItem(item.id, {}, item.icon);
+            tabs->SetItemPage(item.id, GetControl(LayoutOfPage(item.id)));
+        }
     }
 }
 
@@ -304,6 +306,8 @@ void DeviceMainDlg::ApplyLanguage() {
         else if (auto* text = dynamic_cast<MControlFont*>(control))
             text->SetTitle(LookUpText(caption.textId));
     }
+    if (auto* battery = GetControl(40))
+        battery->SetAccessibleName(LookUpText(740));
     if (auto* state = GetControl<CDeviceState>(41))
         state->SetTitle(LookUpText(statusTextId));
     if (auto* text = GetControl<MText>(kNoDeviceText))
