@@ -150,8 +150,10 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
             layout->SetVisible(id == kHomeLayout);
     if (auto* tabs = Create<MTabCtrl>(kTabControl, {})) {
         tabs->SetItemSize(60, 60);
-        for (const TabItem& item : kTabItems)
+        for (const TabItem& item : kTabItems) {
             tabs->AddItem(item.id, {}, item.icon);
+            tabs->SetItemPage(item.id, GetControl(LayoutOfPage(item.id)));
+        }
     }
 }
 
@@ -228,6 +230,8 @@ void DeviceMainDlg::ApplyLanguage() {
         else if (auto* text = dynamic_cast<MControlFont*>(control))
             text->SetTitle(LookUpText(caption.textId));
     }
+    if (auto* battery = GetControl(kBattery))
+        battery->SetAccessibleName(LookUpText(740));
     if (auto* state = GetControl<CDeviceState>(kStatusLabel))
         state->SetTitle(LookUpText(statusTextId));
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
