@@ -21,6 +21,7 @@ public:
     bool Register() { return false; }
     void Release() {}
     std::vector<InputEvent> ReadPending() { return {}; }
+    std::vector<InputEvent> ReadAll() { return {}; }
 };
 #endif
 
@@ -62,7 +63,15 @@ bool WindowInputReader::Register(RawInputSink& sink) {
     return true;
 }
 
+// The display's events reach us on a connection of their own: what the
+// server sent before the release (the key whose release ended a capture,
+// already seen by the window) is still delivered.
 void WindowInputReader::Release() {
+    if (sink_ != nullptr && hook_ == nullptr && display_ != nullptr) {
+        for (const InputEvent& event : display_->ReadAll()) {
+            Deliver(event);
+        }
+    }
     sink_ = nullptr;
     hook_.reset();
     if (display_ != nullptr) {

@@ -141,6 +141,8 @@ void MouseKeyConfigDlg::InitUI(const MRect&) {
     }
     if (auto* capture = Create<MEdit>(Id::kCapture, {})) {
         capture->SetReadOnly(true); // it shows key names, not typed characters
+        // Tab, Esc and Return are keys to assign here, not moves out.
+        capture->SetKeyCapture(true);
     }
     BuildModifierBoxes();
     if (auto* emoji = Create<EmojiControl>(Id::kEmoji, {})) {
@@ -293,10 +295,12 @@ void MouseKeyConfigDlg::StartCapture() {
     capturing_ = host_.RegisterInput(*this);
 }
 
+// The reader hands over what it heard before the release, so a key whose
+// release ended the editing still counts.
 void MouseKeyConfigDlg::EndCapture() {
     if (capturing_) {
-        capturing_ = false;
         host_.ReleaseInput();
+        capturing_ = false;
     }
 }
 

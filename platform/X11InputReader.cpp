@@ -94,6 +94,13 @@ void X11InputReader::Release() {
     }
 }
 
+std::vector<InputEvent> X11InputReader::ReadAll() {
+    if (state_->display != nullptr) {
+        XSync(state_->display, False);
+    }
+    return ReadPending();
+}
+
 std::vector<InputEvent> X11InputReader::ReadPending() {
     std::vector<InputEvent> events;
     Display* display = state_->display;

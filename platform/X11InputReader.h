@@ -38,6 +38,9 @@ public:
     // Decodes every event waiting on the connection, without blocking.
     // Nothing while not registered.
     [[nodiscard]] std::vector<InputEvent> ReadPending();
+    // The same after a round trip to the server, so every event it sent
+    // before now is included.
+    [[nodiscard]] std::vector<InputEvent> ReadAll();
 
 private:
     struct State;

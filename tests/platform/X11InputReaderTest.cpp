@@ -112,6 +112,17 @@ TEST_F(X11InputReaderTest, KeysDecodeToVirtualKeysAndNames) {
     }
 }
 
+// A capture that ends on the window's key release drains the reader at
+// once: nothing the server sent before may be left on the connection.
+TEST_F(X11InputReaderTest, ReadAllHasEverythingSentBeforeWithoutWaiting) {
+    Key(28, true);
+    Key(28, false);
+    const std::vector<InputEvent> events = reader_->ReadAll();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].code, 13);
+    EXPECT_TRUE(events[1].up);
+}
+
 TEST_F(X11InputReaderTest, HeldKeyIsHeardOnce) {
     Key(30, true);
     Key(30, true); // the auto-repeat of a held key
