@@ -396,15 +396,9 @@ void KeyPage::ExportFile() {
     if (path.empty()) {
         return;
     }
-    if (!ExportProfile(store_, host_.CurrentProfile(), ProfileName(),
-                       std::filesystem::path(ToUtf8(path)))) {
+    if (!ExportProfile(store_, host_.CurrentProfile(), std::filesystem::path(ToUtf8(path)))) {
         (void)host_.ShowMessageBox(LookUpText(KeyText::kSaveFailed), LookUpText(114), 0);
     }
-}
-
-std::u16string KeyPage::ProfileName() const {
-    auto* combo = host_.Dialog().GetControl<MControlFont>(Id::kProfileCombo);
-    return combo != nullptr ? combo->GetTitle() : std::u16string();
 }
 
 void KeyPage::OnResponseTime(int code) {

@@ -50,7 +50,6 @@ private:
     void ImportFile();
     void ExportFile();
     void OnResponseTime(int code);
-    [[nodiscard]] std::u16string ProfileName() const;
 
     PageHost& host_;
     DataStore& store_;

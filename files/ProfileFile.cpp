@@ -1,6 +1,7 @@
 #include "files/ProfileFile.h"
 
 #include "files/XmlDocument.h"
+#include "i18n/Language.h"
 #include "platform/FileBytes.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
@@ -226,6 +227,21 @@ std::u16string ProfileDocumentText(DataStore& store, int32_t profile, std::u16st
 bool ExportProfile(DataStore& store, int32_t profile, std::u16string_view name,
                    const std::filesystem::path& path) {
     return WriteFileAtomically(path.string(), ToUtf8(ProfileDocumentText(store, profile, name)));
+}
+
+bool ExportProfile(DataStore& store, int32_t profile, const std::filesystem::path& path) {
+    return ExportProfile(store, profile, ProfileDisplayName(store, profile), path);
+}
+
+std::u16string ProfileDisplayName(DataStore& store, int32_t profile) {
+    std::vector<ProfileRecord> profiles;
+    (void)store.ListProfiles(profiles);
+    for (const ProfileRecord& record : profiles) {
+        if (record.profile == profile) {
+            return LookUpText(ParseDecimal(record.name));
+        }
+    }
+    return {};
 }
 
 } // namespace tq

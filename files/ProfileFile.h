@@ -36,5 +36,13 @@ enum class ProfileImport {
 // could not be written, the old file untouched then.
 [[nodiscard]] bool ExportProfile(DataStore& store, int32_t profile, std::u16string_view name,
                                  const std::filesystem::path& path);
+// The same under the profile's display name: what the key page writes and
+// what a command-line export writes, byte for byte.
+[[nodiscard]] bool ExportProfile(DataStore& store, int32_t profile,
+                                 const std::filesystem::path& path);
+
+// The name a profile is shown by in the current language: the text its
+// stored name numbers (empty for a profile the store does not hold).
+[[nodiscard]] std::u16string ProfileDisplayName(DataStore& store, int32_t profile);
 
 } // namespace tq

@@ -11,8 +11,10 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
+#include "files/ProfileFile.h"
 #include "i18n/Language.h"
 #include "platform/Clock.h"
+#include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -309,7 +311,10 @@ TEST_F(KeyPageTest, CloseSavesNothing) {
 
 class ProfileFilesOnThePage : public KeyPageTest {
 protected:
-    std::filesystem::path Folder() const { return std::filesystem::temp_directory_path(); }
+    static std::string ReadBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
 };
 
 TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
@@ -320,6 +325,14 @@ TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     page->OnNotify(KeyPageId::kExport, kNotifyClick, 0);
     EXPECT_TRUE(host->messages.empty());
     ASSERT_TRUE(std::filesystem::exists(file));
+    // The command-line export calls the same function: the same bytes.
+    const std::filesystem::path plain = file.string() + "-plain";
+    ASSERT_TRUE(ExportProfile(store, 1, plain));
+    const std::string written = ReadBytes(file);
+    EXPECT_EQ(written, ReadBytes(plain));
+    EXPECT_NE(written.find("<profileinfo name=\"" + ToUtf8(LookUpText(800)) + "\">"),
+              std::string::npos);
+    std::filesystem::remove(plain);
 
     (void)store.DeleteProfileBindings(1);
     SetNextFileDialogAnswer(file.u16string());
@@ -410,8 +423,8 @@ TEST_F(KeyPageTest, ResponseTimeBoxLimitsWhenEditingEnds) {
 // Every emoji has a picture of its own in the system's colour emoji font.
 TEST(EmojiPictures, EachNumberDrawsADistinctGlyphOfTheColourFont) {
     EnsureApp();
-    const QString family = QString::fromUtf16(EmojiControl::kEmojiFont.data(),
-                                              static_cast<qsizetype>(EmojiControl::kEmojiFont.size()));
+    const QString family = QString::fromUtf16(
+        EmojiControl::kEmojiFont.data(), static_cast<qsizetype>(EmojiControl::kEmojiFont.size()));
     if (!QFontDatabase::families().contains(family)) {
         GTEST_SKIP() << "the colour emoji font is not installed (scripts/install-deps.sh)";
     }
