@@ -110,6 +110,11 @@ public:
     bool UpdateMacro(const MacroDefinition& macro);
     [[nodiscard]] bool GetMacro(int32_t macro_id, MacroDefinition& macro);
     [[nodiscard]] int ListMacros(std::vector<MacroDefinition>& list);
+    // The macro and its steps (their macro_id set to the new one) in one
+    // transaction: all of it is stored, or nothing when any insert fails.
+    // Returns the new macro_id, 0 on failure.
+    [[nodiscard]] int32_t AddMacroWithEvents(const MacroDefinition& macro,
+                                             std::vector<MacroEvent> events);
     // Deletes the macro and its steps; bindings that refer to it stay.
     bool DeleteMacro(int32_t macro_id);
 

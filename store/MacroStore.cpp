@@ -75,6 +75,30 @@ int32_t DataStore::AddMacro(const MacroDefinition& macro) {
     return static_cast<int32_t>(db_.LastInsertId());
 }
 
+int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
+                                      std::vector<MacroEvent> events) {
+    Lock lock(mutex_);
+    if (db_.Execute("BEGIN") != SQLITE_OK)
+        return 0;
+    int32_t macro_id = AddMacro(macro);
+    {
+        SQLiteStatement statement;
+        for (MacroEvent& event : events) {
+            if (macro_id <= 0)
+                break;
+            event.macro_id = macro_id;
+            db_.Prepare(statement, kInsertEvent);
+            BindEvent(statement, event);
+            if (!StepSucceeded(statement.Step()))
+                macro_id = 0;
+        }
+    }
+    if (macro_id > 0 && db_.Execute("END") == SQLITE_OK)
+        return macro_id;
+    (void)db_.Execute("ROLLBACK");
+    return 0;
+}
+
 bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {
     Lock lock(mutex_);
     SQLiteStatement statement;
