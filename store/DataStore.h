@@ -126,6 +126,10 @@ public:
     // Sorted by record_index.
     [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
     bool DeleteMacroEvents(int32_t macro_id);
+    // DeleteMacroEvents and AddMacroEvents as one: under one hold of the
+    // lock and in one transaction, so the worker never uploads the macro
+    // between the two and a crash keeps the old steps or the new ones.
+    void ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events);
 
     // --- light settings (t_light_data; the program never inserts rows) ---
 

@@ -5,7 +5,6 @@
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Theme.h"
-#include <QCursor>
 #include <QMenu>
 #include <optional>
 
@@ -28,13 +27,8 @@ void MenuWnd::Create(MDialog* owner, unsigned message, int width) {
 int MenuWnd::TrackAndPost(MPoint screenPoint) {
     const int command = TrackPopup(screenPoint);
     if (command != 0 && message_ != 0 && owner_ != nullptr)
-        (void)owner_->PostMessage(message_, static_cast<uintptr_t>(command), 0);
+        (void)owner_->PostMessage(message_, 0, command);
     return command;
-}
-
-MPoint MenuWnd::CursorPosition() {
-    const QPoint at = QCursor::pos();
-    return {at.x(), at.y()};
 }
 
 void MenuWnd::AddMenu(int command, std::u16string_view text, bool enabled) {

@@ -14,7 +14,7 @@ public:
     // owner may be null.
     void Create(MDialog* owner);
     // A menu that posts message to its owner with the chosen command as
-    // wParam once it closes; width is the menu's least width in pixels.
+    // lParam once it closes; width is the menu's least width in pixels.
     void Create(MDialog* owner, unsigned message, int width);
     void AddMenu(int command, std::u16string_view text, bool enabled = true);
     void AddSeparator();
@@ -23,8 +23,6 @@ public:
     int TrackPopup(MPoint screenPoint);
     // TrackPopup, then the owner's message when a command was chosen.
     int TrackAndPost(MPoint screenPoint);
-    // Where the pointer is on the screen.
-    static MPoint CursorPosition();
     // Tests: the command the next TrackPopup returns without showing.
     static void SetNextAnswer(int command);
 

@@ -210,7 +210,7 @@ TEST_F(MacroControls, MenuPostsItsMessageWithTheChosenItem) {
     EXPECT_EQ(menu.TrackAndPost({10, 10}), 0);
     ASSERT_TRUE(tq::test::WaitUntil([&] { return !dialog.posted.empty(); }));
     QTest::qWait(10);
-    EXPECT_EQ(dialog.posted, (std::vector<Note>{{1710, 101, 0}}));
+    EXPECT_EQ(dialog.posted, (std::vector<Note>{{1710, 0, 101}}));
 }
 
 TEST_F(MacroControls, IconButtonKeepsItsIconAndClicks) {
