@@ -5,6 +5,8 @@
 #include "buttons/ButtonFunction.h"
 #include "macros/MacroModel.h"
 #include "platform/Text.h"
+#include "ui/FileDialog.h"
+#include <fstream>
 
 namespace tq::test {
 namespace {
@@ -16,6 +18,18 @@ const std::vector<MacroEvent> kThreeSteps = {
     {0, 0, MacroStep::Pause, 1, 40, 8, u" -   40 ms"},
     {0, 0, MacroStep::KeyUp, 2, 66, 9, u"↑  B"},
 };
+
+// Folders and files inside the fixture's temp folder, removed with it.
+std::filesystem::path Subfolder(const TempFolder& folder, const char* name) {
+    std::filesystem::path path = std::filesystem::path(ToUtf8(folder.Text())) / name;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::filesystem::path Write(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
 
 TEST_F(MacroPageTest, NewOnAnEmptyListMakesCustom1SelectedAndEmpty) {
     Click(kNewButton);
@@ -284,6 +298,49 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     EXPECT_TRUE(Get<Tessel::CRadioButton>(kFixedRadio)->GetCheck());
     EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"15000");
     EXPECT_TRUE(Get<Tessel::CRadioButton>(kMode366Radio)->GetCheck());
+}
+
+TEST_F(MacroPageTest, ExportWritesTheNameAsShownAndReportsAFailedSave) {
+    AddMacro(u"自定义 3", kThreeSteps); // made under Chinese, shown in English
+    ASSERT_EQ(List().GetItemText(0), u"Custom 3");
+    const std::filesystem::path out = Subfolder(folder, "out");
+    Tessel::SetNextFileDialogAnswer(u"");
+    EXPECT_FALSE(page.ExportSelectedMacro());
+    Tessel::SetNextFileDialogAnswer(out.u16string());
+    clock.Advance(7);
+    EXPECT_TRUE(page.ExportSelectedMacro());
+    std::ifstream file(out / "Custom 3-50007.xml");
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    EXPECT_NE(text.find("macro_name=\"Custom 3\""), std::string::npos) << text;
+    EXPECT_TRUE(host.messages.empty());
+    Tessel::SetNextFileDialogAnswer((out / "missing").u16string());
+    EXPECT_TRUE(page.ExportSelectedMacro());
+    EXPECT_EQ(host.messages,
+              (std::vector<ShownMessage>{{u"The macro file could not be saved. Check that the "
+                                          u"folder can be written to.",
+                                          u"Export"}}));
+}
+
+TEST_F(MacroPageTest, ImportAddsTheMacroAndNamesAFileThatIsNone) {
+    AddMacro(u"Fire", kThreeSteps);
+    const std::filesystem::path in = Subfolder(folder, "in");
+    const auto good = Write(in / "good.xml", "<macro><macroinfo macro_name=\"Burst\"/><macroitems>"
+                                             "<item desc=\"x\" type=\"2\" value=\"65\"/>"
+                                             "</macroitems></macro>");
+    const auto bad = Write(in / "bad.xml", "<profile/>");
+    Tessel::SetNextFileDialogAnswer(good.u16string());
+    EXPECT_TRUE(page.ImportMacro());
+    ASSERT_EQ(List().GetCount(), 2);
+    EXPECT_EQ(List().GetItemText(1), u"Burst");
+    EXPECT_EQ(List().GetCurSel(), 0);
+    EXPECT_EQ(Stored(static_cast<int32_t>(List().GetItemData(1))).size(), 1u);
+    Tessel::SetNextFileDialogAnswer(bad.u16string());
+    EXPECT_TRUE(page.ImportMacro());
+    Tessel::SetNextFileDialogAnswer((in / "none.xml").u16string());
+    EXPECT_FALSE(page.ImportMacro());
+    EXPECT_EQ(List().GetCount(), 2);
+    EXPECT_EQ(host.messages,
+              (std::vector<ShownMessage>{{u"This file is not a macro file.", u"Import"}}));
 }
 
 } // namespace
