@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
+#include "ui/Cursor.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
@@ -149,8 +150,10 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
             layout->SetVisible(id == kHomeLayout);
     if (auto* tabs = Create<MTabCtrl>(kTabControl, {})) {
         tabs->SetItemSize(60, 60);
-        for (const TabItem& item : kTabItems)
+        for (const TabItem& item : kTabItems) {
             tabs->AddItem(item.id, {}, item.icon);
+            tabs->SetItemPage(item.id, GetControl(LayoutOfPage(item.id)));
+        }
     }
 }
 
@@ -227,6 +230,8 @@ void DeviceMainDlg::ApplyLanguage() {
         else if (auto* text = dynamic_cast<MControlFont*>(control))
             text->SetTitle(LookUpText(caption.textId));
     }
+    if (auto* battery = GetControl(kBattery))
+        battery->SetAccessibleName(LookUpText(740));
     if (auto* state = GetControl<CDeviceState>(kStatusLabel))
         state->SetTitle(LookUpText(statusTextId));
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
@@ -666,9 +671,12 @@ void DeviceMainDlg::ShowTrayMenu() {
     MenuWnd menu;
     menu.Create(this);
     menu.AddMenu(kCommandExit, LookUpText(12));
+    // At the pointer, as a notification icon's menu opens; the window's
+    // centre where the platform does not tell where the pointer is.
     const MRect r = GetWindowRect();
-    if (menu.TrackPopup({r.left + r.Width() / 2, r.top + r.Height() / 2}) ==
-        static_cast<int>(kCommandExit))
+    const MPoint at =
+        CursorPosition().value_or(MPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
+    if (menu.TrackPopup(at) == static_cast<int>(kCommandExit))
         OnWindowMessage(kMsgCommand, kCommandExit, 0);
 }
 

@@ -108,6 +108,7 @@ protected:
     void ChooseStep(int position) { Steps().Choose(position); }
     void EndEdit(int id, std::u16string_view text) {
         auto* edit = Get<Tessel::MEdit>(id);
+        edit->EditStarted(); // an edit reports its end only after a start
         edit->SetTitle(text);
         edit->EditEnded();
     }
