@@ -108,6 +108,18 @@ SingleInstance::Role SingleInstance::Refuse(std::string problem) {
 }
 
 SingleInstance::Role SingleInstance::Acquire() {
+    if (lockFd_ >= 0 || AcquireLock() != Role::Primary)
+        return role_;
+    if (!Listen()) {
+        // Unreachable, a later start would run a second window beside us.
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return role_ = Role::Unavailable;
+    }
+    return role_;
+}
+
+SingleInstance::Role SingleInstance::AcquireLock() {
     if (lockFd_ >= 0)
         return role_;
     if (folder_.empty())
@@ -132,12 +144,6 @@ SingleInstance::Role SingleInstance::Acquire() {
         return Refuse("cannot lock " + lockPath + ": " + std::strerror(error));
     }
     lockFd_ = fd;
-    if (!Listen()) {
-        // Unreachable, a later start would run a second window beside us.
-        ::close(lockFd_);
-        lockFd_ = -1;
-        return role_ = Role::Unavailable;
-    }
     return role_ = Role::Primary;
 }
 
