@@ -120,7 +120,7 @@ std::u16string& OverrideFolder() {
     return folder;
 }
 
-std::string ExecutablePathUtf8() {
+std::string ReadExecutablePath() {
     std::string path(PATH_MAX, '\0');
     ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
     if (n <= 0 || static_cast<size_t>(n) >= path.size())
@@ -129,8 +129,15 @@ std::string ExecutablePathUtf8() {
     return path;
 }
 
+// Read once: every text and every skin image asks for the program folder,
+// and the running executable does not move.
+const std::string& ExecutablePathUtf8() {
+    static const std::string path = ReadExecutablePath();
+    return path;
+}
+
 std::string ExecutableFolderUtf8() {
-    std::string path = ExecutablePathUtf8();
+    const std::string& path = ExecutablePathUtf8();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
