@@ -44,7 +44,8 @@ inline constexpr int32_t kMaxDpiIndex = 5;
 // What one operation achieved.
 struct DeviceResult {
     int exchanges = 0;  // requests sent (or attempted)
-    int unanswered = 0; // of those, exchanges that ended without an answer
+    int unanswered = 0; // of those, exchanges that ended without an answer or
+                        // were refused (a profile the mouse does not have)
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
 };
@@ -111,6 +112,9 @@ private:
     // One exchange, counted.
     bool Exchange(CommandBuffer& buffer);
     [[nodiscard]] int32_t Profile() const;
+    // True (and counted as an unanswered exchange) when the current profile
+    // is not one the mouse has.
+    [[nodiscard]] bool RefusedProfile();
     [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
@@ -122,7 +126,7 @@ private:
     DeviceWindow& window_;
     MacroImage image_;
     std::vector<MacroDefinition> macros_;
-    std::vector<std::vector<MacroEvent>> events_;
+    std::vector<MacroEvent> steps_; // of the macros that fit, grouped by macro
     std::vector<MacroImageInput> inputs_;
     int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;

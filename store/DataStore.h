@@ -144,6 +144,10 @@ public:
     void AddMacroEvents(const std::vector<MacroEvent>& events);
     // Sorted by record_index.
     [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
+    // The steps of the first macroCount macros in store order, in one query
+    // and one pass over the step table: by macro_id, then record_index
+    // (equal indexes in the order they were stored).
+    [[nodiscard]] int ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list);
     bool DeleteMacroEvents(int32_t macro_id);
 
     // --- light settings (t_light_data; the program never inserts rows) ---
