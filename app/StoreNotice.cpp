@@ -1,5 +1,7 @@
 #include "app/StoreNotice.h"
 
+#include "app/ControlIds.h"
+
 #include "i18n/Language.h"
 #include "platform/Text.h"
 #include "ui/TextControls.h"
@@ -47,7 +49,7 @@ std::u16string StoreProblemText(const StoreStatus& status) {
 }
 
 void BuildStoreNotice(Tessel::MDialog& window) {
-    auto* text = window.Create<Tessel::MText>(kStoreNoticeText, {}, {});
+    auto* text = window.Create<Tessel::MText>(kStoreNotice, {}, {});
     if (text == nullptr)
         return;
     text->SetFontWidth(11);
@@ -57,12 +59,12 @@ void BuildStoreNotice(Tessel::MDialog& window) {
 }
 
 void PlaceStoreNotice(Tessel::MDialog& window, int right, int bottom) {
-    if (Tessel::MControl* text = window.GetControl(kStoreNoticeText))
+    if (Tessel::MControl* text = window.GetControl(kStoreNotice))
         text->SetRect({20, bottom - 48, right - 230, bottom - 2});
 }
 
 void UpdateStoreNotice(Tessel::MDialog& window, const DataStore& store) {
-    auto* text = window.GetControl<Tessel::MText>(kStoreNoticeText);
+    auto* text = window.GetControl<Tessel::MText>(kStoreNotice);
     if (text == nullptr)
         return;
     const StoreStatus status = store.Status();
@@ -75,7 +77,7 @@ void UpdateStoreNotice(Tessel::MDialog& window, const DataStore& store) {
     text->SetTitle(notice);
     text->SetTooltip(notice); // the whole text where the footer cuts it
     text->SetVisible(problem);
-    if (Tessel::MControl* saved = window.GetControl(kSavedNoteText))
+    if (Tessel::MControl* saved = window.GetControl(kFooter))
         saved->SetVisible(!problem);
 }
 

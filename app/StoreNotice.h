@@ -17,20 +17,15 @@ inline constexpr int kTextStorePartialSchema = 713;
 inline constexpr int kTextStoreReadOnly = 714;
 inline constexpr int kTextStoreWriteFailed = 715;
 
-// The window's footer line that takes the place of "every change is saved"
-// while the store has a problem.
-inline constexpr int kStoreNoticeText = 710;
-inline constexpr int kSavedNoteText = 43;
-
 // The lines that say so (the problem, the file, the reason with SQLite's
 // own words); empty when the store works.
 [[nodiscard]] std::u16string StoreProblemText(const StoreStatus& status);
 
-// The notice's control, hidden until a problem shows.
+// The notice's control (kStoreNotice), hidden until a problem shows.
 void BuildStoreNotice(Tessel::MDialog& window);
 // Across the footer, left of its button.
 void PlaceStoreNotice(Tessel::MDialog& window, int right, int bottom);
-// Shows the store's problem in place of the saved note, or the note again
+// Shows the store's problem in place of the footer's saved note, or the note again
 // once there is none. Call after the store was opened or written.
 void UpdateStoreNotice(Tessel::MDialog& window, const DataStore& store);
 

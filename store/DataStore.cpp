@@ -192,6 +192,19 @@ bool DataStore::EnsureSchema() {
     return true;
 }
 
+bool DataStore::RunInTransaction(const std::function<bool()>& work) {
+    Lock lock(mutex_);
+    if (!db_.IsOpen() || db_.Execute("SAVEPOINT tq_work") != SQLITE_OK) {
+        return false;
+    }
+    if (work() && db_.Execute("RELEASE tq_work") == SQLITE_OK) {
+        return true;
+    }
+    db_.Execute("ROLLBACK TO tq_work");
+    db_.Execute("RELEASE tq_work");
+    return false;
+}
+
 void DataStore::ClearAll() {
     Lock lock(mutex_);
     // One transaction: a kill half way must not keep the row counters while

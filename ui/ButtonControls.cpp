@@ -1,10 +1,13 @@
 #include "ui/ButtonControls.h"
 
 #include "ui/MDialog.h"
+#include "ui/detail/ButtonFace.h"
 #include "ui/detail/Canvas.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
 #include <QPainterPath>
+#include <algorithm>
+#include <vector>
 
 namespace Tessel {
 
@@ -18,8 +21,10 @@ QColor Alpha(QColor color, int alpha) {
     return color;
 }
 
+} // namespace
+
 // The theme's plain button face.
-void DrawFace(const detail::Canvas& canvas, int state) {
+void detail::DrawButtonFace(const Canvas& canvas, int state) {
     QPainter& p = canvas.painter;
     const uint32_t fill = state == 2   ? theme::kControlPressed
                           : state == 1 ? theme::kControlHover
@@ -30,6 +35,8 @@ void DrawFace(const detail::Canvas& canvas, int state) {
     p.drawRoundedRect(r, 6, 6);
 }
 
+namespace {
+using detail::DrawButtonFace;
 } // namespace
 
 // ---- MButton -------------------------------------------------------------------
@@ -57,6 +64,15 @@ void MButton::OnPointerRelease(MPoint, bool inside) {
         Click();
 }
 
+bool MButton::OnKey(const KeyPress& key) {
+    if (!key.Plain(Key::kSpace) && !key.Plain(Key::kReturn))
+        return false;
+    // A held key clicks once, as a held pointer button does.
+    if (!key.repeat)
+        Click();
+    return true;
+}
+
 int MButton::VisualState(const detail::Canvas& canvas) const {
     if (!canvas.enabled)
         return 3;
@@ -67,9 +83,17 @@ int MButton::VisualState(const detail::Canvas& canvas) const {
 
 void MButton::Paint(detail::Canvas& canvas) {
     const int state = VisualState(canvas);
-    if (!detail::DrawSkinState(canvas.painter, canvas.rect, detail::LoadSkin(image_), states_,
-                               state))
-        DrawFace(canvas, state);
+    if (detail::DrawSkinState(canvas.painter, canvas.rect, detail::LoadSkin(image_), states_,
+                              state)) {
+        canvas.DrawTitle(*this, canvas.rect.adjusted(6, 0, -6, 0));
+        return;
+    }
+    DrawButtonFace(canvas, state);
+    // An image button without its skin file shows the toolkit's drawing.
+    const QColor ink = Argb(state == 3 ? theme::kTextDim : GetTextColor());
+    if (GetTitle().empty() && !image_.empty() &&
+        detail::DrawArt(canvas.painter, QRectF(canvas.rect).adjusted(4, 4, -4, -4), image_, ink))
+        return;
     canvas.DrawTitle(*this, canvas.rect.adjusted(6, 0, -6, 0));
 }
 
@@ -116,30 +140,6 @@ void CTextButton::Paint(detail::Canvas& canvas) {
     canvas.DrawTitle(*this, canvas.rect, color);
 }
 
-// ---- CIconButton ---------------------------------------------------------------
-
-CIconButton::CIconButton(MDialog& dialog, int id) : MButton(dialog, id, kClassName) {}
-
-void CIconButton::SetIcon(std::u16string_view file) {
-    icon_ = file;
-    UpdateControl();
-}
-
-void CIconButton::Paint(detail::Canvas& canvas) {
-    const int state = VisualState(canvas);
-    if (!detail::DrawSkinState(canvas.painter, canvas.rect, detail::LoadSkin(image_), states_,
-                               state))
-        DrawFace(canvas, state);
-    const int side = canvas.rect.height() - 10;
-    const QRect iconRect(canvas.rect.left() + 8, canvas.rect.top() + 5, side, side);
-    const QPixmap icon = detail::LoadSkin(icon_);
-    if (!icon.isNull())
-        canvas.painter.drawPixmap(iconRect, icon);
-    else
-        detail::DrawArt(canvas.painter, iconRect, icon_, Argb(GetTextColor()));
-    canvas.DrawTitle(*this, canvas.rect.adjusted(side + 14, 0, -6, 0));
-}
-
 // ---- CHelpButton ---------------------------------------------------------------
 
 CHelpButton::CHelpButton(MDialog& dialog, int id) : MButton(dialog, id, kClassName) {}
@@ -169,8 +169,11 @@ CCheckButton::CCheckButton(MDialog& dialog, int id, std::u16string_view classNam
 }
 
 void CCheckButton::SetCheck(bool checked) {
+    if (checked_ == checked)
+        return;
     checked_ = checked;
     UpdateControl();
+    AnnounceState();
 }
 
 void CCheckButton::OnClicked() {
@@ -209,17 +212,43 @@ void CRadioButton::SetGroupName(std::u16string_view group) {
     group_ = group;
 }
 
+// Radios without a group name form one group per container.
+bool CRadioButton::SameGroup(const CRadioButton& other) const {
+    if (other.group_ != group_)
+        return false;
+    return !group_.empty() || other.GetParent() == GetParent();
+}
+
 void CRadioButton::OnClicked() {
-    // Radios without a group name form one group per container.
     for (MControl* control : GetDialog().Controls()) {
         auto* other = dynamic_cast<CRadioButton*>(control);
-        if (other == nullptr || other == this || other->group_ != group_)
-            continue;
-        if (group_.empty() && other->GetParent() != GetParent())
-            continue;
-        other->SetCheck(false);
+        if (other != nullptr && other != this && SameGroup(*other))
+            other->SetCheck(false);
     }
     SetCheck(true);
+}
+
+bool CRadioButton::OnKey(const KeyPress& key) {
+    const int step = key.ArrowStep();
+    if (step == 0)
+        return MButton::OnKey(key);
+    // The group's radios a user can reach, in creation order.
+    std::vector<CRadioButton*> group;
+    for (MControl* control : GetDialog().Controls()) {
+        auto* other = dynamic_cast<CRadioButton*>(control);
+        if (other != nullptr &&
+            (other == this || (SameGroup(*other) && other->IsEnabled() && other->IsVisible())))
+            group.push_back(other);
+    }
+    const auto self = std::find(group.begin(), group.end(), this);
+    const auto index = static_cast<int>(self - group.begin());
+    const int count = static_cast<int>(group.size());
+    CRadioButton* next = group[static_cast<size_t>((index + step + count) % count)];
+    if (next != this) {
+        next->SetFocus();
+        next->Click();
+    }
+    return true;
 }
 
 void CRadioButton::Paint(detail::Canvas& canvas) {
@@ -278,6 +307,14 @@ CColorButton::CColorButton(MDialog& dialog, int id, std::u16string_view classNam
 void CColorButton::SetColor(uint32_t argb) {
     color_ = argb;
     UpdateControl();
+}
+
+std::u16string CColorButton::AccessibleValue() const {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text = u"#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += kDigits[(color_ >> shift) & 0xF];
+    return text;
 }
 
 void CColorButton::Paint(detail::Canvas& canvas) {

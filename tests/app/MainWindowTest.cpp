@@ -6,6 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
+#include "app/TextOutputs.h"
 #include "device/DeviceTask.h"
 #include "macros/MacroModel.h"
 #include "platform/SingleInstance.h"
@@ -43,6 +44,14 @@ size_t CountOf(const std::vector<uint8_t>& codes, uint8_t code) {
     return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
 }
 
+// Reads of the mouse's input reports logged after the first `from` events.
+size_t PollReadsAfter(const SimulatedMouse& mouse, size_t from) {
+    const std::vector<SimIoEvent> log = mouse.IoLog();
+    return static_cast<size_t>(
+        std::count_if(log.begin() + static_cast<long>(std::min(from, log.size())), log.end(),
+                      [](const SimIoEvent& e) { return e.kind == SimIoEvent::Kind::Read; }));
+}
+
 std::u16string Title(Tessel::MControl* control) {
     auto* text = dynamic_cast<Tessel::MControlFont*>(control);
     return text != nullptr ? text->GetTitle() : u"<none>";
@@ -56,7 +65,9 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     Open(/*startWorker=*/true);
 
     QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
-    QTest::qWait(200); // idle passes poll; nothing is read again
+    // Idle passes poll the mouse; nothing is read again.
+    const size_t logged = mouse->IoLog().size();
+    QTRY_VERIFY_WITH_TIMEOUT(PollReadsAfter(*mouse, logged) >= 1, 5000);
     const std::vector<uint8_t> codes = RequestCodes(*mouse);
     EXPECT_EQ(CountOf(codes, 0x0E), 1u); // the settings block, once
     EXPECT_EQ(CountOf(codes, 0x08), 6u); // the key tables of six profiles
@@ -120,6 +131,10 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         EXPECT_EQ(Control(54)->IsVisible(), !c.tabsEnabled);
         EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
         EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
+        // The display row leaves the battery and the mouse picture alone.
+        EXPECT_TRUE(Control(kBattery)->IsVisible());
+        EXPECT_TRUE(Control(kMousePicture)->IsVisible());
+        EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 0);
         EXPECT_EQ(window->IsDeviceReady(), c.ready);
         EXPECT_EQ(window->CurrentMessage(), c.bluetoothMessage ? LookUpText(56) : u"");
         if (c.bluetoothMessage) {
@@ -211,6 +226,29 @@ TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
         PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5 again
     };
     EXPECT_EQ(window->PageRefreshLog(), expected);
+}
+
+TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
+    UnavailableTextOutput unavailable;
+    textOutput = &unavailable;
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    auto pollUntilMessage = [&] {
+        for (int i = 0; i < 5 && window->CurrentMessage().empty(); ++i) {
+            testClock.Advance(1000);
+            Pass();
+        }
+    };
+    mouse->EmitEmojiPressed(1);
+    pollUntilMessage();
+    EXPECT_EQ(window->CurrentMessage(), LookUpText(kTextEmojiNeedsX11));
+    EXPECT_FALSE(LookUpText(kTextEmojiNeedsX11).empty());
+
+    window->SetMessage({}, window->MessageRect(), 16);
+    mouse->EmitEmojiPressed(2);
+    pollUntilMessage();
+    EXPECT_TRUE(window->CurrentMessage().empty());
 }
 
 TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
@@ -475,6 +513,51 @@ TEST(SimulateOption, KindsAndRefusals) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSimulateOption(c.argument), c.kind) << c.argument;
+}
+
+} // namespace
+} // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+struct CountingSink final : RawInputSink {
+    void OnInput(const InputEvent&) override { ++events; }
+    int events = 0;
+};
+
+// The key page lives in the window: the worker's refreshes reach it, its
+// selectors' notifications are routed to it, and the window lends it its
+// input reader.
+TEST_F(MainWindowTest, KeyPageIsHostedRefreshedAndHeard) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    auto* selector = Control<Tessel::MComboBox>(68);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->GetCount(), 19);
+
+    ButtonBinding shiftA;
+    shiftA.profile = window->CurrentProfile();
+    shiftA.key_code = 4;
+    shiftA.macro_type = 22;
+    shiftA.macro_value = 4;
+    shiftA.macro_value2 = 2;
+    shiftA.macro_desc = u"Shift + A";
+    ASSERT_NE(store.SaveBinding(shiftA), 0);
+    window->QueueTask(DeviceTask::ProfileSwitched);
+    RunQueued();
+    EXPECT_EQ(selector->GetTitle(), u"Shift + A");
+
+    selector->Choose(3); // Forward
+    ButtonBinding stored;
+    ASSERT_TRUE(store.GetBinding(window->CurrentProfile(), 4, stored));
+    EXPECT_EQ(stored.macro_type, 5);
+
+    CountingSink sink;
+    EXPECT_TRUE(window->RegisterInput(sink));
+    EXPECT_FALSE(window->InputIsSystemWide()) << "offscreen: only our own windows' input";
+    window->ReleaseInput();
 }
 
 } // namespace

@@ -53,8 +53,8 @@ protected:
         ASSERT_TRUE(store.CloseStore());
     }
 
-    Tessel::MText* Notice() const { return Control<Tessel::MText>(kStoreNoticeText); }
-    bool SavedNoteShown() const { return Control(kSavedNoteText)->IsVisible(); }
+    Tessel::MText* Notice() const { return Control<Tessel::MText>(kStoreNotice); }
+    bool SavedNoteShown() const { return Control(kFooter)->IsVisible(); }
 
     // Requests whose profile slot is not one of the mouse's five.
     size_t RequestsBeyondTheSlots() const {

@@ -6,6 +6,7 @@
 #include "ui/MDialog.h"
 #include "ui/Manager.h"
 #include "ui/QtTestApp.h"
+#include "ui/RecordingDialog.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
@@ -20,21 +21,8 @@
 namespace Tessel {
 namespace {
 
-struct Note {
-    int id;
-    int code;
-    intptr_t param;
-    bool operator==(const Note&) const = default;
-};
-
-class RecordingDialog : public MDialog {
-public:
-    intptr_t OnMessage(int id, int code, intptr_t param) override {
-        notes.push_back({id, code, param});
-        return 0;
-    }
-    std::vector<Note> notes;
-};
+using test::Note;
+using test::RecordingDialog;
 
 class ControlKinds : public ::testing::Test {
 protected:
@@ -180,9 +168,9 @@ TEST_F(ControlKinds, CreationRefusesUnknownClassesAndTakenIdentifiers) {
     EXPECT_EQ(dialog.CreateControl(u"NoSuchKind", 1, {0, 0, 10, 10}, u""), nullptr);
     ASSERT_NE(dialog.CreateControl(u"MText", 2, {0, 0, 10, 10}, u"a"), nullptr);
     EXPECT_EQ(dialog.CreateControl(u"MButton", 2, {0, 0, 10, 10}, u"b"), nullptr);
-    MControl* plain = dialog.CreateControl(u"CRecordList", 3, {0, 0, 10, 10}, u"");
+    MControl* plain = dialog.CreateControl(u"PaletteBar", 3, {0, 0, 10, 10}, u"");
     ASSERT_NE(dynamic_cast<MCustomControl*>(plain), nullptr);
-    EXPECT_EQ(plain->GetClassName(), u"CRecordList");
+    EXPECT_EQ(plain->GetClassName(), u"PaletteBar");
     EXPECT_EQ(dialog.GetControl<MText>(2)->GetTitle(), u"a");
 }
 
