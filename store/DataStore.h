@@ -44,7 +44,7 @@ enum class StoreProblem {
 
 struct StoreStatus {
     StoreProblem problem = StoreProblem::None;
-    std::string path;   // UTF-8 path of the database file
+    std::string path;   // the database file, in the system's bytes
     std::string detail; // SQLite's message, or the tables that are missing
 };
 
@@ -69,6 +69,9 @@ public:
     // not used. False, with Status() saying why, when the store cannot be
     // written. Never creates folders.
     bool OpenStore(std::u16string_view dataFolder, std::u16string_view deviceAttr);
+    // The same with the data folder in the file system's own bytes, as the
+    // system gave it (not necessarily UTF-8).
+    bool OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr);
     // OpenStore (keeping an open connection), then ClearAll.
     bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
     // Closes the connection when the last open succeeded.
