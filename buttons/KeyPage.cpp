@@ -210,9 +210,17 @@ void KeyPage::ApplyLanguage() {
             control->SetTitle(LookUpText(text));
         }
     }
+    const std::u16string button = LookUpText(103);
+    for (const Id::SelectorRow& row : Id::kRows) {
+        // The page label beside a selector is only a digit.
+        if (MControl* selector = dialog.GetControl(row.selector)) {
+            selector->SetAccessibleName(
+                Format(u"%s %s", button, FindPhysicalButton(row.keyCode)->pageLabel));
+        }
+    }
     if (auto* mouse = dialog.GetControl<MouseCtrl>(Id::kMouseCallouts)) {
+        mouse->SetAccessibleName(LookUpText(KeyText::kMouseButtonsName));
         // The callouts are rebuilt in their order with the new captions.
-        const std::u16string button = LookUpText(103);
         for (size_t i = 0; i < kCallouts.size() && static_cast<int>(i) < mouse->GetCount(); ++i) {
             mouse->SetItemCaption(static_cast<int>(i),
                                   Format(u"%s %s", button, kCallouts[i].digit));

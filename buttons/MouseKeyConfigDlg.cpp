@@ -143,9 +143,11 @@ void MouseKeyConfigDlg::InitUI(const MRect&) {
         capture->SetReadOnly(true); // it shows key names, not typed characters
         // Tab, Esc and Return are keys to assign here, not moves out.
         capture->SetKeyCapture(true);
+        capture->SetAccessibleName(LookUpText(KeyText::kCaptureName));
     }
     BuildModifierBoxes();
     if (auto* emoji = Create<EmojiControl>(Id::kEmoji, {})) {
+        emoji->SetAccessibleName(LookUpText(KeyText::kEmojiCategory));
         for (int n = 1; n <= kEmojiCount; ++n) {
             emoji->AddEmoji(n, EmojiName(n), EmojiGlyph(n));
         }
@@ -198,9 +200,12 @@ void MouseKeyConfigDlg::ShowCategory() {
     const bool key = category_ == FunctionType::Key;
     const bool emoji = category_ == FunctionType::Emoji;
     const bool list = !key && !emoji;
-    if (auto* title = GetControl<MText>(Id::kTitle)) {
-        title->SetTitle(LookUpText(CategoryText(category_)));
+    const std::u16string title = LookUpText(CategoryText(category_));
+    if (auto* text = GetControl<MText>(Id::kTitle)) {
+        text->SetTitle(title);
     }
+    // The list is what the title says: its name for a screen reader.
+    GetControl(Id::kValueList)->SetAccessibleName(title);
     GetControl(Id::kEmoji)->SetVisible(emoji);
     GetControl(Id::kValueList)->SetVisible(list);
     auto* capture = GetControl<MEdit>(Id::kCapture);

@@ -113,6 +113,28 @@ TEST_F(KeyPageTest, SelectorsStartWithEachKeysDefault) {
     EXPECT_EQ(Mouse().GetCalloutText(5), LookUpText(90)) << "callout of key 6 shows index 7";
 }
 
+// Every control a user acts on, on the page and in the dialog of each
+// category, has a name a screen reader can read.
+TEST_F(KeyPageTest, EveryControlActedOnHasAName) {
+    const auto unnamed = [](MDialog& dialog) {
+        std::vector<int> ids;
+        for (MControl* control : dialog.Controls()) {
+            if (control->TakesFocus() && control->AccessibleName().empty()) {
+                ids.push_back(control->GetID());
+            }
+        }
+        return ids;
+    };
+    EXPECT_EQ(unnamed(host->dialog), std::vector<int>{});
+    EXPECT_EQ(Selector(76).AccessibleName(), u"Button 8") << "as its label and callout say";
+    for (const int32_t category : {22, 23, 25, 26, 27}) {
+        MouseKeyConfigDlg dialog(*host, store, 1, 4, category);
+        MouseKeyConfigDlg::SetNextUserActions(
+            [&](MouseKeyConfigDlg& d) { EXPECT_EQ(unnamed(d), std::vector<int>{}) << category; });
+        (void)dialog.Open();
+    }
+}
+
 TEST_F(KeyPageTest, ForwardOnKey4) {
     Choose(68, kItemForward);
     const auto b = Stored(4);
