@@ -28,7 +28,9 @@ std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceM
 // screenshot was written), 1 after the window's loop ended. Extra options
 // for development and tests:
 //   --screenshot=FILE      draw the window into a PNG file and exit
-//   --screenshot-of=NAME   main (default), settings, message, question
+//   --screenshot-of=NAME   main (default), keys, dialog-22, dialog-23,
+//                          dialog-25, dialog-26, dialog-27 (the assignment
+//                          dialog by category), settings, message, question
 //                          or wait
 //   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
 //   --quit-when-shown      end once the window is up (start-up benchmark)

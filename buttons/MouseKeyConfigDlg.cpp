@@ -100,15 +100,22 @@ void MouseKeyConfigDlg::SetNextUserActions(std::function<void(MouseKeyConfigDlg&
     NextActions() = std::move(actions);
 }
 
-int MouseKeyConfigDlg::Open() {
+bool MouseKeyConfigDlg::Build() {
     const MSize size = SizeFor(category_);
     constexpr unsigned kStyle =
         kStylePopup | kStyleVisible | kStyleClipSiblings | kStyleClipChildren;
     if (!Create(&host_.Dialog(), u"MouseKeyConfigDlg", kStyle, 0,
                 {0, 0, size.width, size.height})) {
-        return kDoCancel;
+        return false;
     }
     CenterWindow(&host_.Dialog());
+    return true;
+}
+
+int MouseKeyConfigDlg::Open() {
+    if (!Build()) {
+        return kDoCancel;
+    }
     if (auto actions = std::exchange(NextActions(), nullptr)) {
         actions(*this);
         if (!ended_) {
