@@ -596,6 +596,8 @@ TEST_F(MainWindowTest, CaptureFieldTakesTabEscAndReturnAsKeys) {
             auto* field = d.GetControl<Tessel::MEdit>(KeyDialogId::kCapture);
             field->SetFocus();
             ASSERT_TRUE(d.IsCapturing());
+            // No input method stands between the keys and the capture.
+            EXPECT_FALSE(QApplication::focusWidget()->testAttribute(Qt::WA_InputMethodEnabled));
             QWindow* handle = d.Widget()->windowHandle();
             QTest::keyPress(handle, c.key);
             QTest::keyRelease(handle, c.key);
