@@ -373,7 +373,9 @@ void KeyPage::RestoreDefaults() {
     (void)store_.DeleteProfileBindings(profile);
     store_.ResetConfigDefaults(profile);
     (void)store_.SetConfig(profile, ConfigKey::report_rate, u"4");
-    ShowBindings();
+    // The bindings, and what the defaults changed here: the response time
+    // and the left-button lock over selector 62.
+    Refresh();
     if (defaultsRestored_) {
         defaultsRestored_();
     }

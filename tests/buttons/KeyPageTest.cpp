@@ -225,9 +225,16 @@ TEST_F(KeyPageTest, RestoreDefaults) {
 
     bool refreshed = false;
     page->SetDefaultsRestoredHandler([&] { refreshed = true; });
+    (void)store.SetConfig(1, ConfigKey::button_respondtime, u"15");
+    (void)store.SetConfig(1, ConfigKey::leftbtn_lock, u"0");
+    page->Refresh();
+    ASSERT_TRUE(Selector(62).IsEnabled());
     host->nextAnswer = 1;
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     EXPECT_FALSE(Stored(2));
+    EXPECT_EQ(host->dialog.GetControl<MControlFont>(KeyPageId::kResponseTime)->GetTitle(), u"8");
+    EXPECT_FALSE(Selector(62).IsEnabled()) << "the default lock is on again";
+    EXPECT_EQ(Selector(64).GetTitle(), LookUpText(122)) << "key 2 back to right click";
     std::u16string value;
     ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_group0_value, value));
     EXPECT_EQ(value, u"800");
