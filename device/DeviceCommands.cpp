@@ -282,16 +282,7 @@ void DeviceCommands::WriteSettings() {
 }
 
 void DeviceCommands::LoadImage() {
-    macros_.clear();
-    (void)store_.ListMacros(macros_);
-    events_.resize(macros_.size());
-    inputs_.clear();
-    for (size_t i = 0; i < macros_.size(); ++i) {
-        events_[i].clear();
-        (void)store_.ListMacroEvents(macros_[i].macro_id, events_[i]);
-        inputs_.push_back({macros_[i].macro_id, events_[i]});
-    }
-    image_.Build(inputs_);
+    stored_.Load(store_, image_);
 }
 
 void DeviceCommands::WriteKeyTables() {
@@ -300,8 +291,9 @@ void DeviceCommands::WriteKeyTables() {
     // image just sent (nothing else sent since) is the one the mouse holds.
     if (imageSentAt_ != exchanges_)
         LoadImage();
-    const std::span<const MacroDefinition> imageMacros(macros_.data(),
-                                                       std::min(macros_.size(), kMacroImageSlots));
+    const std::vector<MacroDefinition>& macros = stored_.Macros();
+    const std::span<const MacroDefinition> imageMacros(macros.data(),
+                                                       std::min(macros.size(), kMacroImageSlots));
     std::vector<ButtonBinding> bindings;
     for (int profile = 1; profile <= kWriteProfiles; ++profile) {
         CommandBuffer buffer = Request(Command::WriteKeys, kClassA5, kKeyTableLength,

@@ -11,6 +11,7 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
+#include "device/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -123,9 +124,7 @@ private:
     DataStore& store_;
     DeviceWindow& window_;
     MacroImage image_;
-    std::vector<MacroDefinition> macros_;
-    std::vector<std::vector<MacroEvent>> events_;
-    std::vector<MacroImageInput> inputs_;
+    StoredMacros stored_;
     int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
