@@ -1,9 +1,13 @@
 // Control kinds by class name: the toolkit's own kinds, the kinds pages
 // register, and the plain base for names nothing has claimed yet.
 #include "ui/ButtonControls.h"
+#include "ui/ColorButtonEx.h"
 #include "ui/CompositeControls.h"
 #include "ui/CustomControl.h"
+#include "ui/DPIControl.h"
+#include "ui/DPISlider.h"
 #include "ui/MDialog.h"
+#include "ui/PaletteBar.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include <map>
@@ -46,6 +50,8 @@ struct Registry {
         kinds.emplace(MComboBox::kClassName, Kind<MComboBox>());
         kinds.emplace(MSlider::kClassName, Kind<MSlider>());
         kinds.emplace(DPISlider::kClassName, Kind<DPISlider>());
+        kinds.emplace(DPIControl::kClassName, Kind<DPIControl>());
+        kinds.emplace(PaletteBar::kClassName, Kind<PaletteBar>());
         kinds.emplace(MEdit::kClassName, Kind<MEdit>());
         kinds.emplace(NumberEdit::kClassName, Kind<NumberEdit>());
         kinds.emplace(NumberEdit2::kClassName, Kind<NumberEdit2>());
@@ -54,8 +60,8 @@ struct Registry {
         kinds.emplace(BatteryCtrl::kClassName, Kind<BatteryCtrl>());
         kinds.emplace(CDeviceState::kClassName, Kind<CDeviceState>());
         // Kinds whose pages come later: the plain base until they register.
-        for (std::u16string_view name : {u"DPIControl", u"PaletteBar", u"MouseCtrl", u"MacroList",
-                                         u"CRecordList", u"EmojiControl"})
+        for (std::u16string_view name :
+             {u"MouseCtrl", u"MacroList", u"CRecordList", u"EmojiControl"})
             kinds.emplace(name, Plain(name));
     }
 };

@@ -1,6 +1,7 @@
 // Control kinds through real pointer and key events on the offscreen
 // platform: each reports the codes its dialog relies on.
 #include "ui/ButtonControls.h"
+#include "ui/ColorButtonEx.h"
 #include "ui/CompositeControls.h"
 #include "ui/CustomControl.h"
 #include "ui/MDialog.h"
