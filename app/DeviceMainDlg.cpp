@@ -11,6 +11,7 @@
 #include "platform/AppTitle.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "settings/PerformanceIds.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
@@ -49,9 +50,13 @@ struct Caption {
     int textId;
     bool tooltip;
 };
-constexpr Caption kCaptions[] = {{kCloseButton, 5, true},    {kMinimizeButton, 6, true},
-                                 {kMaximizeButton, 7, true}, {kProfileCaption, 101, false},
-                                 {kWriteButton, 22, false},  {kReadButton, 21, false}};
+constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
+                                 {kMinimizeButton, 6, true},
+                                 {kMaximizeButton, 7, true},
+                                 {kProfileCaption, 101, false},
+                                 {kWriteButton, 22, false},
+                                 {kReadButton, 21, false},
+                                 {kUnsentMarker, perf::kTextNotWritten, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -161,8 +166,48 @@ void DeviceMainDlg::BuildPages() {
     AddPage(kPageHome, *homePage_);
     BuildProfileCombo();
     BuildKeyPageButtons();
+    BuildUnsentMarker();
+    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store);
+    performancePage_ =
+        std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
+    AddPage(kPageDpi, *performancePage_);
     settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
     AddPage(kPageSettings, *settingsPage_);
+    FactoryResetTarget target;
+    target.dataFolder = [] { return DataFolder(); };
+    target.deviceAttribute = [this] {
+        return FactoryResetAttribute(mouseList, AppSettings().ReadDeviceType());
+    };
+    target.clearInitialRead = [this] {
+        if (worker_ != nullptr)
+            worker_->ClearInitialRead();
+    };
+    factoryReset_ =
+        std::make_unique<FactoryReset>(*this, *devices_.store, unsent_, std::move(target));
+    deviceSection_ = std::make_unique<DeviceSection>(*this, *leftLock_, *factoryReset_);
+    AddPage(kPageSettings, *deviceSection_);
+    unsent_.SetListener([this] {
+        ShowUnsentMarker();
+        performancePage_->ShowUnsent();
+    });
+}
+
+// Beside the read and write buttons, shown with them while the current
+// profile holds changes the mouse does not have.
+void DeviceMainDlg::BuildUnsentMarker() {
+    if (auto* marker = MakeText(*this, kUnsentMarker, {}, 13, PageLayout(kPageKeys))) {
+        marker->SetAlignment(kAlignRight);
+        marker->SetTextColor(0xFFF0B45A);
+        marker->SetVisible(false);
+    }
+}
+
+void DeviceMainDlg::ShowUnsentMarker() {
+    MControl* marker = GetControl(kUnsentMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker != nullptr)
+        marker->SetVisible(write != nullptr && write->IsVisible() &&
+                           unsent_.IsPending(currentProfile.load()));
 }
 
 void DeviceMainDlg::AddPage(int page, Page& built) {
@@ -212,6 +257,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kProfileCombo, {right - 370, 52, right - 190, 88});
     place(kReadButton, {right - 340, bottom - 110, right - 200, bottom - 70});
     place(kWriteButton, {right - 180, bottom - 110, right - 40, bottom - 70});
+    place(kUnsentMarker, {right - 660, bottom - 104, right - 352, bottom - 76});
 }
 
 // ---- Language ------------------------------------------------------------------
@@ -299,6 +345,7 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
     for (int id = kFirstActionButton; id <= kLastActionButton; ++id)
         if (MControl* control = GetControl(id))
             control->SetVisible(row.actionButtonsShown);
+    ShowUnsentMarker();
     if (row.bluetoothMessage)
         SetMessage(LookUpText(kBluetoothMessageText), messageRect,
                    static_cast<int>(16 * windowScale));
@@ -375,15 +422,15 @@ void DeviceMainDlg::SetVersionLabel(int index, std::u16string_view text) {
 // The light mode, the active DPI level and the report rate as the mouse
 // reports them; the performance page shows them once it is built.
 void DeviceMainDlg::SelectLightMode(int32_t mode) {
-    PostChange([mode] { (void)mode; });
+    PostChange([this, mode] { performancePage_->SelectLightMode(mode); });
 }
 
 void DeviceMainDlg::SelectDpiLevel(int32_t level) {
-    PostChange([level] { (void)level; });
+    PostChange([this, level] { performancePage_->SelectDpiLevel(level); });
 }
 
 void DeviceMainDlg::CheckReportRate(int32_t rateCode) {
-    PostChange([rateCode] { (void)rateCode; });
+    PostChange([this, rateCode] { performancePage_->CheckReportRate(rateCode); });
 }
 
 // The store work runs here on the worker; the current profile is set before
@@ -417,7 +464,11 @@ void DeviceMainDlg::RefreshMacroList() {
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
-    Record(PageRefresh::PerformancePage);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PerformancePage);
+        performancePage_->Refresh();
+        ShowUnsentMarker(); // the profile may have changed
+    });
 }
 
 void DeviceMainDlg::RefreshPointerSettings() {
@@ -452,10 +503,21 @@ void DeviceMainDlg::TaskDropped(int32_t) {
     EndWaitDialog();
 }
 
+// Only a write that went through whole puts the profile's changes on the
+// mouse; after any other the marker stays.
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.Written(currentProfile.load());
         writeOutcome_ = outcome;
         OnWindowMessage(kMsgTaskDone, 0, lParam);
+    });
+}
+
+void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
+    PostChange([this, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.AllWritten();
     });
 }
 
