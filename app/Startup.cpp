@@ -91,10 +91,11 @@ int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
         written = wait.Create(&window, u"WaitDlg", kMainStyle, Tessel::kStyleExToolWindow,
                               {0, 0, 102, 102}) &&
                   wait.RenderToFile(path);
-    } else if (options.screenshotOf == "settings") {
+    } else if (options.screenshotOf == "settings" || options.screenshotOf == "performance") {
+        // Tab items: home, keys, DPI (performance), macros, settings.
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
             tabs->SetEnabled(true);
-            tabs->Choose(4);
+            tabs->Choose(options.screenshotOf == "settings" ? 4 : 2);
         }
         written = window.RenderToFile(path);
     } else {

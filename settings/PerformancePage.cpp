@@ -142,9 +142,9 @@ void PerformancePage::BuildDpiArea(MControl& container) {
         }
     if (auto* slider = dialog.Create<DPISlider>(kDpiSlider, {}, {}, &container))
         slider->SetProgress(kDefaultDpiValues[0] / 100);
-    if (auto* up = dialog.Create<CImageButton>(kSliderUp, {}, u"+", &container))
+    if (auto* up = dialog.Create<CImageButton>(kSliderUp, {}, {}, &container))
         up->SetImage(u"img_btn_addvalue.png", 4);
-    if (auto* down = dialog.Create<CImageButton>(kSliderDown, {}, u"\u2212", &container))
+    if (auto* down = dialog.Create<CImageButton>(kSliderDown, {}, {}, &container))
         down->SetImage(u"img_btn_subtract.png", 4);
     if (auto* marker = dialog.Create<MText>(kUnsentMarker, {}, {}, &container)) {
         marker->SetFontWidth(13);
