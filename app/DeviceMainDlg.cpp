@@ -56,7 +56,7 @@ constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kProfileCaption, 101, false},
                                  {kWriteButton, 22, false},
                                  {kReadButton, 21, false},
-                                 {kUnsentMarker, perf::kTextNotWritten, false}};
+                                 {kNotWrittenMarker, perf::kTextNotWritten, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -175,8 +175,11 @@ void DeviceMainDlg::BuildPages() {
     AddPage(kPageSettings, *settingsPage_);
     FactoryResetTarget target;
     target.dataFolder = [] { return DataFolder(); };
+    // The stored type as the start-up open reads it (a settings file that
+    // could not be written reads 0, and the database is the active type's).
     target.deviceAttribute = [this] {
-        return FactoryResetAttribute(mouseList, AppSettings().ReadDeviceType());
+        const int32_t type = AppSettings().ReadDeviceType();
+        return FactoryResetAttribute(mouseList, type == 0 ? kActiveDeviceType : type);
     };
     target.clearInitialRead = [this] {
         if (worker_ != nullptr)
@@ -195,7 +198,7 @@ void DeviceMainDlg::BuildPages() {
 // Beside the read and write buttons, shown with them while the current
 // profile holds changes the mouse does not have.
 void DeviceMainDlg::BuildUnsentMarker() {
-    if (auto* marker = MakeText(*this, kUnsentMarker, {}, 13, PageLayout(kPageKeys))) {
+    if (auto* marker = MakeText(*this, kNotWrittenMarker, {}, 13, PageLayout(kPageKeys))) {
         marker->SetAlignment(kAlignRight);
         marker->SetTextColor(0xFFF0B45A);
         marker->SetVisible(false);
@@ -203,7 +206,7 @@ void DeviceMainDlg::BuildUnsentMarker() {
 }
 
 void DeviceMainDlg::ShowUnsentMarker() {
-    MControl* marker = GetControl(kUnsentMarker);
+    MControl* marker = GetControl(kNotWrittenMarker);
     MControl* write = GetControl(kWriteButton);
     if (marker != nullptr)
         marker->SetVisible(write != nullptr && write->IsVisible() &&
@@ -257,7 +260,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kProfileCombo, {right - 370, 52, right - 190, 88});
     place(kReadButton, {right - 340, bottom - 110, right - 200, bottom - 70});
     place(kWriteButton, {right - 180, bottom - 110, right - 40, bottom - 70});
-    place(kUnsentMarker, {right - 660, bottom - 104, right - 352, bottom - 76});
+    place(kNotWrittenMarker, {right - 660, bottom - 104, right - 352, bottom - 76});
 }
 
 // ---- Language ------------------------------------------------------------------
