@@ -64,6 +64,12 @@ inline constexpr int kTaskFactoryReset = 16;
 // Texts.
 inline constexpr int kTextNotWritten = 750;
 inline constexpr int kTextResetFailed = 751;
+inline constexpr int kTextSliderName = 752;
+inline constexpr int kTextStepUp = 753;
+inline constexpr int kTextStepDown = 754;
+inline constexpr int kTextLevelName = 755; // "DPI level %d"
+inline constexpr int kTextPaletteName = 756;
+inline constexpr int kTextFirstSwatch = 757; // 757 to 765: the swatches, the custom one last
 inline constexpr int kTextResponseTime = 111;
 
 } // namespace tq::perf

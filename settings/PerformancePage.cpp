@@ -93,6 +93,8 @@ constexpr Caption kCaptions[] = {{kDpiCaption, 249, false},
                                  {kEsportsFirst, 606, false},
                                  {kEsportsSecond, 607, false},
                                  {kUnsentMarker, kTextNotWritten, false},
+                                 {kSliderUp, kTextStepUp, true},
+                                 {kSliderDown, kTextStepDown, true},
                                  {kResponseCaption, kTextResponseTime, false}};
 
 // The report-rate button of a rate code: any code but 1 to 3 is 1000 Hz.
@@ -324,6 +326,7 @@ void PerformancePage::ApplyLanguage() {
     if (MControl* help = dialog.GetControl(kSensorHelp))
         help->SetTooltip(LookUpText(575) + u"\n" + LookUpText(577) + u"\n" + LookUpText(578) +
                          u"\n" + LookUpText(579));
+    NameDpiControls();
     if (auto* light = dialog.GetControl<MComboBox>(kLightMode))
         for (int mode = 0; mode < kLightModes; ++mode)
             light->SetItemText(mode, LookUpText(531 + mode));
@@ -331,6 +334,23 @@ void PerformancePage::ApplyLanguage() {
         for (size_t i = 0; i < kSleepChoices.size(); ++i)
             sleep->SetItemText(static_cast<int>(i), Format(u"%d %s", kSleepChoices[i].count,
                                                            LookUpText(kSleepChoices[i].unitText)));
+}
+
+// The controls that show no text of their own, for screen readers.
+void PerformancePage::NameDpiControls() {
+    MDialog& dialog = host_.Dialog();
+    for (int i = 0; i < kDpiLevels; ++i)
+        if (auto* level = dialog.GetControl<DPIControl>(kFirstDpiLevel + i))
+            level->SetLevelName(Format(LookUpText(kTextLevelName), i + 1));
+    if (MControl* slider = dialog.GetControl(kDpiSlider))
+        slider->SetAccessibleName(LookUpText(kTextSliderName));
+    if (auto* palette = dialog.GetControl<PaletteBar>(kPalette)) {
+        palette->SetAccessibleName(LookUpText(kTextPaletteName));
+        std::vector<std::u16string> names;
+        for (int i = 0; i < palette->SwatchCount(); ++i)
+            names.push_back(LookUpText(kTextFirstSwatch + i));
+        palette->SetSwatchNames(std::move(names));
+    }
 }
 
 // ---- Store -----------------------------------------------------------------------
@@ -463,6 +483,10 @@ bool PerformancePage::OnNotify(int id, int code, intptr_t param) {
     }
     if (id == kResponseTime) {
         OnResponseTime(code);
+        return true;
+    }
+    if (id == kPalette && code == kNotifyPaletteClosed) {
+        ReturnFromPalette();
         return true;
     }
     const bool ours =
@@ -684,6 +708,19 @@ void PerformancePage::OnColorMark(int id) {
     const int left = std::min(below.left, panel.right - 20 - width);
     palette->SetRect({left, below.bottom + 6, left + width, below.bottom + 6 + side});
     palette->SetVisible(true);
+    // Opened from the keyboard: the keys go on to the swatches.
+    if (level->HasFocus())
+        palette->SetFocus();
+}
+
+// The keyboard goes back to the level whose colour the palette edited.
+void PerformancePage::ReturnFromPalette() {
+    MDialog& dialog = host_.Dialog();
+    MControl* palette = dialog.GetControl(kPalette);
+    if (palette != nullptr && palette->HasFocus() && paletteLevel_ >= 0)
+        if (MControl* level = dialog.GetControl(kFirstDpiLevel + paletteLevel_))
+            level->SetFocus();
+    HidePalette();
 }
 
 void PerformancePage::OnPaletteChoice(intptr_t color) {
@@ -694,7 +731,7 @@ void PerformancePage::OnPaletteChoice(intptr_t color) {
         level->SetColor(colour);
     Store(ConfigKey::dpi_group_rgb[static_cast<size_t>(paletteLevel_)],
           static_cast<int32_t>(colour));
-    HidePalette();
+    ReturnFromPalette();
 }
 
 void PerformancePage::HidePalette() {

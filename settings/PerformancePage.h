@@ -49,6 +49,7 @@ private:
     void BuildSettingsArea(Tessel::MControl& container);
     void BuildResponseTime(Tessel::MControl& container);
     void LayoutRateRow(float scale);
+    void NameDpiControls();
 
     // Store of the current profile.
     [[nodiscard]] std::u16string ReadText(std::u16string_view key) const;
@@ -80,6 +81,7 @@ private:
     void CheckRate(int buttonId);
     void ShowSlider(int value);
     void HidePalette();
+    void ReturnFromPalette();
 
     PageHost& host_;
     DataStore& store_;

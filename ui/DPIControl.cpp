@@ -46,10 +46,16 @@ void DPIControl::OnAttached() {
     field->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:#B8D3EF;"
                                         "selection-background-color:#3D9BE9;}"
                                         "QLineEdit:disabled{color:#6F8499;}"));
-    field->setAccessibleName(QStringLiteral("DPI"));
+    field->setAccessibleName(detail::ToQString(AccessibleName()));
     QObject::connect(field, &QLineEdit::textEdited, field,
                      [this](const QString& text) { FieldTyped(detail::FromQString(text)); });
-    QObject::connect(field, &QLineEdit::editingFinished, field, [this] { FieldCommitted(); });
+    // Return commits; the focus leaving commits only what was typed, so that
+    // Tab passing through a level does not select it.
+    QObject::connect(field, &QLineEdit::editingFinished, field, [this, field] {
+        if (field->hasFocus() || typed_)
+            FieldCommitted();
+    });
+    Widget()->setFocusProxy(field);
     ShowValueInField();
 }
 
@@ -99,6 +105,25 @@ void DPIControl::SetGroupName(std::u16string_view group) {
     group_ = group;
 }
 
+void DPIControl::SetLevelName(std::u16string_view name) {
+    SetAccessibleName(name);
+    if (QLineEdit* field = FieldOf(*this))
+        field->setAccessibleName(detail::ToQString(name));
+}
+
+std::u16string DPIControl::AccessibleValue() const {
+    return detail::FromQString(QString::number(value_));
+}
+
+// The value field passes on the keys it does not take.
+bool DPIControl::OnKey(const KeyPress& key) {
+    if (key.Plain(Key::kF4) || (key.key == Key::kDown && key.alt && !key.ctrl)) {
+        ClickColorMark();
+        return true;
+    }
+    return false;
+}
+
 void DPIControl::Click() {
     if (!IsEnabled())
         return;
@@ -127,6 +152,7 @@ void DPIControl::ClickColorMark() {
 void DPIControl::FieldTyped(std::u16string_view text) {
     const int typed = detail::ToQString(text).toInt(); // digits only; empty reads 0
     value_ = typed;
+    typed_ = true;
     syncing_ = true;
     Notify(kNotifyTextChanging, value_);
     syncing_ = false;
@@ -137,6 +163,7 @@ void DPIControl::FieldTyped(std::u16string_view text) {
 }
 
 void DPIControl::FieldCommitted() {
+    typed_ = false;
     Notify(kNotifyEditEnd, value_);
 }
 

@@ -5,7 +5,9 @@
 // Notifications: a click on the control (not on its value or mark) selects
 // it and reports 2; typing reports 26 with each change; Enter or the focus
 // leaving the value reports 29; a click on the colour mark reports
-// kNotifyColorMark (the control's colour is left to the page).
+// kNotifyColorMark (the control's colour is left to the page). From the
+// keyboard Tab reaches the value, Return commits it, and F4 or Alt+Down
+// reports kNotifyColorMark as a click on the mark does.
 #pragma once
 #include "ui/MControl.h"
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     void SetCheckState(int state);
     int GetCheckState() const { return checked_ ? 1 : 0; }
     void SetGroupName(std::u16string_view group);
+    // What a screen reader calls the level and its value field.
+    void SetLevelName(std::u16string_view name);
     const std::u16string& GetGroupName() const { return group_; }
 
     // Acts as the user: a click on the control, typing the text into the
@@ -51,6 +55,10 @@ public:
     void OnGeometryChanged() override;
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    bool OnKey(const KeyPress& key) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kEdit; }
+    std::u16string AccessibleValue() const override;
+    bool IsAccessibleChecked() const override { return checked_; }
 
     // Internal: the value field reports here.
     void FieldTyped(std::u16string_view text);
@@ -64,6 +72,7 @@ private:
     bool checked_ = false;
     std::u16string group_;
     bool syncing_ = false;
+    bool typed_ = false; // since the last commit
 };
 
 } // namespace Tessel

@@ -52,7 +52,50 @@ void PaletteBar::SetCustomSwatch(bool shown) {
 
 void PaletteBar::SetSelectedColor(uint32_t colorNumber) {
     selected_ = colorNumber & 0xFFFFFF;
+    current_ = 0;
+    for (size_t i = 0; i < colors_.size(); ++i)
+        if ((colors_[i] & 0xFFFFFF) == selected_)
+            current_ = static_cast<int>(i);
     UpdateControl();
+    AnnounceValue();
+}
+
+void PaletteBar::SetSwatchNames(std::vector<std::u16string> names) {
+    names_ = std::move(names);
+    AnnounceItems();
+}
+
+std::u16string PaletteBar::AccessibleValue() const {
+    return AccessibleItemAt(current_).name;
+}
+
+AccessibleItem PaletteBar::AccessibleItemAt(int index) const {
+    AccessibleItem item;
+    if (index >= 0 && static_cast<size_t>(index) < names_.size())
+        item.name = names_[static_cast<size_t>(index)];
+    item.rect = SwatchRect(index);
+    item.selected = index == current_;
+    item.checked = index < static_cast<int>(colors_.size()) &&
+                   (colors_[static_cast<size_t>(std::max(index, 0))] & 0xFFFFFF) == selected_;
+    return item;
+}
+
+bool PaletteBar::OnKey(const KeyPress& key) {
+    if (key.Plain(Key::kReturn) || key.Plain(Key::kSpace)) {
+        Choose(current_);
+        return true;
+    }
+    if (key.Plain(Key::kEscape)) {
+        Notify(kNotifyPaletteClosed);
+        return true;
+    }
+    const int next = key.ChoiceIn(current_, SwatchCount());
+    if (next < 0)
+        return false;
+    current_ = next;
+    UpdateControl();
+    AnnounceValue();
+    return true;
 }
 
 int PaletteBar::SwatchCount() const {
