@@ -7,6 +7,7 @@
 #include "settings/PerformanceRules.h"
 #include "settings/UnsentChanges.h"
 #include "store/ConfigKeys.h"
+#include "store/ConfigRanges.h"
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
 #include "ui/ColorButtonEx.h"
@@ -365,7 +366,12 @@ int32_t PerformancePage::Read(std::u16string_view key) const {
     return ParseDecimal(ReadText(key));
 }
 
+// The rules above keep every value in its range; this is the last guard, so
+// that nothing the mouse cannot take is ever stored (and later sent).
 void PerformancePage::Store(std::u16string_view key, std::u16string_view value) {
+    const ConfigCheck check = CheckConfigValue(key, value);
+    if (check == ConfigCheck::NotANumber || check == ConfigCheck::OutOfRange)
+        return;
     const int32_t profile = host_.CurrentProfile();
     if (ReadText(key) == value)
         return;
@@ -674,13 +680,18 @@ void PerformancePage::OnResponseTime(int code) {
     auto* box = host_.Dialog().GetControl<MControlFont>(kResponseTime);
     if (box == nullptr)
         return;
-    if (code == kNotifyEditEnd) {
+    // A click keeps the text as it is when it is a response time; anything
+    // else is limited as a typed value is, rather than stored as it stands.
+    const bool asItIs =
+        code == kNotifyClick &&
+        CheckConfigValue(ConfigKey::button_respondtime, box->GetTitle()) == ConfigCheck::Accepted;
+    if (asItIs) {
+        Store(ConfigKey::button_respondtime, box->GetTitle());
+    } else if (code == kNotifyEditEnd || code == kNotifyClick) {
         const std::u16string limited = Decimal(ResponseTime(ParseDecimal(box->GetTitle())));
         if (limited != box->GetTitle())
             box->SetTitle(limited);
         Store(ConfigKey::button_respondtime, limited);
-    } else if (code == kNotifyClick) {
-        Store(ConfigKey::button_respondtime, box->GetTitle());
     }
 }
 

@@ -3,6 +3,7 @@
 // (decoded here from the bytes the mouse received).
 #include "settings/PerformanceFixture.h"
 #include "store/ConfigKeys.h"
+#include "store/ConfigRanges.h"
 #include "ui/ColorButtonEx.h"
 #include "ui/PaletteBar.h"
 #include "ui/TextControls.h"
@@ -328,6 +329,60 @@ TEST_F(PerformanceTest, TheNotWrittenMarkerShowsUntilAWriteGoesThroughWhole) {
 
     Apply();
     EXPECT_EQ(shown(), std::make_pair(false, false));
+}
+
+// Driven to its ends, the page stores only values the settings take; a
+// response time clicked with text out of its range is limited, not stored.
+TEST_F(PerformanceTest, EveryValueThePageStoresIsOneTheSettingsTake) {
+    OpenWith(SimInterface::Receiver);
+    auto* box = Control<Tessel::NumberEdit>(kResponseTime);
+    ASSERT_NE(box, nullptr);
+    auto* palette = Control<Tessel::PaletteBar>(kPalette);
+    auto clickBox = [this, box](const char16_t* text) {
+        box->SetTitle(text);
+        window->OnMessage(kResponseTime, kNotifyClick, 0);
+    };
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"level typed 0", [this] { Level(0)->TypeText(u"0"), Level(0)->CommitText(); }},
+        {"level typed 99999", [this] { Level(5)->TypeText(u"99999"), Level(5)->CommitText(); }},
+        {"slider at 0", [this] { Slider()->DragTo(0); }},
+        {"step below the start", [this] { Click(kSliderDown); }},
+        {"slider past the end", [this] { Slider()->DragTo(130); }},
+        {"a colour beyond 24 bits",
+         [&] {
+             Tessel::PaletteBar::SetNextCustomAnswer(0xFF123456u);
+             Level(1)->ClickColorMark();
+             palette->Choose(palette->SwatchCount() - 1);
+         }},
+        {"every rate and sensor option",
+         [this] {
+             for (int id : {114, 115, 116, 117, 135, 136, 137})
+                 Click(id);
+         }},
+        {"response time clicked with 35", [&] { clickBox(u"35"); }},
+        {"response time clicked with letters", [&] { clickBox(u"ab"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        c.act();
+        for (const ConfigDefault& entry : kConfigDefaults) {
+            const ConfigCheck check = CheckConfigValue(entry.key, Config(entry.key));
+            EXPECT_TRUE(check == ConfigCheck::Accepted || check == ConfigCheck::NotEditable)
+                << std::string(entry.key.begin(), entry.key.end());
+        }
+    }
+    EXPECT_EQ(Config(ConfigKey::dpi_group1_rgb), u"1193046"); // 0x123456
+    clickBox(u"35");
+    EXPECT_EQ(box->GetTitle(), u"20");
+    clickBox(u"ab");
+    EXPECT_EQ(box->GetTitle(), u"0");
+    EXPECT_EQ(Config(ConfigKey::button_respondtime), u"0");
+    clickBox(u"12"); // a response time as it is
+    EXPECT_EQ(Config(ConfigKey::button_respondtime), u"12");
 }
 
 } // namespace
