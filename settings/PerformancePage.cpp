@@ -237,6 +237,7 @@ void PerformancePage::Layout(int right, int, float scale) {
     scale_ = scale;
     const auto s = [scale](int v) { return static_cast<int>(static_cast<float>(v) * scale); };
     const int dx = std::max(0, (right - s(1121)) / 2);
+    offsetX_ = dx;
     MDialog& dialog = host_.Dialog();
     auto place = [&](int id, int l, int t, int r, int b) {
         if (MControl* control = dialog.GetControl(id))
@@ -290,11 +291,12 @@ void PerformancePage::Layout(int right, int, float scale) {
 }
 
 // Wired: only 1000 Hz, in the first place of the row. Otherwise all four,
-// each next one 100 × the window scale to the right.
+// each next one 100 × the window scale to the right. The row moves with the
+// page when a wide window centres it.
 void PerformancePage::LayoutRateRow(float scale) {
     MDialog& dialog = host_.Dialog();
     const auto s = [scale](int v) { return static_cast<int>(static_cast<float>(v) * scale); };
-    const int dx = 0;
+    const int dx = offsetX_;
     const MRect first{s(80) + dx, s(480), s(160) + dx, s(508)};
     const int step = static_cast<int>(100.0f * scale);
     const bool wired = host_.ConnectionMode() == kModeWired;

@@ -92,6 +92,7 @@ private:
     int32_t currentLightMode_ = 0;
     bool ownsResponseTime_ = false;
     float scale_ = 1.0f;
+    int offsetX_ = 0; // of the centred page in a window wider than its design
 };
 
 } // namespace tq

@@ -124,6 +124,17 @@ TEST_F(PerformanceTest, TheReportRateRowFollowsTheConnection) {
     }
 }
 
+// A maximised window centres the page; the row stays under its caption.
+TEST_F(PerformanceTest, TheReportRateRowMovesWithTheCentredPage) {
+    OpenWith(SimInterface::Receiver);
+    window->UISize(0, 0, 1800, 780);
+    Refresh();
+    const int caption = Control(kRateCaption)->GetRect().left;
+    EXPECT_GT(caption, 80);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Control(kRate125 + i)->GetRect().left, caption + 100 * i) << i;
+}
+
 TEST_F(PerformanceTest, ARateReachesTheMouseOnlyWithTheNextApply) {
     OpenWith(SimInterface::Receiver);
     Click(115); // 250 Hz
