@@ -171,7 +171,7 @@ void DeviceMainDlg::BuildPages() {
     BuildProfileCombo();
     BuildKeyPageButtons();
     BuildUnsentMarker();
-    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store);
+    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store, unsent_);
     performancePage_ =
         std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
     AddPage(kPageDpi, *performancePage_);

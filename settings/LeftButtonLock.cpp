@@ -2,6 +2,7 @@
 
 #include "i18n/Language.h"
 #include "settings/PerformanceIds.h"
+#include "settings/UnsentChanges.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
@@ -22,7 +23,8 @@ constexpr int kModeBluetooth = 2;
 constexpr int kOkCancel = 4;
 } // namespace
 
-LeftButtonLock::LeftButtonLock(PageHost& host, DataStore& store) : host_(host), store_(store) {}
+LeftButtonLock::LeftButtonLock(PageHost& host, DataStore& store, UnsentChanges& unsent)
+    : host_(host), store_(store), unsent_(unsent) {}
 
 void LeftButtonLock::Build(MControl& container) {
     MDialog& dialog = host_.Dialog();
@@ -102,8 +104,12 @@ void LeftButtonLock::OnSwitch() {
     }
     lastState_ = state;
     SetSelector(state == 0);
-    (void)store_.SetConfig(host_.CurrentProfile(), ConfigKey::leftbtn_lock,
-                           state == 1 ? u"1" : u"0");
+    const int32_t profile = host_.CurrentProfile();
+    const std::u16string_view value = state == 1 ? u"1" : u"0";
+    std::u16string stored;
+    (void)store_.GetConfig(profile, ConfigKey::leftbtn_lock, stored);
+    if (stored != value && store_.SetConfig(profile, ConfigKey::leftbtn_lock, value))
+        unsent_.Mark(profile);
 }
 
 } // namespace tq

@@ -1,7 +1,8 @@
 // The left-button lock of the settings page (switch 274): while locked, the
 // key page's selector of button 1 is disabled so the left click cannot be
 // reassigned. The state lives in leftbtn_lock of the current profile; the
-// performance page's refresh shows it (ShowStored).
+// performance page's refresh shows it (ShowStored). It travels in the
+// settings block, so a change waits for the next write like the others.
 //
 // The key page may be built after this part: the selector's state is kept
 // here (SelectorEnabled) and applied whenever control 62 exists.
@@ -16,10 +17,11 @@ namespace tq {
 
 class DataStore;
 class PageHost;
+class UnsentChanges;
 
 class LeftButtonLock {
 public:
-    LeftButtonLock(PageHost& host, DataStore& store);
+    LeftButtonLock(PageHost& host, DataStore& store, UnsentChanges& unsent);
 
     // Caption and switch inside the settings page's layout.
     void Build(Tessel::MControl& container);
@@ -44,6 +46,7 @@ private:
 
     PageHost& host_;
     DataStore& store_;
+    UnsentChanges& unsent_;
     int lastState_ = 1;
     bool selectorEnabled_ = false;
 };

@@ -43,11 +43,13 @@ TEST_F(DeviceSectionTest, UnlockingAsksFirstAndTheSelectorFollowsTheLock) {
     EXPECT_TRUE(Checked(kLeftLock));
     EXPECT_FALSE(Selector()->IsEnabled());
     EXPECT_EQ(Config(ConfigKey::leftbtn_lock), u"1");
+    EXPECT_FALSE(Shown(kNotWrittenMarker));
 
     ClickLock(1);
     EXPECT_FALSE(Checked(kLeftLock));
     EXPECT_TRUE(Selector()->IsEnabled());
     EXPECT_EQ(Config(ConfigKey::leftbtn_lock), u"0");
+    EXPECT_TRUE(Shown(kUnsentMarker)); // it travels with the next write
 
     (void)LastAnsweredMessageBox();
     ClickLock(2); // locking again asks nothing
