@@ -143,12 +143,13 @@ void PerformancePage::BuildDpiArea(MControl& container) {
             level->SetGroupName(kDpiGroup);
             level->SetFontWidth(16);
         }
+    // In the order they stand, which is the order Tab visits them.
+    if (auto* down = dialog.Create<CImageButton>(kSliderDown, {}, {}, &container))
+        down->SetImage(u"img_btn_subtract.png", 4);
     if (auto* slider = dialog.Create<DPISlider>(kDpiSlider, {}, {}, &container))
         slider->SetProgress(kDefaultDpiValues[0] / 100);
     if (auto* up = dialog.Create<CImageButton>(kSliderUp, {}, {}, &container))
         up->SetImage(u"img_btn_addvalue.png", 4);
-    if (auto* down = dialog.Create<CImageButton>(kSliderDown, {}, {}, &container))
-        down->SetImage(u"img_btn_subtract.png", 4);
     if (auto* marker = dialog.Create<MText>(kUnsentMarker, {}, {}, &container)) {
         marker->SetFontWidth(13);
         marker->SetTextColor(kMarkerColor);

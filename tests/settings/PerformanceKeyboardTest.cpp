@@ -62,6 +62,12 @@ TEST_F(PerformanceKeys, LevelsPaletteAndSliderWorkFromTheKeyboard) {
     EXPECT_EQ(Config(ConfigKey::dpi_group4_rgb), u"16776960");
     EXPECT_EQ(Level(4)->GetColor(), 16776960u);
 
+    // After the last level Tab visits the row under them from the left.
+    Level(5)->SetFocus();
+    for (int id : {kSliderDown, kDpiSlider, kSliderUp}) {
+        Key(Qt::Key_Tab);
+        EXPECT_TRUE(Control(id)->HasFocus()) << id;
+    }
     Slider()->SetFocus();
     Key(Qt::Key_Right);
     EXPECT_EQ(Config(ConfigKey::dpi_group4_value), u"3100");
