@@ -56,8 +56,6 @@ constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kMinimizeButton, 6, true},
                                  {kMaximizeButton, 7, true},
                                  {kProfileCaption, 101, false},
-                                 {kWriteButton, 22, false},
-                                 {kReadButton, 21, false},
                                  {kNotWrittenMarker, perf::kTextNotWritten, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
@@ -163,13 +161,16 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
 }
 
 // The pages in the order they are built: the home page, then the key, DPI,
-// macro and settings pages. The profile combo box over them and the key
-// page's write and read buttons belong to the window.
+// macro and settings pages. The profile combo box over them belongs to the
+// window.
 void DeviceMainDlg::BuildPages() {
     homePage_ = std::make_unique<HomePage>(*this);
     AddPage(kPageHome, *homePage_);
     BuildProfileCombo();
-    BuildKeyPageButtons();
+    keyPage_ = std::make_unique<KeyPage>(*this, *devices_.store);
+    // Restore defaults changed the performance settings too.
+    keyPage_->SetDefaultsRestoredHandler([this] { RefreshPerformancePage(); });
+    AddPage(kPageKeys, *keyPage_);
     BuildUnsentMarker();
     leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store, unsent_);
     performancePage_ =
@@ -209,6 +210,18 @@ void DeviceMainDlg::BuildUnsentMarker() {
     }
 }
 
+// Just above the key page's write button, ending where it ends.
+void DeviceMainDlg::LayoutUnsentMarker() {
+    MControl* marker = GetControl(kNotWrittenMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker == nullptr || write == nullptr)
+        return;
+    const MRect button = write->GetRect();
+    const int height = static_cast<int>(26.0f * windowScale);
+    marker->SetRect({button.right - static_cast<int>(420.0f * windowScale), button.top - height - 4,
+                     button.right, button.top - 4});
+}
+
 void DeviceMainDlg::ShowUnsentMarker() {
     MControl* marker = GetControl(kNotWrittenMarker);
     MControl* write = GetControl(kWriteButton);
@@ -231,6 +244,7 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     LayoutMainFrame(right, bottom);
     for (const HostedPage& hosted : pages_)
         hosted.page->Layout(right, bottom, windowScale);
+    LayoutUnsentMarker();
 
     messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
     if (connectionMode == kModeBluetooth)
@@ -262,9 +276,6 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kTabControl, {20, 40, 380, 100});
     place(kProfileCaption, {right - 480, 55, right - 380, 85});
     place(kProfileCombo, {right - 370, 52, right - 190, 88});
-    place(kReadButton, {right - 340, bottom - 110, right - 200, bottom - 70});
-    place(kWriteButton, {right - 180, bottom - 110, right - 40, bottom - 70});
-    place(kNotWrittenMarker, {right - 660, bottom - 104, right - 352, bottom - 76});
 }
 
 // ---- Language ------------------------------------------------------------------
@@ -465,7 +476,11 @@ void DeviceMainDlg::FillProfileCombo(const ProfileChoices& choices) {
 }
 
 void DeviceMainDlg::RefreshKeyPage() {
-    Record(PageRefresh::KeyPage);
+    PostChange([this] {
+        if (keyPage_ != nullptr)
+            keyPage_->Refresh();
+        pageRefreshes_.push_back(PageRefresh::KeyPage);
+    });
 }
 
 void DeviceMainDlg::RefreshMacroList() {
@@ -594,7 +609,7 @@ void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
     simulatedPlug_ = std::move(handler);
 }
 
-// ---- Profile combo box and the key page's write and read buttons ---------------------
+// ---- Profile combo box ----------------------------------------------------------------
 
 void DeviceMainDlg::BuildProfileCombo() {
     if (auto* caption = MakeText(*this, kProfileCaption, {}, 14, nullptr)) {
@@ -602,15 +617,6 @@ void DeviceMainDlg::BuildProfileCombo() {
         caption->SetTextColor(kInfoColor);
     }
     Create<MComboBox>(kProfileCombo, {});
-}
-
-void DeviceMainDlg::BuildKeyPageButtons() {
-    MControl* page = PageLayout(kPageKeys);
-    for (int id : {kWriteButton, kReadButton})
-        if (auto* button = Create<MButton>(id, {}, {}, page)) {
-            button->SetImage(u"img_button.png", 4);
-            button->SetVisible(false);
-        }
 }
 
 void DeviceMainDlg::OnProfileSelected() {
@@ -692,12 +698,6 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     switch (id) {
     case kProfileCombo:
         OnProfileSelected();
-        break;
-    case kWriteButton:
-        RunWithWaitDialog(DeviceTask::ApplyAll);
-        break;
-    case kReadButton:
-        RunWithWaitDialog(DeviceTask::ReadAll);
         break;
     case kCloseButton:
         Manager::ExitProcess(0);
@@ -793,15 +793,16 @@ void DeviceMainDlg::ShowTransientMessage(std::u16string_view text) {
     SetMessage(text, messageRect, static_cast<int>(16 * windowScale));
 }
 
-// No reader is attached to this window yet: nothing can be heard.
-bool DeviceMainDlg::RegisterInput(RawInputSink&) {
-    return false;
+bool DeviceMainDlg::RegisterInput(RawInputSink& sink) {
+    return input_.Register(sink);
 }
 
-void DeviceMainDlg::ReleaseInput() {}
+void DeviceMainDlg::ReleaseInput() {
+    input_.Release();
+}
 
 bool DeviceMainDlg::InputIsSystemWide() const {
-    return false;
+    return input_.IsSystemWide();
 }
 
 bool DeviceMainDlg::OnInitDialog() {

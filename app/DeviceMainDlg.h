@@ -16,7 +16,9 @@
 #include "app/ControlIds.h"
 #include "app/DeviceMainDef.h"
 #include "app/HomePage.h"
+#include "app/InputReaders.h"
 #include "app/WaitDlg.h"
+#include "buttons/KeyPage.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceWorker.h"
@@ -191,7 +193,6 @@ private:
     void OpenDeviceDatabase();
     void RegisterForDeviceNotifications();
     void BuildProfileCombo();
-    void BuildKeyPageButtons();
     void FillProfileCombo(const ProfileChoices& choices);
     void OnProfileSelected();
     void RunWithWaitDialog(int32_t task);
@@ -207,6 +208,7 @@ private:
     void ShowTrayMenu();
     void BuildUnsentMarker();
     void ShowUnsentMarker();
+    void LayoutUnsentMarker();
     void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 
@@ -232,6 +234,7 @@ private:
     std::unique_ptr<LeftButtonLock> leftLock_;
     std::unique_ptr<FactoryReset> factoryReset_;
     std::unique_ptr<PerformancePage> performancePage_;
+    std::unique_ptr<KeyPage> keyPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
@@ -239,6 +242,8 @@ private:
         Page* page;
     };
     std::vector<HostedPage> pages_;
+    // The window's one input reader (key capture, macro recording).
+    WindowInputReader input_;
 };
 
 // The one main window of the process, once it exists.

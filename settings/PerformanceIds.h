@@ -47,7 +47,6 @@ inline constexpr int kUnsentMarker = 149; // ours: "Not yet written to the mouse
 
 // The key page's controls these settings reach.
 inline constexpr int kResponseTime = 85;
-inline constexpr int kResponseCaption = 94; // ours, only while the key page lacks box 85
 inline constexpr int kButtonOneSelector = 62;
 
 // Settings page.
@@ -70,6 +69,5 @@ inline constexpr int kTextStepDown = 754;
 inline constexpr int kTextLevelName = 755; // "DPI level %d"
 inline constexpr int kTextPaletteName = 756;
 inline constexpr int kTextFirstSwatch = 757; // 757 to 765: the swatches, the custom one last
-inline constexpr int kTextResponseTime = 111;
 
 } // namespace tq::perf

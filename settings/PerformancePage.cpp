@@ -95,8 +95,7 @@ constexpr Caption kCaptions[] = {{kDpiCaption, 249, false},
                                  {kEsportsSecond, 607, false},
                                  {kUnsentMarker, kTextNotWritten, false},
                                  {kSliderUp, kTextStepUp, true},
-                                 {kSliderDown, kTextStepDown, true},
-                                 {kResponseCaption, kTextResponseTime, false}};
+                                 {kSliderDown, kTextStepDown, true}};
 
 // The report-rate button of a rate code: any code but 1 to 3 is 1000 Hz.
 int RateButtonOf(int32_t rateCode) {
@@ -118,7 +117,6 @@ PerformancePage::PerformancePage(PageHost& host, DataStore& store, LeftButtonLoc
 void PerformancePage::Build(MControl& container) {
     BuildDpiArea(container);
     BuildSettingsArea(container);
-    BuildResponseTime(container);
     ApplyLanguage();
 }
 
@@ -215,23 +213,6 @@ void PerformancePage::BuildSettingsArea(MControl& container) {
             radio->SetGroupName(kEsportsGroup);
 }
 
-// The response time belongs to the key page; while that page does not build
-// its box, the box lives here so the setting can still be edited.
-void PerformancePage::BuildResponseTime(MControl& container) {
-    MDialog& dialog = host_.Dialog();
-    if (dialog.GetControl(kResponseTime) != nullptr)
-        return;
-    ownsResponseTime_ = true;
-    if (auto* caption = dialog.Create<MText>(kResponseCaption, {}, {}, &container)) {
-        caption->SetFontWidth(15);
-        caption->SetTextColor(kCaptionColor);
-    }
-    if (auto* box = dialog.Create<NumberEdit>(kResponseTime, {}, {}, &container)) {
-        box->SetMaxLength(2);
-        box->SetAlignment(kAlignCenter);
-    }
-}
-
 // ---- Layout ------------------------------------------------------------------
 
 void PerformancePage::Layout(int right, int, float scale) {
@@ -272,8 +253,6 @@ void PerformancePage::Layout(int right, int, float scale) {
     place(kLiftHelp, 252, 533, 272, 553);
     place(kLift1mm, 80, 562, 170, 590);
     place(kLift2mm, 180, 562, 270, 590);
-    place(kResponseCaption, 80, 610, 250, 636);
-    place(kResponseTime, 80, 642, 150, 670);
 
     place(kSensorCaption, 320, 530, 480, 556);
     place(kSensorHelp, 482, 533, 502, 553);
@@ -320,7 +299,7 @@ void PerformancePage::ApplyLanguage() {
     MDialog& dialog = host_.Dialog();
     for (const Caption& caption : kCaptions) {
         MControl* control = dialog.GetControl(caption.id);
-        if (control == nullptr || (caption.id == kResponseCaption && !ownsResponseTime_))
+        if (control == nullptr)
             continue;
         if (caption.tooltip)
             control->SetTooltip(LookUpText(caption.textId));
@@ -488,10 +467,6 @@ bool PerformancePage::OnNotify(int id, int code, intptr_t param) {
     }
     if (id == kDpiSlider) {
         OnSlider(code);
-        return true;
-    }
-    if (id == kResponseTime) {
-        OnResponseTime(code);
         return true;
     }
     if (id == kPalette && code == kNotifyPaletteClosed) {
@@ -677,25 +652,6 @@ void PerformancePage::OnScroll() {
 
 void PerformancePage::OnEsports() {
     Store(ConfigKey::esports_flag, Checked(host_.Dialog(), kEsportsFirst) ? u"2" : u"1");
-}
-
-void PerformancePage::OnResponseTime(int code) {
-    auto* box = host_.Dialog().GetControl<MControlFont>(kResponseTime);
-    if (box == nullptr)
-        return;
-    // A click keeps the text as it is when it is a response time; anything
-    // else is limited as a typed value is, rather than stored as it stands.
-    const bool asItIs =
-        code == kNotifyClick &&
-        CheckConfigValue(ConfigKey::button_respondtime, box->GetTitle()) == ConfigCheck::Accepted;
-    if (asItIs) {
-        Store(ConfigKey::button_respondtime, box->GetTitle());
-    } else if (code == kNotifyEditEnd || code == kNotifyClick) {
-        const std::u16string limited = Decimal(ResponseTime(ParseDecimal(box->GetTitle())));
-        if (limited != box->GetTitle())
-            box->SetTitle(limited);
-        Store(ConfigKey::button_respondtime, limited);
-    }
 }
 
 // ---- Colours ---------------------------------------------------------------------

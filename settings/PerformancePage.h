@@ -1,7 +1,8 @@
 // The performance page (DPI tab): six DPI levels with their values and
 // indicator colours and the active level, the report rate, the light mode
 // and its sleep delay, the lift-off distance, the sensor, scroll and
-// e-sports options, and the key page's button response time. Every change
+// e-sports options; its refresh also shows the key page's button response
+// time (box 85, which the key page edits). Every change
 // is stored at once for the current profile; apart from the light mode,
 // which is sent at once (task 9), the mouse receives them with the next
 // write, and until then the page shows that they are not on the mouse yet.
@@ -47,7 +48,6 @@ public:
 private:
     void BuildDpiArea(Tessel::MControl& container);
     void BuildSettingsArea(Tessel::MControl& container);
-    void BuildResponseTime(Tessel::MControl& container);
     void LayoutRateRow(float scale);
     void NameDpiControls();
 
@@ -72,7 +72,6 @@ private:
     void OnSensor();
     void OnScroll();
     void OnEsports();
-    void OnResponseTime(int code);
     void OnColorMark(int id);
     void OnPaletteChoice(intptr_t color);
 
@@ -90,7 +89,6 @@ private:
     int selectedDpi_ = 101;
     int paletteLevel_ = -1; // the level whose colour the palette edits
     int32_t currentLightMode_ = 0;
-    bool ownsResponseTime_ = false;
     float scale_ = 1.0f;
     int offsetX_ = 0; // of the centred page in a window wider than its design
 };

@@ -35,8 +35,4 @@ bool HasSensorBit(int32_t sensorFlag, int option) {
            (sensorFlag & kSensorBits[static_cast<size_t>(option)]) != 0;
 }
 
-int32_t ResponseTime(int32_t typed) {
-    return std::clamp(typed, 0, 20);
-}
-
 } // namespace tq

@@ -1,6 +1,6 @@
 // The value rules of the performance settings, apart from any control: what
-// a typed or dragged DPI value becomes, the sensor option bits, the response
-// time's range, and the defaults a reset of the DPI levels writes.
+// a typed or dragged DPI value becomes, the sensor option bits and the defaults a reset of the DPI
+// levels writes.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -34,9 +34,6 @@ struct SliderDpi {
 inline constexpr std::array<int32_t, 3> kSensorBits = {4, 8, 16};
 [[nodiscard]] int32_t SensorFlag(bool first, bool second, bool third);
 [[nodiscard]] bool HasSensorBit(int32_t sensorFlag, int option);
-
-// The button response time as stored: 0 to 20.
-[[nodiscard]] int32_t ResponseTime(int32_t typed);
 
 // The values and indicator colours of the six levels after a reset.
 inline constexpr std::array<int32_t, kDpiLevels> kDefaultDpiValues = {800,  1200, 2400,

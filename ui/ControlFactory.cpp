@@ -1,12 +1,17 @@
-// Control kinds by class name: the toolkit's own kinds, the kinds pages
-// register, and the plain base for names nothing has claimed yet.
+// Control kinds by class name: the toolkit's own kinds and the kinds pages
+// register.
 #include "ui/ButtonControls.h"
+#include "ui/CIconButton.h"
+#include "ui/CRecordList.h"
 #include "ui/ColorButtonEx.h"
 #include "ui/CompositeControls.h"
 #include "ui/CustomControl.h"
 #include "ui/DPIControl.h"
 #include "ui/DPISlider.h"
+#include "ui/EmojiControl.h"
 #include "ui/MDialog.h"
+#include "ui/MacroList.h"
+#include "ui/MouseCtrl.h"
 #include "ui/PaletteBar.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
@@ -18,13 +23,6 @@ namespace {
 
 template <class T> ControlFactory Kind() {
     return [](MDialog& dialog, int id) { return std::make_unique<T>(dialog, id); };
-}
-
-ControlFactory Plain(std::u16string_view name) {
-    std::u16string className(name);
-    return [className](MDialog& dialog, int id) {
-        return std::make_unique<MCustomControl>(dialog, id, className);
-    };
 }
 
 struct Registry {
@@ -59,10 +57,10 @@ struct Registry {
         kinds.emplace(MTabLayout::kClassName, Kind<MTabLayout>());
         kinds.emplace(BatteryCtrl::kClassName, Kind<BatteryCtrl>());
         kinds.emplace(CDeviceState::kClassName, Kind<CDeviceState>());
-        // Kinds whose pages come later: the plain base until they register.
-        for (std::u16string_view name :
-             {u"MouseCtrl", u"MacroList", u"CRecordList", u"EmojiControl"})
-            kinds.emplace(name, Plain(name));
+        kinds.emplace(MouseCtrl::kClassName, Kind<MouseCtrl>());
+        kinds.emplace(EmojiControl::kClassName, Kind<EmojiControl>());
+        kinds.emplace(MacroList::kClassName, Kind<MacroList>());
+        kinds.emplace(CRecordList::kClassName, Kind<CRecordList>());
     }
 };
 

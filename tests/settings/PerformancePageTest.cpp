@@ -342,17 +342,10 @@ TEST_F(PerformanceTest, TheNotWrittenMarkerShowsUntilAWriteGoesThroughWhole) {
     EXPECT_EQ(shown(), std::make_pair(false, false));
 }
 
-// Driven to its ends, the page stores only values the settings take; a
-// response time clicked with text out of its range is limited, not stored.
+// Driven to its ends, the page stores only values the settings take.
 TEST_F(PerformanceTest, EveryValueThePageStoresIsOneTheSettingsTake) {
     OpenWith(SimInterface::Receiver);
-    auto* box = Control<Tessel::NumberEdit>(kResponseTime);
-    ASSERT_NE(box, nullptr);
     auto* palette = Control<Tessel::PaletteBar>(kPalette);
-    auto clickBox = [this, box](const char16_t* text) {
-        box->SetTitle(text);
-        window->OnMessage(kResponseTime, kNotifyClick, 0);
-    };
     struct Case {
         const char* action;
         std::function<void()> act;
@@ -374,8 +367,6 @@ TEST_F(PerformanceTest, EveryValueThePageStoresIsOneTheSettingsTake) {
              for (int id : {114, 115, 116, 117, 135, 136, 137})
                  Click(id);
          }},
-        {"response time clicked with 35", [&] { clickBox(u"35"); }},
-        {"response time clicked with letters", [&] { clickBox(u"ab"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -387,13 +378,6 @@ TEST_F(PerformanceTest, EveryValueThePageStoresIsOneTheSettingsTake) {
         }
     }
     EXPECT_EQ(Config(ConfigKey::dpi_group1_rgb), u"1193046"); // 0x123456
-    clickBox(u"35");
-    EXPECT_EQ(box->GetTitle(), u"20");
-    clickBox(u"ab");
-    EXPECT_EQ(box->GetTitle(), u"0");
-    EXPECT_EQ(Config(ConfigKey::button_respondtime), u"0");
-    clickBox(u"12"); // a response time as it is
-    EXPECT_EQ(Config(ConfigKey::button_respondtime), u"12");
 }
 
 } // namespace
