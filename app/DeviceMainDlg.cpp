@@ -7,6 +7,7 @@
 #include "device/HidApiAccess.h"
 #include "device/HotPlugMonitor.h"
 #include "i18n/Language.h"
+#include "i18n/ProfileIni.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
 #include "platform/Folders.h"
@@ -412,10 +413,13 @@ void DeviceMainDlg::OnWindowDestroyed() {
     MDialog::OnWindowDestroyed();
 }
 
+// A change reads the language file once, however many texts it shows.
 template <class Change> void DeviceMainDlg::PostChange(Change change) {
     Manager::PostToUI([alive = alive_, change = std::move(change)]() mutable {
-        if (*alive)
-            change();
+        if (!*alive)
+            return;
+        IniReadScope texts;
+        change();
     });
 }
 

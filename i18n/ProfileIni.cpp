@@ -3,6 +3,8 @@
 #include "platform/FileBytes.h"
 #include "platform/Text.h"
 
+#include <map>
+
 namespace tq {
 
 namespace {
@@ -57,9 +59,11 @@ std::u16string Cut(std::u16string_view value) {
     return std::u16string(value.substr(0, size));
 }
 
-} // namespace
+// The texts read inside the scopes open on this thread.
+thread_local int tScopes = 0;
+thread_local std::map<std::u16string, std::optional<std::u16string>, std::less<>> tTexts;
 
-std::optional<std::u16string> ReadIniText(std::u16string_view filePath) {
+std::optional<std::u16string> ReadAndDecode(std::u16string_view filePath) {
     auto bytes = ReadFileBytes(ToUtf8(filePath));
     if (!bytes)
         return std::nullopt;
@@ -73,10 +77,37 @@ std::optional<std::u16string> ReadIniText(std::u16string_view filePath) {
     return FromUtf8(data);
 }
 
+} // namespace
+
+IniReadScope::IniReadScope() {
+    ++tScopes;
+}
+
+IniReadScope::~IniReadScope() {
+    if (--tScopes == 0)
+        tTexts.clear();
+}
+
+namespace {
+// Inside a scope, the text kept for the file (read now if it is new).
+const std::optional<std::u16string>& KeptText(std::u16string_view filePath) {
+    auto found = tTexts.find(filePath);
+    if (found == tTexts.end())
+        found = tTexts.emplace(std::u16string(filePath), ReadAndDecode(filePath)).first;
+    return found->second;
+}
+} // namespace
+
+std::optional<std::u16string> ReadIniText(std::u16string_view filePath) {
+    return tScopes == 0 ? ReadAndDecode(filePath) : KeptText(filePath);
+}
+
 std::optional<std::u16string> FindProfileString(std::u16string_view filePath,
                                                 std::u16string_view section,
                                                 std::u16string_view key) {
-    auto text = ReadIniText(filePath);
+    std::optional<std::u16string> read;
+    const std::optional<std::u16string>& text =
+        tScopes == 0 ? (read = ReadAndDecode(filePath)) : KeptText(filePath);
     if (!text)
         return std::nullopt;
     section = Trim(section);

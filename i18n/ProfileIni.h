@@ -32,4 +32,17 @@ std::u16string ReadProfileString(std::u16string_view filePath, std::u16string_vi
 // it cannot be read.
 std::optional<std::u16string> ReadIniText(std::u16string_view filePath);
 
+// While one lives on a thread, each file is read once on that thread and
+// its text reused: a refresh that looks up a hundred texts reads the
+// language file once instead of a hundred times. Outside such a scope every
+// lookup reads the file, so an edited file shows at the next one. Scopes
+// nest; the texts go with the outermost.
+class IniReadScope {
+public:
+    IniReadScope();
+    ~IniReadScope();
+    IniReadScope(const IniReadScope&) = delete;
+    IniReadScope& operator=(const IniReadScope&) = delete;
+};
+
 } // namespace tq

@@ -67,6 +67,8 @@ void Spin(int ms) {
 struct Switch {
     double refreshMs = 0;     // events that applied a refresh of task 5
     double performanceMs = 0; // of which the performance page's
+    double keyPageMs = 0;     // the key page's
+    double profileListMs = 0; // the profile combo box's
     double busyMs = 0;        // every event during the switch
 };
 
@@ -133,9 +135,14 @@ int main(int argc, char** argv) {
         if (log.size() == before)
             return;
         current.refreshMs += ms;
-        for (size_t i = before; i < log.size(); ++i)
+        for (size_t i = before; i < log.size(); ++i) {
             if (log[i] == PageRefresh::PerformancePage)
                 current.performanceMs += ms;
+            else if (log[i] == PageRefresh::KeyPage)
+                current.keyPageMs += ms;
+            else if (log[i] == PageRefresh::ProfileList)
+                current.profileListMs += ms;
+        }
     };
 
     auto* combo = window->GetControl<Tessel::MComboBox>(kProfileCombo);
@@ -158,10 +165,12 @@ int main(int argc, char** argv) {
     }
     app.onEvent = nullptr;
 
-    std::vector<double> refresh, performance, share;
+    std::vector<double> refresh, performance, keys, profiles, share;
     for (const Switch& s : switches) {
         refresh.push_back(s.refreshMs);
         performance.push_back(s.performanceMs);
+        keys.push_back(s.keyPageMs);
+        profiles.push_back(s.profileListMs);
         share.push_back(s.busyMs > 0 ? s.refreshMs / s.busyMs : 0);
     }
     const double worst = *std::max_element(refresh.begin(), refresh.end());
@@ -169,8 +178,13 @@ int main(int argc, char** argv) {
         "profile switch (combo 60, wired, %d switches, DPI page shown): UI thread applying "
         "task 5's refreshes: median %.2f ms, worst %.2f ms (goal < 16 ms: worst/16 = %.2f)\n",
         kSwitches, Median(refresh), worst, worst / 16.0);
-    std::printf("  performance page refresh: median %.2f ms, worst %.2f ms\n", Median(performance),
-                *std::max_element(performance.begin(), performance.end()));
+    const auto part = [](const char* name, const std::vector<double>& values) {
+        std::printf("  %s: median %.2f ms, worst %.2f ms\n", name, Median(values),
+                    *std::max_element(values.begin(), values.end()));
+    };
+    part("performance page refresh", performance);
+    part("key page refresh", keys);
+    part("profile list", profiles);
     std::printf("  reference, one full repaint of the window: %.2f ms; worst refresh / repaint = "
                 "%.2f\n",
                 repaintMs, worst / repaintMs);
