@@ -282,6 +282,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
+    IniReadScope texts; // every page's texts from one reading of the file
     for (const Caption& caption : kCaptions) {
         MControl* control = GetControl(caption.control);
         if (control == nullptr)
