@@ -7,7 +7,6 @@
 #include "device/HidApiAccess.h"
 #include "device/HotPlugMonitor.h"
 #include "i18n/Language.h"
-#include "i18n/ProfileIni.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
 #include "platform/Folders.h"
@@ -282,7 +281,6 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
-    IniReadScope texts; // every page's texts from one reading of the file
     for (const Caption& caption : kCaptions) {
         MControl* control = GetControl(caption.control);
         if (control == nullptr)
@@ -414,13 +412,10 @@ void DeviceMainDlg::OnWindowDestroyed() {
     MDialog::OnWindowDestroyed();
 }
 
-// A change reads the language file once, however many texts it shows.
 template <class Change> void DeviceMainDlg::PostChange(Change change) {
     Manager::PostToUI([alive = alive_, change = std::move(change)]() mutable {
-        if (!*alive)
-            return;
-        IniReadScope texts;
-        change();
+        if (*alive)
+            change();
     });
 }
 
@@ -738,6 +733,10 @@ void DeviceMainDlg::ComeForward() {
 }
 
 void DeviceMainDlg::ShowTrayMenu() {
+    // One popup at a time, and none over another modal loop: each would
+    // nest one more loop (requests come from outside, without bound).
+    if (OtherModalLoopRunning())
+        return;
     MenuWnd menu;
     menu.Create(this);
     menu.AddMenu(kCommandExit, LookUpText(12));

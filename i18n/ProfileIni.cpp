@@ -3,8 +3,6 @@
 #include "platform/FileBytes.h"
 #include "platform/Text.h"
 
-#include <map>
-
 namespace tq {
 
 namespace {
@@ -59,11 +57,9 @@ std::u16string Cut(std::u16string_view value) {
     return std::u16string(value.substr(0, size));
 }
 
-// The texts read inside the scopes open on this thread.
-thread_local int tScopes = 0;
-thread_local std::map<std::u16string, std::optional<std::u16string>, std::less<>> tTexts;
+} // namespace
 
-std::optional<std::u16string> ReadAndDecode(std::u16string_view filePath) {
+std::optional<std::u16string> ReadIniText(std::u16string_view filePath) {
     auto bytes = ReadFileBytes(ToUtf8(filePath));
     if (!bytes)
         return std::nullopt;
@@ -77,42 +73,31 @@ std::optional<std::u16string> ReadAndDecode(std::u16string_view filePath) {
     return FromUtf8(data);
 }
 
-} // namespace
-
-IniReadScope::IniReadScope() {
-    ++tScopes;
-}
-
-IniReadScope::~IniReadScope() {
-    if (--tScopes == 0)
-        tTexts.clear();
-}
-
-namespace {
-// Inside a scope, the text kept for the file (read now if it is new).
-const std::optional<std::u16string>& KeptText(std::u16string_view filePath) {
-    auto found = tTexts.find(filePath);
-    if (found == tTexts.end())
-        found = tTexts.emplace(std::u16string(filePath), ReadAndDecode(filePath)).first;
-    return found->second;
-}
-} // namespace
-
-std::optional<std::u16string> ReadIniText(std::u16string_view filePath) {
-    return tScopes == 0 ? ReadAndDecode(filePath) : KeptText(filePath);
-}
-
 std::optional<std::u16string> FindProfileString(std::u16string_view filePath,
                                                 std::u16string_view section,
                                                 std::u16string_view key) {
-    std::optional<std::u16string> read;
-    const std::optional<std::u16string>& text =
-        tScopes == 0 ? (read = ReadAndDecode(filePath)) : KeptText(filePath);
+    auto text = ReadIniText(filePath);
     if (!text)
         return std::nullopt;
+    ProfileSection values = ReadProfileSection(*text, section);
+    auto found = values.find(ProfileKey(key));
+    if (found == values.end())
+        return std::nullopt;
+    return std::move(found->second);
+}
+
+std::u16string ProfileKey(std::u16string_view key) {
+    std::u16string lower(Trim(key));
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return lower;
+}
+
+ProfileSection ReadProfileSection(std::u16string_view text, std::u16string_view section) {
+    ProfileSection values;
     section = Trim(section);
-    key = Trim(key);
-    std::u16string_view rest = *text;
+    std::u16string_view rest = text;
     bool inSection = false;
     while (!rest.empty()) {
         size_t end = rest.find(u'\n');
@@ -127,12 +112,11 @@ std::optional<std::u16string> FindProfileString(std::u16string_view filePath,
             continue;
         }
         size_t equals = line.find(u'=');
-        if (!inSection || equals == std::u16string_view::npos ||
-            !EqualsIgnoringCase(Trim(line.substr(0, equals)), key))
-            continue;
-        return Cut(Unquote(Trim(line.substr(equals + 1))));
+        if (inSection && equals != std::u16string_view::npos)
+            values.try_emplace(ProfileKey(line.substr(0, equals)),
+                               Cut(Unquote(Trim(line.substr(equals + 1)))));
     }
-    return std::nullopt;
+    return values;
 }
 
 std::u16string ReadProfileString(std::u16string_view filePath, std::u16string_view section,

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tq {
 
@@ -32,17 +33,12 @@ std::u16string ReadProfileString(std::u16string_view filePath, std::u16string_vi
 // it cannot be read.
 std::optional<std::u16string> ReadIniText(std::u16string_view filePath);
 
-// While one lives on a thread, each file is read once on that thread and
-// its text reused: a refresh that looks up a hundred texts reads the
-// language file once instead of a hundred times. Outside such a scope every
-// lookup reads the file, so an edited file shows at the next one. Scopes
-// nest; the texts go with the outermost.
-class IniReadScope {
-public:
-    IniReadScope();
-    ~IniReadScope();
-    IniReadScope(const IniReadScope&) = delete;
-    IniReadScope& operator=(const IniReadScope&) = delete;
-};
+// Every key of the section in the INI text with its value as
+// FindProfileString gives it, for lookups without reading the file again.
+// Keys are trimmed and in ASCII lower case (ProfileKey); the first
+// occurrence of a key wins.
+using ProfileSection = std::unordered_map<std::u16string, std::u16string>;
+ProfileSection ReadProfileSection(std::u16string_view text, std::u16string_view section);
+std::u16string ProfileKey(std::u16string_view key);
 
 } // namespace tq

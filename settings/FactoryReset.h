@@ -26,7 +26,7 @@ class UnsentChanges;
 
 // What the reset needs of the window beyond the page host.
 struct FactoryResetTarget {
-    std::function<std::u16string()> dataFolder;
+    std::function<std::string()> dataFolder; // the system's bytes
     std::function<std::u16string()> deviceAttribute;
     std::function<void()> clearInitialRead;
 };

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     TimedApp app(argc, argv);
     OverrideProgramFolder(FromUtf8(TQ_PROGRAM_DIR));
     SetCurrentLanguageId(kEnglishLanguageId);
-    (void)CreateFolderTree(DataFolder() + u"db");
+    (void)CreateFolderTree(DataFolder() + "db");
 
     Clock& clock = SystemClock::Instance();
     auto mouse = std::make_shared<SimulatedMouse>(clock);

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <thread>
 #include <unistd.h>
 
 namespace tq {
@@ -92,29 +91,6 @@ TEST_F(ProfileIniTest, CutsLongValuesToTheBuffer) {
 TEST_F(ProfileIniTest, MissingFileIsEmpty) {
     EXPECT_EQ(FindProfileString(FromUtf8(folder_ + "/none.lan"), u"LAN", u"5"), std::nullopt);
     EXPECT_EQ(ReadProfileString(FromUtf8(folder_), u"LAN", u"5"), u"") << "a folder is no file";
-}
-
-// A scope reads each file once on its thread; outside it, and on other
-// threads, an edited file shows at the next lookup.
-TEST_F(ProfileIniTest, AScopeReadsAFileOnceOnItsThread) {
-    const std::u16string path = Write("[LAN]\n1=old\n");
-    {
-        IniReadScope outer;
-        EXPECT_EQ(ReadProfileString(path, u"LAN", u"1"), u"old");
-        Write("[LAN]\n1=new\n");
-        {
-            IniReadScope inner;
-            EXPECT_EQ(ReadProfileString(path, u"LAN", u"1"), u"old");
-        }
-        EXPECT_EQ(ReadIniText(path), u"[LAN]\n1=old\n"); // still the outer scope's
-        std::u16string elsewhere;
-        std::thread([&] { elsewhere = ReadProfileString(path, u"LAN", u"1"); }).join();
-        EXPECT_EQ(elsewhere, u"new");
-    }
-    EXPECT_EQ(ReadProfileString(path, u"LAN", u"1"), u"new");
-    std::filesystem::remove(ToUtf8(path));
-    IniReadScope missing;
-    EXPECT_EQ(FindProfileString(path, u"LAN", u"1"), std::nullopt);
 }
 
 } // namespace
