@@ -43,6 +43,14 @@ size_t CountOf(const std::vector<uint8_t>& codes, uint8_t code) {
     return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
 }
 
+// Reads of the mouse's input reports logged after the first `from` events.
+size_t PollReadsAfter(const SimulatedMouse& mouse, size_t from) {
+    const std::vector<SimIoEvent> log = mouse.IoLog();
+    return static_cast<size_t>(
+        std::count_if(log.begin() + static_cast<long>(std::min(from, log.size())), log.end(),
+                      [](const SimIoEvent& e) { return e.kind == SimIoEvent::Kind::Read; }));
+}
+
 std::u16string Title(Tessel::MControl* control) {
     auto* text = dynamic_cast<Tessel::MControlFont*>(control);
     return text != nullptr ? text->GetTitle() : u"<none>";
@@ -56,7 +64,9 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     Open(/*startWorker=*/true);
 
     QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
-    QTest::qWait(200); // idle passes poll; nothing is read again
+    // Idle passes poll the mouse; nothing is read again.
+    const size_t logged = mouse->IoLog().size();
+    QTRY_VERIFY_WITH_TIMEOUT(PollReadsAfter(*mouse, logged) >= 1, 5000);
     const std::vector<uint8_t> codes = RequestCodes(*mouse);
     EXPECT_EQ(CountOf(codes, 0x0E), 1u); // the settings block, once
     EXPECT_EQ(CountOf(codes, 0x08), 6u); // the key tables of six profiles
@@ -120,6 +130,10 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         EXPECT_EQ(Control(54)->IsVisible(), !c.tabsEnabled);
         EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
         EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
+        // The display row leaves the battery and the mouse picture alone.
+        EXPECT_TRUE(Control(kBattery)->IsVisible());
+        EXPECT_TRUE(Control(kMousePicture)->IsVisible());
+        EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 0);
         EXPECT_EQ(window->IsDeviceReady(), c.ready);
         EXPECT_EQ(window->CurrentMessage(), c.bluetoothMessage ? LookUpText(56) : u"");
         if (c.bluetoothMessage) {
