@@ -18,7 +18,8 @@ inline constexpr int kMaximizeButton = 38;
 inline constexpr int kBattery = 40;
 inline constexpr int kStatusLabel = 41; // connection state
 inline constexpr int kVersionText = 42;
-inline constexpr int kFooter = 43;
+inline constexpr int kFooter = 43;      // a line of ours, text kTextFooter
+inline constexpr int kTextFooter = 834; // "Every change is saved as you make it."
 inline constexpr int kLinkButton = 44;
 inline constexpr int kTabControl = 45;
 

@@ -61,6 +61,8 @@ struct MainWindowDevices {
     bool startWorker = true;
     // The udev monitor of hidraw nodes.
     bool watchHotPlug = true;
+    // The desktop's pointer settings (the settings page changes them).
+    PointerSettings* pointer = nullptr;
 };
 
 // Page refreshes the worker asks for, in the order it asked (the pages that
@@ -191,11 +193,13 @@ private:
     void OnTabChange(int position);
     void OnMaximizeButton();
     void OnLanguageChanged();
+    void RetitleProfileCombo();
     void ShowTrayMenu();
     Tessel::MControl* PageLayout(int page) const;
 
     MainWindowDevices devices_;
     std::unique_ptr<TextOutput> ownText_;
+    std::unique_ptr<PointerSettings> ownPointer_;
     std::unique_ptr<DeviceWorker> worker_;
     std::unique_ptr<HotPlugMonitor> hotPlug_;
     std::unique_ptr<QObject> hotPlugWatch_; // the notifier on the udev socket
