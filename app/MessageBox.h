@@ -43,5 +43,8 @@ struct MessageBoxRecord {
 };
 void SetNextMessageBoxAnswer(int result);
 std::optional<MessageBoxRecord> LastAnsweredMessageBox();
+// Forgets the pending answer and the last record (a test's fixture, so no
+// test sees what an earlier one left).
+void ResetMessageBoxAnswers();
 
 } // namespace tq

@@ -1,6 +1,7 @@
 // The settings page's own controls: the languages it offers, the language
 // change, and the way to the desktop's mouse settings.
 #include "i18n/LanguageList.h"
+#include "settings/PointerIds.h"
 #include "settings/SettingsIds.h"
 #include "tests/settings/SettingsPageFixture.h"
 #include "ui/ValueControls.h"
@@ -61,6 +62,28 @@ TEST_F(SettingsPageOwnTest, ChoosingALanguageMakesItCurrent) {
     page->ApplyLanguage();
     EXPECT_EQ(Title(kLanguageCaption), u"语言");
     EXPECT_EQ(Control<MComboBox>(kLanguageCombo)->GetItemText(0), u"English");
+}
+
+TEST_F(SettingsPageOwnTest, ATextTheLanguageFileLacksShowsEmpty) {
+    // The shipped files, the Chinese one without its text 634.
+    QTemporaryDir program;
+    const std::filesystem::path folder = program.path().toStdString() + "/language";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shipped = TQ_SOURCE_DIR "/resources/language";
+    std::filesystem::copy_file(shipped / "1033.lan", folder / "1033.lan");
+    std::ifstream in(shipped / "2052.lan");
+    std::ofstream out(folder / "2052.lan");
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("634="))
+            out << line << "\n";
+    out.close();
+    OverrideProgramFolder(FromUtf8(program.path().toStdString() + "/"));
+    Open(*pointer);
+    EXPECT_EQ(Title(kPrecisionCheck), u"Enhance pointer precision");
+    Control<MComboBox>(kLanguageCombo)->Choose(1);
+    page->ApplyLanguage();
+    EXPECT_EQ(Title(kPrecisionCheck), u"");
+    EXPECT_EQ(Title(kPointerHeader), u"指针");
 }
 
 TEST_F(SettingsPageOwnTest, WithoutADesktopSettingsProgramTheButtonSaysSo) {

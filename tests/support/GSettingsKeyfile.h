@@ -18,28 +18,6 @@
 
 namespace tq::test {
 
-class GSettingsKeyfileEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char pattern[] = "/tmp/tq-gsettings.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        ::setenv("GSETTINGS_BACKEND", "keyfile", 1);
-        ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-private:
-    std::string root_;
-};
-
-// Registers the environment once per test program that includes this file.
-inline ::testing::Environment* const kGSettingsKeyfile =
-    ::testing::AddGlobalTestEnvironment(new GSettingsKeyfileEnvironment);
-
 // Every key of the schema back to its default.
 inline void ResetSchema(const char* schemaId) {
     GSettingsSchema* schema =
@@ -56,11 +34,21 @@ inline void ResetSchema(const char* schemaId) {
     g_settings_schema_unref(schema);
 }
 
-// The gsettings program, another client of the same backend; its output
-// without the line end ("0.5", "'flat'"), empty when it fails.
+// The gsettings program, another client of the same backend (whatever the
+// test did to PATH and XDG_CONFIG_HOME since); its output without the line
+// end ("0.5", "'flat'"), empty when it fails.
 inline std::string RunGSettings(const std::string& arguments) {
+    static const std::string program = [] {
+        gchar* found = g_find_program_in_path("gsettings");
+        std::string path = found != nullptr ? found : "/usr/bin/gsettings";
+        g_free(found);
+        return path;
+    }();
+    const std::string command = std::string("GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME='") +
+                                g_get_user_config_dir() + "' '" + program + "' " + arguments +
+                                " 2>/dev/null";
     std::string output;
-    if (FILE* pipe = ::popen(("gsettings " + arguments + " 2>/dev/null").c_str(), "r")) {
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[256];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
             output += buffer;
@@ -85,5 +73,31 @@ inline bool PumpGLibUntil(const std::function<bool()>& done) {
     }
     return done();
 }
+
+class GSettingsKeyfileEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/tq-gsettings.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        ::setenv("GSETTINGS_BACKEND", "keyfile", 1);
+        ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        // GLib keeps the first config folder it reads: pinned now, tests may
+        // point XDG_CONFIG_HOME elsewhere for the program's own files.
+        ASSERT_EQ(std::string(g_get_user_config_dir()), root_);
+        (void)RunGSettings("--version"); // finds the program while PATH is the caller's
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::string root_;
+};
+
+// Registers the environment once per test program that includes this file.
+inline ::testing::Environment* const kGSettingsKeyfile =
+    ::testing::AddGlobalTestEnvironment(new GSettingsKeyfileEnvironment);
 
 } // namespace tq::test
