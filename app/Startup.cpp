@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
+#include "ui/ValueControls.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QApplication>
@@ -35,6 +36,7 @@ namespace {
 struct Options {
     std::string screenshot;
     std::string screenshotOf = "main";
+    std::string screenshotLanguage; // chosen in combo box 268 before drawing
     std::string programFolder;
     bool quitWhenShown = false;
     std::optional<SimulationKind> simulate;
@@ -64,7 +66,8 @@ Options ParseOptions(int argc, char** argv) {
         else if (arg == "--probe")
             options.probe = true;
         else if (!value("--screenshot=", options.screenshot) &&
-                 !value("--screenshot-of=", options.screenshotOf))
+                 !value("--screenshot-of=", options.screenshotOf) &&
+                 !value("--screenshot-language=", options.screenshotLanguage))
             value("--program-folder=", options.programFolder);
     }
     return options;
@@ -77,6 +80,14 @@ constexpr unsigned kMainStyle = Tessel::kStylePopup | Tessel::kStyleVisible |
 int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
     const std::u16string path = FromUtf8(options.screenshot);
     bool written = false;
+    // The language as a user chooses it on the settings page.
+    if (auto* languages = window.GetControl<Tessel::MComboBox>(268);
+        languages != nullptr && !options.screenshotLanguage.empty()) {
+        const int32_t id = ParseDecimal(options.screenshotLanguage);
+        for (int position = 0; position < languages->GetCount(); ++position)
+            if (languages->GetItemData(position) == id)
+                languages->Choose(position);
+    }
     if (options.screenshotOf == "message" || options.screenshotOf == "question") {
         const bool question = options.screenshotOf == "question";
         CUIMessageBox box(LookUpText(question ? 676 : 115), LookUpText(question ? 675 : 210),

@@ -29,6 +29,8 @@ constexpr uint32_t kPanelColor = 0xE60F161E;
 constexpr uint32_t kPanelBorder = 0xFF22313E;
 constexpr uint32_t kValueColor = 0xFFFFFFFF;
 constexpr uint32_t kNoteColor = 0xFF8FA3B8;
+constexpr uint32_t kCaptionColor = 0xFFD6E2EE;
+constexpr uint32_t kDisabledColor = 0xFF6F8499;
 
 struct Caption {
     int control;
@@ -51,19 +53,24 @@ constexpr Caption kCaptions[] = {{kPointerHeader, 630},
                                  {kWheelNote, kTextNotOffered},
                                  {kDoubleClickNote, kTextNotOffered}};
 
-// The controls each setting owns, and its note.
+// The controls each setting owns, its caption (dimmed with them) and note.
 struct SettingControls {
     PointerSetting setting;
     int note;
+    int caption;                 // 0: none
     std::array<int, 4> controls; // 0: unused
 };
 constexpr SettingControls kSettingControls[] = {
-    {PointerSetting::Speed, kSpeedNote, {kSpeedSlider, 0, 0, 0}},
-    {PointerSetting::Precision, kPrecisionNote, {kPrecisionCheck, 0, 0, 0}},
+    {PointerSetting::Speed, kSpeedNote, kSpeedCaption, {kSpeedSlider, 0, 0, 0}},
+    {PointerSetting::Precision, kPrecisionNote, 0, {kPrecisionCheck, 0, 0, 0}},
     {PointerSetting::WheelLines,
      kWheelNote,
+     kWheelLinesCaption,
      {kWheelSlider, kWheelLinesEdit, kWheelPageRadio, kWheelLinesRadio}},
-    {PointerSetting::DoubleClick, kDoubleClickNote, {kDoubleClickSlider, 0, 0, 0}},
+    {PointerSetting::DoubleClick,
+     kDoubleClickNote,
+     kDoubleClickCaption,
+     {kDoubleClickSlider, 0, 0, 0}},
 };
 
 // Design-width places (the window's 1121 x 780), shifted by dx.
@@ -132,7 +139,7 @@ void PointerSection::Build(MControl& page) {
     };
     text(kPointerHeader, 16, kValueColor, kAlignLeft);
     for (int id : {kSpeedCaption, kWheelCaption, kWheelLinesCaption, kDoubleClickCaption})
-        text(id, 14, 0xFFD6E2EE, kAlignLeft);
+        text(id, 14, kCaptionColor, kAlignLeft);
     for (int id : {kSpeedSlow, kDoubleClickSlow})
         text(id, 12, kNoteColor, kAlignLeft);
     for (int id : {kSpeedFast, kDoubleClickFast})
@@ -192,6 +199,8 @@ void PointerSection::Offer(PointerSetting setting, bool offered) {
                 control->SetEnabled(offered);
         if (MControl* note = dialog_.GetControl(entry.note))
             note->SetVisible(!offered);
+        if (auto* caption = dialog_.GetControl<MText>(entry.caption))
+            caption->SetTextColor(offered ? kCaptionColor : kDisabledColor);
     }
 }
 
