@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
+#include "ui/Cursor.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
@@ -21,6 +22,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 namespace tq {
@@ -153,8 +155,10 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
             layout->SetVisible(id == kHomeLayout);
     if (auto* tabs = Create<MTabCtrl>(kTabControl, {})) {
         tabs->SetItemSize(60, 60);
-        for (const TabItem& item : kTabItems)
+        for (const TabItem& item : kTabItems) {
             tabs->AddItem(item.id, {}, item.icon);
+            tabs->SetItemPage(item.id, GetControl(LayoutOfPage(item.id)));
+        }
     }
 }
 
@@ -232,6 +236,8 @@ void DeviceMainDlg::ApplyLanguage() {
         else if (auto* text = dynamic_cast<MControlFont*>(control))
             text->SetTitle(LookUpText(caption.textId));
     }
+    if (auto* battery = GetControl(kBattery))
+        battery->SetAccessibleName(LookUpText(740));
     if (auto* state = GetControl<CDeviceState>(kStatusLabel))
         state->SetTitle(LookUpText(statusTextId));
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
@@ -530,6 +536,18 @@ void DeviceMainDlg::RegisterForDeviceNotifications() {
     hotPlugWatch_ = std::move(notifier);
 }
 
+// Where no typing into other windows is possible (Wayland without X11, no
+// display), the first emoji request says so once, on screen and in the log.
+void DeviceMainDlg::WatchTextOutput() {
+    auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text);
+    if (unavailable == nullptr)
+        return;
+    unavailable->SetFirstRefusalNotice([this] {
+        std::fprintf(stderr, "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
+        PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
+    });
+}
+
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
     simulatedPlug_ = std::move(handler);
 }
@@ -676,9 +694,12 @@ void DeviceMainDlg::ShowTrayMenu() {
     MenuWnd menu;
     menu.Create(this);
     menu.AddMenu(kCommandExit, LookUpText(12));
+    // At the pointer, as a notification icon's menu opens; the window's
+    // centre where the platform does not tell where the pointer is.
     const MRect r = GetWindowRect();
-    if (menu.TrackPopup({r.left + r.Width() / 2, r.top + r.Height() / 2}) ==
-        static_cast<int>(kCommandExit))
+    const MPoint at =
+        CursorPosition().value_or(MPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
+    if (menu.TrackPopup(at) == static_cast<int>(kCommandExit))
         OnWindowMessage(kMsgCommand, kCommandExit, 0);
 }
 
@@ -756,6 +777,7 @@ bool DeviceMainDlg::OnInitDialog() {
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
                                              *devices_.clock, modeList);
     RegisterForDeviceNotifications();
+    WatchTextOutput();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
         battery->SetValue(0);

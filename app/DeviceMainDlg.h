@@ -37,10 +37,11 @@ class QObject;
 namespace tq {
 
 // Texts of our own: the message box when the mouse did not take every
-// setting.
+// setting, and the note that emoji cannot be typed on this desktop.
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
+inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;
 class DeviceLink;
@@ -195,6 +196,7 @@ private:
     void OnLanguageChanged();
     void RetitleProfileCombo();
     void ShowTrayMenu();
+    void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 
     MainWindowDevices devices_;

@@ -13,6 +13,7 @@ packages=(
   cinnamon-desktop-data mate-settings-daemon-common
   fonts-open-sans fonts-wqy-microhei
   xvfb xauth
+  appstream lintian
 )
 
 missing=()

@@ -40,7 +40,7 @@ protected:
         devices.store = &store;
         devices.hid = mouse;
         devices.clock = clock;
-        devices.text = &text;
+        devices.text = textOutput != nullptr ? textOutput : &text;
         devices.startWorker = startWorker;
         devices.watchHotPlug = false;
         devices.pointer = &pointer;
@@ -72,6 +72,7 @@ protected:
     DataStore store;
     RecordingTextOutput text{*clock};
     FakePointerSettings pointer;
+    TextOutput* textOutput = nullptr; // another output than text, set before Open
     std::unique_ptr<DeviceMainDlg> window;
 };
 

@@ -6,6 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
+#include "app/TextOutputs.h"
 #include "device/DeviceTask.h"
 #include "macros/MacroModel.h"
 #include "platform/SingleInstance.h"
@@ -225,6 +226,29 @@ TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
         PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5 again
     };
     EXPECT_EQ(window->PageRefreshLog(), expected);
+}
+
+TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
+    UnavailableTextOutput unavailable;
+    textOutput = &unavailable;
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    auto pollUntilMessage = [&] {
+        for (int i = 0; i < 5 && window->CurrentMessage().empty(); ++i) {
+            testClock.Advance(1000);
+            Pass();
+        }
+    };
+    mouse->EmitEmojiPressed(1);
+    pollUntilMessage();
+    EXPECT_EQ(window->CurrentMessage(), LookUpText(kTextEmojiNeedsX11));
+    EXPECT_FALSE(LookUpText(kTextEmojiNeedsX11).empty());
+
+    window->SetMessage({}, window->MessageRect(), 16);
+    mouse->EmitEmojiPressed(2);
+    pollUntilMessage();
+    EXPECT_TRUE(window->CurrentMessage().empty());
 }
 
 TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
