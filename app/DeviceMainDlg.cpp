@@ -676,7 +676,6 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
 }
 
 // The shown page reloads what may have changed outside meanwhile.
-// The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
     for (const HostedPage& hosted : pages_)
         if (hosted.tab == currentPage)

@@ -53,6 +53,11 @@ constexpr Caption kCaptions[] = {{kPointerHeader, 630},
                                  {kWheelNote, kTextNotOffered},
                                  {kDoubleClickNote, kTextNotOffered}};
 
+// Sliders have "Slow" and "Fast" beside them: a screen reader names them
+// by their captions instead.
+constexpr Caption kAccessibleNames[] = {
+    {kSpeedSlider, 631}, {kDoubleClickSlider, 639}, {kWheelSlider, 638}};
+
 // The controls each setting owns, its caption (dimmed with them) and note.
 struct SettingControls {
     PointerSetting setting;
@@ -149,16 +154,15 @@ void PointerSection::Build(MControl& page) {
     for (int id : {kSpeedNote, kPrecisionNote, kWheelNote, kDoubleClickNote})
         text(id, 12, kNoteColor, kAlignRight);
 
-    const struct {
-        int id;
-        int max;
-    } sliders[] = {{kSpeedSlider, 19}, {kWheelSlider, 11}, {kDoubleClickSlider, 10}};
-    for (const auto& s : sliders)
-        if (auto* slider = dialog_.Create<MSlider>(s.id, {}, {}, &page))
-            slider->SetRange(0, s.max);
-    if (auto* wheel = dialog_.GetControl<MSlider>(kWheelSlider))
-        wheel->SetPos(kWheelSliderInitial);
+    // Created in reading order, which is the Tab order: the left column
+    // (speed, precision, double-click), then the wheel on the right.
+    auto slider = [&](int id, int max) {
+        if (auto* control = dialog_.Create<MSlider>(id, {}, {}, &page))
+            control->SetRange(0, max);
+    };
+    slider(kSpeedSlider, 19);
     dialog_.Create<CCheckButton>(kPrecisionCheck, {}, {}, &page);
+    slider(kDoubleClickSlider, 10);
     for (int id : {kWheelLinesRadio, kWheelPageRadio})
         if (auto* radio = dialog_.Create<CRadioButton>(id, {}, {}, &page))
             radio->SetGroupName(kWheelGroup);
@@ -166,6 +170,9 @@ void PointerSection::Build(MControl& page) {
         lines->SetMaxLength(2);
         lines->SetAlignment(kAlignCenter);
     }
+    slider(kWheelSlider, 11);
+    if (auto* wheel = dialog_.GetControl<MSlider>(kWheelSlider))
+        wheel->SetPos(kWheelSliderInitial);
 }
 
 void PointerSection::Layout(int dx) {
@@ -179,6 +186,9 @@ void PointerSection::ApplyLanguage() {
     for (const Caption& caption : kCaptions)
         if (auto* control = dialog_.GetControl<MControlFont>(caption.control))
             control->SetTitle(LookUpText(caption.textId));
+    for (const Caption& name : kAccessibleNames)
+        if (MControl* control = dialog_.GetControl(name.control))
+            control->SetAccessibleName(LookUpText(name.textId));
 }
 
 // ---- Load from the desktop ---------------------------------------------------

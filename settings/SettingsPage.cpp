@@ -143,6 +143,9 @@ void SettingsPage::ApplyLanguage() {
     for (const Caption& caption : kCaptions)
         if (auto* control = dialog.GetControl<MControlFont>(caption.control))
             control->SetTitle(LookUpText(caption.textId));
+    // "Open" alone does not say what opens.
+    if (MControl* open = dialog.GetControl(kMouseSettingsButton))
+        open->SetAccessibleName(LookUpText(658));
     pointer_.ApplyLanguage();
 }
 

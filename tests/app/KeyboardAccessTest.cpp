@@ -5,6 +5,8 @@
 #include "app/MessageBox.h"
 #include "app/OpenMessageBox.h"
 #include "app/WaitDlg.h"
+#include "i18n/Language.h"
+#include "platform/Text.h"
 #include "ui/CompositeControls.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
@@ -104,13 +106,32 @@ TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
     Tabs()->Choose(4);
     Tabs()->SetFocus();
     std::vector<int> order;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 15; ++i) {
         Keys({Qt::Key_Tab});
         order.push_back(FocusedId());
     }
-    // Profile list, the page's switch, language and button, then round
-    // through the title bar (maximize is hidden) to the tabs.
-    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 265, 268, 276, 36, 37, 45, kProfileCombo}));
+    // Profile list, the page's switch, language and button, the pointer
+    // section's left column (speed, precision, double-click) and its wheel,
+    // then round through the title bar (maximize is hidden) to the tabs.
+    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 265, 268, 276, 238, 242, 251, 249, 248, 247,
+                                       244, 36, 37, 45, kProfileCombo}));
+}
+
+// "Slow" and "Fast" stand beside the sliders and "Open" is the button's
+// title: none says what the control changes.
+TEST_F(KeyboardWindow, SettingsControlsAreNamedForWhatTheyChange) {
+    Show();
+    Tabs()->Choose(4);
+    const struct {
+        int control;
+        int textId;
+    } cases[] = {{238, 631}, {251, 639}, {244, 638}, {247, 638},
+                 {276, 658}, {265, 654}, {268, 657}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(LookUpText(c.textId).empty());
+        EXPECT_EQ(ToUtf8(Control(c.control)->AccessibleName()), ToUtf8(LookUpText(c.textId)))
+            << c.control;
+    }
 }
 
 TEST_F(KeyboardWindow, CtrlTabChangesThePage) {
