@@ -7,7 +7,10 @@
 #include "ui/CompositeControls.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
+#include "ui/detail/Theme.h"
+#include <QFontMetrics>
 #include <QTest>
 #include <map>
 #include <set>
@@ -121,6 +124,46 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     EXPECT_EQ(VisibleTexts(*window), english);
     SetMissingTextRecording(false);
     EXPECT_EQ(MissingTextIdentifiers(), std::vector<int32_t>{});
+}
+
+// The room a kind leaves its title (a check box or radio its mark, a
+// button its margins); -1 for kinds this test does not measure.
+int TitleInset(const Tessel::MControl& control) {
+    const std::u16string& kind = control.GetClassName();
+    if (kind == u"CCheckButton" || kind == u"CRadioButton")
+        return std::min(16, control.GetRect().Height() - 2) + 8;
+    if (kind == u"MButton")
+        return 12;
+    return kind == u"MText" ? 0 : -1;
+}
+
+// A title wider than its control is cut short with an ellipsis. Measured
+// in the bold face, wider than the regular one, to leave room for texts
+// that grow in other languages.
+TEST_F(SettingsWindowTest, NoTextOfTheSettingsPageIsCutInEitherLanguage) {
+    OpenOnAMouse();
+    window->ShowWindow(Tessel::kShowNormal);
+    ShowSettingsPage();
+    for (int32_t language : {kEnglishLanguageId, 2052}) {
+        SetCurrentLanguageId(language);
+        window->ApplyLanguage();
+        int measured = 0;
+        for (const Tessel::MControl* control : window->Controls()) {
+            auto* text = dynamic_cast<const Tessel::MControlFont*>(control);
+            const int inset = TitleInset(*control);
+            if (text == nullptr || inset < 0 || text->GetTitle().empty() ||
+                !control->Widget()->isVisible())
+                continue;
+            const QFont font =
+                Tessel::detail::MakeFont(text->GetFontName(), text->GetFontWidth(), true);
+            const QString title = QString::fromStdU16String(text->GetTitle());
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(title),
+                      control->GetRect().Width() - inset)
+                << language << " control " << control->GetID() << " " << title.toStdString();
+            ++measured;
+        }
+        EXPECT_GE(measured, 25) << language; // the page's captions, notes and labels
+    }
 }
 
 // Tasks 15 and 16 run on the worker; the page's restore runs on this
