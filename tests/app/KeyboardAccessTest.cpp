@@ -99,6 +99,10 @@ protected:
         return 0;
     }
     Tessel::MTabCtrl* Tabs() const { return Control<Tessel::MTabCtrl>(45); }
+    std::u16string TitleOf(int id) const {
+        auto* text = Control<Tessel::MControlFont>(id);
+        return text != nullptr ? text->GetTitle() : u"<none>";
+    }
 };
 
 TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
@@ -132,6 +136,26 @@ TEST_F(KeyboardWindow, SettingsControlsAreNamedForWhatTheyChange) {
         EXPECT_EQ(ToUtf8(Control(c.control)->AccessibleName()), ToUtf8(LookUpText(c.textId)))
             << c.control;
     }
+}
+
+// Keys reach the desktop as the pointer does: a slider step commits, Space
+// toggles the box, and the lines field is clamped when the focus leaves.
+TEST_F(KeyboardWindow, ThePointerSectionWorksFromTheKeyboard) {
+    Show();
+    Tabs()->Choose(4);
+    Control(238)->SetFocus();
+    Keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_End});
+    EXPECT_EQ(pointer.speed, 12);
+    EXPECT_EQ(TitleOf(241), u"12"); // the speed label
+    EXPECT_FALSE(pointer.precision);
+    EXPECT_EQ(pointer.doubleClick, 200);
+
+    Control(247)->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "35");
+    Keys({Qt::Key_Tab});
+    EXPECT_EQ(TitleOf(247), u"20");
+    EXPECT_EQ(pointer.wheelLines, 20);
 }
 
 TEST_F(KeyboardWindow, CtrlTabChangesThePage) {
