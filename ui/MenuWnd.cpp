@@ -14,8 +14,21 @@ std::optional<int> g_nextMenuAnswer;
 }
 
 void MenuWnd::Create(MDialog* owner) {
+    Create(owner, 0, 0);
+}
+
+void MenuWnd::Create(MDialog* owner, unsigned message, int width) {
     owner_ = owner;
+    message_ = message;
+    width_ = width;
     items_.clear();
+}
+
+int MenuWnd::TrackAndPost(MPoint screenPoint) {
+    const int command = TrackPopup(screenPoint);
+    if (command != 0 && message_ != 0 && owner_ != nullptr)
+        (void)owner_->PostMessage(message_, 0, command);
+    return command;
 }
 
 void MenuWnd::AddMenu(int command, std::u16string_view text, bool enabled) {
@@ -44,6 +57,7 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
                        "QMenu::item:disabled{color:#6F8499;}"
                        "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
     menu.setFont(detail::MakeFont(Manager::GetFontName(), 13));
+    menu.setMinimumWidth(width_);
     for (const Item& item : items_) {
         if (item.command == 0 && item.text.empty()) {
             menu.addSeparator();

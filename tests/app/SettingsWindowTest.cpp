@@ -12,6 +12,7 @@
 #include "ui/detail/Theme.h"
 #include <QFontMetrics>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -103,14 +104,18 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     ASSERT_EQ(CurrentLanguageId(), 2052);
     const auto chinese = VisibleTexts(*window);
 
-    // What stays as it is in every language: the title, version numbers,
-    // values, the languages' own names, the "DPI" tab.
-    const std::set<std::string> same = {"35",  "42",  "260",        "261",        "262",     "241",
-                                        "254", "247", "268 item 0", "268 item 1", "45 tab 2"};
+    // What stays as it is in every language: numbers and values, the
+    // title, the software version (42, 262), the languages' own names, the "DPI" tab.
+    const std::set<std::string> same = {"35", "42", "262", "268 item 0", "268 item 1", "45 tab 2"};
+    auto hasLetters = [](const std::u16string& text) {
+        return std::any_of(text.begin(), text.end(), [](char16_t c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0x3000;
+        });
+    };
     for (const auto& [where, text] : english) {
         auto found = chinese.find(where);
         ASSERT_NE(found, chinese.end()) << where << " lost its text";
-        if (same.contains(where))
+        if (same.contains(where) || !hasLetters(text))
             EXPECT_EQ(found->second, text) << where;
         else
             EXPECT_NE(found->second, text) << where << " stayed " << ToUtf8(text);
