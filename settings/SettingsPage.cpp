@@ -146,6 +146,9 @@ void SettingsPage::ApplyLanguage() {
     // "Open" alone does not say what opens.
     if (MControl* open = dialog.GetControl(kMouseSettingsButton))
         open->SetAccessibleName(LookUpText(658));
+    // 2022 from outside may follow a change the combo box did not make.
+    if (auto* language = dialog.GetControl<MComboBox>(kLanguageCombo))
+        language->SelectData(CurrentLanguageId());
     pointer_.ApplyLanguage();
 }
 

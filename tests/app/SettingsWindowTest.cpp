@@ -122,6 +122,7 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     }
     EXPECT_EQ(chinese.size(), english.size());
     EXPECT_EQ(Control<Tessel::MComboBox>(kProfileCombo)->GetItemText(0), u"配置 1");
+    EXPECT_EQ(TitleOf(Control(kProfileCombo)), u"配置 1"); // what its field shows
 
     // Back through message 2022, as another program may send it.
     SetCurrentLanguageId(kEnglishLanguageId);
