@@ -130,7 +130,7 @@ TEST_F(KeyboardWindow, SettingsControlsAreNamedForWhatTheyChange) {
         int control;
         int textId;
     } cases[] = {{238, 631}, {251, 639}, {244, 638}, {247, 638},
-                 {276, 658}, {265, 654}, {268, 657}};
+                 {276, 658}, {265, 654}, {268, 657}, {kProfileCombo, 101}};
     for (const auto& c : cases) {
         ASSERT_FALSE(LookUpText(c.textId).empty());
         EXPECT_EQ(ToUtf8(Control(c.control)->AccessibleName()), ToUtf8(LookUpText(c.textId)))
