@@ -119,7 +119,7 @@ void SetNextMessageBoxAnswer(int result) {
     g_lastAnswered.reset();
 }
 
-void ResetMessageBoxAnswers() {
+void ClearMessageBoxAnswers() {
     std::lock_guard lock(g_answerMutex);
     g_nextAnswer.reset();
     g_lastAnswered.reset();

@@ -47,8 +47,8 @@ struct MessageBoxRecord {
 };
 void SetNextMessageBoxAnswer(int result);
 std::optional<MessageBoxRecord> LastAnsweredMessageBox();
-// Forgets the pending answer and the last record (a test's fixture, so no
-// test sees what an earlier one left).
-void ResetMessageBoxAnswers();
+// Forgets a pending answer and the last record, so one test's boxes never
+// reach the next.
+void ClearMessageBoxAnswers();
 
 } // namespace tq
