@@ -54,6 +54,7 @@ inline constexpr int kTextMouseNotOpened = 700;
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
+inline constexpr int kTextButtonsDefaulted = 704;
 
 class DataStore;
 class DeviceLink;
@@ -136,8 +137,12 @@ public:
 
     // Appends a DeviceTask code to the worker's queue (any thread).
     void QueueTask(int32_t code);
-    // One worker pass on the calling thread (tests without the thread).
-    void RunWorkerPass() { run(); }
+    // One worker pass on the calling thread (tests without the thread),
+    // without the idle wait that follows a pass on the thread.
+    void RunWorkerPass() {
+        if (worker_ != nullptr)
+            worker_->RunOnePass();
+    }
     // The worker, once OnInitDialog made it.
     DeviceWorker* Worker() const { return worker_.get(); }
     // A device notification (udev or the simulated mouse), on the

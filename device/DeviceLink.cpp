@@ -247,7 +247,7 @@ void DeviceLink::Refresh(const std::vector<DeviceFilter>& filters) {
 int DeviceLink::ReadInput(std::span<uint8_t> data, int timeoutMs) {
     std::lock_guard lock(mutex_);
     HidHandle h = opened_ ? ActiveHandle() : nullptr;
-    return h == nullptr ? 0 : hid_->ReadTimeout(h, data, timeoutMs);
+    return h == nullptr ? 0 : hid_->ReadTimeoutWakeable(h, data, timeoutMs);
 }
 
 int DeviceLink::SendFeature(std::span<const uint8_t> data) {

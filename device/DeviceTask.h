@@ -1,10 +1,8 @@
 // DeviceTask: the codes the main window (and the status poll) append to the
 // device worker's queue, and the message the worker posts back after the two
-// write-everything tasks.
+// write-everything tasks. A bottom header: discovery, the status poll and
+// the worker all take the codes from here.
 #pragma once
-
-#include "device/DeviceDiscovery.h"
-#include "device/StatusPoll.h"
 
 #include <cstdint>
 
@@ -32,9 +30,8 @@ inline constexpr int32_t WriteDefaults = 15;
 inline constexpr int32_t FactoryReset = 16;
 } // namespace DeviceTask
 
-static_assert(DeviceTask::DeviceArrived == kTaskDeviceArrived);
-static_assert(DeviceTask::DeviceRemoved == kTaskDeviceRemoved);
-static_assert(DeviceTask::SendDpiLevel == kTaskSendDpiLevel);
+// What a device notification queues when it matches nothing.
+inline constexpr int32_t kNoDeviceTask = 0;
 
 // Posted by the worker (wParam 0) once the wait dialog is ended: lParam 1
 // after task 6, 2 after task 15.

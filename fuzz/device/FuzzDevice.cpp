@@ -117,7 +117,7 @@ struct World {
     NoText text;
     DeviceCommands commands{link, store, window};
     StatusPoll poll{link, store, window, text, [](int32_t task) {
-                        if (task != kTaskSendDpiLevel)
+                        if (task != DeviceTask::SendDpiLevel)
                             std::abort();
                     }};
 

@@ -142,6 +142,23 @@ TEST_F(StatusPollTest, MissingBytesOfAShortReportReadAsZero) {
     EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
 }
 
+// Notifications an exchange read while it waited for its answer are acted
+// on by the next poll, at once and without a read of its own.
+TEST_F(StatusPollTest, NotificationsReadByAnExchangeAreNotLost) {
+    mouse->EmitBattery(60, 1);
+    mouse->EmitLightModeChanged(3);
+    CommandBuffer request{};
+    request[1] = 0x55;
+    request[2] = 0x30;
+    request[3] = 0xA5;
+    ASSERT_TRUE(link.CommandExchange(request));
+    mouse->ClearIoLog();
+    EXPECT_TRUE(poll.Poll()); // no 200 ms wait either
+    EXPECT_EQ(Reads(), 0u);
+    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{60, 1}}));
+    EXPECT_EQ(Config(ConfigKey::light_mode), u"3");
+}
+
 TEST_F(StatusPollTest, NoDeviceReadsNothing) {
     link.CloseAll();
     mouse->EmitBattery(40, 0);
