@@ -36,7 +36,7 @@ bool StatusPoll::Poll() {
     bool kept = false;
     while (link_.TakeNotification(report, length)) {
         kept = true;
-        acted = Handle(report) || acted;
+        acted = Handle(report, length) || acted;
     }
     if (kept)
         return acted;
@@ -52,15 +52,17 @@ bool StatusPoll::Poll() {
                                     Protocol::kReadTimeoutMs);
     if (got <= 0)
         return false;
-    // Whatever did not arrive reads as 0.
-    std::fill(report.begin() + static_cast<long>(std::min<size_t>(static_cast<size_t>(got),
-                                                                  Protocol::kPollReadLength)),
-              report.end(), 0);
-    return Handle(report);
+    const size_t arrived = std::min<size_t>(static_cast<size_t>(got), Protocol::kPollReadLength);
+    std::fill(report.begin() + static_cast<long>(arrived), report.end(), 0);
+    return Handle(report, arrived);
 }
 
-bool StatusPoll::Handle(const std::array<uint8_t, 64>& report) {
+bool StatusPoll::Handle(const std::array<uint8_t, 64>& report, size_t length) {
     using namespace Protocol;
+    // A notification cut before its values is dropped: a value that did not
+    // arrive must not be shown or stored as 0.
+    if (length <= kSecondValueByte)
+        return false;
     if (report[0] != kAnswerMarker || report[1] != kNotificationCode)
         return false;
     if (report[2] == kIgnoredMarker && report[3] == kIgnoredMarker)

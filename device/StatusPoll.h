@@ -37,8 +37,9 @@ public:
     [[nodiscard]] uint8_t LastRate() const { return lastRate_; }
 
 private:
-    // Acts on one report (a notification, or anything else, which is dropped).
-    bool Handle(const std::array<uint8_t, 64>& report);
+    // Acts on one report of which length bytes arrived (a notification, or
+    // anything else, which is dropped).
+    bool Handle(const std::array<uint8_t, 64>& report, size_t length);
     void DpiAndRate(uint8_t level, uint8_t rate);
     void StoreValue(std::u16string_view key, int32_t value);
 

@@ -136,10 +136,18 @@ TEST_F(StatusPollTest, TwoPollsWithin200msReadOnce) {
     EXPECT_EQ(Reads(), 2u);
 }
 
-TEST_F(StatusPollTest, MissingBytesOfAShortReportReadAsZero) {
-    mouse->TruncateReports(9); // the event code arrives, its values do not
+// A notification cut before its values changes nothing: a missing value
+// would otherwise be shown or stored as 0.
+TEST_F(StatusPollTest, NotificationWithoutItsValuesIsDropped) {
+    mouse->TruncateReports(10); // the event code and the first value arrive
+    EXPECT_FALSE(PollOf(Report(0xD0, 77, 1)));
+    EXPECT_FALSE(PollOf(Report(0x10, 3, 2)));
+    EXPECT_TRUE(window.battery.empty());
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
+    mouse->TruncateReports(11);
     EXPECT_TRUE(PollOf(Report(0xD0, 77, 1)));
-    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{77, 1}}));
+    mouse->TruncateReports(0);
 }
 
 // Notifications an exchange read while it waited for its answer are acted
