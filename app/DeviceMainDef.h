@@ -20,19 +20,15 @@ struct DeviceMainDef {
     std::vector<DeviceInfo> mouseList;
     std::vector<DeviceInfo> modeList;
     std::vector<DeviceInfo> activeModeList;
-    std::u16string versionText; // software version of config.xml
 
     int currentPage = 1; // tab item identifier
     float windowScale = 1.0f;
     Tessel::MRect messageRect;
     std::u16string fontName;
-    std::u16string fontName2;
-    uint32_t infoColor = 0xFFB8D3EF;
 
     // Connection display, as last applied on the user-interface thread.
     bool deviceReady = false;
     int32_t connectionMode = -1; // -1 none or not linked; 0 wired, 1/3 receiver, 2 Bluetooth
-    int32_t currentDeviceType = 0;
     int32_t statusTextId = 50;
     bool mouseNotOpened = false;
 

@@ -9,12 +9,11 @@
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
-#include "platform/Autostart.h"
 #include "platform/Folders.h"
-#include "platform/MouseSettingsLauncher.h"
 #include "platform/Text.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
+#include "ui/Cursor.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
@@ -22,6 +21,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 namespace tq {
@@ -31,10 +31,6 @@ using namespace Tessel;
 namespace {
 
 constexpr uint32_t kInfoColor = 0xFFB8D3EF;
-constexpr uint32_t kPanelColor = 0xE60F161E;
-constexpr uint32_t kPanelBorder = 0xFF22313E;
-constexpr int kLayoutFirst = 46;
-constexpr int kLayoutHome = 51;
 
 std::atomic<DeviceMainDlg*> g_mainWindow{nullptr};
 
@@ -49,26 +45,15 @@ constexpr TabItem kTabItems[] = {{kPageHome, 71, u"icon\\tab_home.png"},
                                  {kPageMacros, 74, u"icon\\tab_macro.png"},
                                  {kPageSettings, 76, u"icon\\tab_set.png"}};
 
-// Which layout holds which page: items 1 to 6 map to 51, 46, 47, 48, 49, 50.
-int LayoutOfPage(int page) {
-    return page == kPageHome ? kLayoutHome : kLayoutFirst + page - 2;
-}
-
-// Controls whose caption or tool tip is a language text.
+// Controls of the frame whose caption or tool tip is a language text.
 struct Caption {
     int control;
     int textId;
     bool tooltip;
 };
-constexpr Caption kCaptions[] = {
-    {36, 5, true},     {37, 6, true},     {38, 7, true},     {59, 101, false},  {88, 22, false},
-    {89, 21, false},   {263, 651, false}, {264, 652, false}, {266, 653, false}, {267, 654, false},
-    {269, 657, false}, {270, 658, false}, {276, 659, false}, {279, 650, false}};
-
-// Settings page: captions and panels of our own beside the owned controls.
-constexpr int kGeneralPanel = 277;
-constexpr int kAboutPanel = 278;
-constexpr int kAboutHeader = 279;
+constexpr Caption kCaptions[] = {{kCloseButton, 5, true},    {kMinimizeButton, 6, true},
+                                 {kMaximizeButton, 7, true}, {kProfileCaption, 101, false},
+                                 {kWriteButton, 22, false},  {kReadButton, 21, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -118,178 +103,119 @@ DeviceMainDlg::~DeviceMainDlg() {
 
 void DeviceMainDlg::InitUI(const MRect& client) {
     fontName = u"Open Sans Semibold";
-    fontName2 = u"Open Sans Semibold";
     BuildMainFrame(client);
-    BuildHomePage();
-    BuildProfileCombo();
-    // The key, DPI and macro pages build themselves into layouts 46 to 48.
-    BuildKeyPageButtons();
-    BuildSettingsPage();
+    BuildPages();
     ApplyLanguage();
     ApplyConnectionDisplay(DeviceState{});
 }
 
 void DeviceMainDlg::BuildMainFrame(const MRect& client) {
-    if (auto* background = Create<MPicture>(30, client))
+    if (auto* background = Create<MPicture>(kBackground, client))
         background->SetImage(u"background.png");
-    if (auto* page = Create<MPicture>(31, {}))
+    if (auto* page = Create<MPicture>(kPagePicture, {}))
         page->SetVisible(false);
-    Create<CArea>(32, {});
-    if (auto* logo = Create<MPicture>(33, {}))
+    Create<CArea>(kTitleArea, {});
+    if (auto* logo = Create<MPicture>(kLogo, {}))
         logo->SetImage(u"logo\\logo.png");
-    Create<MPicture>(34, {});
-    if (auto* title = MakeText(*this, 35, kAppTitle, 18, nullptr)) {
+    Create<MPicture>(kTitlePicture, {});
+    if (auto* title = MakeText(*this, kTitle, kAppTitle, 18, nullptr)) {
         title->SetAlignment(kAlignCenter);
         title->SetFontName(fontName);
     }
     const struct {
         int id;
         const char16_t* image;
-    } sysButtons[] = {
-        {36, u"sysbtn_close.png"}, {38, u"sysbtn_maximize.png"}, {37, u"sysbtn_min.png"}};
+    } sysButtons[] = {{kCloseButton, u"sysbtn_close.png"},
+                      {kMaximizeButton, u"sysbtn_maximize.png"},
+                      {kMinimizeButton, u"sysbtn_min.png"}};
     for (const auto& b : sysButtons)
         if (auto* button = Create<CImageButton>(b.id, {}))
             button->SetImage(b.image, 4);
-    if (auto* battery = Create<BatteryCtrl>(40, {}))
+    if (auto* battery = Create<BatteryCtrl>(kBattery, {}))
         battery->SetImages(u"icon\\icon_battery_bkg.png", u"icon\\icon_batteryvalue.png",
                            u"icon\\icon_charge.png");
-    if (auto* state = Create<CDeviceState>(41, {})) {
+    if (auto* state = Create<CDeviceState>(kStatusLabel, {})) {
         state->SetImage(u"img_state.png", 4);
         state->SetFontWidth(14);
     }
-    MakeText(*this, 42, u"1.2.0.1", 12, nullptr);
-    if (auto* note = MakeText(*this, 43, u"Every change is saved as you make it.", 12, nullptr)) {
+    MakeText(*this, kVersionText, u"1.2.0.1", 12, nullptr);
+    if (auto* note =
+            MakeText(*this, kFooter, u"Every change is saved as you make it.", 12, nullptr)) {
         note->SetAlignment(kAlignCenter);
         note->SetTextColor(0xFF6F8499);
     }
-    Create<CTextButton>(44, {});
-    for (int id = kLayoutFirst; id <= kLayoutHome; ++id)
+    Create<CTextButton>(kLinkButton, {});
+    for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         if (auto* layout = Create<MTabLayout>(id, {}))
-            layout->SetVisible(id == kLayoutHome);
-    if (auto* tabs = Create<MTabCtrl>(45, {})) {
+            layout->SetVisible(id == kHomeLayout);
+    if (auto* tabs = Create<MTabCtrl>(kTabControl, {})) {
         tabs->SetItemSize(60, 60);
-        for (const TabItem& item : kTabItems)
+        for (const TabItem& item : kTabItems) {
             tabs->AddItem(item.id, {}, item.icon);
+            tabs->SetItemPage(item.id, GetControl(LayoutOfPage(item.id)));
+        }
     }
 }
 
-void DeviceMainDlg::BuildHomePage() {
-    MControl* home = GetControl(kLayoutHome);
-    if (auto* mouse = Create<MPicture>(52, {}, {}, home))
-        mouse->SetImage(u"device\\img_mouse.png");
-    if (auto* area = Create<MPicture>(53, {}, {}, home))
-        area->SetImage(u"img_area3.png");
-    for (int id : {54, 56})
-        if (auto* text = MakeText(*this, id, {}, 20, home)) {
-            text->SetFontName(fontName);
-            text->SetAlignment(kAlignCenter);
-            text->SetTextColor(kInfoColor);
-            text->SetMultiLine(true);
-        }
+// The pages in the order they are built: the home page, then the key, DPI,
+// macro and settings pages. The profile combo box over them and the key
+// page's write and read buttons belong to the window.
+void DeviceMainDlg::BuildPages() {
+    homePage_ = std::make_unique<HomePage>(*this);
+    AddPage(kPageHome, *homePage_);
+    BuildProfileCombo();
+    BuildKeyPageButtons();
+    settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
+    AddPage(kPageSettings, *settingsPage_);
 }
 
-void DeviceMainDlg::BuildSettingsPage() {
-    MControl* page = PageLayout(kPageSettings);
-    for (int id : {kGeneralPanel, kAboutPanel})
-        if (auto* panel = Create<CRoundArea>(id, {}, {}, page)) {
-            panel->SetBkColor(kPanelColor);
-            panel->SetBorderColor(kPanelBorder);
-            panel->SetRadius(12);
-        }
-    if (auto* header = MakeText(*this, kAboutHeader, {}, 16, page))
-        header->SetTextColor(0xFFFFFFFF);
-    for (int id : {263, 264, 266, 267, 269, 270})
-        MakeText(*this, id, {}, 14, page);
-    for (int id : {260, 261, 262})
-        if (auto* value = MakeText(*this, id, {}, 14, page)) {
-            value->SetAlignment(kAlignRight);
-            value->SetTextColor(0xFFFFFFFF);
-        }
-    if (auto* receiver = GetControl<MText>(261))
-        receiver->SetTitle(u"0.0.0");
-    if (auto* autostart = Create<CSwitchButton>(265, {}, {}, page)) {
-        autostart->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
-        autostart->SetCheck(Autostart().Exists());
-    }
-    if (auto* language = Create<MComboBox>(268, {}, {}, page)) {
-        language->AddItem(u"English", kEnglishLanguageId);
-        language->SelectData(CurrentLanguageId());
-    }
-    if (auto* open = Create<MButton>(276, {}, {}, page))
-        open->SetImage(u"img_button.png", 4);
+void DeviceMainDlg::AddPage(int page, Page& built) {
+    if (MControl* layout = PageLayout(page))
+        built.Build(*layout);
+    pages_.push_back({page, &built});
 }
 
 // ---- Layout ------------------------------------------------------------------
 
 void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     const int width = right - left;
-    const int height = bottom - top;
-    windowScale = static_cast<float>(height) / 780.0f;
+    windowScale = static_cast<float>(bottom - top) / 780.0f;
+    LayoutMainFrame(right, bottom);
+    for (const HostedPage& hosted : pages_)
+        hosted.page->Layout(right, bottom, windowScale);
+
+    messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
+    if (connectionMode == kModeBluetooth)
+        SetMessage(LookUpText(kBluetoothMessageText), messageRect,
+                   static_cast<int>(16 * windowScale));
+}
+
+void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     auto place = [this](int id, MRect rect) {
         if (MControl* control = GetControl(id))
             control->SetRect(rect);
     };
-    const int column = (width - 300) / 2;
-    place(30, {0, 0, right, bottom});
-    if (auto* page = GetControl<MPicture>(31)) {
+    const int column = (right - 300) / 2;
+    place(kBackground, {0, 0, right, bottom});
+    if (auto* page = GetControl<MPicture>(kPagePicture)) {
         const MSize size = page->GetImageSize();
         if (size.width > 1)
             page->SetRect({right - size.width - 150, 120, right - 150, 120 + size.height});
     }
-    place(35, {column, 5, column + 300, 35});
-    place(36, {right - 50, 10, right - 30, 30});
-    place(37, {right - 86, 10, right - 66, 30});
-    place(40, {21, 6, 86, 34});
-    place(41, {91, 5, 191, 32});
-    place(43, {column, bottom - 40, column + 320, bottom - 10});
-    place(44, {right - 220, bottom - 40, right, bottom - 10});
-    for (int id = kLayoutFirst; id <= kLayoutHome; ++id)
+    place(kTitle, {column, 5, column + 300, 35});
+    place(kCloseButton, {right - 50, 10, right - 30, 30});
+    place(kMinimizeButton, {right - 86, 10, right - 66, 30});
+    place(kBattery, {21, 6, 86, 34});
+    place(kStatusLabel, {91, 5, 191, 32});
+    place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
+    place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
+    for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         place(id, {1, 110, right - 1, bottom - 50});
-    place(45, {20, 40, 380, 100});
-    if (auto* mouse = GetControl<MPicture>(52)) {
-        const MSize size = mouse->GetImageSize();
-        const int x = (width - size.width) / 2;
-        const int y = (height - size.height) / 2;
-        mouse->SetRect({x, y, x + size.width, y + size.height});
-    }
-    const int cx = width / 2;
-    const int cy = height / 2;
-    place(53, {cx - 150, cy - 100, cx + 150, cy - 40});
-    place(54, {cx - 150, cy - 100, cx + 150, cy - 40});
-    place(56, {column, bottom - 140, column + 320, bottom - 80});
+    place(kTabControl, {20, 40, 380, 100});
     place(kProfileCaption, {right - 480, 55, right - 380, 85});
     place(kProfileCombo, {right - 370, 52, right - 190, 88});
     place(kReadButton, {right - 340, bottom - 110, right - 200, bottom - 70});
     place(kWriteButton, {right - 180, bottom - 110, right - 40, bottom - 70});
-    LayoutSettingsPage(right, bottom);
-
-    messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
-    if (connectionMode == 2)
-        SetMessage(LookUpText(56), messageRect, static_cast<int>(16 * windowScale));
-}
-
-void DeviceMainDlg::LayoutSettingsPage(int right, int) {
-    const int dx = std::max(0, (right - kWidth) / 2);
-    auto place = [this, dx](int id, int l, int t, int r, int b) {
-        if (MControl* control = GetControl(id))
-            control->SetRect({l + dx, t, r + dx, b});
-    };
-    place(kGeneralPanel, 60, 150, 540, 400);
-    place(269, 90, 180, 320, 214);
-    place(268, 330, 181, 510, 213);
-    place(267, 90, 250, 320, 284);
-    place(265, 466, 256, 510, 278);
-    place(270, 90, 320, 320, 354);
-    place(276, 390, 321, 510, 353);
-
-    place(kAboutPanel, 580, 150, 1060, 400);
-    place(kAboutHeader, 610, 170, 1030, 204);
-    place(263, 610, 230, 840, 264);
-    place(260, 840, 230, 1030, 264);
-    place(264, 610, 280, 840, 314);
-    place(261, 840, 280, 1030, 314);
-    place(266, 610, 330, 840, 364);
-    place(262, 840, 330, 1030, 364);
 }
 
 // ---- Language ------------------------------------------------------------------
@@ -304,33 +230,22 @@ void DeviceMainDlg::ApplyLanguage() {
         else if (auto* text = dynamic_cast<MControlFont*>(control))
             text->SetTitle(LookUpText(caption.textId));
     }
-    if (auto* state = GetControl<CDeviceState>(41))
+    if (auto* battery = GetControl(kBattery))
+        battery->SetAccessibleName(LookUpText(740));
+    if (auto* state = GetControl<CDeviceState>(kStatusLabel))
         state->SetTitle(LookUpText(statusTextId));
-    if (auto* text = GetControl<MText>(kNoDeviceText))
-        text->SetTitle(LookUpText(mouseNotOpened ? kTextMouseNotOpened : 57));
-    if (auto* tabs = GetControl<MTabCtrl>(45))
+    if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
-    // The pages of the other subsystems re-title their controls here.
+    for (const HostedPage& hosted : pages_)
+        hosted.page->ApplyLanguage();
 }
 
-void DeviceMainDlg::OnLanguageChange() {
-    auto* combo = GetControl<MComboBox>(268);
-    if (combo == nullptr)
-        return;
-    if (deviceReady && connectionMode != 2) {
-        const auto id = static_cast<int32_t>(combo->GetCurData());
-        SetCurrentLanguageId(id);
-        (void)AppSettings().StoreLanguageId(id);
-        Manager::SetFontName(u"Open Sans Semibold");
-        fontName = u"Open Sans Semibold";
-        fontName2 = u"Open Sans Semibold";
-        ApplyLanguage();
-        RefreshProfileList(); // the profile names are language texts
-        return;
-    }
-    combo->SelectData(CurrentLanguageId());
-    ShowMessageBox(LookUpText(deviceReady ? 56 : 57), this, LookUpText(576), kMessageBoxOk);
+// The settings page made another language current.
+void DeviceMainDlg::OnLanguageChanged() {
+    fontName = u"Open Sans Semibold";
+    ApplyLanguage();
+    RefreshProfileList(); // the profile names are language texts
 }
 
 // ---- Device display --------------------------------------------------------------
@@ -366,7 +281,6 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
     const ConnectionDisplay& row = state.display;
     deviceReady = state.deviceReady;
     connectionMode = state.devicePresent ? state.connectionMode : -1;
-    currentDeviceType = kActiveDeviceType;
     activeModeList = state.activeModes;
     mouseNotOpened = state.mouseNotOpened;
 
@@ -386,19 +300,11 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
         }
         OnTabChange(row.selectedTab);
     }
-    if (auto* text = GetControl<MText>(kNoDeviceText))
-        text->SetTitle(LookUpText(mouseNotOpened ? kTextMouseNotOpened : 57));
-    for (int id : {kNoDevicePicture, kNoDeviceText})
-        if (MControl* control = GetControl(id))
-            control->SetVisible(row.noDeviceShown);
+    if (homePage_ != nullptr)
+        homePage_->ShowConnection(row, mouseNotOpened);
     for (int id = kFirstActionButton; id <= kLastActionButton; ++id)
         if (MControl* control = GetControl(id))
             control->SetVisible(row.actionButtonsShown);
-    // Without a configurable mouse there is neither a mouse picture nor a
-    // battery level to show.
-    for (int id : {40, 52})
-        if (MControl* control = GetControl(id))
-            control->SetVisible(!row.noDeviceShown);
     if (row.bluetoothMessage)
         SetMessage(LookUpText(kBluetoothMessageText), messageRect,
                    static_cast<int>(16 * windowScale));
@@ -459,7 +365,7 @@ void DeviceMainDlg::Record(PageRefresh refresh) {
 
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
     PostChange([this, level, state] {
-        if (auto* battery = GetControl<BatteryCtrl>(40)) {
+        if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
             battery->SetValue(level);
             battery->SetCharging(state == 1);
         }
@@ -467,37 +373,24 @@ void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
 }
 
 void DeviceMainDlg::SetVersionLabel(int index, std::u16string_view text) {
-    if (index < 0 || index > 1)
-        return;
-    PostChange([this, id = 260 + index, title = std::u16string(text)] {
-        if (auto* label = GetControl<MText>(id))
-            label->SetTitle(title);
+    PostChange([this, index, title = std::u16string(text)] {
+        if (settingsPage_ != nullptr)
+            settingsPage_->SetVersionLabel(index, title);
     });
 }
 
-// The performance page owns the light-mode combo box, the DPI level
-// controls and the report-rate buttons; until it is built they are absent
-// and these changes find nothing to change.
+// The light mode, the active DPI level and the report rate as the mouse
+// reports them; the performance page shows them once it is built.
 void DeviceMainDlg::SelectLightMode(int32_t mode) {
-    PostChange([this, mode] {
-        if (auto* combo = GetControl<MComboBox>(113))
-            combo->SelectData(mode);
-    });
+    PostChange([mode] { (void)mode; });
 }
 
-void DeviceMainDlg::SelectDpiControl(int32_t controlId) {
-    PostChange([this, controlId] {
-        if (auto* level = GetControl<CCheckButton>(controlId))
-            level->SetCheck(true);
-    });
+void DeviceMainDlg::SelectDpiLevel(int32_t level) {
+    PostChange([level] { (void)level; });
 }
 
-void DeviceMainDlg::CheckRateButton(int32_t buttonId) {
-    PostChange([this, buttonId] {
-        for (int id = kRate125Button; id <= kRate1000Button; ++id)
-            if (auto* button = GetControl<CCheckButton>(id))
-                button->SetCheck(id == buttonId);
-    });
+void DeviceMainDlg::CheckReportRate(int32_t rateCode) {
+    PostChange([rateCode] { (void)rateCode; });
 }
 
 // The store work runs here on the worker; the current profile is set before
@@ -583,10 +476,10 @@ void DeviceMainDlg::LoadCatalogue() {
     activeModeList.clear();
     if (!catalogue.hasVersion)
         return;
-    versionText = catalogue.version;
-    for (int id : {42, 262})
-        if (auto* label = GetControl<MText>(id))
-            label->SetTitle(versionText);
+    if (auto* label = GetControl<MText>(kVersionText))
+        label->SetTitle(catalogue.version);
+    if (settingsPage_ != nullptr)
+        settingsPage_->SetSoftwareVersion(catalogue.version);
 }
 
 void DeviceMainDlg::OpenDeviceDatabase() {
@@ -619,6 +512,18 @@ void DeviceMainDlg::RegisterForDeviceNotifications() {
             OnDeviceChange(*event);
     });
     hotPlugWatch_ = std::move(notifier);
+}
+
+// Where no typing into other windows is possible (Wayland without X11, no
+// display), the first emoji request says so once, on screen and in the log.
+void DeviceMainDlg::WatchTextOutput() {
+    auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text);
+    if (unavailable == nullptr)
+        return;
+    unavailable->SetFirstRefusalNotice([this] {
+        std::fprintf(stderr, "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
+        PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
+    });
 }
 
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
@@ -668,7 +573,7 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const bool apply = lParam == kWriteDoneApply;
     const int32_t title = apply ? 115 : 112;
     if (AllWentThrough(outcome)) {
-        ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
+        tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
     std::u16string message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
@@ -678,7 +583,7 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     if (!outcome.buttonsDefaulted.empty())
         message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
                                   ButtonListText(outcome.buttonsDefaulted));
-    ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
+    tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
 // ---- Notifications ---------------------------------------------------------------
@@ -688,7 +593,7 @@ MControl* DeviceMainDlg::PageLayout(int page) const {
 }
 
 void DeviceMainDlg::OnTabChange(int position) {
-    auto* tabs = GetControl<MTabCtrl>(45);
+    auto* tabs = GetControl<MTabCtrl>(kTabControl);
     if (tabs == nullptr)
         return;
     const int page = tabs->GetItemID(position);
@@ -696,10 +601,10 @@ void DeviceMainDlg::OnTabChange(int position) {
         return;
     const int previous = currentPage;
     currentPage = page;
-    for (int id = kLayoutFirst; id <= kLayoutHome; ++id)
+    for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         if (MControl* layout = GetControl(id))
             layout->SetVisible(id == LayoutOfPage(page));
-    if (MControl* picture = GetControl(31)) {
+    if (MControl* picture = GetControl(kPagePicture)) {
         if (page == kPageHome)
             picture->SetVisible(false);
         else if (previous == kPageHome)
@@ -709,32 +614,18 @@ void DeviceMainDlg::OnTabChange(int position) {
 
 void DeviceMainDlg::OnMaximizeButton() {
     OnMaximize();
-    if (auto* button = GetControl<CImageButton>(38))
+    if (auto* button = GetControl<CImageButton>(kMaximizeButton))
         button->SetImage(IsZoomed() ? u"sysbtn_restore.png" : u"sysbtn_maximize.png", 4);
 }
 
-void DeviceMainDlg::OnAutostartSwitch() {
-    auto* autostart = GetControl<CSwitchButton>(265);
-    if (autostart == nullptr)
-        return;
-    Autostart entry;
-    // Failures are not reported: the switch keeps what the user chose.
-    if (autostart->GetCheck())
-        (void)entry.Enable(ExecutablePath());
-    else
-        (void)entry.Disable();
-}
-
 intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
-    if (id == 45) {
+    if (id == kTabControl) {
         OnTabChange(static_cast<int>(param));
         return 0;
     }
-    if (id == 268) {
-        if (code == kNotifyClick)
-            OnLanguageChange();
-        return 0;
-    }
+    for (const HostedPage& hosted : pages_)
+        if (hosted.page->OnNotify(id, code, param))
+            return 0;
     if (code != kNotifyClick)
         return 0;
     switch (id) {
@@ -747,34 +638,30 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     case kReadButton:
         RunWithWaitDialog(DeviceTask::ReadAll);
         break;
-    case 36:
+    case kCloseButton:
         Manager::ExitProcess(0);
         break;
-    case 37:
+    case kMinimizeButton:
         OnMinimize();
         break;
-    case 38:
+    case kMaximizeButton:
         OnMaximizeButton();
         break;
-    case 44:
+    case kLinkButton:
         // Opens an empty file name: nothing to open on this system.
         break;
-    case 265:
-        OnAutostartSwitch();
-        break;
-    case 276:
-        (void)OpenMouseSettings();
-        break;
     default:
-        // The pages of the other subsystems take their controls here.
         break;
     }
     return 0;
 }
 
+// The shown page reloads what may have changed outside meanwhile.
+// The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
-    // The pointer-settings section reloads here when the settings page shows.
-    (void)active;
+    for (const HostedPage& hosted : pages_)
+        if (hosted.tab == currentPage)
+            hosted.page->OnActivate(active);
     return 0;
 }
 
@@ -787,26 +674,34 @@ void DeviceMainDlg::ComeForward() {
 void DeviceMainDlg::ShowTrayMenu() {
     MenuWnd menu;
     menu.Create(this);
-    menu.AddMenu(100, LookUpText(12));
+    menu.AddMenu(kCommandExit, LookUpText(12));
+    // At the pointer, as a notification icon's menu opens; the window's
+    // centre where the platform does not tell where the pointer is.
     const MRect r = GetWindowRect();
-    if (menu.TrackPopup({r.left + r.Width() / 2, r.top + r.Height() / 2}) == 100)
-        OnWindowMessage(kMsgCommand, 100, 0);
+    const MPoint at =
+        CursorPosition().value_or(MPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
+    if (menu.TrackPopup(at) == static_cast<int>(kCommandExit))
+        OnWindowMessage(kMsgCommand, kCommandExit, 0);
 }
 
 intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    intptr_t result = 0;
+    for (const HostedPage& hosted : pages_)
+        if (hosted.page->OnWindowMessage(message, wParam, lParam, result))
+            return result;
     switch (message) {
     case kMsgCommand:
-        if (wParam == 100)
+        if (wParam == kCommandExit)
             Manager::ExitProcess(0);
         return 0;
     case kMsgTrayCallback:
-        if (lParam == 513 || lParam == 515)
+        if (lParam == kTrayLeftDown || lParam == kTrayLeftDoubleClick)
             ComeForward();
-        else if (lParam == 517)
+        else if (lParam == kTrayRightUp)
             ShowTrayMenu();
         return 0;
     case kMsgExternalExit:
-        if (lParam == 610)
+        if (lParam == kExternalExitCode)
             Manager::ExitProcess(0);
         return 0;
     case kMsgTaskDone:
@@ -826,6 +721,28 @@ intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intp
     return MDialog::OnWindowMessage(message, wParam, lParam);
 }
 
+// ---- What the pages ask of the window ------------------------------------------
+
+int DeviceMainDlg::ShowMessageBox(std::u16string_view message, std::u16string_view title,
+                                  int kind) {
+    return tq::ShowMessageBox(message, this, title, kind);
+}
+
+void DeviceMainDlg::ShowTransientMessage(std::u16string_view text) {
+    SetMessage(text, messageRect, static_cast<int>(16 * windowScale));
+}
+
+// No reader is attached to this window yet: nothing can be heard.
+bool DeviceMainDlg::RegisterInput(RawInputSink&) {
+    return false;
+}
+
+void DeviceMainDlg::ReleaseInput() {}
+
+bool DeviceMainDlg::InputIsSystemWide() const {
+    return false;
+}
+
 bool DeviceMainDlg::OnInitDialog() {
     MDialog::OnInitDialog();
     SetIcon(u"logo\\logo.png");
@@ -841,7 +758,12 @@ bool DeviceMainDlg::OnInitDialog() {
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
                                              *devices_.clock, modeList, *this);
     RegisterForDeviceNotifications();
+    WatchTextOutput();
     // The one refresh on this thread: the window opens knowing the mouse.
+    if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
+        battery->SetValue(0);
+        battery->SetCharging(false);
+    }
     const DeviceState state = RefreshDeviceState(modeList, *devices_.link);
     devicePresent.store(state.devicePresent);
     ApplyConnectionDisplay(state);

@@ -1,7 +1,6 @@
 // The main window: title bar, battery and connection state, the tab control
-// with its pages, the home page and the settings page's own controls. It
-// routes control notifications, answers the private window messages, and is
-// the device worker's thread object: its passes run the worker's tasks.
+// and the pages it hosts. It routes control notifications, answers the private window messages, and
+// is the device worker's thread object: its passes run the worker's tasks.
 //
 // Threads: every control handler runs on the user-interface thread. The
 // worker calls the WorkerWindow operations on its own thread; each control
@@ -9,19 +8,24 @@
 // worker made it, and the worker never touches a widget. The window joins
 // the worker before anything the worker uses is destroyed.
 //
-// The key, performance and macro pages of the other subsystems attach here
-// later: until then their refreshes are recorded (PageRefreshLog) and do
-// nothing else.
+// The pages are classes of their own (the home page here, the others in
+// their folders); the window builds them into their tab layouts, offers them
+// every notification and forwards the worker's refreshes to them. Every
+// refresh is also recorded (PageRefreshLog) in the order it arrived.
 #pragma once
+#include "app/ControlIds.h"
 #include "app/DeviceMainDef.h"
+#include "app/HomePage.h"
 #include "app/WaitDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceWorker.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "settings/SettingsPage.h"
 #include "store/DataStore.h"
 #include "ui/MDialog.h"
+#include "ui/Page.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,29 +36,13 @@ class QObject;
 
 namespace tq {
 
-// Private window messages.
-inline constexpr unsigned kMsgCommand = 0x0111; // WM_COMMAND
-inline constexpr unsigned kMsgTrayCallback = 1690;
-inline constexpr unsigned kMsgExternalExit = 1691;
-inline constexpr unsigned kMsgTaskDone = 1714;
-inline constexpr unsigned kMsgApplyLanguage = 2022;
-// Ours: plug (wParam 1) or unplug (wParam 0) the simulated mouse, sent by a
-// later start with --sim-plug or --sim-unplug; ignored without --simulate.
-inline constexpr unsigned kMsgSimulatedPlug = 1790;
-
-// Controls of the window that the device tasks use.
-inline constexpr int kProfileCaption = 59;
-inline constexpr int kProfileCombo = 60;
-inline constexpr int kWriteButton = 88; // apply every setting (task 6)
-inline constexpr int kReadButton = 89;  // read every setting (task 7)
-
-// Texts of our own: the home page when the mouse cannot be opened, and the
-// message box when the mouse did not take every setting.
-inline constexpr int kTextMouseNotOpened = 700;
+// Texts of our own: the message box when the mouse did not take every
+// setting, and the note that emoji cannot be typed on this desktop.
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
 inline constexpr int kTextButtonsDefaulted = 704;
+inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;
 class DeviceLink;
@@ -88,17 +76,11 @@ enum class PageRefresh {
     MacroEditingHidden
 };
 
-// Pages by tab item identifier, and the layout that holds each.
-inline constexpr int kPageHome = 1;
-inline constexpr int kPageKeys = 2;
-inline constexpr int kPageDpi = 3;
-inline constexpr int kPageMacros = 4;
-inline constexpr int kPageSettings = 6;
-
 class DeviceMainDlg : public Tessel::MDialog,
                       public CThreadBasic,
                       public DeviceMainDef,
-                      public WorkerWindow {
+                      public WorkerWindow,
+                      public PageHost {
 public:
     static constexpr int kWidth = 1121;
     static constexpr int kHeight = 780;
@@ -122,13 +104,13 @@ public:
     void ComeForward();
 
     int CurrentPage() const { return currentPage; }
-    float WindowScale() const { return windowScale; }
+    float WindowScale() const override { return windowScale; }
     const Tessel::MRect& MessageRect() const { return messageRect; }
 
     // Device state as the connection display sets it; -1: no connection,
     // otherwise the connection mode (0 wired, 1/3 receiver, 2 Bluetooth).
-    bool IsDeviceReady() const { return deviceReady; }
-    int ConnectionMode() const { return connectionMode; }
+    bool IsDeviceReady() const override { return deviceReady; }
+    int32_t ConnectionMode() const override { return connectionMode; }
     void SetDeviceState(bool ready, int connectionMode);
 
     // The busy dialog over this window; ended from any thread.
@@ -136,7 +118,7 @@ public:
     WaitDlg* HeldWaitDialog() const { return wait_.Held(); }
 
     // Appends a DeviceTask code to the worker's queue (any thread).
-    void QueueTask(int32_t code);
+    void QueueTask(int32_t code) override;
     // One worker pass on the calling thread (tests without the thread),
     // without the idle wait that follows a pass on the thread.
     void RunWorkerPass() {
@@ -167,8 +149,8 @@ public:
     void SetVersionLabel(int index, std::u16string_view text) override;
     void SetCurrentLightMode(int32_t mode) override { currentLightMode.store(mode); }
     void SelectLightMode(int32_t mode) override;
-    void SelectDpiControl(int32_t controlId) override;
-    void CheckRateButton(int32_t buttonId) override;
+    void SelectDpiLevel(int32_t level) override;
+    void CheckReportRate(int32_t rateCode) override;
     void RefreshProfileList() override;
     void RefreshKeyPage() override;
     void RefreshMacroList() override;
@@ -181,6 +163,15 @@ public:
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
     void RefreshPointerSettings() override;
     void HideMacroEditing() override;
+
+    // PageHost, on the user-interface thread.
+    Tessel::MDialog& Dialog() override { return *this; }
+    void RunTaskWithWait(int32_t code) override { RunWithWaitDialog(code); }
+    int ShowMessageBox(std::u16string_view message, std::u16string_view title, int kind) override;
+    void ShowTransientMessage(std::u16string_view text) override;
+    bool RegisterInput(RawInputSink& sink) override;
+    void ReleaseInput() override;
+    bool InputIsSystemWide() const override;
 
 protected:
     void run() override;
@@ -200,14 +191,14 @@ private:
     void ShowWriteDone(intptr_t lParam);
 
     void BuildMainFrame(const Tessel::MRect& client);
-    void BuildHomePage();
-    void BuildSettingsPage();
-    void LayoutSettingsPage(int right, int bottom);
+    void BuildPages();
+    void AddPage(int page, Page& built);
+    void LayoutMainFrame(int right, int bottom);
     void OnTabChange(int position);
     void OnMaximizeButton();
-    void OnAutostartSwitch();
-    void OnLanguageChange();
+    void OnLanguageChanged();
     void ShowTrayMenu();
+    void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 
     MainWindowDevices devices_;
@@ -225,6 +216,15 @@ private:
     DeviceResult writeOutcome_; // of the last write task, user-interface thread
     std::vector<PageRefresh> pageRefreshes_;
     WaitDialogHolder wait_;
+
+    // The pages, each built into its tab layout; pages_ in building order.
+    std::unique_ptr<HomePage> homePage_;
+    std::unique_ptr<SettingsPage> settingsPage_;
+    struct HostedPage {
+        int tab;
+        Page* page;
+    };
+    std::vector<HostedPage> pages_;
 };
 
 // The one main window of the process, once it exists.

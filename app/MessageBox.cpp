@@ -26,6 +26,8 @@ CUIMessageBox::~CUIMessageBox() = default;
 bool CUIMessageBox::OnInitDialog() {
     MDialog::OnInitDialog();
     SetTopMost(true);
+    if (Tessel::MControl* ok = GetControl(33))
+        ok->SetFocus();
     return true;
 }
 
@@ -75,6 +77,18 @@ intptr_t CUIMessageBox::OnMessage(int id, int code, intptr_t) {
     else if (id == 34)
         DoCancel();
     return 0;
+}
+
+bool CUIMessageBox::OnKey(const Tessel::KeyPress& key) {
+    if (key.Plain(Tessel::Key::kReturn)) {
+        DoOK();
+        return true;
+    }
+    if (key.Plain(Tessel::Key::kEscape)) {
+        EndDialog(kind_ == kMessageBoxOkCancel ? Tessel::kDoCancel : Tessel::kDoOK);
+        return true;
+    }
+    return MDialog::OnKey(key);
 }
 
 int ShowMessageBox(std::u16string_view message, Tessel::MWindow* owner, std::u16string_view title,

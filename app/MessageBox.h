@@ -1,6 +1,9 @@
 // The application's own message box: a title, a message and one or two
 // buttons. Kind 0: one button (result 1). Kind 4: two buttons, the left one
-// gives 1, the right one 2 (callers read 2 as a refusal).
+// gives 1, the right one 2 (callers read 2 as a refusal). From the keyboard
+// the left button has the focus at first; Return takes the focused button
+// (the left one, 1, unless Tab moved on) and Esc gives 2, or 1 where the
+// box has one answer only.
 #pragma once
 #include "ui/MDialog.h"
 #include <optional>
@@ -20,6 +23,7 @@ public:
     void InitUI(const Tessel::MRect& client) override;
     void UISize(int, int, int, int) override {}
     intptr_t OnMessage(int id, int code, intptr_t param) override;
+    bool OnKey(const Tessel::KeyPress& key) override;
     int OnDestroy() override { return 0; }
 
     int GetKind() const { return kind_; }

@@ -5,46 +5,8 @@
 
 namespace tq {
 
-std::optional<SimulationKind> ParseSimulateOption(std::string_view argument) {
-    constexpr std::string_view kOption = "--simulate";
-    if (!argument.starts_with(kOption))
-        return std::nullopt;
-    std::string_view kind = argument.substr(kOption.size());
-    if (kind.empty())
-        return SimulationKind::Wired;
-    if (!kind.starts_with('='))
-        return std::nullopt;
-    kind.remove_prefix(1);
-    if (kind == "wired")
-        return SimulationKind::Wired;
-    if (kind == "receiver")
-        return SimulationKind::Receiver;
-    if (kind == "receiver-unlinked")
-        return SimulationKind::ReceiverUnlinked;
-    if (kind == "bluetooth")
-        return SimulationKind::Bluetooth;
-    return std::nullopt;
-}
-
 Simulation::Simulation(SimulationKind kind, Clock& clock)
-    : mouse_(std::make_shared<SimulatedMouse>(clock)) {
-    mouse_->SetLatencyMs(1);
-    switch (kind) {
-    case SimulationKind::Wired:
-        iface_ = SimInterface::Wired;
-        break;
-    case SimulationKind::Receiver:
-    case SimulationKind::ReceiverUnlinked:
-        iface_ = SimInterface::Receiver;
-        mouse_->SetReceiverMode(1);
-        mouse_->SetReceiverLinked(kind == SimulationKind::Receiver);
-        break;
-    case SimulationKind::Bluetooth:
-        iface_ = SimInterface::Bluetooth;
-        break;
-    }
-    mouse_->Plug(iface_);
-}
+    : mouse_(MakeSimulatedMouse(kind, clock, iface_)) {}
 
 Simulation::~Simulation() {
     mouse_->SetHotPlugCallback(nullptr);

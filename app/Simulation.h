@@ -5,6 +5,7 @@
 #pragma once
 
 #include "device/sim/SimulatedMouse.h"
+#include "device/sim/SimulationKind.h"
 
 #include <memory>
 #include <optional>
@@ -17,12 +18,6 @@ class DeviceMainDlg;
 // Makes the mouse's plug and unplug reach the window's device notifications
 // as the udev monitor's events would (posted to the window's thread).
 void AttachHotPlug(SimulatedMouse& mouse, DeviceMainDlg& window);
-
-enum class SimulationKind { Wired, Receiver, ReceiverUnlinked, Bluetooth };
-
-// "--simulate" (wired) or "--simulate=wired|receiver|receiver-unlinked|
-// bluetooth"; nothing for any other argument or an unknown kind.
-std::optional<SimulationKind> ParseSimulateOption(std::string_view argument);
 
 class Simulation {
 public:
@@ -41,8 +36,9 @@ public:
     void Toggle() { SetPlugged(!mouse_->IsPlugged(iface_)); }
 
 private:
-    std::shared_ptr<SimulatedMouse> mouse_;
+    // Set while mouse_ is made, so declared first.
     SimInterface iface_ = SimInterface::Wired;
+    std::shared_ptr<SimulatedMouse> mouse_;
 };
 
 } // namespace tq

@@ -6,6 +6,12 @@
 
 namespace tq {
 
+bool UnavailableTextOutput::SendUnit(char16_t) {
+    if (!told_.exchange(true) && notice_)
+        notice_();
+    return false;
+}
+
 std::unique_ptr<TextOutput> CreateSystemTextOutput() {
 #ifdef TQ_HAVE_XTEST
     auto x11 = std::make_unique<X11TextOutput>();

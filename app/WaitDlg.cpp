@@ -1,5 +1,6 @@
 #include "app/WaitDlg.h"
 
+#include "i18n/Language.h"
 #include "ui/Manager.h"
 #include "ui/TextControls.h"
 
@@ -23,6 +24,7 @@ void WaitDlg::InitUI(const Tessel::MRect&) {
         gif->SetImage(u"loading.gif");
         gif->SetRunState(true, false);
         gif->AddMTimer();
+        gif->SetAccessibleName(LookUpText(741));
     }
 }
 

@@ -1,5 +1,6 @@
 // The busy dialog shown over the main window while the worker carries out a
-// long device task; the worker ends it.
+// long device task; the worker ends it, and nothing else does: no key and no
+// close request.
 #pragma once
 #include "ui/MDialog.h"
 #include <memory>
@@ -14,6 +15,8 @@ public:
     void InitUI(const Tessel::MRect& client) override;
     void UISize(int, int, int, int) override {}
     intptr_t OnMessage(int, int, intptr_t) override { return 0; }
+    bool OnKey(const Tessel::KeyPress&) override { return true; }
+    void OnCloseRequest() override {}
     int OnDestroy() override { return 0; }
 };
 

@@ -23,14 +23,9 @@ namespace tq {
 // DeviceLink's active type.
 inline constexpr int32_t kActiveDeviceType = 101;
 
-// Controls and texts of the connection display.
-inline constexpr int32_t kStatusLabel = 41; // CDeviceState, shows statusText
-inline constexpr int32_t kTabControl = 45;  // position 0 home page, 1 key page
-inline constexpr int32_t kNoDevicePicture = 53;
-inline constexpr int32_t kNoDeviceText = 54;
-inline constexpr int32_t kFirstActionButton = 88; // 88 to 92, the key page's buttons
-inline constexpr int32_t kLastActionButton = 92;
-inline constexpr int32_t kBluetoothMessageText = 56; // the transient message's text
+// Texts of the connection display: the transient message for Bluetooth and
+// the connection state.
+inline constexpr int32_t kBluetoothMessageText = 56;
 
 inline constexpr int32_t kTextNoDevice = 50;
 inline constexpr int32_t kTextWired = 51;
@@ -40,17 +35,18 @@ inline constexpr int32_t kTextBluetooth = 54;
 
 // One row of the connection display. The window applies a refresh in this
 // order, each step on the user-interface thread:
-//   1. battery control: level 0, state 2 (before the refresh itself);
-//   2. the transient message cleared (empty text, message rectangle,
-//      16 x window scale, truncated);
-//   3. the status label 41 gets the text statusText;
-//   4. the tab control 45: when tabsEnabled, enable it and then select
-//      selectedTab; otherwise select selectedTab and then disable it;
-//   5. picture 53 and text 54 visible when noDeviceShown;
-//   6. buttons 88 to 92 visible when actionButtonsShown;
-//   7. when bluetoothMessage: the transient message with text 56 in the
-//      message rectangle, 16 x window scale (the layout shows it again after
-//      every resize while the connection mode is 2).
+//   1. the battery: level 0, state 2 (before the refresh itself);
+//   2. the transient message cleared;
+//   3. the connection state shows the text statusText;
+//   4. the page tabs: when tabsEnabled, enable them and then select the tab
+//      at position selectedTab (0 home, 1 keys); otherwise select it and
+//      then disable them;
+//   5. the home page's no-device picture and text shown when noDeviceShown;
+//   6. the key page's write, read, defaults, import and export buttons
+//      shown when actionButtonsShown;
+//   7. when bluetoothMessage: the transient message with text 56 (the
+//      layout shows it again after every resize while connected by
+//      Bluetooth).
 struct ConnectionDisplay {
     int32_t statusText = kTextNoDevice;
     bool tabsEnabled = false;

@@ -11,14 +11,6 @@
 
 namespace tq {
 
-// Report-rate codes of the settings block and their buttons.
-inline constexpr int32_t kRate125Button = 114;
-inline constexpr int32_t kRate250Button = 115;
-inline constexpr int32_t kRate500Button = 116;
-inline constexpr int32_t kRate1000Button = 117;
-// DPI level controls: 101 for level 1 to 106 for level 6.
-inline constexpr int32_t kFirstDpiControl = 101;
-
 class DeviceWindow {
 public:
     virtual ~DeviceWindow() = default;
@@ -34,11 +26,12 @@ public:
     virtual void SetCurrentLightMode(int32_t mode) = 0;
     // The light-mode combo box selects the item whose data is mode.
     virtual void SelectLightMode(int32_t mode) = 0;
-    // Makes the DPI control (101 to 106) the selected one: it is checked and
-    // the slider shows its value divided by 100.
-    virtual void SelectDpiControl(int32_t controlId) = 0;
-    // Checks one report-rate button (114 to 117).
-    virtual void CheckRateButton(int32_t buttonId) = 0;
+    // The active DPI level (0 to 5) as the mouse reports it.
+    virtual void SelectDpiLevel(int32_t level) = 0;
+    // The report rate as the mouse reports it: 1 125 Hz, 2 250 Hz, 3 500 Hz,
+    // 4 1000 Hz; the settings block may hold other codes, which the window
+    // shows as 1000 Hz.
+    virtual void CheckReportRate(int32_t rateCode) = 0;
 
     // Page refreshes from the store.
     virtual void RefreshProfileList() = 0;
@@ -51,20 +44,5 @@ public:
     // macro image and were not uploaded; called only when there are some.
     virtual void MacrosLeftOut(const std::vector<int32_t>& macroIds) = 0;
 };
-
-// The report-rate button of a rate code: 1 125 Hz, 2 250 Hz, 3 500 Hz, any
-// other code 1000 Hz.
-[[nodiscard]] constexpr int32_t RateButtonOf(int32_t rateCode) {
-    switch (rateCode) {
-    case 1:
-        return kRate125Button;
-    case 2:
-        return kRate250Button;
-    case 3:
-        return kRate500Button;
-    default:
-        return kRate1000Button;
-    }
-}
 
 } // namespace tq

@@ -22,11 +22,11 @@ void StatusPoll::DpiAndRate(uint8_t level, uint8_t rate) {
     if (level != lastLevel_) {
         lastLevel_ = std::clamp<uint8_t>(level, 1, 6);
         StoreValue(ConfigKey::dpi_index, lastLevel_ - 1);
-        window_.SelectDpiControl(kFirstDpiControl - 1 + lastLevel_);
+        window_.SelectDpiLevel(lastLevel_ - 1);
     }
     lastRate_ = rate;
     StoreValue(ConfigKey::report_rate, rate);
-    window_.CheckRateButton(RateButtonOf(rate));
+    window_.CheckReportRate(rate);
 }
 
 bool StatusPoll::Poll() {

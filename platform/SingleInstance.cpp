@@ -138,6 +138,12 @@ std::u16string SingleInstance::SocketPath() const {
 }
 
 SingleInstance::Role SingleInstance::Acquire() {
+    if (AcquireLock() == Role::Primary)
+        Listen(); // without a socket we still run, only unreachable
+    return role_;
+}
+
+SingleInstance::Role SingleInstance::AcquireLock() {
     if (folder_.empty() || lockFd_ >= 0)
         return role_;
     int fd = ::open(ToUtf8(LockPath()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -149,9 +155,7 @@ SingleInstance::Role SingleInstance::Acquire() {
         return role_ = taken ? Role::Secondary : Role::Unavailable;
     }
     lockFd_ = fd;
-    role_ = Role::Primary;
-    Listen(); // without a socket we still run, only unreachable
-    return role_;
+    return role_ = Role::Primary;
 }
 
 bool SingleInstance::Listen() {

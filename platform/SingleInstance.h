@@ -60,6 +60,9 @@ public:
 
     // Takes the lock, and when it is ours binds and listens. Call once.
     [[nodiscard]] Role Acquire();
+    // Takes the lock without listening: a tool that must not run beside the
+    // window, and that no later start should talk to. Call once.
+    [[nodiscard]] Role AcquireLock();
     Role CurrentRole() const { return role_; }
 
     // The listening socket (non-blocking) for the event loop to watch for

@@ -84,8 +84,7 @@ char32_t DecodeUtf8(std::string_view bytes, size_t& i) {
     return cp;
 }
 
-template <typename Char>
-int32_t ParseNumber(std::basic_string_view<Char> text, int base) {
+template <typename Char> int32_t ParseNumber(std::basic_string_view<Char> text, int base) {
     size_t i = 0;
     auto isBlank = [](Char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -98,7 +97,8 @@ int32_t ParseNumber(std::basic_string_view<Char> text, int base) {
         negative = text[i] == '-';
         ++i;
     }
-    if (base == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    if (base == 16 && i + 1 < text.size() && text[i] == '0' &&
+        (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         const Char next = i + 2 < text.size() ? text[i + 2] : Char(0);
         const bool hexFollows = (next >= '0' && next <= '9') || (next >= 'a' && next <= 'f') ||
                                 (next >= 'A' && next <= 'F');
@@ -176,9 +176,15 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-int32_t ParseDecimal(std::u16string_view text) { return ParseNumber<char16_t>(text, 10); }
-int32_t ParseDecimal(std::string_view text) { return ParseNumber<char>(text, 10); }
-int32_t ParseHex(std::u16string_view text) { return ParseNumber<char16_t>(text, 16); }
+int32_t ParseDecimal(std::u16string_view text) {
+    return ParseNumber<char16_t>(text, 10);
+}
+int32_t ParseDecimal(std::string_view text) {
+    return ParseNumber<char>(text, 10);
+}
+int32_t ParseHex(std::u16string_view text) {
+    return ParseNumber<char16_t>(text, 16);
+}
 
 std::u16string ToUpperAscii(std::u16string_view text) {
     std::u16string out(text);

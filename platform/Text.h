@@ -37,18 +37,21 @@ std::u16string Ascii(std::string_view text);
 using FormatArg = std::variant<int64_t, std::u16string_view>;
 std::u16string FormatText(std::u16string_view format, std::initializer_list<FormatArg> args);
 
-inline FormatArg ToFormatArg(std::u16string_view s) { return s; }
-inline FormatArg ToFormatArg(const std::u16string& s) { return std::u16string_view(s); }
-inline FormatArg ToFormatArg(const char16_t* s) { return std::u16string_view(s); }
+inline FormatArg ToFormatArg(std::u16string_view s) {
+    return s;
+}
+inline FormatArg ToFormatArg(const std::u16string& s) {
+    return std::u16string_view(s);
+}
+inline FormatArg ToFormatArg(const char16_t* s) {
+    return std::u16string_view(s);
+}
 template <typename T>
-    requires std::is_integral_v<T>
-FormatArg ToFormatArg(T v) {
+requires std::is_integral_v<T> FormatArg ToFormatArg(T v) {
     return static_cast<int64_t>(v);
 }
 
-
-template <typename... Args>
-std::u16string Format(std::u16string_view format, const Args&... args) {
+template <typename... Args> std::u16string Format(std::u16string_view format, const Args&... args) {
     return FormatText(format, {ToFormatArg(args)...});
 }
 

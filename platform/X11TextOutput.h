@@ -3,7 +3,7 @@
 // so it reaches the focused window whatever the keyboard layout holds.
 #pragma once
 
-#include "buttons/TextOutput.h"
+#include "platform/TextOutput.h"
 
 #include <cstdint>
 #include <memory>

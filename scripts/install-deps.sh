@@ -11,6 +11,7 @@ packages=(
   libxml2-utils
   fonts-open-sans fonts-wqy-microhei
   xvfb xauth
+  appstream lintian
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
 #include <QPainterPath>
+#include <algorithm>
+#include <vector>
 
 namespace Tessel {
 
@@ -55,6 +57,15 @@ void MButton::Click() {
 void MButton::OnPointerRelease(MPoint, bool inside) {
     if (inside)
         Click();
+}
+
+bool MButton::OnKey(const KeyPress& key) {
+    if (!key.Plain(Key::kSpace) && !key.Plain(Key::kReturn))
+        return false;
+    // A held key clicks once, as a held pointer button does.
+    if (!key.repeat)
+        Click();
+    return true;
 }
 
 int MButton::VisualState(const detail::Canvas& canvas) const {
@@ -169,8 +180,11 @@ CCheckButton::CCheckButton(MDialog& dialog, int id, std::u16string_view classNam
 }
 
 void CCheckButton::SetCheck(bool checked) {
+    if (checked_ == checked)
+        return;
     checked_ = checked;
     UpdateControl();
+    AnnounceState();
 }
 
 void CCheckButton::OnClicked() {
@@ -209,17 +223,43 @@ void CRadioButton::SetGroupName(std::u16string_view group) {
     group_ = group;
 }
 
+// Radios without a group name form one group per container.
+bool CRadioButton::SameGroup(const CRadioButton& other) const {
+    if (other.group_ != group_)
+        return false;
+    return !group_.empty() || other.GetParent() == GetParent();
+}
+
 void CRadioButton::OnClicked() {
-    // Radios without a group name form one group per container.
     for (MControl* control : GetDialog().Controls()) {
         auto* other = dynamic_cast<CRadioButton*>(control);
-        if (other == nullptr || other == this || other->group_ != group_)
-            continue;
-        if (group_.empty() && other->GetParent() != GetParent())
-            continue;
-        other->SetCheck(false);
+        if (other != nullptr && other != this && SameGroup(*other))
+            other->SetCheck(false);
     }
     SetCheck(true);
+}
+
+bool CRadioButton::OnKey(const KeyPress& key) {
+    const int step = key.ArrowStep();
+    if (step == 0)
+        return MButton::OnKey(key);
+    // The group's radios a user can reach, in creation order.
+    std::vector<CRadioButton*> group;
+    for (MControl* control : GetDialog().Controls()) {
+        auto* other = dynamic_cast<CRadioButton*>(control);
+        if (other != nullptr &&
+            (other == this || (SameGroup(*other) && other->IsEnabled() && other->IsVisible())))
+            group.push_back(other);
+    }
+    const auto self = std::find(group.begin(), group.end(), this);
+    const auto index = static_cast<int>(self - group.begin());
+    const int count = static_cast<int>(group.size());
+    CRadioButton* next = group[static_cast<size_t>((index + step + count) % count)];
+    if (next != this) {
+        next->SetFocus();
+        next->Click();
+    }
+    return true;
 }
 
 void CRadioButton::Paint(detail::Canvas& canvas) {
@@ -278,6 +318,14 @@ CColorButton::CColorButton(MDialog& dialog, int id, std::u16string_view classNam
 void CColorButton::SetColor(uint32_t argb) {
     color_ = argb;
     UpdateControl();
+}
+
+std::u16string CColorButton::AccessibleValue() const {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text = u"#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += kDigits[(color_ >> shift) & 0xF];
+    return text;
 }
 
 void CColorButton::Paint(detail::Canvas& canvas) {

@@ -19,6 +19,9 @@ public:
     void Click();
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kButton; }
+    // Space and Return click.
+    bool OnKey(const KeyPress& key) override;
 
 protected:
     virtual void OnClicked() {}
@@ -43,6 +46,12 @@ public:
     static constexpr std::u16string_view kClassName = u"CTextButton";
     CTextButton(MDialog& dialog, int id);
     void Paint(detail::Canvas& canvas) override;
+    // Without a caption it shows nothing, so it is no stop for Tab either.
+    AccessRole AccessibleRole() const override {
+        const bool named =
+            !GetTitle().empty() || !GetTooltip().empty() || !ExplicitAccessibleName().empty();
+        return named ? AccessRole::kButton : AccessRole::kDecoration;
+    }
 };
 
 // An icon before the caption.
@@ -73,6 +82,8 @@ public:
     void SetCheck(bool checked);
     bool GetCheck() const { return checked_; }
     void Paint(detail::Canvas& canvas) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kCheckBox; }
+    bool IsAccessibleChecked() const override { return checked_; }
 
 protected:
     void OnClicked() override;
@@ -87,11 +98,15 @@ public:
     void SetGroupName(std::u16string_view group);
     const std::u16string& GetGroupName() const { return group_; }
     void Paint(detail::Canvas& canvas) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kRadio; }
+    // The arrows move to the previous or next radio of the group and check it.
+    bool OnKey(const KeyPress& key) override;
 
 protected:
     void OnClicked() override;
 
 private:
+    bool SameGroup(const CRadioButton& other) const;
     std::u16string group_;
 };
 
@@ -102,6 +117,7 @@ public:
     CSwitchButton(MDialog& dialog, int id);
     void SetImages(std::u16string_view off, std::u16string_view on);
     void Paint(detail::Canvas& canvas) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kSwitch; }
 
 private:
     std::u16string off_;
@@ -116,6 +132,8 @@ public:
     void SetColor(uint32_t argb);
     uint32_t GetColor() const { return color_; }
     void Paint(detail::Canvas& canvas) override;
+    // The colour as "#RRGGBB".
+    std::u16string AccessibleValue() const override;
 
 protected:
     uint32_t color_ = 0xFF3D8FD6;

@@ -1,5 +1,6 @@
 #include "ui/CompositeControls.h"
 
+#include "ui/MDialog.h"
 #include "ui/detail/Canvas.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
@@ -8,6 +9,7 @@
 #include <QCursor>
 #include <QPainterPath>
 #include <algorithm>
+#include <string>
 
 namespace Tessel {
 
@@ -30,10 +32,46 @@ bool MTabCtrl::SetItemText(int itemId, std::u16string_view text) {
     for (Item& item : items_)
         if (item.id == itemId) {
             item.text = text;
+            if (item.page != nullptr)
+                item.page->SetAccessibleName(text);
             UpdateControl();
             return true;
         }
     return false;
+}
+
+void MTabCtrl::SetItemPage(int itemId, MControl* page) {
+    for (Item& item : items_)
+        if (item.id == itemId) {
+            item.page = page;
+            if (page != nullptr)
+                page->SetAccessibleName(item.text);
+        }
+}
+
+std::u16string MTabCtrl::AccessibleName() const {
+    std::u16string name = MControlFont::AccessibleName();
+    return name.empty() ? GetDialog().GetTitle() : name;
+}
+
+AccessibleItem MTabCtrl::AccessibleItemAt(int index) const {
+    if (index < 0 || index >= GetCount())
+        return {};
+    return {AccessRole::kPageTab, items_[static_cast<size_t>(index)].text, CellRect(index),
+            index == current_, false};
+}
+
+bool MTabCtrl::OnKey(const KeyPress& key) {
+    const int position = key.ChoiceIn(current_, GetCount());
+    if (position < 0)
+        return false;
+    if (position != current_)
+        Choose(position);
+    return true;
+}
+
+MRect MTabCtrl::FocusRingRect() const {
+    return current_ >= 0 && current_ < GetCount() ? CellRect(current_) : MControl::FocusRingRect();
 }
 
 void MTabCtrl::SetItemSize(int width, int height) {
@@ -57,8 +95,11 @@ std::u16string MTabCtrl::GetItemText(int position) const {
 bool MTabCtrl::SetSelectItem(int position) {
     if (position < 0 || position >= GetCount())
         return false;
+    const bool changed = current_ != position;
     current_ = position;
     UpdateControl();
+    if (changed)
+        AnnounceItems();
     return true;
 }
 
@@ -69,15 +110,22 @@ void MTabCtrl::Choose(int position) {
 }
 
 // Items sit side by side with an even gap that fills the control's width.
-int MTabCtrl::ItemAt(MPoint point) const {
+int MTabCtrl::Gap() const {
     const int count = GetCount();
-    if (count == 0 || point.y < 0 || point.y >= itemHeight_)
+    return count > 1 ? std::max(0, (GetRect().Width() - count * itemWidth_) / (count - 1)) : 0;
+}
+
+MRect MTabCtrl::CellRect(int position) const {
+    const int left = position * (itemWidth_ + Gap());
+    return {left, 0, left + itemWidth_, itemHeight_};
+}
+
+int MTabCtrl::ItemAt(MPoint point) const {
+    if (point.y < 0 || point.y >= itemHeight_)
         return -1;
-    const int gap =
-        count > 1 ? std::max(0, (GetRect().Width() - count * itemWidth_) / (count - 1)) : 0;
-    for (int i = 0; i < count; ++i) {
-        const int left = i * (itemWidth_ + gap);
-        if (point.x >= left && point.x < left + itemWidth_)
+    for (int i = 0; i < GetCount(); ++i) {
+        const MRect cell = CellRect(i);
+        if (point.x >= cell.left && point.x < cell.right)
             return i;
     }
     return -1;
@@ -149,8 +197,16 @@ void BatteryCtrl::SetImages(std::u16string_view background, std::u16string_view 
 }
 
 void BatteryCtrl::SetValue(int percent) {
+    const int old = value_;
     value_ = std::clamp(percent, 0, 100);
     UpdateControl();
+    if (value_ != old)
+        AnnounceValue();
+}
+
+std::u16string BatteryCtrl::AccessibleValue() const {
+    const std::string digits = std::to_string(value_);
+    return std::u16string(digits.begin(), digits.end()) + u"%";
 }
 
 void BatteryCtrl::SetCharging(bool charging) {

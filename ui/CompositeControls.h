@@ -25,15 +25,29 @@ public:
     int GetSelectItem() const { return current_; }
     // Acts as the user choosing the item at position.
     void Choose(int position);
+    // The page the item shows: it is named by the item's text.
+    void SetItemPage(int itemId, MControl* page);
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kPageTabs; }
+    // The tabs are the window's pages: without a name of its own the row
+    // is called by the window's title.
+    std::u16string AccessibleName() const override;
+    int AccessibleItemCount() const override { return GetCount(); }
+    AccessibleItem AccessibleItemAt(int index) const override;
+    // The arrows, Home and End choose the neighbouring, first or last tab.
+    bool OnKey(const KeyPress& key) override;
+    MRect FocusRingRect() const override;
 
 private:
     int ItemAt(MPoint point) const;
+    int Gap() const;
+    MRect CellRect(int position) const;
     struct Item {
         int id;
         std::u16string text;
         std::u16string icon;
+        MControl* page = nullptr;
     };
     std::vector<Item> items_;
     int current_ = 0;
@@ -48,6 +62,7 @@ public:
     MTabLayout(MDialog& dialog, int id);
     void Paint(detail::Canvas& canvas) override;
     bool IsPassive() const override { return true; }
+    AccessRole AccessibleRole() const override { return AccessRole::kPage; }
 };
 
 // The battery gauge: a level 0 to 100 and a charging mark.
@@ -63,6 +78,11 @@ public:
     void SetCharging(bool charging);
     bool IsCharging() const { return charging_; }
     void Paint(detail::Canvas& canvas) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kIndicator; }
+    std::u16string AccessibleValue() const override;
+    std::optional<AccessibleRange> GetAccessibleRange() const override {
+        return AccessibleRange{0, 100, value_};
+    }
 
 private:
     std::u16string background_;
@@ -82,6 +102,7 @@ public:
     void SetState(int state);
     int GetState() const { return state_; }
     void Paint(detail::Canvas& canvas) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kStatus; }
 
 private:
     std::u16string image_;

@@ -2,11 +2,16 @@
 
 #include "ui/MDialog.h"
 #include "ui/Manager.h"
+#include "ui/TextControls.h"
 #include "ui/detail/Canvas.h"
+#include "ui/detail/ControlAccessible.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Theme.h"
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -16,7 +21,74 @@ namespace Tessel {
 
 namespace detail {
 
+KeyPress ToKeyPress(const QKeyEvent& event) {
+    KeyPress key;
+    switch (event.key()) {
+    case Qt::Key_Space:
+        key.key = Key::kSpace;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key.key = Key::kReturn;
+        break;
+    case Qt::Key_Escape:
+        key.key = Key::kEscape;
+        break;
+    case Qt::Key_Tab:
+        key.key = Key::kTab;
+        break;
+    case Qt::Key_Backtab:
+        key.key = Key::kBacktab;
+        break;
+    case Qt::Key_Left:
+        key.key = Key::kLeft;
+        break;
+    case Qt::Key_Right:
+        key.key = Key::kRight;
+        break;
+    case Qt::Key_Up:
+        key.key = Key::kUp;
+        break;
+    case Qt::Key_Down:
+        key.key = Key::kDown;
+        break;
+    case Qt::Key_Home:
+        key.key = Key::kHome;
+        break;
+    case Qt::Key_End:
+        key.key = Key::kEnd;
+        break;
+    case Qt::Key_PageUp:
+        key.key = Key::kPageUp;
+        break;
+    case Qt::Key_PageDown:
+        key.key = Key::kPageDown;
+        break;
+    case Qt::Key_F4:
+        key.key = Key::kF4;
+        break;
+    case Qt::Key_Delete:
+        key.key = Key::kDelete;
+        break;
+    case Qt::Key_Backspace:
+        key.key = Key::kBackspace;
+        break;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    key.ctrl = mods.testFlag(Qt::ControlModifier);
+    key.shift = mods.testFlag(Qt::ShiftModifier);
+    key.alt = mods.testFlag(Qt::AltModifier);
+    key.repeat = event.isAutoRepeat();
+    const QString text = event.text();
+    if (text.size() == 1 && text.at(0).isPrint())
+        key.text = text.at(0).unicode();
+    return key;
+}
+
 ControlWidget::ControlWidget(MControl& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+    InstallAccessibility();
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
 }
@@ -28,6 +100,33 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     Canvas canvas{painter, rect(), hover_, pressed_, isEnabled()};
     owner_.Paint(canvas);
+    if (ShowsFocusRing()) {
+        const MRect r = owner_.FocusRingRect();
+        painter.setPen(QPen(Argb(theme::kAccentHover), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(r.left, r.top, r.Width(), r.Height()).adjusted(1, 1, -1, -1),
+                                5, 5);
+    }
+}
+
+void ControlWidget::keyPressEvent(QKeyEvent* event) {
+    if (isEnabled() && owner_.OnKey(ToKeyPress(*event)))
+        return event->accept();
+    // Not ours: the container, then the dialog, hear it.
+    event->ignore();
+}
+
+void ControlWidget::focusInEvent(QFocusEvent* event) {
+    // A click gives the focus without the ring; Tab and the arrows show it.
+    ring_ = event->reason() != Qt::MouseFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ControlWidget::focusOutEvent(QFocusEvent* event) {
+    ring_ = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 static MPoint ToPoint(const QPointF& p) {
@@ -146,7 +245,14 @@ void MControl::Attach(MControl* parent, detail::ControlWidget* widget) {
     widget_ = widget;
     if (parent_ != nullptr)
         parent_->children_.push_back(this);
+    // Widgets join the focus chain as they are made: Tab follows creation.
+    UpdateFocusPolicy();
     OnAttached();
+}
+
+void MControl::UpdateFocusPolicy() {
+    if (widget_ != nullptr)
+        widget_->setFocusPolicy(TakesFocus() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void MControl::ApplyGeometry() {
@@ -187,6 +293,97 @@ void MControl::SetTooltip(std::u16string_view text) {
     tooltip_ = text;
     if (widget_ != nullptr)
         widget_->setToolTip(detail::ToQString(text));
+    UpdateFocusPolicy();
+    AnnounceName();
+}
+
+void MControl::SetFocus() {
+    if (widget_ != nullptr)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool MControl::HasFocus() const {
+    if (widget_ == nullptr)
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == widget_ || focus == widget_->focusProxy());
+}
+
+void MControl::SetAccessibleName(std::u16string_view name) {
+    accessibleName_ = name;
+    UpdateFocusPolicy();
+    AnnounceName();
+}
+
+AccessRole MControl::AccessibleRole() const {
+    return IsPassive() ? AccessRole::kDecoration : AccessRole::kGroup;
+}
+
+std::u16string MControl::AccessibleName() const {
+    if (!accessibleName_.empty())
+        return accessibleName_;
+    if (!tooltip_.empty())
+        return tooltip_;
+    // Only what a user acts on is called by the text beside it; a panel
+    // or a picture is not.
+    return IsActedOn(AccessibleRole()) ? CaptionText() : std::u16string{};
+}
+
+AccessibleItem MControl::AccessibleItemAt(int) const {
+    return {};
+}
+
+bool MControl::OnKey(const KeyPress&) {
+    return false;
+}
+
+MRect MControl::FocusRingRect() const {
+    return {0, 0, rect_.Width(), rect_.Height()};
+}
+
+void MControl::AnnounceValue() {
+    if (widget_ != nullptr)
+        detail::AnnounceValue(widget_);
+}
+
+void MControl::AnnounceState() {
+    if (widget_ != nullptr)
+        detail::AnnounceState(widget_);
+}
+
+void MControl::AnnounceName() {
+    if (widget_ != nullptr)
+        detail::AnnounceName(widget_);
+}
+
+void MControl::AnnounceItems() {
+    if (widget_ != nullptr)
+        detail::AnnounceItems(widget_);
+}
+
+// Pages put a text before a switch or a combo on the same row, or above a
+// field; that text is what the control is called.
+std::u16string MControl::CaptionText() const {
+    const MText* best = nullptr;
+    bool bestBeside = false;
+    const int middle = (rect_.top + rect_.bottom) / 2;
+    for (MControl* control : dialog_.Controls()) {
+        auto* text = dynamic_cast<const MText*>(control);
+        if (text == nullptr || text == this || text->parent_ != parent_ || !text->visible_ ||
+            text->GetTitle().empty() || text->rect_.IsEmpty())
+            continue;
+        const MRect& r = text->rect_;
+        const bool beside = r.top <= middle && middle < r.bottom && r.right <= rect_.left + 4;
+        const bool above = r.bottom <= rect_.top + 4 && rect_.top - r.bottom < 40 &&
+                           r.left < rect_.right && rect_.left < r.right;
+        if (beside && (!bestBeside || r.right > best->rect_.right)) {
+            best = text;
+            bestBeside = true;
+        } else if (above && !bestBeside && (best == nullptr || r.bottom > best->rect_.bottom)) {
+            best = text;
+        }
+    }
+    return best != nullptr ? best->GetTitle() : std::u16string{};
 }
 
 void MControl::UpdateControl() {
@@ -223,6 +420,14 @@ void MControlFont::SetTitle(std::u16string_view title) {
     title_ = title;
     OnTitleChanged();
     UpdateControl();
+    UpdateFocusPolicy();
+    AnnounceName();
+}
+
+std::u16string MControlFont::AccessibleName() const {
+    if (!ExplicitAccessibleName().empty() || title_.empty())
+        return MControl::AccessibleName();
+    return title_;
 }
 
 void MControlFont::SetFont(std::u16string_view name, int size) {

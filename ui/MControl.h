@@ -1,9 +1,25 @@
 // The base of every control: identity, place, visibility, tool tip, and the
-// hooks by which a kind draws itself and reacts to the pointer.
+// hooks by which a kind draws itself and reacts to the pointer, the keyboard
+// and a screen reader.
+//
+// Keyboard and screen reader, for a new kind: override AccessibleRole (what
+// the control is; a role a user acts on, such as kButton or kList, makes it
+// take the focus in creation order with Tab and Shift+Tab and draws the focus
+// ring), OnKey (the keys it acts on; return true when taken, false passes the
+// key on to the dialog) and, where they apply, AccessibleValue,
+// AccessibleRange, IsAccessibleChecked and the items (AccessibleItemCount,
+// AccessibleItemAt). The name needs no code: the explicit accessible name,
+// else the title of a text control, else the tool tip, else, for a control a
+// user acts on, the caption text beside or above it. A role must not depend
+// on AccessibleName (which asks the role). Call AnnounceValue, AnnounceState or
+// AnnounceItems when what the screen reader reads has changed.
 #pragma once
+#include "ui/AccessRole.h"
 #include "ui/Geometry.h"
+#include "ui/KeyPress.h"
 #include "ui/Notify.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +61,30 @@ public:
     // Internal: the drawing surface, for the toolkit and its tests.
     detail::ControlWidget* Widget() const { return widget_; }
 
+    // Keyboard focus: a control takes it when TakesFocus, is shown and
+    // enabled.
+    void SetFocus();
+    bool HasFocus() const;
+    // The name a screen reader reads, given by the page where neither title
+    // nor tool tip nor a caption beside it says what the control is.
+    void SetAccessibleName(std::u16string_view name);
+
+    // Hooks for keyboard and screen reader (see the top of this file).
+    virtual AccessRole AccessibleRole() const;
+    virtual std::u16string AccessibleName() const;
+    virtual std::u16string AccessibleValue() const { return {}; }
+    virtual std::optional<AccessibleRange> GetAccessibleRange() const { return std::nullopt; }
+    virtual bool IsAccessibleChecked() const { return false; }
+    virtual int AccessibleItemCount() const { return 0; }
+    virtual AccessibleItem AccessibleItemAt(int index) const;
+    // Whether Tab stops here; by default the roles a user acts on.
+    virtual bool TakesFocus() const { return IsActedOn(AccessibleRole()); }
+    // A key pressed while the control has the focus; true when taken.
+    virtual bool OnKey(const KeyPress& key);
+    // Where the focus ring is drawn, in the control's own coordinates; the
+    // whole control by default.
+    virtual MRect FocusRingRect() const;
+
     // Hooks for the kinds, called by the toolkit.
     virtual void Paint(detail::Canvas& canvas);
     virtual void OnPointerPress(MPoint point);
@@ -63,6 +103,18 @@ protected:
     MControl(MDialog& dialog, int id, std::u16string_view className);
     // Reports a notification to the dialog's OnMessage.
     void Notify(int code, intptr_t param = 0);
+    // Tell a screen reader what changed: the value, the checked state, the
+    // name, or the items and which one is selected.
+    void AnnounceValue();
+    void AnnounceState();
+    void AnnounceName();
+    void AnnounceItems();
+    // The text control beside the control on its row (to its left) or just
+    // above it, in the same container; empty when there is none.
+    std::u16string CaptionText() const;
+    const std::u16string& ExplicitAccessibleName() const { return accessibleName_; }
+    // Tab stops follow the role, which may follow the title or name.
+    void UpdateFocusPolicy();
 
 private:
     friend class MDialog;
@@ -79,6 +131,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     std::u16string tooltip_;
+    std::u16string accessibleName_;
 };
 
 // Controls that show a text with a font.
@@ -102,6 +155,8 @@ public:
     void SetTextColor(uint32_t argb);
     uint32_t GetTextColor() const { return textColor_; }
     void SetMultiLine(bool multiLine);
+    // The explicit name, else the title, else the base's choice.
+    std::u16string AccessibleName() const override;
 
 protected:
     MControlFont(MDialog& dialog, int id, std::u16string_view className);

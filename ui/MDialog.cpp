@@ -1,6 +1,8 @@
 #include "ui/MDialog.h"
 
+#include "ui/CompositeControls.h"
 #include "ui/Manager.h"
+#include "ui/detail/ControlAccessible.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
@@ -11,6 +13,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +33,7 @@ class MessageOverlay : public QWidget {
 public:
     explicit MessageOverlay(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QLatin1String(kMessageObjectName));
     }
     QString text;
     int fontSize = 16;
@@ -51,6 +55,7 @@ protected:
 
 DialogWidget::DialogWidget(MDialog& owner, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), owner_(&owner) {
+    InstallAccessibility();
     QObject::connect(&tick, &QTimer::timeout, this, [this] {
         if (owner_ != nullptr)
             owner_->DispatchTick();
@@ -76,12 +81,17 @@ void DialogWidget::ShowMessage(const QString& text, const QRect& rect, int fontS
     if (message_ == nullptr)
         message_ = new MessageOverlay(this);
     auto* overlay = static_cast<MessageOverlay*>(message_);
+    const bool news = overlay->isHidden() || overlay->text != text;
     overlay->text = text;
+    overlay->setAccessibleName(text);
     overlay->fontSize = fontSize > 0 ? fontSize : 16;
     overlay->setGeometry(rect);
     overlay->raise();
     overlay->show();
     overlay->update();
+    // Read out once when it appears, not again on each re-layout.
+    if (news)
+        AnnounceAlert(overlay);
     messageTimer_.start(std::max(1, durationMs));
 }
 
@@ -143,6 +153,12 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (owner_ != nullptr)
         owner_->DispatchClose();
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    if (owner_ != nullptr && owner_->DispatchKey(ToKeyPress(*event)))
+        return event->accept();
+    QWidget::keyPressEvent(event);
 }
 
 void DialogWidget::changeEvent(QEvent* event) {
@@ -522,7 +538,33 @@ void MDialog::DispatchResize(int width, int height) {
 }
 
 void MDialog::DispatchClose() {
-    EndDialog(kDoCancel);
+    OnCloseRequest();
+}
+
+bool MDialog::DispatchKey(const KeyPress& key) {
+    return OnKey(key);
+}
+
+bool MDialog::OnKey(const KeyPress& key) {
+    if (!key.ctrl || key.alt)
+        return false;
+    int step = 0;
+    if (key.key == Key::kTab || key.key == Key::kPageDown)
+        step = key.shift ? -1 : 1;
+    else if (key.key == Key::kBacktab || key.key == Key::kPageUp)
+        step = -1;
+    if (step == 0)
+        return false;
+    for (MControl* control : Controls()) {
+        auto* tabs = dynamic_cast<MTabCtrl*>(control);
+        if (tabs == nullptr || tabs->GetCount() == 0 || !tabs->IsEnabled() ||
+            tabs->Widget() == nullptr || !tabs->Widget()->isVisible())
+            continue;
+        const int count = tabs->GetCount();
+        tabs->Choose((tabs->GetSelectItem() + step + count) % count);
+        return true;
+    }
+    return false;
 }
 
 void MDialog::DispatchActivate(bool active) {

@@ -81,6 +81,13 @@ public:
     virtual int OnNcActivate(bool active);
     virtual void OnTimer(int timerId) { (void)timerId; }
     virtual int OnDestroy() { return 0; }
+    // A key no focused control took; true when taken. By default Ctrl+Tab
+    // and Ctrl+Shift+Tab (and Ctrl+Page Down, Ctrl+Page Up) choose the next
+    // or previous page of the first tab row shown.
+    virtual bool OnKey(const KeyPress& key);
+    // The window's close request (the system's close, Alt+F4): ends the
+    // dialog with kDoCancel unless a dialog refuses it.
+    virtual void OnCloseRequest() { EndDialog(kDoCancel); }
 
     // Creates a control by class name ("MText", "MComboBox", ...); parent is
     // a container (MTabLayout, CArea) or null for the dialog itself. Null
@@ -155,6 +162,7 @@ public:
     void DispatchResize(int width, int height);
     void DispatchClose();
     void DispatchActivate(bool active);
+    bool DispatchKey(const KeyPress& key);
 
 protected:
     void OnCreateWindow(const MRect& client) override;

@@ -12,6 +12,10 @@ public:
     MText(MDialog& dialog, int id, std::u16string_view className = kClassName);
     void Paint(detail::Canvas& canvas) override;
     bool IsPassive() const override { return true; }
+    // An empty text says nothing and is left out.
+    AccessRole AccessibleRole() const override {
+        return GetTitle().empty() ? AccessRole::kDecoration : AccessRole::kText;
+    }
 };
 
 // A skin image, or the toolkit's own drawing of it when the file is absent.
@@ -25,6 +29,11 @@ public:
     MSize GetImageSize() const;
     void Paint(detail::Canvas& canvas) override;
     bool IsPassive() const override { return true; }
+    // A picture is read only when a page named it; otherwise it is the look.
+    AccessRole AccessibleRole() const override {
+        return ExplicitAccessibleName().empty() && GetTooltip().empty() ? AccessRole::kDecoration
+                                                                        : AccessRole::kPicture;
+    }
 
 protected:
     std::u16string image_;
@@ -42,6 +51,7 @@ public:
     int GetFrame() const { return frame_; }
     void OnTick() override;
     void Paint(detail::Canvas& canvas) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kAnimation; }
 
 private:
     bool running_ = false;
@@ -63,6 +73,7 @@ public:
     void SetBorderColor(uint32_t argb);
     void Paint(detail::Canvas& canvas) override;
     bool IsPassive() const override { return true; }
+    AccessRole AccessibleRole() const override { return AccessRole::kGroup; }
 
 protected:
     uint32_t color_ = 0;

@@ -6,12 +6,15 @@
 #include "ui/detail/QtText.h"
 #include "ui/detail/Theme.h"
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Tessel {
 
@@ -89,8 +92,11 @@ bool MComboBox::SelectData(intptr_t data) {
 bool MComboBox::SetCurSel(int position) {
     if (position < -1 || position >= GetCount())
         return false;
+    const bool changed = current_ != position;
     current_ = position;
     UpdateControl();
+    if (changed)
+        AnnounceValue();
     return true;
 }
 
@@ -109,8 +115,27 @@ void MComboBox::SetNextAnswer(int position) {
 }
 
 void MComboBox::OnPointerRelease(MPoint, bool inside) {
-    if (!inside || !IsEnabled())
-        return;
+    if (inside && IsEnabled())
+        OpenList();
+}
+
+bool MComboBox::OnKey(const KeyPress& key) {
+    if (key.Plain(Key::kSpace) || key.Plain(Key::kReturn) || key.Plain(Key::kF4) ||
+        (key.alt && key.key == Key::kDown)) {
+        if (!key.repeat)
+            OpenList();
+        return true;
+    }
+    // With nothing chosen yet, the first arrow picks the first item.
+    const int position = key.ChoiceIn(current_, GetCount());
+    if (position < 0)
+        return key.ArrowStep() != 0;
+    if (position != current_)
+        Choose(position);
+    return true;
+}
+
+void MComboBox::OpenList() {
     if (g_nextComboAnswer) {
         const int answer = *g_nextComboAnswer;
         g_nextComboAnswer.reset();
@@ -126,6 +151,9 @@ void MComboBox::OnPointerRelease(MPoint, bool inside) {
         action->setData(i);
         action->setCheckable(true);
         action->setChecked(i == current_);
+        // Opened from the keyboard, the arrows start at the current item.
+        if (i == current_)
+            menu.setActiveAction(action);
     }
     QAction* chosen = menu.exec(Widget()->mapToGlobal(QPoint(0, Widget()->height() + 2)));
     if (chosen != nullptr)
@@ -161,8 +189,61 @@ void MSlider::SetRange(int minimum, int maximum) {
 }
 
 void MSlider::SetPos(int position) {
+    const int old = pos_;
     pos_ = std::clamp(position, 0, max_ - min_);
     UpdateControl();
+    if (pos_ != old)
+        AnnounceValue();
+}
+
+std::u16string MSlider::AccessibleValue() const {
+    const std::string digits = std::to_string(GetValue());
+    return std::u16string(digits.begin(), digits.end());
+}
+
+std::optional<AccessibleRange> MSlider::GetAccessibleRange() const {
+    return AccessibleRange{min_, max_, GetValue()};
+}
+
+bool MSlider::OnKey(const KeyPress& key) {
+    if (key.ctrl || key.alt)
+        return false;
+    const int page = std::max(1, (max_ - min_) / 10);
+    switch (key.key) {
+    case Key::kLeft:
+    case Key::kDown:
+        MoveTo(pos_ - 1);
+        return true;
+    case Key::kRight:
+    case Key::kUp:
+        MoveTo(pos_ + 1);
+        return true;
+    case Key::kPageDown:
+        MoveTo(pos_ - page);
+        return true;
+    case Key::kPageUp:
+        MoveTo(pos_ + page);
+        return true;
+    case Key::kHome:
+        MoveTo(0);
+        return true;
+    case Key::kEnd:
+        MoveTo(max_ - min_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key press is a drag and its release in one: 26 with the new position,
+// then 2 to commit it.
+void MSlider::MoveTo(int position) {
+    const int target = std::clamp(position, 0, max_ - min_);
+    if (target == pos_)
+        return;
+    SetPos(target);
+    Notify(kNotifyTextChanging, pos_);
+    Notify(kNotifyClick, pos_);
 }
 
 void MSlider::SetBarColor(uint32_t argb) {
@@ -222,19 +303,65 @@ DPISlider::DPISlider(MDialog& dialog, int id) : MSlider(dialog, id, kClassName) 
 
 namespace {
 
-// The line edit inside an MEdit: reports focus to its control.
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_Super_L ||
+           key == Qt::Key_Super_R || key == Qt::Key_Menu;
+}
+
+// The line edit inside an MEdit: reports focus to its control and, in key
+// capture, keeps every key from editing and from moving the focus.
 class FieldEdit : public QLineEdit {
 public:
     FieldEdit(MEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
 
 protected:
+    bool event(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+                              type == QEvent::ShortcutOverride;
+        if (!keyEvent || !owner_.IsKeyCapture())
+            return QLineEdit::event(event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!owner_.IsEditing()) {
+            // Between captures the keys work as anywhere; Space or Return
+            // begins the next capture.
+            const bool again = type == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
+                               (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                                key->key() == Qt::Key_Enter);
+            if (!again)
+                return QLineEdit::event(event);
+            pressed_.clear();
+            owner_.EditStarted();
+            return true;
+        }
+        event->accept();
+        if (key->isAutoRepeat())
+            return true;
+        if (type == QEvent::KeyPress)
+            pressed_.push_back(key->key());
+        // The capture ends when a key pressed during it is let go, so the
+        // reader has heard both; a Tab released after moving here does not.
+        else if (type == QEvent::KeyRelease && !IsModifierKey(key->key()) &&
+                 std::find(pressed_.begin(), pressed_.end(), key->key()) != pressed_.end())
+            owner_.EditEnded();
+        return true;
+    }
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
+        setAccessibleName(detail::ToQString(owner_.AccessibleName()));
+        pressed_.clear();
         owner_.EditStarted();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        // Leaving always ends the editing, changed or not.
+        owner_.EditEnded();
     }
 
 private:
     MEdit& owner_;
+    std::vector<int> pressed_;
 };
 
 FieldEdit* FieldOf(const MEdit& edit) {
@@ -261,12 +388,16 @@ void MEdit::OnAttached() {
     QObject::connect(field, &QLineEdit::textEdited, field,
                      [this](const QString& text) { EditTyped(detail::FromQString(text)); });
     QObject::connect(field, &QLineEdit::editingFinished, field, [this] { EditEnded(); });
+    Widget()->setFocusProxy(field);
     OnTitleChanged();
 }
 
 void MEdit::OnGeometryChanged() {
-    if (FieldEdit* field = FieldOf(*this))
+    if (FieldEdit* field = FieldOf(*this)) {
         field->setGeometry(Widget()->rect().adjusted(6, 1, -6, -1));
+        // The caption beside the field may have moved with it.
+        field->setAccessibleName(detail::ToQString(AccessibleName()));
+    }
 }
 
 void MEdit::OnTitleChanged() {
@@ -294,20 +425,56 @@ void MEdit::SetReadOnly(bool readOnly) {
         field->setReadOnly(readOnly);
 }
 
+void MEdit::SetKeyCapture(bool capture) {
+    keyCapture_ = capture;
+}
+
+std::u16string MEdit::AccessibleName() const {
+    return MControl::AccessibleName();
+}
+
 void MEdit::EditStarted() {
+    editing_ = true;
+    startText_ = GetTitle();
     Notify(kNotifyEditBegin);
 }
 
 void MEdit::EditTyped(std::u16string_view text) {
+    editing_ = true;
     syncing_ = true;
     SetTitle(text);
     syncing_ = false;
+    AnnounceValue();
     Notify(kNotifyTextChanging);
 }
 
 void MEdit::EditEnded() {
+    // Return and then leaving the field end one editing, reported once.
+    if (!editing_)
+        return;
+    editing_ = false;
+    startText_ = GetTitle();
     Notify(kNotifyEditEnd);
     Notify(kNotifyClick);
+}
+
+bool MEdit::EditCancelled() {
+    if (GetTitle() == startText_)
+        return false;
+    const std::u16string original = startText_;
+    SetTitle(original);
+    EditTyped(original);
+    return true;
+}
+
+bool MEdit::OnKey(const KeyPress& key) {
+    // The field itself has acted on Return (the end of editing): the
+    // dialog must not take it as well.
+    if (key.key == Key::kReturn)
+        return true;
+    if (key.Plain(Key::kEscape))
+        return EditCancelled();
+    return false;
 }
 
 void MEdit::Paint(detail::Canvas& canvas) {
@@ -317,6 +484,20 @@ void MEdit::Paint(detail::Canvas& canvas) {
 
 NumberEdit::NumberEdit(MDialog& dialog, int id, std::u16string_view className)
     : MEdit(dialog, id, className) {}
+
+bool NumberEdit::OnKey(const KeyPress& key) {
+    if (key.ctrl || key.alt || (key.key != Key::kUp && key.key != Key::kDown))
+        return MEdit::OnKey(key);
+    long long value = 0;
+    for (char16_t c : GetTitle())
+        value = std::min(value * 10 + (c - u'0'), 999999999LL);
+    value = std::max(0LL, value + (key.key == Key::kUp ? 1 : -1));
+    const std::string digits = std::to_string(value);
+    const std::u16string text(digits.begin(), digits.end());
+    SetTitle(text);
+    EditTyped(text);
+    return true;
+}
 
 NumberEdit2::NumberEdit2(MDialog& dialog, int id) : NumberEdit(dialog, id, kClassName) {}
 

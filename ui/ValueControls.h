@@ -2,6 +2,7 @@
 #pragma once
 #include "ui/MControl.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,15 @@ public:
     static void SetNextAnswer(int position);
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kComboBox; }
+    // The current item's text.
+    std::u16string AccessibleValue() const override { return GetItemText(current_); }
+    // The arrows, Home and End choose an item; Space, Return, F4 and
+    // Alt+Down open the list.
+    bool OnKey(const KeyPress& key) override;
 
 private:
+    void OpenList();
     struct Item {
         std::u16string text;
         intptr_t data;
@@ -63,9 +71,16 @@ public:
     void OnPointerPress(MPoint point) override;
     void OnPointerMove(MPoint point, bool pressed) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    AccessRole AccessibleRole() const override { return AccessRole::kSlider; }
+    std::u16string AccessibleValue() const override;
+    std::optional<AccessibleRange> GetAccessibleRange() const override;
+    // The arrows step by one, Page Up and Down by a tenth, Home and End go
+    // to the ends: each move reports 26 and then 2, as a short drag does.
+    bool OnKey(const KeyPress& key) override;
 
 protected:
     int PositionAt(int x) const;
+    void MoveTo(int position);
     int min_ = 0;
     int max_ = 100;
     int pos_ = 0;
@@ -81,14 +96,30 @@ public:
 };
 
 // A one-line edit field. Focus reports 30, typing 26, the end of editing
-// (Enter or focus leaving) 29 and then 2.
+// (Return or focus leaving) 29 and then 2; Esc puts back the text editing
+// began with (reported as typing, 26).
+//
+// A key capture field (SetKeyCapture) takes every key, Tab and Esc among
+// them, as the key to capture while it is being edited, so that the input
+// reader hears it and no key moves the focus or ends the dialog. Editing
+// ends with focus leaving, or when a key other than a modifier is released;
+// Space or Return then starts a new capture (30 again).
 class MEdit : public MControlFont {
 public:
     static constexpr std::u16string_view kClassName = u"MEdit";
     MEdit(MDialog& dialog, int id, std::u16string_view className = kClassName);
     void SetMaxLength(int length);
     void SetReadOnly(bool readOnly);
+    void SetKeyCapture(bool capture);
+    bool IsKeyCapture() const { return keyCapture_; }
+    // Editing has begun (30) and not ended yet.
+    bool IsEditing() const { return editing_; }
     std::u16string GetEditText() const { return GetTitle(); }
+    AccessRole AccessibleRole() const override { return AccessRole::kEdit; }
+    // The title is the field's text, so it is the value, not the name.
+    std::u16string AccessibleName() const override;
+    std::u16string AccessibleValue() const override { return GetTitle(); }
+    bool OnKey(const KeyPress& key) override;
     void OnAttached() override;
     void OnGeometryChanged() override;
     void Paint(detail::Canvas& canvas) override;
@@ -96,6 +127,8 @@ public:
     void EditStarted();
     void EditTyped(std::u16string_view text);
     void EditEnded();
+    // Esc: back to the text editing began with; false when nothing changed.
+    bool EditCancelled();
 
 protected:
     void OnTitleChanged() override;
@@ -105,13 +138,18 @@ private:
     int maxLength_ = 259;
     bool readOnly_ = false;
     bool syncing_ = false;
+    bool keyCapture_ = false;
+    bool editing_ = false;
+    std::u16string startText_;
 };
 
-// Digits only.
+// Digits only; Up and Down step the number by one (reported as typing, 26).
 class NumberEdit : public MEdit {
 public:
     static constexpr std::u16string_view kClassName = u"NumberEdit";
     NumberEdit(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    AccessRole AccessibleRole() const override { return AccessRole::kSpin; }
+    bool OnKey(const KeyPress& key) override;
 
 protected:
     bool DigitsOnly() const override { return true; }

@@ -111,11 +111,11 @@ public:
         if (mode < 0 || mode > kMaxLightMode)
             std::abort();
     }
-    void SelectDpiControl(int32_t id) override {
-        if (id < 101 || id > 106)
+    void SelectDpiLevel(int32_t level) override {
+        if (level < 0 || level > 5)
             std::abort();
     }
-    void CheckRateButton(int32_t) override {}
+    void CheckReportRate(int32_t) override {}
     void RefreshProfileList() override {}
     void RefreshKeyPage() override {}
     void RefreshMacroList() override {}

@@ -1,6 +1,7 @@
 // The message box and the wait dialog, run modally with real clicks.
 #include "app/AppFixture.h"
 #include "app/MessageBox.h"
+#include "app/OpenMessageBox.h"
 #include "app/WaitDlg.h"
 #include "ui/ButtonControls.h"
 #include "ui/detail/ControlWidget.h"
@@ -13,16 +14,7 @@ namespace tq {
 namespace {
 
 using test::AppHome;
-
-// The message box on screen now, or null.
-CUIMessageBox* OpenMessageBox() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = dynamic_cast<Tessel::detail::DialogWidget*>(widget))
-            if (auto* box = dynamic_cast<CUIMessageBox*>(dialog->Owner());
-                box != nullptr && box->IsModalRunning())
-                return box;
-    return nullptr;
-}
+using test::OpenMessageBox;
 
 // Clicks button `button` of the next message box once its loop runs; records
 // which buttons it had.

@@ -37,7 +37,7 @@ protected:
         devices.store = &store;
         devices.hid = mouse;
         devices.clock = clock;
-        devices.text = &text;
+        devices.text = textOutput != nullptr ? textOutput : &text;
         devices.startWorker = startWorker;
         devices.watchHotPlug = false;
         window = std::make_unique<DeviceMainDlg>(std::move(devices));
@@ -67,6 +67,7 @@ protected:
     DeviceLink link{mouse, *clock};
     DataStore store;
     RecordingTextOutput text{*clock};
+    TextOutput* textOutput = nullptr; // another output than text, set before Open
     std::unique_ptr<DeviceMainDlg> window;
 };
 

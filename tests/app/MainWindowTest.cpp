@@ -6,6 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
+#include "app/TextOutputs.h"
 #include "device/DeviceTask.h"
 #include "macros/MacroModel.h"
 #include "platform/SingleInstance.h"
@@ -43,6 +44,14 @@ size_t CountOf(const std::vector<uint8_t>& codes, uint8_t code) {
     return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
 }
 
+// Reads of the mouse's input reports logged after the first `from` events.
+size_t PollReadsAfter(const SimulatedMouse& mouse, size_t from) {
+    const std::vector<SimIoEvent> log = mouse.IoLog();
+    return static_cast<size_t>(
+        std::count_if(log.begin() + static_cast<long>(std::min(from, log.size())), log.end(),
+                      [](const SimIoEvent& e) { return e.kind == SimIoEvent::Kind::Read; }));
+}
+
 std::u16string Title(Tessel::MControl* control) {
     auto* text = dynamic_cast<Tessel::MControlFont*>(control);
     return text != nullptr ? text->GetTitle() : u"<none>";
@@ -56,7 +65,9 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     Open(/*startWorker=*/true);
 
     QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
-    QTest::qWait(200); // idle passes poll; nothing is read again
+    // Idle passes poll the mouse; nothing is read again.
+    const size_t logged = mouse->IoLog().size();
+    QTRY_VERIFY_WITH_TIMEOUT(PollReadsAfter(*mouse, logged) >= 1, 5000);
     const std::vector<uint8_t> codes = RequestCodes(*mouse);
     EXPECT_EQ(CountOf(codes, 0x0E), 1u); // the settings block, once
     EXPECT_EQ(CountOf(codes, 0x08), 6u); // the key tables of six profiles
@@ -120,6 +131,10 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         EXPECT_EQ(Control(54)->IsVisible(), !c.tabsEnabled);
         EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
         EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
+        // The display row leaves the battery and the mouse picture alone.
+        EXPECT_TRUE(Control(kBattery)->IsVisible());
+        EXPECT_TRUE(Control(kMousePicture)->IsVisible());
+        EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 0);
         EXPECT_EQ(window->IsDeviceReady(), c.ready);
         EXPECT_EQ(window->CurrentMessage(), c.bluetoothMessage ? LookUpText(56) : u"");
         if (c.bluetoothMessage) {
@@ -211,6 +226,29 @@ TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
         PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5 again
     };
     EXPECT_EQ(window->PageRefreshLog(), expected);
+}
+
+TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
+    UnavailableTextOutput unavailable;
+    textOutput = &unavailable;
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    auto pollUntilMessage = [&] {
+        for (int i = 0; i < 5 && window->CurrentMessage().empty(); ++i) {
+            testClock.Advance(1000);
+            Pass();
+        }
+    };
+    mouse->EmitEmojiPressed(1);
+    pollUntilMessage();
+    EXPECT_EQ(window->CurrentMessage(), LookUpText(kTextEmojiNeedsX11));
+    EXPECT_FALSE(LookUpText(kTextEmojiNeedsX11).empty());
+
+    window->SetMessage({}, window->MessageRect(), 16);
+    mouse->EmitEmojiPressed(2);
+    pollUntilMessage();
+    EXPECT_TRUE(window->CurrentMessage().empty());
 }
 
 TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {

@@ -17,8 +17,8 @@ public:
     int versionLabelSets = 0;
     std::vector<int32_t> currentLightModes;
     std::vector<int32_t> selectedLightModes;
-    std::vector<int32_t> selectedDpiControls;
-    std::vector<int32_t> checkedRateButtons;
+    std::vector<int32_t> selectedDpiLevels;
+    std::vector<int32_t> checkedRates;
     std::vector<std::string> refreshes; // "profiles", "keys", "macros", "performance"
     std::vector<std::vector<int32_t>> leftOut;
 
@@ -32,8 +32,8 @@ public:
     }
     void SetCurrentLightMode(int32_t mode) override { currentLightModes.push_back(mode); }
     void SelectLightMode(int32_t mode) override { selectedLightModes.push_back(mode); }
-    void SelectDpiControl(int32_t controlId) override { selectedDpiControls.push_back(controlId); }
-    void CheckRateButton(int32_t buttonId) override { checkedRateButtons.push_back(buttonId); }
+    void SelectDpiLevel(int32_t level) override { selectedDpiLevels.push_back(level); }
+    void CheckReportRate(int32_t rateCode) override { checkedRates.push_back(rateCode); }
     void RefreshProfileList() override { refreshes.emplace_back("profiles"); }
     void RefreshKeyPage() override { refreshes.emplace_back("keys"); }
     void RefreshMacroList() override { refreshes.emplace_back("macros"); }

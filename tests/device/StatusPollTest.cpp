@@ -45,13 +45,13 @@ TEST_F(StatusPollTest, DpiLevelIsStoredOnlyWhenItChanges) {
     window.profile = 2;
     EXPECT_TRUE(PollOf(Report(0x10, 3, 2)));
     EXPECT_EQ(Config(ConfigKey::dpi_index, 2), u"2");
-    EXPECT_EQ(window.selectedDpiControls, std::vector<int32_t>{103});
+    EXPECT_EQ(window.selectedDpiLevels, std::vector<int32_t>{2});
     store.SetConfig(2, ConfigKey::dpi_index, u"0"); // changed on the page meanwhile
     EXPECT_TRUE(PollOf(Report(0x10, 3, 4)));
     EXPECT_EQ(Config(ConfigKey::dpi_index, 2), u"0");
     EXPECT_EQ(Config(ConfigKey::report_rate, 2), u"4");
-    EXPECT_EQ(window.selectedDpiControls.size(), 1u);
-    EXPECT_EQ(window.checkedRateButtons, (std::vector<int32_t>{kRate250Button, kRate1000Button}));
+    EXPECT_EQ(window.selectedDpiLevels.size(), 1u);
+    EXPECT_EQ(window.checkedRates, (std::vector<int32_t>{2, 4}));
     EXPECT_EQ(poll.LastRate(), 4);
     EXPECT_EQ(Config(ConfigKey::report_rate, 1), u"2"); // other profiles untouched
 }
@@ -60,22 +60,23 @@ TEST_F(StatusPollTest, LevelAndRateLimits) {
     struct Case {
         uint8_t level, rate;
         const char16_t* index;
-        int32_t control, button;
+        int32_t level0, shownRate;
     };
+    // Levels are limited to 1..6 and passed on from 0; rates as reported.
     const Case cases[] = {
-        {6, 3, u"5", 106, kRate500Button},
-        {0, 1, u"0", 101, kRate125Button},
-        {9, 7, u"5", 106, kRate1000Button},
-        {2, 0, u"1", 102, kRate1000Button},
+        {6, 3, u"5", 5, 3},
+        {0, 1, u"0", 0, 1},
+        {9, 7, u"5", 5, 7},
+        {2, 0, u"1", 1, 0},
     };
     for (const Case& c : cases) {
-        window.selectedDpiControls.clear();
-        window.checkedRateButtons.clear();
+        window.selectedDpiLevels.clear();
+        window.checkedRates.clear();
         EXPECT_TRUE(PollOf(Report(0x10, c.level, c.rate)));
         EXPECT_EQ(Config(ConfigKey::dpi_index), c.index) << int(c.level);
         EXPECT_EQ(Config(ConfigKey::report_rate), Format(u"%d", c.rate)) << int(c.rate);
-        EXPECT_EQ(window.selectedDpiControls, std::vector<int32_t>{c.control}) << int(c.level);
-        EXPECT_EQ(window.checkedRateButtons, std::vector<int32_t>{c.button}) << int(c.rate);
+        EXPECT_EQ(window.selectedDpiLevels, std::vector<int32_t>{c.level0}) << int(c.level);
+        EXPECT_EQ(window.checkedRates, std::vector<int32_t>{c.shownRate}) << int(c.rate);
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(StatusPollTest, FFAsksForTheDpiLevelAndNothingElse) {
     EXPECT_TRUE(PollOf(Report(0x42, 0xFF, 0)));
     EXPECT_EQ(tasks, (std::vector<int32_t>{10, 10, 10}));
     EXPECT_TRUE(window.battery.empty());
-    EXPECT_TRUE(window.checkedRateButtons.empty());
+    EXPECT_TRUE(window.checkedRates.empty());
     EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
 }
 

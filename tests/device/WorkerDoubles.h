@@ -77,8 +77,8 @@ public:
     }
     void SetCurrentLightMode(int32_t mode) override { Record("light " + std::to_string(mode)); }
     void SelectLightMode(int32_t mode) override { Record("select light " + std::to_string(mode)); }
-    void SelectDpiControl(int32_t id) override { Record("dpi control " + std::to_string(id)); }
-    void CheckRateButton(int32_t id) override { Record("rate " + std::to_string(id)); }
+    void SelectDpiLevel(int32_t level) override { Record("dpi level " + std::to_string(level)); }
+    void CheckReportRate(int32_t code) override { Record("rate " + std::to_string(code)); }
     void RefreshProfileList() override { Record("profiles"); }
     void RefreshKeyPage() override { Record("keys"); }
     void RefreshMacroList() override { Record("macros"); }

@@ -17,9 +17,9 @@ TEST(Utf8, IllFormedInputBecomesReplacement) {
     };
     const Case cases[] = {
         {"\xFF", u"\uFFFD"},
-        {"a\xC3", u"a\uFFFD"},                 // truncated at the end
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"a\xC3", u"a\uFFFD"},                             // truncated at the end
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
         {"\xE4\xB8x", u"\uFFFDx"},
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
@@ -42,9 +42,16 @@ TEST(Numbers, DecimalFollowsTheCLibrary) {
         int32_t value;
     };
     const Case cases[] = {
-        {u"", 0},          {u"abc", 0},       {u"  42", 42},  {u"\t-17x", -17},
-        {u"+8", 8},        {u"12 34", 12},    {u"- 5", 0},    {u"0800", 800},
-        {u"99999999999", INT32_MAX},          {u"-99999999999", INT32_MIN},
+        {u"", 0},
+        {u"abc", 0},
+        {u"  42", 42},
+        {u"\t-17x", -17},
+        {u"+8", 8},
+        {u"12 34", 12},
+        {u"- 5", 0},
+        {u"0800", 800},
+        {u"99999999999", INT32_MAX},
+        {u"-99999999999", INT32_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseDecimal(c.text), c.value) << ToUtf8(c.text);
@@ -58,8 +65,10 @@ TEST(Numbers, HexTakesAnOptionalPrefix) {
         int32_t value;
     };
     const Case cases[] = {
-        {u"0x1209", 0x1209}, {u"0X1209", 0x1209}, {u"1209", 0x1209}, {u"  abCD", 0xABCD},
-        {u"10", 16},         {u"-0x10", -16},     {u"0x", 0},        {u"0xg", 0},
+        {u"0x1209", 0x1209}, {u"0X1209", 0x1209},
+        {u"1209", 0x1209},   {u"  abCD", 0xABCD},
+        {u"10", 16},         {u"-0x10", -16},
+        {u"0x", 0},          {u"0xg", 0},
         {u"zz", 0},          {u"", 0},
     };
     for (const auto& c : cases) {
@@ -73,6 +82,6 @@ TEST(Format, QuotedFormats) {
     EXPECT_EQ(Format(u"%02d", 108), u"108");
     EXPECT_EQ(Format(u"%d%%", -5), u"-5%");
     EXPECT_EQ(Format(u"%03d|%4d", -5, -5), u"-05|  -5");
-    EXPECT_EQ(Format(u"%d and %s"), u" and ");   // missing arguments format as nothing
-    EXPECT_EQ(Format(u"%s", 3), u"");            // wrong kind
+    EXPECT_EQ(Format(u"%d and %s"), u" and "); // missing arguments format as nothing
+    EXPECT_EQ(Format(u"%s", 3), u"");          // wrong kind
 }

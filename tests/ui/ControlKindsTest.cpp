@@ -6,6 +6,7 @@
 #include "ui/MDialog.h"
 #include "ui/Manager.h"
 #include "ui/QtTestApp.h"
+#include "ui/RecordingDialog.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
@@ -20,21 +21,8 @@
 namespace Tessel {
 namespace {
 
-struct Note {
-    int id;
-    int code;
-    intptr_t param;
-    bool operator==(const Note&) const = default;
-};
-
-class RecordingDialog : public MDialog {
-public:
-    intptr_t OnMessage(int id, int code, intptr_t param) override {
-        notes.push_back({id, code, param});
-        return 0;
-    }
-    std::vector<Note> notes;
-};
+using test::Note;
+using test::RecordingDialog;
 
 class ControlKinds : public ::testing::Test {
 protected:

@@ -13,6 +13,9 @@ class MDialog;
 
 namespace Tessel::detail {
 
+// The object name of the transient message, so the screen reader reads it.
+inline constexpr char kMessageObjectName[] = "tq_message";
+
 class DialogWidget : public QWidget {
 public:
     DialogWidget(MDialog& owner, QWidget* parent, Qt::WindowFlags flags);
@@ -34,6 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     MDialog* owner_;

@@ -1,0 +1,32 @@
+// One run of tq2280vxctl: the checks before any command (program files, the
+// window's lock, the store, the mouse), then the commands in their order,
+// each result printed as it is made.
+#pragma once
+
+#include "cli/CtlOptions.h"
+#include "cli/CtlValue.h"
+#include "device/HidAccess.h"
+#include "platform/Clock.h"
+
+#include <memory>
+#include <string>
+
+namespace tq {
+
+// What the run talks to; empty members take the system's own (hidapi or the
+// simulated mouse of --simulate, the system clock, the user's runtime folder).
+struct CtlEnvironment {
+    std::shared_ptr<HidAccess> hid;
+    Clock* clock = nullptr;
+    std::u16string runtimeFolder;
+};
+
+struct CtlRunResult {
+    int exitCode = kCtlDone;
+    std::string out; // standard output
+    std::string err; // standard error: one line per error
+};
+
+[[nodiscard]] CtlRunResult RunCtl(const CtlOptions& options, const CtlEnvironment& environment);
+
+} // namespace tq

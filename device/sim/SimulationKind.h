@@ -1,0 +1,24 @@
+// The kinds of simulated connection that --simulate offers, for the window
+// and the command-line tool alike.
+#pragma once
+
+#include "device/sim/SimulatedMouse.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace tq {
+
+enum class SimulationKind { Wired, Receiver, ReceiverUnlinked, Bluetooth };
+
+// "--simulate" (wired) or "--simulate=wired|receiver|receiver-unlinked|
+// bluetooth"; nothing for any other argument or an unknown kind.
+std::optional<SimulationKind> ParseSimulateOption(std::string_view argument);
+
+// A simulated mouse connected the way the kind says, answering in 1 ms; the
+// interface it is plugged on goes to iface.
+std::shared_ptr<SimulatedMouse> MakeSimulatedMouse(SimulationKind kind, Clock& clock,
+                                                   SimInterface& iface);
+
+} // namespace tq

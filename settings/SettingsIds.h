@@ -1,0 +1,24 @@
+// Controls of the settings page (tab 6).
+#pragma once
+
+namespace tq {
+
+inline constexpr int kFirmwareLabel = 260; // the mouse's firmware version
+inline constexpr int kReceiverLabel = 261; // the receiver's; "0.0.0" without one
+inline constexpr int kSoftwareLabel = 262; // software version of config.xml
+inline constexpr int kAutostartSwitch = 265;
+inline constexpr int kLanguageCombo = 268;
+inline constexpr int kMouseSettingsButton = 276; // opens the desktop's mouse settings
+
+// Captions and panels of our own beside them.
+inline constexpr int kFirmwareCaption = 263;
+inline constexpr int kReceiverCaption = 264;
+inline constexpr int kSoftwareCaption = 266;
+inline constexpr int kAutostartCaption = 267;
+inline constexpr int kLanguageCaption = 269;
+inline constexpr int kMouseSettingsCaption = 270;
+inline constexpr int kGeneralPanel = 277;
+inline constexpr int kAboutPanel = 278;
+inline constexpr int kAboutHeader = 279;
+
+} // namespace tq

@@ -1,0 +1,178 @@
+#include "settings/SettingsPage.h"
+
+#include "i18n/Language.h"
+#include "platform/AppSettings.h"
+#include "platform/Autostart.h"
+#include "platform/Folders.h"
+#include "platform/MouseSettingsLauncher.h"
+#include "settings/SettingsIds.h"
+#include "ui/ButtonControls.h"
+#include "ui/CompositeControls.h"
+#include "ui/MDialog.h"
+#include "ui/Manager.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+#include <algorithm>
+
+namespace tq {
+
+using namespace Tessel;
+
+namespace {
+
+constexpr uint32_t kPanelColor = 0xE60F161E;
+constexpr uint32_t kPanelBorder = 0xFF22313E;
+constexpr int kMessageBoxOk = 0;
+constexpr int kConnectionBluetooth = 2;
+
+struct Caption {
+    int control;
+    int textId;
+};
+constexpr Caption kCaptions[] = {{kFirmwareCaption, 651}, {kReceiverCaption, 652},
+                                 {kSoftwareCaption, 653}, {kAutostartCaption, 654},
+                                 {kLanguageCaption, 657}, {kMouseSettingsCaption, 658},
+                                 {kAboutHeader, 650},     {kMouseSettingsButton, 659}};
+
+// The page is laid out for the window's design width and centred in wider ones.
+constexpr int kDesignWidth = 1121;
+
+} // namespace
+
+SettingsPage::SettingsPage(PageHost& host, std::function<void()> languageChanged)
+    : host_(host), languageChanged_(std::move(languageChanged)) {}
+
+void SettingsPage::Build(MControl& page) {
+    MDialog& dialog = host_.Dialog();
+    auto text = [&](int id, int size) {
+        auto* control = dialog.Create<MText>(id, {}, {}, &page);
+        if (control != nullptr)
+            control->SetFontWidth(size);
+        return control;
+    };
+    for (int id : {kGeneralPanel, kAboutPanel})
+        if (auto* panel = dialog.Create<CRoundArea>(id, {}, {}, &page)) {
+            panel->SetBkColor(kPanelColor);
+            panel->SetBorderColor(kPanelBorder);
+            panel->SetRadius(12);
+        }
+    if (auto* header = text(kAboutHeader, 16))
+        header->SetTextColor(0xFFFFFFFF);
+    for (int id : {kFirmwareCaption, kReceiverCaption, kSoftwareCaption, kAutostartCaption,
+                   kLanguageCaption, kMouseSettingsCaption})
+        text(id, 14);
+    for (int id : {kFirmwareLabel, kReceiverLabel, kSoftwareLabel})
+        if (auto* value = text(id, 14)) {
+            value->SetAlignment(kAlignRight);
+            value->SetTextColor(0xFFFFFFFF);
+        }
+    if (auto* receiver = dialog.GetControl<MText>(kReceiverLabel))
+        receiver->SetTitle(u"0.0.0");
+    if (auto* autostart = dialog.Create<CSwitchButton>(kAutostartSwitch, {}, {}, &page)) {
+        autostart->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
+        autostart->SetCheck(Autostart().Exists());
+    }
+    if (auto* language = dialog.Create<MComboBox>(kLanguageCombo, {}, {}, &page)) {
+        language->AddItem(u"English", kEnglishLanguageId);
+        language->SelectData(CurrentLanguageId());
+    }
+    if (auto* open = dialog.Create<MButton>(kMouseSettingsButton, {}, {}, &page))
+        open->SetImage(u"img_button.png", 4);
+}
+
+void SettingsPage::Layout(int right, int, float) {
+    MDialog& dialog = host_.Dialog();
+    const int dx = std::max(0, (right - kDesignWidth) / 2);
+    auto place = [&](int id, int l, int t, int r, int b) {
+        if (MControl* control = dialog.GetControl(id))
+            control->SetRect({l + dx, t, r + dx, b});
+    };
+    place(kGeneralPanel, 60, 150, 540, 400);
+    place(kLanguageCaption, 90, 180, 320, 214);
+    place(kLanguageCombo, 330, 181, 510, 213);
+    place(kAutostartCaption, 90, 250, 320, 284);
+    place(kAutostartSwitch, 466, 256, 510, 278);
+    place(kMouseSettingsCaption, 90, 320, 320, 354);
+    place(kMouseSettingsButton, 390, 321, 510, 353);
+
+    place(kAboutPanel, 580, 150, 1060, 400);
+    place(kAboutHeader, 610, 170, 1030, 204);
+    place(kFirmwareCaption, 610, 230, 840, 264);
+    place(kFirmwareLabel, 840, 230, 1030, 264);
+    place(kReceiverCaption, 610, 280, 840, 314);
+    place(kReceiverLabel, 840, 280, 1030, 314);
+    place(kSoftwareCaption, 610, 330, 840, 364);
+    place(kSoftwareLabel, 840, 330, 1030, 364);
+}
+
+bool SettingsPage::OnNotify(int id, int code, intptr_t) {
+    switch (id) {
+    case kLanguageCombo:
+        if (code == kNotifyClick)
+            OnLanguageChange();
+        return true;
+    case kAutostartSwitch:
+        if (code == kNotifyClick)
+            OnAutostartSwitch();
+        return true;
+    case kMouseSettingsButton:
+        if (code == kNotifyClick)
+            (void)OpenMouseSettings();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SettingsPage::ApplyLanguage() {
+    MDialog& dialog = host_.Dialog();
+    for (const Caption& caption : kCaptions)
+        if (auto* control = dialog.GetControl<MControlFont>(caption.control))
+            control->SetTitle(LookUpText(caption.textId));
+}
+
+void SettingsPage::SetVersionLabel(int index, std::u16string_view text) {
+    if (index < 0 || index > 1)
+        return;
+    if (auto* label = host_.Dialog().GetControl<MText>(kFirmwareLabel + index))
+        label->SetTitle(text);
+}
+
+void SettingsPage::SetSoftwareVersion(std::u16string_view text) {
+    if (auto* label = host_.Dialog().GetControl<MText>(kSoftwareLabel))
+        label->SetTitle(text);
+}
+
+void SettingsPage::OnAutostartSwitch() {
+    auto* autostart = host_.Dialog().GetControl<CSwitchButton>(kAutostartSwitch);
+    if (autostart == nullptr)
+        return;
+    Autostart entry;
+    // Failures are not reported: the switch keeps what the user chose.
+    if (autostart->GetCheck())
+        (void)entry.Enable(ExecutablePath());
+    else
+        (void)entry.Disable();
+}
+
+// The language changes only while a configurable mouse is connected, as the
+// mouse's own texts follow it; otherwise the combo box goes back.
+void SettingsPage::OnLanguageChange() {
+    auto* combo = host_.Dialog().GetControl<MComboBox>(kLanguageCombo);
+    if (combo == nullptr)
+        return;
+    const bool ready = host_.IsDeviceReady();
+    if (ready && host_.ConnectionMode() != kConnectionBluetooth) {
+        const auto id = static_cast<int32_t>(combo->GetCurData());
+        SetCurrentLanguageId(id);
+        (void)AppSettings().StoreLanguageId(id);
+        Manager::SetFontName(u"Open Sans Semibold");
+        if (languageChanged_)
+            languageChanged_();
+        return;
+    }
+    combo->SelectData(CurrentLanguageId());
+    host_.ShowMessageBox(LookUpText(ready ? 56 : 57), LookUpText(576), kMessageBoxOk);
+}
+
+} // namespace tq

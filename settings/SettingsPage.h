@@ -1,0 +1,36 @@
+// The settings page (tab 6): the versions of the mouse, the receiver and
+// this software, start with the desktop, the language, and the way to the
+// desktop's own mouse settings.
+#pragma once
+#include "ui/Page.h"
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+class SettingsPage : public Page {
+public:
+    // languageChanged runs after the user chose another language and it was
+    // made current: the window re-titles every page.
+    SettingsPage(PageHost& host, std::function<void()> languageChanged);
+
+    void Build(Tessel::MControl& container) override;
+    void Layout(int right, int bottom, float scale) override;
+    bool OnNotify(int id, int code, intptr_t param) override;
+    void ApplyLanguage() override;
+    void Refresh() override {}
+
+    // index 0 the mouse's firmware label, 1 the receiver's.
+    void SetVersionLabel(int index, std::u16string_view text);
+    void SetSoftwareVersion(std::u16string_view text);
+
+private:
+    void OnAutostartSwitch();
+    void OnLanguageChange();
+
+    PageHost& host_;
+    std::function<void()> languageChanged_;
+};
+
+} // namespace tq

@@ -1,0 +1,175 @@
+// The application's windows without a pointer: the message box and the wait
+// dialog from the keyboard, the main window's Tab order and page keys, and
+// every control of every page as a screen reader finds it.
+#include "app/MainWindowFixture.h"
+#include "app/MessageBox.h"
+#include "app/OpenMessageBox.h"
+#include "app/WaitDlg.h"
+#include "ui/CompositeControls.h"
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+namespace tq {
+namespace {
+
+using test::AppHome;
+using test::MainWindowTest;
+using test::OpenMessageBox;
+
+// Activates a window, so that the focus and the keys reach it.
+void Activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(test::WaitUntil([window] { return window->isActiveWindow(); }));
+}
+
+void Keys(const std::vector<Qt::Key>& keys) {
+    for (Qt::Key key : keys) {
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                                 : QApplication::activeWindow();
+        QTest::keyClick(target, key);
+    }
+}
+
+class KeyboardDialogs : public AppHome {};
+
+TEST_F(KeyboardDialogs, MessageBoxAnswersReturnAndEsc) {
+    const struct {
+        int kind;
+        std::vector<Qt::Key> keys;
+        int result;
+    } cases[] = {
+        {kMessageBoxOk, {Qt::Key_Return}, 1},
+        {kMessageBoxOk, {Qt::Key_Escape}, 1}, // its only answer
+        {kMessageBoxOkCancel, {Qt::Key_Return}, 1},
+        {kMessageBoxOkCancel, {Qt::Key_Escape}, 2},
+        {kMessageBoxOkCancel, {Qt::Key_Tab, Qt::Key_Return}, 2}, // the focused button
+        {kMessageBoxOkCancel, {Qt::Key_Tab, Qt::Key_Space}, 2},
+    };
+    for (const auto& c : cases) {
+        Tessel::Manager::PostToUI([&c] {
+            CUIMessageBox* box = OpenMessageBox();
+            ASSERT_NE(box, nullptr);
+            Activate(box->Widget());
+            EXPECT_TRUE(box->GetControl(33)->HasFocus());
+            Keys(c.keys);
+        });
+        EXPECT_EQ(ShowMessageBox(u"message", nullptr, u"title", c.kind), c.result) << c.kind;
+    }
+}
+
+TEST_F(KeyboardDialogs, OnlyItsTaskEndsTheWaitDialog) {
+    CUIMessageBox owner(u"", u"", -1);
+    ASSERT_TRUE(owner.Create(nullptr, u"owner", 0, 0, {0, 0, 400, 300}));
+    WaitDialogHolder wait;
+    bool stillRunning = false;
+    Tessel::Manager::PostToUI([&] {
+        WaitDlg* dialog = wait.Held();
+        ASSERT_NE(dialog, nullptr);
+        Activate(dialog->Widget());
+        Keys({Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space});
+        dialog->Widget()->close(); // the system's close, Alt+F4
+        QTest::qWait(5);
+        stillRunning = dialog->IsModalRunning();
+        wait.End();
+    });
+    EXPECT_EQ(wait.Show(owner), Tessel::kDoOK);
+    EXPECT_TRUE(stillRunning);
+}
+
+class KeyboardWindow : public MainWindowTest {
+protected:
+    // A wired mouse, so that the pages can be chosen.
+    void Show() {
+        mouse->Plug(SimInterface::Wired);
+        Open();
+        window->ShowWindow(Tessel::kShowNormal);
+        Activate(window->Widget());
+    }
+    int FocusedId() const {
+        for (Tessel::MControl* control : window->Controls())
+            if (control->HasFocus())
+                return control->GetID();
+        return 0;
+    }
+    Tessel::MTabCtrl* Tabs() const { return Control<Tessel::MTabCtrl>(45); }
+};
+
+TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
+    Show();
+    Tabs()->Choose(4);
+    Tabs()->SetFocus();
+    std::vector<int> order;
+    for (int i = 0; i < 8; ++i) {
+        Keys({Qt::Key_Tab});
+        order.push_back(FocusedId());
+    }
+    // Profile list, the page's switch, language and button, then round
+    // through the title bar (maximize is hidden) to the tabs.
+    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 265, 268, 276, 36, 37, 45, kProfileCombo}));
+}
+
+TEST_F(KeyboardWindow, CtrlTabChangesThePage) {
+    Show();
+    Tabs()->Choose(0);
+    Tabs()->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Tabs()->GetSelectItem(), 1);
+    EXPECT_TRUE(Control(46)->Widget()->isVisible()); // the buttons page
+    EXPECT_FALSE(Control(51)->Widget()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Tabs()->GetSelectItem(), 0);
+    EXPECT_TRUE(Control(51)->Widget()->isVisible());
+}
+
+std::string Describe(QAccessibleInterface* face) {
+    const QWidget* widget = qobject_cast<QWidget*>(face->object());
+    std::string text = "role " + std::to_string(face->role());
+    if (const auto* control = dynamic_cast<const Tessel::detail::ControlWidget*>(widget))
+        text += " control " + std::to_string(control->Owner().GetID());
+    return text;
+}
+
+// Every object a screen reader reaches on the page shown, depth first.
+void Walk(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& found) {
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        if (child == nullptr || child->state().invisible)
+            continue;
+        found.push_back(child);
+        Walk(child, found);
+    }
+}
+
+TEST_F(KeyboardWindow, EveryControlOfEveryPageHasARoleAndAName) {
+    Show();
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window->Widget());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(QAccessible::Name), QString::fromUtf16(kAppTitle));
+    for (int page = 0; page < Tabs()->GetCount(); ++page) {
+        Tabs()->Choose(page);
+        std::vector<QAccessibleInterface*> found;
+        Walk(root, found);
+        int actedOn = 0;
+        for (QAccessibleInterface* face : found) {
+            const QAccessible::Role role = face->role();
+            EXPECT_NE(role, QAccessible::Client) << "page " << page << " " << Describe(face);
+            EXPECT_NE(role, QAccessible::NoRole) << "page " << page << " " << Describe(face);
+            if (role != QAccessible::Grouping) {
+                EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
+                    << "page " << page << " " << Describe(face);
+            }
+            actedOn += face->state().focusable;
+        }
+        // At least the title bar's two buttons, the tabs and the profiles.
+        EXPECT_GE(actedOn, 4) << "page " << page;
+    }
+}
+
+} // namespace
+} // namespace tq

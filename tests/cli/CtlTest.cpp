@@ -1,0 +1,160 @@
+// tq2280vxctl against the simulated mouse, in virtual time, with a real
+// store in a private home. What reaches the mouse is read from the requests
+// it received.
+#include "cli/CtlSession.h"
+#include "device/sim/SimulatedMouse.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+#include "platform/TempHome.h"
+#include "platform/Text.h"
+#include "store/ConfigKeys.h"
+#include "store/DataStore.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace tq {
+namespace {
+
+class CtlTest : public test::TempHome {
+protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        mouse->Plug(SimInterface::Wired);
+    }
+
+    CtlRunResult Run(const std::vector<std::string>& args) {
+        CtlEnvironment environment;
+        environment.hid = mouse;
+        environment.clock = &clock;
+        return RunCtl(ParseCtlArguments(args), environment);
+    }
+
+    // The last request with this command code, as the mouse received it
+    // (report identifier first, so payload byte n is element n + 1).
+    std::vector<uint8_t> LastRequest(uint8_t code) const {
+        std::vector<uint8_t> found;
+        for (const SimIoEvent& e : mouse->IoLog())
+            if (e.kind == SimIoEvent::Kind::Write && e.bytes.size() == 65 && e.bytes[2] == code)
+                found = e.bytes;
+        return found;
+    }
+
+    std::u16string Stored(std::u16string_view key, int32_t profile = 1) {
+        DataStore store;
+        EXPECT_TRUE(store.OpenStore(DataFolder(), u"TQ2280VX"));
+        std::u16string value;
+        (void)store.GetConfig(profile, key, value);
+        return value;
+    }
+
+    TestClock clock;
+    std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
+};
+
+TEST_F(CtlTest, SetThenApplyPutsTheValueOnTheWire) {
+    const CtlRunResult run =
+        Run({"set", "dpi_group0_value", "1600", "set", "report_rate", "3", "apply"});
+    ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
+    const std::vector<uint8_t> settings = LastRequest(0x0F);
+    ASSERT_EQ(settings.size(), 65u);
+    EXPECT_EQ(settings[1], 0x55);
+    EXPECT_EQ(settings[11], 3);                        // payload 10: report rate
+    EXPECT_EQ(settings[14] | settings[15] << 8, 1600); // payload 13-14: level 1, little endian
+    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"1600");
+}
+
+TEST_F(CtlTest, ReadStoresWhatTheMouseHolds) {
+    SimulatedMouse::SettingsBlock block = SimulatedMouse::FactorySettings();
+    block[4] = 4; // the active level, counted from 1
+    mouse->SetSettings(0, block);
+    const CtlRunResult run = Run({"read"});
+    ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
+    EXPECT_EQ(Stored(ConfigKey::dpi_index), u"3");
+}
+
+TEST_F(CtlTest, RefusedCommandsChangeNothing) {
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        {{"set", "dpi_group0_value", "99999"}, kCtlUsage},
+        {{"set", "dpi_group0_value", "1250"}, kCtlUsage},
+        {{"set", "dpi_group0_value", "12a"}, kCtlUsage},
+        {{"set", "sleep_light", "7"}, kCtlUsage},
+        {{"set", "sensor_flag", "2"}, kCtlUsage},
+        {{"set", "dpi_count", "3"}, kCtlUsage},
+        {{"set", "nonsense", "1"}, kCtlUsage},
+        {{"set", "dpi_group0_value"}, kCtlUsage},
+        {{"profile", "6"}, kCtlUsage},
+        {{"show", "--profile", "0"}, kCtlUsage},
+        {{"--bogus", "show"}, kCtlUsage},
+        {{"frobnicate"}, kCtlUsage},
+        {{}, kCtlUsage},
+    };
+    ASSERT_EQ(Run({"show"}).exitCode, kCtlDone); // creates the store
+    for (const auto& c : cases) {
+        const CtlRunResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.args);
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
+    }
+    EXPECT_TRUE(mouse->IoLog().empty() || LastRequest(0x0F).empty());
+}
+
+TEST_F(CtlTest, ExitCodesTellWhatHappened) {
+    // 1: the mouse stops answering halfway.
+    mouse->DropNextRequests(1000);
+    CtlRunResult run = Run({"apply"});
+    EXPECT_EQ(run.exitCode, kCtlIncomplete) << run.err;
+    EXPECT_NE(run.err.find("unanswered"), std::string::npos) << run.err;
+
+    // 3: no mouse.
+    mouse->Unplug(SimInterface::Wired);
+    run = Run({"info"});
+    EXPECT_EQ(run.exitCode, kCtlNoMouse) << run.err;
+
+    // 4: the window holds the instance lock.
+    mouse->Plug(SimInterface::Wired);
+    SingleInstance window;
+    ASSERT_EQ(window.Acquire(), SingleInstance::Role::Primary);
+    run = Run({"show"});
+    EXPECT_EQ(run.exitCode, kCtlWindowRunning);
+    EXPECT_NE(run.err.find("window"), std::string::npos) << run.err;
+}
+
+TEST_F(CtlTest, BluetoothIsListedButNotConfigured) {
+    mouse->Unplug(SimInterface::Wired);
+    mouse->Plug(SimInterface::Bluetooth);
+    EXPECT_EQ(Run({"list", "info"}).exitCode, kCtlDone);
+    EXPECT_EQ(Run({"apply"}).exitCode, kCtlNoMouse);
+}
+
+TEST_F(CtlTest, JsonGivesOneObjectPerCommand) {
+    const CtlRunResult run = Run({"--json", "info", "profile", "3", "show", "list"});
+    ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> commands;
+    for (std::string line; std::getline(lines, line);) {
+        QJsonParseError error{};
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
+        ASSERT_TRUE(document.isObject()) << line;
+        commands.push_back(document.object()["command"].toString().toStdString());
+        const QJsonObject result = document.object()["result"].toObject();
+        if (commands.back() == "show") {
+            EXPECT_EQ(result["profile"].toInt(), 3);
+        } else if (commands.back() == "info") {
+            EXPECT_EQ(result["battery"].toInt(), 80);
+        }
+    }
+    EXPECT_EQ(commands, (std::vector<std::string>{"info", "profile", "show", "list"}));
+}
+
+} // namespace
+} // namespace tq

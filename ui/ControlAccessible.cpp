@@ -1,0 +1,339 @@
+// Our drawn controls through Qt's accessibility interface. Each control's
+// widget gets an interface that reads the control's hooks; the items a
+// control lists (tabs, rows) become children of their own.
+#include "ui/detail/ControlAccessible.h"
+
+#include "ui/MControl.h"
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+#include "ui/detail/QtText.h"
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+#include <atomic>
+#include <vector>
+
+namespace Tessel::detail {
+namespace {
+
+QAccessible::Role RoleOf(AccessRole role) {
+    switch (role) {
+    case AccessRole::kDecoration:
+    case AccessRole::kPicture:
+        return QAccessible::Graphic;
+    case AccessRole::kGroup:
+        return QAccessible::Grouping;
+    case AccessRole::kPage:
+        return QAccessible::Pane;
+    case AccessRole::kText:
+    case AccessRole::kStatus:
+        return QAccessible::StaticText;
+    case AccessRole::kAnimation:
+        return QAccessible::Animation;
+    case AccessRole::kIndicator:
+        return QAccessible::ProgressBar;
+    case AccessRole::kButton:
+        return QAccessible::Button;
+    case AccessRole::kCheckBox:
+    case AccessRole::kSwitch:
+        return QAccessible::CheckBox;
+    case AccessRole::kRadio:
+        return QAccessible::RadioButton;
+    case AccessRole::kSlider:
+        return QAccessible::Slider;
+    case AccessRole::kSpin:
+        return QAccessible::SpinBox;
+    case AccessRole::kComboBox:
+        return QAccessible::ComboBox;
+    case AccessRole::kList:
+        return QAccessible::List;
+    case AccessRole::kListItem:
+        return QAccessible::ListItem;
+    case AccessRole::kEdit:
+        return QAccessible::EditableText;
+    case AccessRole::kPageTabs:
+        return QAccessible::PageTabList;
+    case AccessRole::kPageTab:
+        return QAccessible::PageTab;
+    }
+    return QAccessible::Grouping;
+}
+
+bool IsCheckable(AccessRole role) {
+    return role == AccessRole::kCheckBox || role == AccessRole::kRadio ||
+           role == AccessRole::kSwitch;
+}
+
+std::atomic<AnnounceHook> g_hook{nullptr};
+
+void Send(QAccessibleEvent& event) {
+    if (AnnounceHook hook = g_hook.load())
+        hook(&event);
+    QAccessible::updateAccessibility(&event);
+}
+
+MControl* OwnerOf(QWidget* widget) {
+    auto* control = dynamic_cast<ControlWidget*>(widget);
+    return control != nullptr ? &control->Owner() : nullptr;
+}
+
+// One item of a control; it lives as long as Qt's cache keeps it and reads
+// its control afresh on every question.
+class ItemAccessible : public QAccessibleInterface {
+public:
+    ItemAccessible(ControlWidget* widget, int index) : widget_(widget), index_(index) {}
+
+    bool isValid() const override {
+        return widget_ != nullptr && index_ < widget_->Owner().AccessibleItemCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return widget_ != nullptr ? widget_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return widget_ != nullptr ? QAccessible::queryAccessibleInterface(widget_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        return ToQString(Item().name);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const MRect r = Item().rect;
+        return QRect(widget_->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+    }
+    QAccessible::Role role() const override {
+        return isValid() ? RoleOf(Item().role) : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const AccessibleItem item = Item();
+        s.selectable = true;
+        s.selected = item.selected;
+        s.checkable = item.role == AccessRole::kListItem && item.checked;
+        s.checked = item.checked;
+        s.focused = item.selected && widget_->hasFocus();
+        s.disabled = !widget_->isEnabled();
+        s.invisible = !widget_->isVisible();
+        return s;
+    }
+
+private:
+    AccessibleItem Item() const { return widget_->Owner().AccessibleItemAt(index_); }
+    QPointer<ControlWidget> widget_;
+    int index_;
+};
+
+class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ControlAccessible(ControlWidget* widget) : QAccessibleWidget(widget) {}
+    ~ControlAccessible() override {
+        for (QAccessible::Id id : items_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QAccessible::Role role() const override { return RoleOf(Owner().AccessibleRole()); }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return ToQString(Owner().AccessibleName());
+        case QAccessible::Value:
+            return ToQString(Owner().AccessibleValue());
+        case QAccessible::Description:
+            // The tool tip explains; said only when it is not the name.
+            if (Owner().GetTooltip() != Owner().AccessibleName())
+                return ToQString(Owner().GetTooltip());
+            return {};
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const AccessRole role = Owner().AccessibleRole();
+        if (role == AccessRole::kDecoration)
+            s.invisible = true;
+        if (IsCheckable(role)) {
+            s.checkable = true;
+            s.checked = Owner().IsAccessibleChecked();
+        }
+        if (role == AccessRole::kComboBox)
+            s.hasPopup = true;
+        s.focusable = Owner().TakesFocus();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && Owner().GetAccessibleRange())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + Owner().AccessibleItemCount();
+    }
+
+    QAccessibleInterface* child(int index) const override {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const int item = index - widgets;
+        if (item < 0 || item >= Owner().AccessibleItemCount())
+            return nullptr;
+        while (static_cast<int>(items_.size()) <= item) {
+            auto* made = new ItemAccessible(Widget(), static_cast<int>(items_.size()));
+            items_.push_back(QAccessible::registerAccessibleInterface(made));
+        }
+        return QAccessible::accessibleInterface(items_[static_cast<size_t>(item)]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (QAccessible::accessibleInterface(items_[i]) == child)
+                return QAccessibleWidget::childCount() + static_cast<int>(i);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        const AccessRole role = Owner().AccessibleRole();
+        if (role == AccessRole::kButton)
+            names << pressAction();
+        else if (IsCheckable(role))
+            names << toggleAction();
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        // Pressing or toggling from a screen reader does what Space does.
+        if (name == pressAction() || name == toggleAction()) {
+            Owner().OnKey(KeyPress{Key::kSpace});
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+    QVariant currentValue() const override {
+        const auto range = Owner().GetAccessibleRange();
+        return range ? QVariant(range->value) : QVariant();
+    }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override {
+        const auto range = Owner().GetAccessibleRange();
+        return range ? QVariant(range->maximum) : QVariant();
+    }
+    QVariant minimumValue() const override {
+        const auto range = Owner().GetAccessibleRange();
+        return range ? QVariant(range->minimum) : QVariant();
+    }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    ControlWidget* Widget() const { return static_cast<ControlWidget*>(widget()); }
+    MControl& Owner() const { return Widget()->Owner(); }
+    mutable std::vector<QAccessible::Id> items_;
+};
+
+// Our top-level windows: a window or, over an owner, a dialog, named by
+// the window title.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, widget->parentWidget() != nullptr ? QAccessible::Dialog
+                                                                      : QAccessible::Window) {}
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr)
+        return nullptr;
+    if (auto* control = dynamic_cast<ControlWidget*>(widget))
+        return new ControlAccessible(control);
+    if (dynamic_cast<DialogWidget*>(widget) != nullptr)
+        return new WindowAccessible(widget);
+    if (widget->objectName() == QLatin1String(kMessageObjectName))
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void AnnounceValue(QWidget* widget) {
+    MControl* owner = OwnerOf(widget);
+    if (owner == nullptr)
+        return;
+    if (const auto range = owner->GetAccessibleRange()) {
+        QAccessibleValueChangeEvent event(widget, range->value);
+        Send(event);
+        return;
+    }
+    QAccessibleValueChangeEvent event(widget, ToQString(owner->AccessibleValue()));
+    Send(event);
+}
+
+void AnnounceState(QWidget* widget) {
+    if (OwnerOf(widget) == nullptr)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    Send(event);
+}
+
+void AnnounceName(QWidget* widget) {
+    if (OwnerOf(widget) == nullptr)
+        return;
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    Send(event);
+}
+
+void AnnounceItems(QWidget* widget) {
+    MControl* owner = OwnerOf(widget);
+    if (owner == nullptr)
+        return;
+    QAccessibleEvent reorder(widget, QAccessible::ObjectReorder);
+    Send(reorder);
+    QAccessibleInterface* self = QAccessible::queryAccessibleInterface(widget);
+    const int widgets = self != nullptr ? self->childCount() - owner->AccessibleItemCount() : 0;
+    for (int i = 0; i < owner->AccessibleItemCount(); ++i)
+        if (owner->AccessibleItemAt(i).selected) {
+            QAccessibleEvent selection(widget, QAccessible::Selection);
+            selection.setChild(widgets + i);
+            Send(selection);
+            break;
+        }
+}
+
+void SetAnnounceHook(AnnounceHook hook) {
+    g_hook.store(hook);
+}
+
+void AnnounceAlert(QWidget* widget) {
+    QAccessibleEvent event(widget, QAccessible::Alert);
+    Send(event);
+}
+
+} // namespace Tessel::detail
