@@ -396,6 +396,26 @@ TEST(WorkerThread, TaskQueuedDuringThePollReadStartsAtOnce) {
     EXPECT_LE(firstWrite - readStart, 10u);
 }
 
+// Without a mouse the idle thread waits on the queue: no pass and no pause
+// goes by (virtual time stands still) until a task is queued, which is then
+// taken at once.
+TEST(WorkerThread, WithoutAMouseTheIdleThreadWaitsForATask) {
+    TestClock clock;
+    WorkerRig r(clock);
+    r.Ready();
+    r.mouse->Unplug(SimInterface::Wired);
+    r.Run(DeviceTask::DeviceRemoved);
+    ASSERT_FALSE(r.window.DevicePresent());
+    const uint64_t idleFrom = clock.NowMs();
+    ASSERT_TRUE(r.host.Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LE(clock.NowMs() - idleFrom, CThreadBasic::kIntervalMs) << "passes while idle";
+    r.worker.Queue(DeviceTask::SendLightMode);
+    EXPECT_TRUE(Eventually([&] { return !r.window.Dropped().empty(); }));
+    EXPECT_TRUE(r.host.Stop());
+    EXPECT_EQ(r.window.Dropped(), std::vector<int32_t>{DeviceTask::SendLightMode});
+}
+
 // A write task against a mouse that answers nothing: Stop gives up after its
 // bounded wait, the task skips what it has left once the exchange in progress
 // ends, and Join returns with the thread ended.
