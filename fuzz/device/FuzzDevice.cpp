@@ -199,22 +199,31 @@ Snapshot Take(DataStore& store) {
     return s;
 }
 
-void Restore(DataStore& store, const Snapshot& s) {
-    size_t i = 0;
-    for (int32_t p = 1; p <= 5; ++p)
-        for (const ConfigDefault& d : kConfigDefaults)
-            store.SetConfig(p, d.key, s.config[i++]);
-    for (int32_t p = 1; p <= 6; ++p) {
-        (void)store.DeleteProfileBindings(p);
-        for (const ButtonBinding& b : s.bindings[static_cast<size_t>(p - 1)])
-            (void)store.SaveBinding(b);
-    }
-}
-
 bool SameBinding(const ButtonBinding& a, const ButtonBinding& b) {
     return a.key_code == b.key_code && a.macro_type == b.macro_type &&
            a.macro_value == b.macro_value && a.macro_value2 == b.macro_value2 &&
            a.macro_desc == b.macro_desc;
+}
+
+// Puts back what changed from s to now (only that: a run changes little, and
+// every write is a transaction).
+void Restore(DataStore& store, const Snapshot& s, const Snapshot& now) {
+    size_t i = 0;
+    for (int32_t p = 1; p <= 5; ++p)
+        for (const ConfigDefault& d : kConfigDefaults) {
+            if (now.config[i] != s.config[i])
+                store.SetConfig(p, d.key, s.config[i]);
+            ++i;
+        }
+    for (int32_t p = 1; p <= 6; ++p) {
+        const auto& was = s.bindings[static_cast<size_t>(p - 1)];
+        const auto& is = now.bindings[static_cast<size_t>(p - 1)];
+        if (std::equal(was.begin(), was.end(), is.begin(), is.end(), SameBinding))
+            continue;
+        (void)store.DeleteProfileBindings(p);
+        for (const ButtonBinding& b : was)
+            (void)store.SaveBinding(b);
+    }
 }
 
 // Every value the short run changed has the same value in the filled run.
@@ -278,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunSession(w);
     const Snapshot filled = Take(w.store);
     const std::vector<size_t> filledReads = w.hid->Taken();
-    Restore(w.store, before);
+    Restore(w.store, before, filled);
     w.hid->Feed(data + 1, size - 1, false);
     RunSession(w);
     CheckStore(w.store);
