@@ -103,6 +103,10 @@ int32_t DeviceLink::ModeOf(int32_t vendorId, int32_t productId) {
 
 void DeviceLink::CloseAll() {
     std::lock_guard lock(mutex_);
+    // Notifications kept from the handles closed here are older than the
+    // read that follows a new enumeration: acting on them after it would
+    // put stale values over fresh ones.
+    notifications_.clear();
     if (!opened_) {
         return;
     }

@@ -129,7 +129,8 @@ public:
     [[nodiscard]] bool CommandExchange(CommandBuffer& buffer, size_t& answerLength);
     // A notification an exchange read while it waited for its answer,
     // oldest first (the 64 report bytes; what did not arrive reads as 0 and
-    // length says how many did). false when none is kept.
+    // length says how many did), kept until the poll takes it or CloseAll
+    // closes the handles. false when none is kept.
     [[nodiscard]] bool TakeNotification(std::array<uint8_t, 64>& report, size_t& length);
 
     // Receiver link query on one record's handle: 0 or 1.

@@ -184,6 +184,18 @@ TEST_F(ExchangeTest, WaitingNotificationIsKeptForThePoll) {
     EXPECT_FALSE(link.TakeNotification(kept, length));
 }
 
+// Kept notifications go with the handles they came from: after a new
+// enumeration the device read has fresher values.
+TEST_F(ExchangeTest, KeptNotificationsGoWhenTheHandlesClose) {
+    mouse->EmitDpiChanged(3, 4);
+    CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
+    EXPECT_TRUE(link.CommandExchange(b));
+    link.Refresh(CatalogueFilters());
+    std::array<uint8_t, 64> kept{};
+    size_t length = 0;
+    EXPECT_FALSE(link.TakeNotification(kept, length));
+}
+
 // A short answer: how many bytes came, the rest of the 64 read as 0.
 TEST_F(ExchangeTest, ShortAnswerTellsItsLength) {
     mouse->TruncateReports(16);
