@@ -12,6 +12,7 @@
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
 #include "device/Protocol.h"
+#include "device/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -115,6 +116,8 @@ private:
     bool Exchange(CommandBuffer& buffer, size_t needed = 2);
     [[nodiscard]] int32_t Profile() const;
     [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
+    [[nodiscard]] uint8_t ConfigByte(std::u16string_view key, int32_t low, int32_t high);
+    [[nodiscard]] int32_t DpiIndex();
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
@@ -124,9 +127,7 @@ private:
     DataStore& store_;
     DeviceWindow& window_;
     MacroImage image_;
-    std::vector<MacroDefinition> macros_;
-    std::vector<std::vector<MacroEvent>> events_;
-    std::vector<MacroImageInput> inputs_;
+    StoredMacros stored_;
     std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write
     int imageSentAt_ = -1;                    // exchange count when image_ was last uploaded
     int exchanges_ = 0;

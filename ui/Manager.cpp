@@ -2,6 +2,7 @@
 
 #include "ui/detail/QtText.h"
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
 #include <QObject>
@@ -147,6 +148,11 @@ bool Manager::PostToUI(std::function<void()> fn) {
     return true;
 }
 
+MPoint Manager::CursorPos() {
+    const QPoint at = QCursor::pos();
+    return {at.x(), at.y()};
+}
+
 bool Manager::IsUIThread() {
     QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
@@ -164,6 +170,22 @@ void Manager::ExitProcess(int code) {
     }
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+namespace {
+int g_modalDepth = 0; // the user-interface thread's only
+} // namespace
+
+int Manager::ModalDepth() {
+    return g_modalDepth;
+}
+
+ModalLoopScope::ModalLoopScope() {
+    ++g_modalDepth;
+}
+
+ModalLoopScope::~ModalLoopScope() {
+    --g_modalDepth;
 }
 
 void Manager::SetExitHook(std::function<void(int)> hook) {

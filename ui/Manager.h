@@ -2,6 +2,7 @@
 // folder, the hand-over of work to the user-interface thread, and the end of
 // the process.
 #pragma once
+#include "ui/Geometry.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,10 +32,28 @@ public:
     static bool PostToUI(std::function<void()> fn);
     static bool IsUIThread();
 
+    // Where the pointer is, in screen coordinates.
+    static MPoint CursorPos();
+
     // Ends the process at once with the code, without clean-up (the window's
     // close button). Tests replace the action with a recorder.
     static void ExitProcess(int code);
     static void SetExitHook(std::function<void(int)> hook);
+
+    // Modal loops of the user-interface thread running now: dialogs run with
+    // ShowModal, popup menus and file dialogs. A handler that would open
+    // another one from inside such a loop (a request from outside, say)
+    // asks this first, so loops never nest without bound.
+    static int ModalDepth();
+};
+
+// Counts one modal loop for as long as it lives (user-interface thread).
+class ModalLoopScope {
+public:
+    ModalLoopScope();
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
 };
 
 } // namespace Tessel

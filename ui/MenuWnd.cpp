@@ -14,8 +14,21 @@ std::optional<int> g_nextMenuAnswer;
 }
 
 void MenuWnd::Create(MDialog* owner) {
+    Create(owner, 0, 0);
+}
+
+void MenuWnd::Create(MDialog* owner, unsigned message, int width) {
     owner_ = owner;
+    message_ = message;
+    width_ = width;
     items_.clear();
+}
+
+int MenuWnd::TrackAndPost(MPoint screenPoint) {
+    const int command = TrackPopup(screenPoint);
+    if (command != 0 && message_ != 0 && owner_ != nullptr)
+        (void)owner_->PostMessage(message_, 0, command);
+    return command;
 }
 
 void MenuWnd::AddMenu(int command, std::u16string_view text, bool enabled) {
@@ -28,6 +41,10 @@ void MenuWnd::AddSeparator() {
 
 void MenuWnd::SetNextAnswer(int command) {
     g_nextMenuAnswer = command;
+}
+
+void MenuWnd::ClearNextAnswer() {
+    g_nextMenuAnswer.reset();
 }
 
 int MenuWnd::TrackPopup(MPoint screenPoint) {
@@ -43,7 +60,11 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
                        "QMenu::item:selected{background:#3D9BE9;color:white;}"
                        "QMenu::item:disabled{color:#6F8499;}"
                        "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
-    menu.setFont(detail::MakeFont(Manager::GetFontName(), 13));
+    QString allItems;
+    for (const Item& item : items_)
+        allItems += detail::ToQString(item.text);
+    menu.setFont(detail::WithCjkFor(detail::MakeFont(Manager::GetFontName(), 13), allItems));
+    menu.setMinimumWidth(width_);
     for (const Item& item : items_) {
         if (item.command == 0 && item.text.empty()) {
             menu.addSeparator();
@@ -53,6 +74,7 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
         action->setData(item.command);
         action->setEnabled(item.enabled);
     }
+    const ModalLoopScope counted;
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }

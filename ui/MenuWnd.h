@@ -13,13 +13,19 @@ class MenuWnd {
 public:
     // owner may be null.
     void Create(MDialog* owner);
+    // A menu that posts message to its owner with the chosen command as
+    // lParam once it closes; width is the menu's least width in pixels.
+    void Create(MDialog* owner, unsigned message, int width);
     void AddMenu(int command, std::u16string_view text, bool enabled = true);
     void AddSeparator();
     int GetCount() const { return static_cast<int>(items_.size()); }
     // Shows the menu and waits; the chosen command, 0 when none was chosen.
     int TrackPopup(MPoint screenPoint);
+    // TrackPopup, then the owner's message when a command was chosen.
+    int TrackAndPost(MPoint screenPoint);
     // Tests: the command the next TrackPopup returns without showing.
     static void SetNextAnswer(int command);
+    static void ClearNextAnswer();
 
 private:
     struct Item {
@@ -28,6 +34,8 @@ private:
         bool enabled;
     };
     MDialog* owner_ = nullptr;
+    unsigned message_ = 0;
+    int width_ = 0;
     std::vector<Item> items_;
 };
 

@@ -67,10 +67,14 @@ void DrawBackground(QPainter& p, const QRectF& r) {
     fill.setColorAt(1, Argb(theme::kWindowBottom));
     p.fillRect(r, fill);
     // A soft glow behind the page centre and the header band.
-    QRadialGradient glow(r.center() + QPointF(0, 40), r.width() * 0.45);
+    const QPointF centre = r.center() + QPointF(0, 40);
+    const qreal radius = r.width() * 0.45;
+    QRadialGradient glow(centre, radius);
     glow.setColorAt(0, QColor(61, 155, 233, 34));
     glow.setColorAt(1, QColor(61, 155, 233, 0));
-    p.fillRect(r, glow);
+    // Beyond its radius the glow is transparent: blend only its square.
+    p.fillRect(r.intersected(QRectF(centre - QPointF(radius, radius), QSizeF(2, 2) * radius)),
+               glow);
     const qreal header = std::min<qreal>(108, r.height());
     QLinearGradient band(r.topLeft(), QPointF(r.left(), r.top() + header));
     band.setColorAt(0, QColor(0x16, 0x22, 0x2D));
@@ -209,6 +213,24 @@ void DrawMouse(QPainter& p, const QRectF& r, const QColor& c) {
     p.drawLine(at(0.38, 0.9), at(0.62, 0.9));
 }
 
+// The record button's marks: a red dot to start, a red square to stop.
+void DrawRecordMark(QPainter& p, bool stop) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Argb(theme::kDanger));
+    if (stop)
+        p.drawRoundedRect(QRectF(6, 6, 12, 12), 2, 2);
+    else
+        p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+}
+
+void DrawChevron(QPainter& p, bool up, const QColor& c) {
+    p.setPen(Stroke(c, 2));
+    const qreal tip = up ? 8 : 16;
+    const qreal base = up ? 15 : 9;
+    p.drawLine(QPointF(6, base), QPointF(12, tip));
+    p.drawLine(QPointF(12, tip), QPointF(18, base));
+}
+
 void DrawPanel(QPainter& p, const QRectF& r) {
     p.setPen(QPen(Argb(theme::kBorder), 1));
     p.setBrush(Argb(theme::kPanelRaised));
@@ -233,6 +255,12 @@ bool DrawArt(QPainter& painter, const QRectF& target, std::u16string_view file,
     } else if (name.starts_with(u"sysbtn_")) {
         OnGrid(painter, target);
         DrawSysButton(painter, name, color);
+    } else if (name == u"icon_rec" || name == u"icon_stop_rec") {
+        OnGrid(painter, target);
+        DrawRecordMark(painter, name == u"icon_stop_rec");
+    } else if (name == u"img_recorditem_up" || name == u"img_recorditem_down") {
+        OnGrid(painter, target);
+        DrawChevron(painter, name == u"img_recorditem_up", color);
     } else if (name.starts_with(u"tab_")) {
         OnGrid(painter, target);
         if (name == u"tab_home")
