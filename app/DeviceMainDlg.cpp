@@ -165,6 +165,8 @@ void DeviceMainDlg::BuildPages() {
     AddPage(kPageHome, *homePage_);
     BuildProfileCombo();
     BuildKeyPageButtons();
+    macroPage_ = std::make_unique<MacroPage>(*this, *devices_.store, *devices_.clock);
+    AddPage(kPageMacros, *macroPage_);
     settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
     AddPage(kPageSettings, *settingsPage_);
 }
@@ -419,7 +421,11 @@ void DeviceMainDlg::RefreshKeyPage() {
 }
 
 void DeviceMainDlg::RefreshMacroList() {
-    Record(PageRefresh::MacroList);
+    PostChange([this] {
+        if (macroPage_ != nullptr)
+            macroPage_->RefreshMacroList();
+        pageRefreshes_.push_back(PageRefresh::MacroList);
+    });
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
@@ -431,7 +437,11 @@ void DeviceMainDlg::RefreshPointerSettings() {
 }
 
 void DeviceMainDlg::HideMacroEditing() {
-    Record(PageRefresh::MacroEditingHidden);
+    PostChange([this] {
+        if (macroPage_ != nullptr)
+            macroPage_->HideEditing();
+        pageRefreshes_.push_back(PageRefresh::MacroEditingHidden);
+    });
 }
 
 // The outcome of the write task carries them to message 1714.

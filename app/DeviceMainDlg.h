@@ -22,6 +22,7 @@
 #include "device/DeviceWorker.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "macros/MacroPage.h"
 #include "settings/SettingsPage.h"
 #include "store/DataStore.h"
 #include "ui/MDialog.h"
@@ -135,6 +136,9 @@ public:
     // Called with kMsgSimulatedPlug (the --simulate mode installs it).
     void SetSimulatedPlugHandler(std::function<void(bool plug)> handler);
 
+    // The macro page, once InitUI built it.
+    MacroPage* Macros() const { return macroPage_.get(); }
+
     const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
     void ClearPageRefreshLog() { pageRefreshes_.clear(); }
 
@@ -214,6 +218,7 @@ private:
 
     // The pages, each built into its tab layout; pages_ in building order.
     std::unique_ptr<HomePage> homePage_;
+    std::unique_ptr<MacroPage> macroPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     struct HostedPage {
         int tab;

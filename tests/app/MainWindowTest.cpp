@@ -8,10 +8,12 @@
 #include "app/Startup.h"
 #include "app/TextOutputs.h"
 #include "device/DeviceTask.h"
+#include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
 #include "platform/SingleInstance.h"
 #include "store/ConfigKeys.h"
 #include "ui/CompositeControls.h"
+#include "ui/MacroList.h"
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
@@ -418,6 +420,30 @@ TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
     Pass();
     EXPECT_EQ(window->PageRefreshLog(), kReadAllRefreshes);
     EXPECT_EQ(combo->GetCurData(), 3);
+}
+
+TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    (void)store.AddMacro(u"stored");
+    RunQueued(); // the initial read refreshes the macro list
+    auto* list = Control<Tessel::MacroList>(macro_ids::kMacroList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetItemText(0), u"stored");
+    window->OnMessage(macro_ids::kNewButton, Tessel::kNotifyClick, 0);
+    ASSERT_EQ(list->GetCount(), 2);
+    // The macro list's menu posts 1709 to the window, which hands it on.
+    Tessel::MenuWnd::SetNextAnswer(macro_ids::kItemCopy);
+    window->OnMessage(macro_ids::kMacroList, Tessel::kNotifyContextMenu, 0);
+    Drain();
+    EXPECT_EQ(list->GetCount(), 3);
+    std::vector<MacroDefinition> macros;
+    ASSERT_TRUE(store.ListMacros(macros));
+    EXPECT_EQ(macros.size(), 3u);
+    window->HideMacroEditing();
+    Drain();
+    EXPECT_EQ(window->PageRefreshLog().back(), PR::MacroEditingHidden);
 }
 
 TEST_F(RealTimeWindowTest, ClosingWhileTheMouseNeverAnswersEndsCleanly) {

@@ -226,6 +226,24 @@ TEST_F(MacroPageTest, StepEditorShowsOneKindPerStep) {
     EXPECT_EQ(Get<Tessel::MEdit>(kValueEdit)->GetEditText(), u"5");
 }
 
+// The step and move editors are hidden when the window's own walk over the
+// page runs, so their fields are checked here with each editor shown.
+TEST_F(MacroPageTest, EveryFieldOfBothEditorsHasAName) {
+    AddMacro(u"m", {{0, 0, MacroStep::KeyDown, 0, 65, 1, u"↓  A"},
+                    {0, 0, MacroStep::ButtonDown, 1, 1, 2, u"↓  LB"},
+                    {0, 0, MacroStep::MoveXY, 2, 257, 3, u"→  1, ↓  1"}});
+    for (int step : {0, 1, 2}) {
+        ChooseStep(step);
+        for (int id = kListPanel; id <= kYEdit; ++id) {
+            Tessel::MControl* control = Get(id);
+            if (control == nullptr || !control->IsVisible() ||
+                !Tessel::IsActedOn(control->AccessibleRole()))
+                continue;
+            EXPECT_FALSE(control->AccessibleName().empty()) << "step " << step << " control " << id;
+        }
+    }
+}
+
 TEST_F(MacroPageTest, MouseButtonListRewritesBothRecordsOfThePair) {
     const int32_t id = AddMacro(u"m", {{0, 0, MacroStep::ButtonDown, 0, 1, 4, u"↓  LB"},
                                        {0, 0, MacroStep::ButtonUp, 1, 1, 4, u"↑  LB"}});
