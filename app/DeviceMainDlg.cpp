@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/TextOutputs.h"
+#include "buttons/ButtonFunction.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -577,18 +578,44 @@ void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
     (void)ShowWaitDialog();
 }
 
+namespace {
+
+// "profile 1: 4, 5; profile 3: 2", the buttons by the digits the key page
+// prints beside them.
+std::u16string ButtonsWithoutMacroText(const std::vector<ButtonWithoutMacro>& buttons) {
+    std::u16string text;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool first = i == 0 || buttons[i - 1].profile != buttons[i].profile;
+        const PhysicalButton* button = FindPhysicalButton(buttons[i].key_code);
+        const std::u16string label = button != nullptr ? std::u16string(button->pageLabel)
+                                                       : Format(u"%d", buttons[i].key_code);
+        if (first)
+            text += (i == 0 ? u"" : u"; ") +
+                    Format(LookUpText(kTextProfileButtons), buttons[i].profile, label);
+        else
+            text += u", " + label;
+    }
+    return text;
+}
+
+} // namespace
+
 void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
     const int32_t title = apply ? 115 : 112;
-    if (AllWentThrough(outcome)) {
-        tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
-        return;
-    }
-    std::u16string message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
+    // A button sent with its default function in place of a missing macro
+    // is what was meant, so it does not make the write incomplete; it is
+    // named all the same.
+    std::u16string message = AllWentThrough(outcome) ? LookUpText(apply ? 210 : 212)
+                                                     : LookUpText(apply ? kTextWriteIncomplete
+                                                                        : kTextDefaultsIncomplete);
     if (!outcome.macrosLeftOut.empty())
         message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
                                       {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    if (!outcome.buttonsWithoutMacro.empty())
+        message += u"\n" + Format(LookUpText(kTextButtonsWithoutMacro),
+                                  ButtonsWithoutMacroText(outcome.buttonsWithoutMacro));
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 

@@ -42,6 +42,9 @@ namespace tq {
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
+// The buttons whose macro is not on the mouse, grouped by profile.
+inline constexpr int kTextButtonsWithoutMacro = 809;
+inline constexpr int kTextProfileButtons = 810;
 inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;

@@ -1,6 +1,7 @@
 #include "device/DeviceCommands.h"
 
 #include "buttons/ButtonCode.h"
+#include "buttons/ButtonFunction.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
@@ -25,6 +26,14 @@ constexpr int kKeySlotsWritten = 8;
 constexpr size_t kFeatureReportSize = 21;
 constexpr int kFeatureAttempts = 10;
 constexpr size_t kMaxVersionText = 18;
+
+// A button's default function, as the button function model has it.
+ButtonCode DefaultCodeOf(int32_t keyCode) {
+    const PhysicalButton* button = FindPhysicalButton(keyCode);
+    const FixedFunction* function =
+        button != nullptr ? FindFixedFunction(button->defaultType) : nullptr;
+    return function != nullptr ? function->code : ButtonCode{};
+}
 
 // Payload byte n of a request is buffer byte n + 1 (after the report id).
 uint8_t& Payload(CommandBuffer& buffer, size_t n) {
@@ -140,7 +149,7 @@ void DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
 
 DeviceResult DeviceCommands::Since(int exchanges, int unanswered,
                                    std::vector<int32_t> leftOut) const {
-    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut)};
+    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut), {}};
 }
 
 bool DeviceCommands::VersionCommand() {
@@ -272,7 +281,8 @@ void DeviceCommands::LoadImage() {
     stored_.Load(store_, image_);
 }
 
-void DeviceCommands::WriteKeyTables() {
+std::vector<ButtonWithoutMacro> DeviceCommands::WriteKeyTables() {
+    std::vector<ButtonWithoutMacro> without;
     // Button codes name macros by image position, which is the store
     // position for every macro in the image. Right after an upload the
     // image just sent (nothing else sent since) is the one the mouse holds.
@@ -293,16 +303,28 @@ void DeviceCommands::WriteKeyTables() {
             const int slot = SlotOfKey(binding.key_code);
             if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten)
                 continue;
-            ButtonCode code = {0x70, 0, 0, 0}; // a macro that is not on the mouse
-            if (binding.macro_type != FunctionType::Macro ||
-                !image_.IsLeftOut(binding.macro_value)) {
-                code = EncodeButton(binding, imageMacros);
+            uint8_t* at = &Payload(buffer, 8 + 4 * static_cast<size_t>(slot));
+            if (binding.macro_type == FunctionType::Macro &&
+                !InImage(binding.macro_value, imageMacros)) {
+                // The slot keeps the default function the table starts with.
+                const ButtonCode code = DefaultCodeOf(binding.key_code);
+                std::copy(code.begin(), code.end(), at);
+                without.push_back({profile, binding.key_code});
+                continue;
             }
-            std::copy(code.begin(), code.end(),
-                      &Payload(buffer, 8 + 4 * static_cast<size_t>(slot)));
+            const ButtonCode code = EncodeButton(binding, imageMacros);
+            std::copy(code.begin(), code.end(), at);
         }
         (void)Exchange(buffer);
     }
+    return without;
+}
+
+bool DeviceCommands::InImage(int32_t macro_id, std::span<const MacroDefinition> imageMacros) const {
+    if (image_.IsLeftOut(macro_id))
+        return false;
+    return std::any_of(imageMacros.begin(), imageMacros.end(),
+                       [macro_id](const MacroDefinition& m) { return m.macro_id == macro_id; });
 }
 
 DeviceResult DeviceCommands::WriteLightMode() {
@@ -377,11 +399,13 @@ DeviceResult DeviceCommands::DeviceRead() {
 DeviceResult DeviceCommands::WriteAll() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
-    WriteKeyTables();
+    std::vector<ButtonWithoutMacro> without = WriteKeyTables();
     WriteSettings();
     (void)WriteDpiLevel();
     WriteReportRate();
-    return Since(exchanges, unanswered);
+    DeviceResult result = Since(exchanges, unanswered);
+    result.buttonsWithoutMacro = std::move(without);
+    return result;
 }
 
 DeviceResult DeviceCommands::VersionDisplay(bool withVersionCommand) {
@@ -409,11 +433,13 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     StoreValue(ConfigKey::light_mode, 0);
     window_.RefreshPerformancePage();
     DeviceResult upload = MacroUpload();
-    WriteKeyTables();
+    std::vector<ButtonWithoutMacro> without = WriteKeyTables();
     WriteSettings();
     (void)WriteLightMode();
     (void)BatteryQuery();
-    return Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
+    DeviceResult result = Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
+    result.buttonsWithoutMacro = std::move(without);
+    return result;
 }
 
 } // namespace tq

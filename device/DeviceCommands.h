@@ -15,6 +15,7 @@
 #include "store/Records.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,23 @@ inline constexpr int32_t kMaxDpi = 26000;
 inline constexpr int32_t kMaxLightMode = 6;
 inline constexpr int32_t kMaxDpiIndex = 5;
 
+// A button whose stored binding plays a macro the uploaded image does not
+// hold (left out, or deleted). It went to the mouse with its default
+// function; the stored binding stays as it is.
+struct ButtonWithoutMacro {
+    int32_t profile = 0;
+    int32_t key_code = 0;
+    bool operator==(const ButtonWithoutMacro&) const = default;
+};
+
 // What one operation achieved.
 struct DeviceResult {
     int exchanges = 0;  // requests sent (or attempted)
     int unanswered = 0; // of those, exchanges that ended without an answer
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
+    // In profile and key-table order.
+    std::vector<ButtonWithoutMacro> buttonsWithoutMacro;
 };
 
 // The key-table slot of a button (key_code 1 to 8), -1 for any other key.
@@ -80,8 +92,10 @@ public:
     bool ReadSettings();
     // 0x0F with the settings of the current profile.
     void WriteSettings();
-    // 0x09 for profiles 1 to 5.
-    void WriteKeyTables();
+    // 0x09 for profiles 1 to 5. A button bound to a macro that is not in the
+    // image gets its default function (the mouse would take the macro code
+    // of a missing macro as its first macro); those buttons are returned.
+    std::vector<ButtonWithoutMacro> WriteKeyTables();
     // 0x21; also becomes the window's current light mode.
     DeviceResult WriteLightMode();
     // 0x22: the active level and its stored value.
@@ -116,6 +130,9 @@ private:
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
+    // Whether the macro is one the image holds.
+    [[nodiscard]] bool InImage(int32_t macro_id,
+                               std::span<const MacroDefinition> imageMacros) const;
     DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;

@@ -119,6 +119,9 @@ void DeviceWorker::Add(const DeviceResult& result) {
     outcome_.unanswered += result.unanswered;
     outcome_.macrosLeftOut.insert(outcome_.macrosLeftOut.end(), result.macrosLeftOut.begin(),
                                   result.macrosLeftOut.end());
+    outcome_.buttonsWithoutMacro.insert(outcome_.buttonsWithoutMacro.end(),
+                                        result.buttonsWithoutMacro.begin(),
+                                        result.buttonsWithoutMacro.end());
 }
 
 bool DeviceWorker::InitialRead() {

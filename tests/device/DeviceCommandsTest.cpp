@@ -318,7 +318,7 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     EXPECT_EQ(window.leftOut, std::vector<std::vector<int32_t>>{{ids[32]}});
     const auto table = mouse->KeyTableOf(0);
     EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 31, 1, 0}));
-    EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 1), (Bytes{0x20, 0x02, 0, 0})); // its default: right click
     EXPECT_EQ(upload.exchanges, static_cast<int>((64 + 32 * 4 + 55) / 56) + 1);
 }
 
@@ -330,7 +330,7 @@ TEST_F(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
     Bind(1, 2, FunctionType::Macro, ids[0], 0, u"m0");
     commands.WriteKeyTables();
     const auto table = mouse->KeyTableOf(0);
-    EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 0), (Bytes{0x20, 0x01, 0, 0})); // its default: left click
     EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 1, 0}));
     EXPECT_TRUE(window.leftOut.empty()); // only an upload reports
 }
@@ -346,10 +346,64 @@ TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
     EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{huge});
     EXPECT_NE(small, 0);
     const auto table = mouse->KeyTableOf(0);
-    EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 0), (Bytes{0x20, 0x01, 0, 0}));
     EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 2, 1, 0}));
     const auto image = mouse->MacroImage();
     EXPECT_EQ(Bytes(image.begin(), image.begin() + 6), (Bytes{64, 0, 68, 0, 72, 0}));
+}
+
+// The mouse takes 70 00 00 00 as its first macro, so a button whose macro
+// the image does not hold (the 33rd, one too long, one deleted) must go out
+// with its default function; the outcome names it, the store keeps the
+// user's binding, and a read afterwards brings what the mouse holds.
+TEST_F(CommandsTest, ButtonsWhoseMacroIsNotOnTheMouseGoOutWithTheirDefault) {
+    const int32_t gone = AddKeyMacro(u"gone");
+    std::vector<int32_t> ids = {AddKeyMacro(u"m0"), AddKeyMacro(u"huge", 1100)};
+    while (ids.size() < 33)
+        ids.push_back(AddKeyMacro(Format(u"m%d", ids.size())));
+    Bind(1, 1, FunctionType::Macro, ids[0], 0, u"m0");
+    Bind(1, 4, FunctionType::Macro, ids[1], 0, u"huge");
+    Bind(1, 5, FunctionType::Macro, ids[32], 0, u"m32");
+    Bind(2, 2, FunctionType::Macro, gone, 0, u"gone");
+    ASSERT_TRUE(store.DeleteMacro(gone));
+    (void)commands.MacroUpload();
+    const DeviceResult write = commands.WriteAll();
+    EXPECT_EQ(write.buttonsWithoutMacro, (std::vector<ButtonWithoutMacro>{{1, 4}, {1, 5}, {2, 2}}));
+
+    // The key tables as they crossed the wire: request 0x09, profile in byte
+    // 7, four bytes per slot from byte 8 (slot 3 is key 5, slot 4 key 4).
+    auto sent = [this](int profile, size_t slot) {
+        for (const Bytes& r : Requests())
+            if (r[1] == 0x09 && r[7] == profile - 1)
+                return Bytes(r.begin() + 8 + static_cast<long>(4 * slot),
+                             r.begin() + 12 + static_cast<long>(4 * slot));
+        return Bytes{};
+    };
+    EXPECT_EQ(sent(1, 0), (Bytes{0x70, 0, 1, 0}));
+    EXPECT_EQ(sent(1, 4), (Bytes{0x20, 0x10, 0, 0})); // key 4: forward
+    EXPECT_EQ(sent(1, 3), (Bytes{0x20, 0x08, 0, 0})); // key 5: backward
+    EXPECT_EQ(sent(2, 1), (Bytes{0x20, 0x02, 0, 0})); // key 2: right click
+
+    ButtonBinding kept;
+    ASSERT_TRUE(store.GetBinding(1, 4, kept));
+    EXPECT_EQ(kept.macro_type, FunctionType::Macro);
+    EXPECT_EQ(kept.macro_value, ids[1]);
+
+    commands.ReadKeyTables();
+    const struct {
+        int32_t profile, key, type, value;
+    } read[] = {{1, 1, FunctionType::Macro, ids[0]},
+                {1, 4, FunctionType::Forward, -1},
+                {1, 5, FunctionType::Backward, -1},
+                {2, 2, FunctionType::RightClick, -1}};
+    for (const auto& r : read) {
+        ButtonBinding b;
+        ASSERT_TRUE(store.GetBinding(r.profile, r.key, b)) << r.profile << "/" << r.key;
+        EXPECT_EQ(b.macro_type, r.type) << r.profile << "/" << r.key;
+        if (r.value >= 0) {
+            EXPECT_EQ(b.macro_value, r.value);
+        }
+    }
 }
 
 TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
