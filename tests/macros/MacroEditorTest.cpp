@@ -3,6 +3,7 @@
 #include "MacroPageFixture.h"
 
 #include "buttons/ButtonFunction.h"
+#include "macros/MacroFile.h"
 #include "macros/MacroModel.h"
 #include "platform/Text.h"
 #include "ui/FileDialog.h"
@@ -331,6 +332,13 @@ TEST_F(MacroPageTest, ExportWritesTheNameAsShownAndReportsAFailedSave) {
     const std::string text(std::istreambuf_iterator<char>(file), {});
     EXPECT_NE(text.find("macro_name=\"Custom 3\""), std::string::npos) << text;
     EXPECT_TRUE(host.messages.empty());
+    // The command-line tool's call, without any widget, writes the same bytes.
+    const std::filesystem::path cli = Subfolder(folder, "cli");
+    std::filesystem::path written;
+    ASSERT_EQ(ExportStoredMacro(store, SelectedId(), cli, clock, &written), MacroExport::Saved);
+    EXPECT_EQ(written, cli / "Custom 3-50007.xml");
+    std::ifstream again(written);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), text);
     Tessel::SetNextFileDialogAnswer((out / "missing").u16string());
     EXPECT_TRUE(page.ExportSelectedMacro());
     EXPECT_EQ(host.messages,
