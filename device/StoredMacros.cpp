@@ -5,15 +5,10 @@
 namespace tq {
 
 void StoredMacros::Load(DataStore& store, MacroImage& image) {
-    macros_.clear();
-    (void)store.ListMacros(macros_);
-    events_.resize(macros_.size());
+    (void)store.ListMacrosWithEvents(macros_, events_);
     inputs_.clear();
-    for (size_t i = 0; i < macros_.size(); ++i) {
-        events_[i].clear();
-        (void)store.ListMacroEvents(macros_[i].macro_id, events_[i]);
+    for (size_t i = 0; i < macros_.size(); ++i)
         inputs_.push_back({macros_[i].macro_id, events_[i]});
-    }
     image.Build(inputs_);
 }
 

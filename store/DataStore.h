@@ -126,6 +126,11 @@ public:
     // Sorted by record_index.
     [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
     bool DeleteMacroEvents(int32_t macro_id);
+    // Every macro as ListMacros gives them and, at the same position in
+    // events, its steps sorted by record_index: two queries under one hold
+    // of the lock, so no save falls between them (the macro upload).
+    int ListMacrosWithEvents(std::vector<MacroDefinition>& macros,
+                             std::vector<std::vector<MacroEvent>>& events);
     // DeleteMacroEvents and AddMacroEvents as one: under one hold of the
     // lock and in one transaction, so the worker never uploads the macro
     // between the two and a crash keeps the old steps or the new ones.

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace tq {
 namespace {
 
@@ -209,6 +211,31 @@ int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) 
         list.push_back(ReadEvent(statement));
     }
     return static_cast<int>(list.size());
+}
+
+int DataStore::ListMacrosWithEvents(std::vector<MacroDefinition>& macros,
+                                    std::vector<std::vector<MacroEvent>>& events) {
+    macros.clear();
+    Lock lock(mutex_);
+    SQLiteStatement list;
+    db_.Prepare(list, "SELECT * FROM t_macro_data");
+    std::unordered_map<int32_t, size_t> position;
+    while (list.Step() == SQLITE_ROW) {
+        macros.push_back(ReadMacro(list));
+        position.emplace(macros.back().macro_id, macros.size() - 1);
+    }
+    events.resize(macros.size());
+    for (std::vector<MacroEvent>& steps : events)
+        steps.clear();
+    SQLiteStatement steps;
+    db_.Prepare(steps, "SELECT * FROM t_macrorecord ORDER BY macro_id, record_index, rowid");
+    while (steps.Step() == SQLITE_ROW) {
+        MacroEvent event = ReadEvent(steps);
+        const auto at = position.find(event.macro_id);
+        if (at != position.end()) // steps of no macro are not uploaded
+            events[at->second].push_back(std::move(event));
+    }
+    return static_cast<int>(macros.size());
 }
 
 bool DataStore::DeleteMacroEvents(int32_t macro_id) {
