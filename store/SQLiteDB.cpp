@@ -142,6 +142,14 @@ int SQLiteStatement::Step() {
     return stmt_ == nullptr ? SQLITE_MISUSE : sqlite3_step(stmt_);
 }
 
+int SQLiteStatement::Reset() {
+    if (stmt_ == nullptr)
+        return SQLITE_MISUSE;
+    const int result = sqlite3_reset(stmt_);
+    (void)sqlite3_clear_bindings(stmt_);
+    return result;
+}
+
 int32_t SQLiteStatement::ColumnInt(int column) {
     return stmt_ == nullptr ? 0 : sqlite3_column_int(stmt_, column);
 }
