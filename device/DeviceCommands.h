@@ -127,6 +127,8 @@ private:
     bool Exchange(CommandBuffer& buffer);
     [[nodiscard]] int32_t Profile() const;
     [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
+    [[nodiscard]] uint8_t ConfigByte(std::u16string_view key, int32_t low, int32_t high);
+    [[nodiscard]] int32_t DpiIndex();
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();

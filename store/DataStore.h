@@ -57,6 +57,12 @@ public:
     void ClearAll();
 
     [[nodiscard]] bool IsOpened() const { return opened_.load(); }
+
+    // Runs work under the lock as one savepoint: its writes are kept when it
+    // returns true and the savepoint is released, and all undone when it
+    // returns false. Work must not call the operations that open a
+    // transaction of their own (AddMacroEvents, RefreshProfileList).
+    [[nodiscard]] bool RunInTransaction(const std::function<bool()>& work);
     // UTF-8 path of the file of the last OpenStore.
     [[nodiscard]] std::string DatabasePath() const;
     // The connection's settings, for diagnostics and tests.
