@@ -5,8 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <unordered_map>
-
 namespace tq {
 namespace {
 
@@ -215,29 +213,19 @@ int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) 
     return static_cast<int>(list.size());
 }
 
-int DataStore::ListMacrosWithEvents(std::vector<MacroDefinition>& macros,
-                                    std::vector<std::vector<MacroEvent>>& events) {
-    macros.clear();
+int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list) {
+    list.clear();
     Lock lock(mutex_);
-    SQLiteStatement list;
-    db_.Prepare(list, "SELECT * FROM t_macro_data");
-    std::unordered_map<int32_t, size_t> position;
-    while (list.Step() == SQLITE_ROW) {
-        macros.push_back(ReadMacro(list));
-        position.emplace(macros.back().macro_id, macros.size() - 1);
+    SQLiteStatement statement;
+    // The step table has no index on macro_id: IN over the chosen macros is
+    // one scan, where a query per macro would be one scan each.
+    db_.Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id IN (SELECT macro_id FROM "
+                           "t_macro_data LIMIT ?) ORDER BY macro_id, record_index, record_id");
+    statement.BindInt(1, macroCount);
+    while (statement.Step() == SQLITE_ROW) {
+        list.push_back(ReadEvent(statement));
     }
-    events.resize(macros.size());
-    for (std::vector<MacroEvent>& steps : events)
-        steps.clear();
-    SQLiteStatement steps;
-    db_.Prepare(steps, "SELECT * FROM t_macrorecord ORDER BY macro_id, record_index, rowid");
-    while (steps.Step() == SQLITE_ROW) {
-        MacroEvent event = ReadEvent(steps);
-        const auto at = position.find(event.macro_id);
-        if (at != position.end()) // steps of no macro are not uploaded
-            events[at->second].push_back(std::move(event));
-    }
-    return static_cast<int>(macros.size());
+    return static_cast<int>(list.size());
 }
 
 bool DataStore::DeleteMacroEvents(int32_t macro_id) {

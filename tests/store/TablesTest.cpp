@@ -164,20 +164,6 @@ TEST_F(MacroTest, StepsReadBackByRecordIndex) {
     EXPECT_EQ(steps[3].delay_time, 30);
     EXPECT_GT(steps[0].record_id, 0);
 
-    // All macros with their steps at once, as the upload reads them; a step
-    // of no macro is not among them.
-    (void)store.AddMacroEvent(Event(macro + other + 7, 0, 5));
-    std::vector<MacroDefinition> macros;
-    std::vector<std::vector<MacroEvent>> all(5);
-    ASSERT_EQ(store.ListMacrosWithEvents(macros, all), 2);
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(macros[1].macro_id, other);
-    ASSERT_EQ(all[0].size(), steps.size());
-    for (size_t i = 0; i < steps.size(); ++i)
-        EXPECT_EQ(all[0][i].record_id, steps[i].record_id) << i;
-    ASSERT_EQ(all[1].size(), 1u);
-    EXPECT_EQ(all[1][0].value, 99);
-
     const int32_t id = store.AddMacroEvent(Event(macro, 1, 11));
     EXPECT_GT(id, steps[0].record_id);
     ASSERT_EQ(store.ListMacroEvents(macro, steps), 5);
