@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
+#include "buttons/ButtonFunction.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -183,6 +184,8 @@ void DeviceMainDlg::BuildPages() {
     performancePage_ =
         std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
     AddPage(kPageDpi, *performancePage_);
+    macroPage_ = std::make_unique<MacroPage>(*this, *devices_.store, *devices_.clock);
+    AddPage(kPageMacros, *macroPage_);
     settingsPage_ =
         std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
     AddPage(kPageSettings, *settingsPage_);
@@ -513,7 +516,11 @@ void DeviceMainDlg::RefreshKeyPage() {
 }
 
 void DeviceMainDlg::RefreshMacroList() {
-    Record(PageRefresh::MacroList);
+    PostChange([this] {
+        if (macroPage_ != nullptr)
+            macroPage_->RefreshMacroList();
+        pageRefreshes_.push_back(PageRefresh::MacroList);
+    });
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
@@ -533,7 +540,11 @@ void DeviceMainDlg::RefreshPointerSettings() {
 }
 
 void DeviceMainDlg::HideMacroEditing() {
-    Record(PageRefresh::MacroEditingHidden);
+    PostChange([this] {
+        if (macroPage_ != nullptr)
+            macroPage_->HideEditing();
+        pageRefreshes_.push_back(PageRefresh::MacroEditingHidden);
+    });
 }
 
 // The outcome of the write task carries them to message 1714.
@@ -672,6 +683,28 @@ void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
     (void)ShowWaitDialog();
 }
 
+namespace {
+
+// "profile 1: 4, 5; profile 3: 2", the buttons by the digits the key page
+// prints beside them.
+std::u16string ButtonsWithoutMacroText(const std::vector<ButtonWithoutMacro>& buttons) {
+    std::u16string text;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool first = i == 0 || buttons[i - 1].profile != buttons[i].profile;
+        const PhysicalButton* button = FindPhysicalButton(buttons[i].key_code);
+        const std::u16string label = button != nullptr ? std::u16string(button->pageLabel)
+                                                       : Format(u"%d", buttons[i].key_code);
+        if (first)
+            text += (i == 0 ? u"" : u"; ") +
+                    Format(LookUpText(kTextProfileButtons), buttons[i].profile, label);
+        else
+            text += u", " + label;
+    }
+    return text;
+}
+
+} // namespace
+
 void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
@@ -679,22 +712,31 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     // What the mouse took came from a store that did not keep the changes.
     const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
     UpdateStoreNotice(*this, *devices_.store);
-    if (AllWentThrough(outcome) && storeProblem.empty()) {
+    const bool reached = AllWentThrough(outcome);
+    if (reached && storeProblem.empty() && outcome.buttonsWithoutMacro.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
     std::u16string message;
-    if (!AllWentThrough(outcome)) {
+    if (!reached) {
         message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
         if (!outcome.macrosLeftOut.empty())
             message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
                                           {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-        if (!outcome.buttonsDefaulted.empty())
-            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
-                                      ButtonListText(outcome.buttonsDefaulted));
+    } else if (!outcome.buttonsWithoutMacro.empty()) {
+        // A button sent with its default function in place of a missing
+        // macro is what was meant, so the write is complete; it is named
+        // all the same.
+        message = LookUpText(apply ? 210 : 212);
     }
+    auto addLine = [&message](const std::u16string& line) {
+        message += (message.empty() ? u"" : u"\n") + line;
+    };
+    if (!outcome.buttonsWithoutMacro.empty())
+        addLine(Format(LookUpText(kTextButtonsWithoutMacro),
+                       ButtonsWithoutMacroText(outcome.buttonsWithoutMacro)));
     if (!storeProblem.empty())
-        message += (message.empty() ? u"" : u"\n") + storeProblem;
+        addLine(storeProblem);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 

@@ -24,6 +24,7 @@
 #include "device/DeviceWorker.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "macros/MacroPage.h"
 #include "settings/DeviceSection.h"
 #include "settings/FactoryReset.h"
 #include "settings/LeftButtonLock.h"
@@ -48,7 +49,9 @@ namespace tq {
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
-inline constexpr int kTextButtonsDefaulted = 704;
+// The buttons whose macro is not on the mouse, grouped by profile.
+inline constexpr int kTextButtonsWithoutMacro = 809;
+inline constexpr int kTextProfileButtons = 810;
 inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;
@@ -154,6 +157,8 @@ public:
     // The left-button lock, whose state the key page's selector of button 1
     // follows.
     LeftButtonLock* LeftLock() const { return leftLock_.get(); }
+    // The macro page, once InitUI built it.
+    MacroPage* Macros() const { return macroPage_.get(); }
 
     const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
     void ClearPageRefreshLog() { pageRefreshes_.clear(); }
@@ -244,6 +249,7 @@ private:
     std::unique_ptr<FactoryReset> factoryReset_;
     std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<KeyPage> keyPage_;
+    std::unique_ptr<MacroPage> macroPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
