@@ -659,6 +659,10 @@ void DeviceMainDlg::ComeForward() {
 }
 
 void DeviceMainDlg::ShowTrayMenu() {
+    // One popup at a time, and none over another modal loop: each would
+    // nest one more loop (requests come from outside, without bound).
+    if (OtherModalLoopRunning())
+        return;
     MenuWnd menu;
     menu.Create(this);
     menu.AddMenu(kCommandExit, LookUpText(12));

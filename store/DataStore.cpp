@@ -14,10 +14,6 @@ namespace {
 constexpr int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kOpenOrCreate = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 
-bool IsSeparator(char16_t c) {
-    return c == u'/' || c == static_cast<char16_t>(std::filesystem::path::preferred_separator);
-}
-
 // The device attribute comes from the catalogue file; it names a file, so a
 // text that would lead out of the db folder is refused.
 bool IsPlainFileNamePart(std::u16string_view text) {
@@ -29,16 +25,15 @@ bool IsPlainFileNamePart(std::u16string_view text) {
     return text != u".." && text != u".";
 }
 
-std::u16string DatabaseFile(std::u16string_view dataFolder, std::u16string_view deviceAttr) {
-    const auto separator = static_cast<char16_t>(std::filesystem::path::preferred_separator);
-    std::u16string path(dataFolder);
-    if (!path.empty() && !IsSeparator(path.back())) {
-        path += separator;
+// The folder stays in the system's bytes; only the attribute is text.
+std::string DatabaseFile(std::string_view dataFolder, std::u16string_view deviceAttr) {
+    std::string path(dataFolder);
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
     }
-    path += u"db";
-    path += separator;
-    path += deviceAttr;
-    path += u"_data_kvp.db";
+    path += "db/";
+    path += ToUtf8(deviceAttr);
+    path += "_data_kvp.db";
     return path;
 }
 
@@ -56,6 +51,10 @@ DataStore::~DataStore() {
 }
 
 bool DataStore::OpenStore(std::u16string_view dataFolder, std::u16string_view deviceAttr) {
+    return OpenStore(ToUtf8(dataFolder), deviceAttr);
+}
+
+bool DataStore::OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr) {
     // Taken although only the window thread opens: the worker may already
     // be running statements on the connection.
     Lock lock(mutex_);
@@ -64,11 +63,10 @@ bool DataStore::OpenStore(std::u16string_view dataFolder, std::u16string_view de
         opened_ = false;
         return false;
     }
-    const std::u16string path = DatabaseFile(dataFolder, deviceAttr);
-    path_ = ToUtf8(path);
+    path_ = DatabaseFile(dataFolder, deviceAttr);
     std::error_code error;
     bool result = false;
-    if (std::filesystem::exists(std::filesystem::path(path), error)) {
+    if (std::filesystem::exists(std::filesystem::path(path_), error)) {
         result = db_.IsOpen() || db_.Open(path_, kOpenExisting);
     } else {
         result = CreateSchema();

@@ -48,6 +48,9 @@ public:
     // dataFolder when it lacks one). An existing file is opened as it is; a
     // missing one is created with the schema. Never creates folders.
     bool OpenStore(std::u16string_view dataFolder, std::u16string_view deviceAttr);
+    // The same with the data folder in the file system's own bytes, as the
+    // system gave it (not necessarily UTF-8).
+    bool OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr);
     // OpenStore (keeping an open connection), then ClearAll.
     bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
     // Closes the connection when the last open succeeded.

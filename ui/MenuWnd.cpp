@@ -43,6 +43,10 @@ void MenuWnd::SetNextAnswer(int command) {
     g_nextMenuAnswer = command;
 }
 
+void MenuWnd::ClearNextAnswer() {
+    g_nextMenuAnswer.reset();
+}
+
 int MenuWnd::TrackPopup(MPoint screenPoint) {
     if (g_nextMenuAnswer) {
         const int answer = *g_nextMenuAnswer;
@@ -56,7 +60,10 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
                        "QMenu::item:selected{background:#3D9BE9;color:white;}"
                        "QMenu::item:disabled{color:#6F8499;}"
                        "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
-    menu.setFont(detail::MakeFont(Manager::GetFontName(), 13));
+    QString allItems;
+    for (const Item& item : items_)
+        allItems += detail::ToQString(item.text);
+    menu.setFont(detail::WithCjkFor(detail::MakeFont(Manager::GetFontName(), 13), allItems));
     menu.setMinimumWidth(width_);
     for (const Item& item : items_) {
         if (item.command == 0 && item.text.empty()) {
@@ -67,6 +74,7 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
         action->setData(item.command);
         action->setEnabled(item.enabled);
     }
+    const ModalLoopScope counted;
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }
