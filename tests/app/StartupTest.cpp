@@ -55,9 +55,10 @@ protected:
 
 TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
     ASSERT_EQ(RunWithoutDisplay({QStringLiteral("--help")}), 0) << err;
-    for (const char* option : {"-hide", "--help", "--version", "--probe", "--simulate",
-                               "--sim-plug", "--sim-unplug", "--program-folder=", "--screenshot=",
-                               "--screenshot-of=", "--quit-when-shown", "TQ2280VX_HID_TRACE"})
+    for (const char* option :
+         {"-hide", "--help", "--version", "--probe", "--simulate", "--sim-plug", "--sim-unplug",
+          "--program-folder=", "--screenshot=", "--screenshot-of=", "--screenshot-language=",
+          "--quit-when-shown", "TQ2280VX_HID_TRACE"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 
     EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--version")}), 0) << err;
@@ -73,6 +74,7 @@ TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
         {{QStringLiteral("--help"), QStringLiteral("--HIDE")}, "--HIDE"},
         {{QStringLiteral("--simulate=usb")}, "--simulate"},
         {{QStringLiteral("--screenshot-of=everything")}, "--screenshot-of"},
+        {{QStringLiteral("--screenshot-language=zh")}, "--screenshot-language"},
     };
     for (const Mistake& m : mistakes) {
         EXPECT_EQ(RunWithoutDisplay(m.arguments), 2) << m.named;
