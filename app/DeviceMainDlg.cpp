@@ -3,7 +3,6 @@
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
-#include "buttons/ButtonFunction.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -11,8 +10,10 @@
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "settings/PerformanceIds.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Cursor.h"
@@ -56,7 +57,9 @@ struct Caption {
 constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kMinimizeButton, 6, true},
                                  {kMaximizeButton, 7, true},
-                                 {kProfileCaption, 101, false}};
+                                 {kProfileCaption, 101, false},
+                                 {kNotWrittenMarker, perf::kTextNotWritten, false},
+                                 {kFooter, kTextFooter, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -91,6 +94,10 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
     if (devices_.text == nullptr) {
         ownText_ = CreateSystemTextOutput();
         devices_.text = ownText_.get();
+    }
+    if (devices_.pointer == nullptr) {
+        ownPointer_ = CreateDesktopPointerSettings();
+        devices_.pointer = ownPointer_.get();
     }
 }
 
@@ -142,8 +149,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         state->SetFontWidth(14);
     }
     MakeText(*this, kVersionText, u"1.2.0.1", 12, nullptr);
-    if (auto* note =
-            MakeText(*this, kFooter, u"Every change is saved as you make it.", 12, nullptr)) {
+    if (auto* note = MakeText(*this, kFooter, {}, 12, nullptr)) {
         note->SetAlignment(kAlignCenter);
         note->SetTextColor(0xFF6F8499);
     }
@@ -172,10 +178,66 @@ void DeviceMainDlg::BuildPages() {
     // Restore defaults changed the performance settings too.
     keyPage_->SetDefaultsRestoredHandler([this] { RefreshPerformancePage(); });
     AddPage(kPageKeys, *keyPage_);
+    BuildUnsentMarker();
+    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store, unsent_);
+    performancePage_ =
+        std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
+    AddPage(kPageDpi, *performancePage_);
     macroPage_ = std::make_unique<MacroPage>(*this, *devices_.store, *devices_.clock);
     AddPage(kPageMacros, *macroPage_);
-    settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
+    settingsPage_ =
+        std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
     AddPage(kPageSettings, *settingsPage_);
+    FactoryResetTarget target;
+    target.dataFolder = [] { return DataFolder(); };
+    // The stored type as the start-up open reads it (a settings file that
+    // could not be written reads 0, and the database is the active type's).
+    target.deviceAttribute = [this] {
+        const int32_t type = AppSettings().ReadDeviceType();
+        return FactoryResetAttribute(mouseList, type == 0 ? kActiveDeviceType : type);
+    };
+    target.clearInitialRead = [this] {
+        if (worker_ != nullptr)
+            worker_->ClearInitialRead();
+    };
+    factoryReset_ =
+        std::make_unique<FactoryReset>(*this, *devices_.store, unsent_, std::move(target));
+    deviceSection_ = std::make_unique<DeviceSection>(*this, *leftLock_, *factoryReset_);
+    AddPage(kPageSettings, *deviceSection_);
+    unsent_.SetListener([this] {
+        ShowUnsentMarker();
+        performancePage_->ShowUnsent();
+    });
+}
+
+// Beside the read and write buttons, shown with them while the current
+// profile holds changes the mouse does not have.
+void DeviceMainDlg::BuildUnsentMarker() {
+    if (auto* marker = MakeText(*this, kNotWrittenMarker, {}, 13, PageLayout(kPageKeys))) {
+        marker->SetAlignment(kAlignRight);
+        marker->SetTextColor(0xFFF0B45A);
+        marker->SetVisible(false);
+    }
+}
+
+// Just above the key page's write button, ending where it ends.
+void DeviceMainDlg::LayoutUnsentMarker() {
+    MControl* marker = GetControl(kNotWrittenMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker == nullptr || write == nullptr)
+        return;
+    const MRect button = write->GetRect();
+    const int height = static_cast<int>(26.0f * windowScale);
+    marker->SetRect({button.right - static_cast<int>(420.0f * windowScale), button.top - height - 4,
+                     button.right, button.top - 4});
+}
+
+void DeviceMainDlg::ShowUnsentMarker() {
+    MControl* marker = GetControl(kNotWrittenMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker != nullptr)
+        marker->SetVisible(write != nullptr && write->IsVisible() &&
+                           unsent_.IsPending(currentProfile.load()));
 }
 
 void DeviceMainDlg::AddPage(int page, Page& built) {
@@ -192,6 +254,7 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     LayoutMainFrame(right, bottom);
     for (const HostedPage& hosted : pages_)
         hosted.page->Layout(right, bottom, windowScale);
+    LayoutUnsentMarker();
 
     messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
     if (connectionMode == kModeBluetooth)
@@ -246,15 +309,29 @@ void DeviceMainDlg::ApplyLanguage() {
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
     UpdateStoreNotice(*this, *devices_.store);
+    RetitleProfileCombo();
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
+}
+
+// A profile's stored name is the number of its language text.
+void DeviceMainDlg::RetitleProfileCombo() {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    std::vector<ProfileRecord> profiles;
+    if (combo == nullptr || !devices_.store->IsOpened() ||
+        devices_.store->ListProfiles(profiles) <= 0)
+        return;
+    for (int position = 0; position < combo->GetCount(); ++position)
+        for (const ProfileRecord& record : profiles)
+            if (record.profile == combo->GetItemData(position))
+                combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
+    combo->SetCurSel(combo->GetCurSel()); // the field shows the new text too
 }
 
 // The settings page made another language current.
 void DeviceMainDlg::OnLanguageChanged() {
     fontName = u"Open Sans Semibold";
     ApplyLanguage();
-    RefreshProfileList(); // the profile names are language texts
 }
 
 // ---- Device display --------------------------------------------------------------
@@ -314,6 +391,7 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
     for (int id = kFirstActionButton; id <= kLastActionButton; ++id)
         if (MControl* control = GetControl(id))
             control->SetVisible(row.actionButtonsShown);
+    ShowUnsentMarker();
     if (row.bluetoothMessage)
         SetMessage(LookUpText(kBluetoothMessageText), messageRect,
                    static_cast<int>(16 * windowScale));
@@ -336,8 +414,10 @@ void DeviceMainDlg::PostDeviceChange(const DeviceChangeEvent& event) {
 // ---- Worker ------------------------------------------------------------------------
 
 void DeviceMainDlg::run() {
-    if (worker_ != nullptr)
-        worker_->RunOnePass();
+    if (worker_ == nullptr)
+        return;
+    worker_->RunOnePass();
+    worker_->WaitForWork();
 }
 
 void DeviceMainDlg::QueueTask(int32_t code) {
@@ -348,9 +428,8 @@ void DeviceMainDlg::QueueTask(int32_t code) {
 void DeviceMainDlg::StopWorker() {
     if (worker_ == nullptr)
         return;
-    // The worker's own thread never runs (ours calls its passes); joining it
-    // only asks a running task to skip the device operations it has left.
-    worker_->Join();
+    // Our stop request also wakes the worker's waits and makes a running
+    // task skip the device operations it has left.
     if (!Stop())
         Join(); // a long exchange ladder: wait for the pass to return
 }
@@ -393,15 +472,15 @@ void DeviceMainDlg::SetVersionLabel(int index, std::u16string_view text) {
 // The light mode, the active DPI level and the report rate as the mouse
 // reports them; the performance page shows them once it is built.
 void DeviceMainDlg::SelectLightMode(int32_t mode) {
-    PostChange([mode] { (void)mode; });
+    PostChange([this, mode] { performancePage_->SelectLightMode(mode); });
 }
 
 void DeviceMainDlg::SelectDpiLevel(int32_t level) {
-    PostChange([level] { (void)level; });
+    PostChange([this, level] { performancePage_->SelectDpiLevel(level); });
 }
 
 void DeviceMainDlg::CheckReportRate(int32_t rateCode) {
-    PostChange([rateCode] { (void)rateCode; });
+    PostChange([this, rateCode] { performancePage_->CheckReportRate(rateCode); });
 }
 
 // The store work runs here on the worker; the current profile is set before
@@ -444,11 +523,19 @@ void DeviceMainDlg::RefreshMacroList() {
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
-    Record(PageRefresh::PerformancePage);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PerformancePage);
+        performancePage_->Refresh();
+        ShowUnsentMarker(); // the profile may have changed
+    });
 }
 
 void DeviceMainDlg::RefreshPointerSettings() {
-    Record(PageRefresh::PointerSettings);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PointerSettings);
+        if (settingsPage_ != nullptr)
+            settingsPage_->RestorePointerDefaults();
+    });
 }
 
 void DeviceMainDlg::HideMacroEditing() {
@@ -483,10 +570,21 @@ void DeviceMainDlg::TaskDropped(int32_t) {
     EndWaitDialog();
 }
 
+// Only a write that went through whole puts the profile's changes on the
+// mouse; after any other the marker stays.
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.Written(currentProfile.load());
         writeOutcome_ = outcome;
         OnWindowMessage(kMsgTaskDone, 0, lParam);
+    });
+}
+
+void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
+    PostChange([this, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.AllWritten();
     });
 }
 
@@ -584,28 +682,6 @@ void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
     (void)ShowWaitDialog();
 }
 
-namespace {
-
-// "profile 1: 4, 5; profile 3: 2", the buttons by the digits the key page
-// prints beside them.
-std::u16string ButtonsWithoutMacroText(const std::vector<ButtonWithoutMacro>& buttons) {
-    std::u16string text;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const bool first = i == 0 || buttons[i - 1].profile != buttons[i].profile;
-        const PhysicalButton* button = FindPhysicalButton(buttons[i].key_code);
-        const std::u16string label = button != nullptr ? std::u16string(button->pageLabel)
-                                                       : Format(u"%d", buttons[i].key_code);
-        if (first)
-            text += (i == 0 ? u"" : u"; ") +
-                    Format(LookUpText(kTextProfileButtons), buttons[i].profile, label);
-        else
-            text += u", " + label;
-    }
-    return text;
-}
-
-} // namespace
-
 void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
@@ -613,31 +689,22 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     // What the mouse took came from a store that did not keep the changes.
     const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
     UpdateStoreNotice(*this, *devices_.store);
-    const bool reached = AllWentThrough(outcome);
-    if (reached && storeProblem.empty() && outcome.buttonsWithoutMacro.empty()) {
+    if (AllWentThrough(outcome) && storeProblem.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
     std::u16string message;
-    if (!reached) {
+    if (!AllWentThrough(outcome)) {
         message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
         if (!outcome.macrosLeftOut.empty())
             message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
                                           {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-    } else if (!outcome.buttonsWithoutMacro.empty()) {
-        // A button sent with its default function in place of a missing
-        // macro is what was meant, so the write is complete; it is named
-        // all the same.
-        message = LookUpText(apply ? 210 : 212);
+        if (!outcome.buttonsDefaulted.empty())
+            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
+                                      ButtonListText(outcome.buttonsDefaulted));
     }
-    auto addLine = [&message](const std::u16string& line) {
-        message += (message.empty() ? u"" : u"\n") + line;
-    };
-    if (!outcome.buttonsWithoutMacro.empty())
-        addLine(Format(LookUpText(kTextButtonsWithoutMacro),
-                       ButtonsWithoutMacroText(outcome.buttonsWithoutMacro)));
     if (!storeProblem.empty())
-        addLine(storeProblem);
+        message += (message.empty() ? u"" : u"\n") + storeProblem;
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
@@ -705,7 +772,6 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     return 0;
 }
 
-// The shown page reloads what may have changed outside meanwhile.
 // The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
     for (const HostedPage& hosted : pages_)
@@ -811,7 +877,7 @@ bool DeviceMainDlg::OnInitDialog() {
     OpenDeviceDatabase();
     UpdateStoreNotice(*this, *devices_.store);
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
-                                             *devices_.clock, modeList);
+                                             *devices_.clock, modeList, *this);
     RegisterForDeviceNotifications();
     WatchTextOutput();
     // The one refresh on this thread: the window opens knowing the mouse.

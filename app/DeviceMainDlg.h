@@ -25,7 +25,12 @@
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
 #include "macros/MacroPage.h"
+#include "settings/DeviceSection.h"
+#include "settings/FactoryReset.h"
+#include "settings/LeftButtonLock.h"
+#include "settings/PerformancePage.h"
 #include "settings/SettingsPage.h"
+#include "settings/UnsentChanges.h"
 #include "store/DataStore.h"
 #include "ui/MDialog.h"
 #include "ui/Page.h"
@@ -44,9 +49,7 @@ namespace tq {
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
-// The buttons whose macro is not on the mouse, grouped by profile.
-inline constexpr int kTextButtonsWithoutMacro = 809;
-inline constexpr int kTextProfileButtons = 810;
+inline constexpr int kTextButtonsDefaulted = 704;
 inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;
@@ -68,6 +71,8 @@ struct MainWindowDevices {
     bool startWorker = true;
     // The udev monitor of hidraw nodes.
     bool watchHotPlug = true;
+    // The desktop's pointer settings (the settings page changes them).
+    PointerSettings* pointer = nullptr;
 };
 
 // Page refreshes the worker asks for, in the order it asked (the pages that
@@ -124,8 +129,12 @@ public:
 
     // Appends a DeviceTask code to the worker's queue (any thread).
     void QueueTask(int32_t code) override;
-    // One worker pass on the calling thread (tests without the thread).
-    void RunWorkerPass() { run(); }
+    // One worker pass on the calling thread (tests without the thread),
+    // without the idle wait that follows a pass on the thread.
+    void RunWorkerPass() {
+        if (worker_ != nullptr)
+            worker_->RunOnePass();
+    }
     // The worker, once OnInitDialog made it.
     DeviceWorker* Worker() const { return worker_.get(); }
     // A device notification (udev or the simulated mouse), on the
@@ -143,6 +152,11 @@ public:
 
     // The macro page, once InitUI built it.
     MacroPage* Macros() const { return macroPage_.get(); }
+    // Profiles whose stored settings no completed write has sent (UI thread).
+    const UnsentChanges& Unsent() const { return unsent_; }
+    // The left-button lock, whose state the key page's selector of button 1
+    // follows.
+    LeftButtonLock* LeftLock() const { return leftLock_.get(); }
 
     const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
     void ClearPageRefreshLog() { pageRefreshes_.clear(); }
@@ -167,6 +181,7 @@ public:
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
     void RefreshPointerSettings() override;
     void HideMacroEditing() override;
+    void FactoryResetDone(const DeviceResult& outcome) override;
 
     // PageHost, on the user-interface thread.
     Tessel::MDialog& Dialog() override { return *this; }
@@ -200,12 +215,17 @@ private:
     void OnTabChange(int position);
     void OnMaximizeButton();
     void OnLanguageChanged();
+    void RetitleProfileCombo();
     void ShowTrayMenu();
+    void BuildUnsentMarker();
+    void ShowUnsentMarker();
+    void LayoutUnsentMarker();
     void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 
     MainWindowDevices devices_;
     std::unique_ptr<TextOutput> ownText_;
+    std::unique_ptr<PointerSettings> ownPointer_;
     std::unique_ptr<DeviceWorker> worker_;
     std::unique_ptr<HotPlugMonitor> hotPlug_;
     std::unique_ptr<QObject> hotPlugWatch_; // the notifier on the udev socket
@@ -222,9 +242,14 @@ private:
 
     // The pages, each built into its tab layout; pages_ in building order.
     std::unique_ptr<HomePage> homePage_;
+    UnsentChanges unsent_;
+    std::unique_ptr<LeftButtonLock> leftLock_;
+    std::unique_ptr<FactoryReset> factoryReset_;
+    std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<KeyPage> keyPage_;
     std::unique_ptr<MacroPage> macroPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
+    std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
         int tab;
         Page* page;

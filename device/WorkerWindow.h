@@ -18,7 +18,8 @@ namespace tq {
 // True when a write task reached the mouse whole: every exchange answered
 // and every macro in the image.
 [[nodiscard]] inline bool AllWentThrough(const DeviceResult& outcome) {
-    return outcome.unanswered == 0 && outcome.macrosLeftOut.empty();
+    return outcome.unanswered == 0 && outcome.macrosLeftOut.empty() &&
+           outcome.buttonsDefaulted.empty();
 }
 
 class WorkerWindow : public DeviceWindow {
@@ -51,6 +52,10 @@ public:
     // shows the usual box (texts 115 and 210, or 112 and 212); otherwise it
     // tells the user that the mouse did not take every setting.
     virtual void PostWriteDone(int32_t lParam, const DeviceResult& outcome) = 0;
+
+    // Task 16 ended (not cut short by a stop), with what it achieved: the
+    // window learns whether the rebuilt defaults reached the mouse whole.
+    virtual void FactoryResetDone(const DeviceResult& outcome) { (void)outcome; }
 
     // The Windows pointer settings section of the settings page, from the
     // system (tasks 15 and 16).

@@ -8,6 +8,8 @@
 #include "app/Startup.h"
 #include "app/TextOutputs.h"
 #include "buttons/ButtonFunction.h"
+#include "buttons/KeyPageIds.h"
+#include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceTask.h"
 #include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
@@ -18,11 +20,14 @@
 #include "ui/MacroList.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
+#include "ui/QtTestApp.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/detail/DialogWidget.h"
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -300,27 +305,8 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
             (void)store.AddMacroEvent(e);
         }
     };
-    // Buttons by the digit the key page prints: key 7 is button "6".
-    auto deleted = [this] {
-        const int32_t id = store.AddMacro(u"gone");
-        for (auto [profile, key] : {std::pair{1, 4}, {1, 7}, {2, 2}}) {
-            ButtonBinding binding;
-            binding.profile = profile;
-            binding.key_code = key;
-            binding.macro_type = FunctionType::Macro;
-            binding.macro_value = id;
-            binding.macro_desc = u"gone";
-            (void)store.SaveBinding(binding);
-        }
-        (void)store.DeleteMacro(id);
-    };
     const Case cases[] = {
         {"apply, all answered", 6, [] {}, 115, LookUpText(210)},
-        {"apply, a button's macro deleted", 6, deleted, 115,
-         LookUpText(210) + u"\n" +
-             Format(LookUpText(kTextButtonsWithoutMacro),
-                    Format(LookUpText(kTextProfileButtons), 1, u"4") + u", 6; " +
-                        Format(LookUpText(kTextProfileButtons), 2, u"2"))},
         {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete)},
         {"apply, 33 macros", 6, macros, 115,
          LookUpText(kTextWriteIncomplete) + u"\n" +
@@ -685,6 +671,55 @@ TEST_F(MainWindowTest, KeyPageIsHostedRefreshedAndHeard) {
     EXPECT_TRUE(window->RegisterInput(sink));
     EXPECT_FALSE(window->InputIsSystemWide()) << "offscreen: only our own windows' input";
     window->ReleaseInput();
+}
+
+} // namespace
+} // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+// Real keys through the window's own reader (offscreen: our windows'
+// events): Tab, Esc and Return are taken as the key to assign, neither
+// moving the focus nor closing the dialog, and OK stores their usage.
+TEST_F(MainWindowTest, CaptureFieldTakesTabEscAndReturnAsKeys) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    struct Case {
+        Qt::Key key;
+        std::u16string name;
+        int32_t usage;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, u"Tab", 43}, {Qt::Key_Escape, u"Esc", 41}, {Qt::Key_Return, u"Enter", 40}};
+    for (const Case& c : cases) {
+        bool stillOpen = false;
+        std::u16string shown;
+        MouseKeyConfigDlg::SetNextUserActions([&](MouseKeyConfigDlg& d) {
+            d.ShowWindow(Tessel::kShowNormal);
+            QApplication::setActiveWindow(d.Widget());
+            ASSERT_TRUE(WaitUntil([&] { return d.Widget()->isActiveWindow(); }));
+            auto* field = d.GetControl<Tessel::MEdit>(KeyDialogId::kCapture);
+            field->SetFocus();
+            ASSERT_TRUE(d.IsCapturing());
+            // No input method stands between the keys and the capture.
+            EXPECT_FALSE(QApplication::focusWidget()->testAttribute(Qt::WA_InputMethodEnabled));
+            QWindow* handle = d.Widget()->windowHandle();
+            QTest::keyPress(handle, c.key);
+            QTest::keyRelease(handle, c.key);
+            stillOpen = !d.IsCapturing() && field->HasFocus();
+            shown = field->GetTitle();
+            d.DispatchNotify(KeyDialogId::kOk, Tessel::kNotifyClick, 0);
+        });
+        Control<Tessel::MComboBox>(68)->Choose(14); // Keyboard key
+        EXPECT_TRUE(stillOpen) << "the release ends the capture; the focus stays";
+        EXPECT_EQ(shown, c.name);
+        ButtonBinding stored;
+        ASSERT_TRUE(store.GetBinding(window->CurrentProfile(), 4, stored)) << c.key;
+        EXPECT_EQ(stored.macro_type, 22);
+        EXPECT_EQ(stored.macro_value, c.usage) << c.key;
+    }
 }
 
 } // namespace
