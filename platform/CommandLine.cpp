@@ -6,8 +6,9 @@ namespace tq {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kScreenshotNames = {"main",    "performance", "settings",
-                                                              "message", "question",    "wait"};
+constexpr std::array<std::string_view, 12> kScreenshotNames = {
+    "main", "keys",      "performance", "settings",  "message",   "question",
+    "wait", "dialog-22", "dialog-23",   "dialog-25", "dialog-26", "dialog-27"};
 
 // "--name=value": the value, when arg is of that form.
 std::optional<std::string> ValueOf(std::string_view arg, std::string_view name) {
@@ -39,9 +40,11 @@ bool Apply(std::string_view arg, CommandLineOptions& o, std::string& error) {
         bool known = false;
         for (std::string_view n : kScreenshotNames)
             known = known || n == *name;
-        if (!known)
-            error = "--screenshot-of takes main, performance, settings, message, question or "
-                    "wait";
+        if (!known) {
+            error = "--screenshot-of takes";
+            for (std::string_view n : kScreenshotNames)
+                error += (n == kScreenshotNames.front() ? " " : ", ") + std::string(n);
+        }
     } else
         return false;
     return true;
@@ -101,8 +104,11 @@ Options:
   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
   --screenshot=FILE      draw the window into a PNG file and exit (after the
                          initial read of the mouse)
-  --screenshot-of=NAME   what --screenshot draws: main (default), performance,
-                         settings, message, question or wait
+  --screenshot-of=NAME   what --screenshot draws: main (default), keys,
+                         performance, settings, message, question, wait, or
+                         the button assignment dialog's pages dialog-22
+                         (keyboard), dialog-23 (macro), dialog-25, dialog-26,
+                         dialog-27
   --quit-when-shown      end as soon as the window is drawn (start-up
                          benchmark)
 
