@@ -10,6 +10,7 @@
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
 #include "settings/PerformanceIds.h"
@@ -57,7 +58,8 @@ constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kMinimizeButton, 6, true},
                                  {kMaximizeButton, 7, true},
                                  {kProfileCaption, 101, false},
-                                 {kNotWrittenMarker, perf::kTextNotWritten, false}};
+                                 {kNotWrittenMarker, perf::kTextNotWritten, false},
+                                 {kFooter, kTextFooter, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -92,6 +94,10 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
     if (devices_.text == nullptr) {
         ownText_ = CreateSystemTextOutput();
         devices_.text = ownText_.get();
+    }
+    if (devices_.pointer == nullptr) {
+        ownPointer_ = CreateDesktopPointerSettings();
+        devices_.pointer = ownPointer_.get();
     }
 }
 
@@ -143,8 +149,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         state->SetFontWidth(14);
     }
     MakeText(*this, kVersionText, u"1.2.0.1", 12, nullptr);
-    if (auto* note =
-            MakeText(*this, kFooter, u"Every change is saved as you make it.", 12, nullptr)) {
+    if (auto* note = MakeText(*this, kFooter, {}, 12, nullptr)) {
         note->SetAlignment(kAlignCenter);
         note->SetTextColor(0xFF6F8499);
     }
@@ -178,7 +183,8 @@ void DeviceMainDlg::BuildPages() {
     performancePage_ =
         std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
     AddPage(kPageDpi, *performancePage_);
-    settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
+    settingsPage_ =
+        std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
     AddPage(kPageSettings, *settingsPage_);
     FactoryResetTarget target;
     target.dataFolder = [] { return DataFolder(); };
@@ -301,15 +307,29 @@ void DeviceMainDlg::ApplyLanguage() {
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
     UpdateStoreNotice(*this, *devices_.store);
+    RetitleProfileCombo();
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
+}
+
+// A profile's stored name is the number of its language text.
+void DeviceMainDlg::RetitleProfileCombo() {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    std::vector<ProfileRecord> profiles;
+    if (combo == nullptr || !devices_.store->IsOpened() ||
+        devices_.store->ListProfiles(profiles) <= 0)
+        return;
+    for (int position = 0; position < combo->GetCount(); ++position)
+        for (const ProfileRecord& record : profiles)
+            if (record.profile == combo->GetItemData(position))
+                combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
+    combo->SetCurSel(combo->GetCurSel()); // the field shows the new text too
 }
 
 // The settings page made another language current.
 void DeviceMainDlg::OnLanguageChanged() {
     fontName = u"Open Sans Semibold";
     ApplyLanguage();
-    RefreshProfileList(); // the profile names are language texts
 }
 
 // ---- Device display --------------------------------------------------------------
@@ -504,7 +524,11 @@ void DeviceMainDlg::RefreshPerformancePage() {
 }
 
 void DeviceMainDlg::RefreshPointerSettings() {
-    Record(PageRefresh::PointerSettings);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PointerSettings);
+        if (settingsPage_ != nullptr)
+            settingsPage_->RestorePointerDefaults();
+    });
 }
 
 void DeviceMainDlg::HideMacroEditing() {
@@ -734,7 +758,6 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     return 0;
 }
 
-// The shown page reloads what may have changed outside meanwhile.
 // The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
     for (const HostedPage& hosted : pages_)

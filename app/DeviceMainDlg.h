@@ -69,6 +69,8 @@ struct MainWindowDevices {
     bool startWorker = true;
     // The udev monitor of hidraw nodes.
     bool watchHotPlug = true;
+    // The desktop's pointer settings (the settings page changes them).
+    PointerSettings* pointer = nullptr;
 };
 
 // Page refreshes the worker asks for, in the order it asked (the pages that
@@ -205,6 +207,7 @@ private:
     void OnTabChange(int position);
     void OnMaximizeButton();
     void OnLanguageChanged();
+    void RetitleProfileCombo();
     void ShowTrayMenu();
     void BuildUnsentMarker();
     void ShowUnsentMarker();
@@ -214,6 +217,7 @@ private:
 
     MainWindowDevices devices_;
     std::unique_ptr<TextOutput> ownText_;
+    std::unique_ptr<PointerSettings> ownPointer_;
     std::unique_ptr<DeviceWorker> worker_;
     std::unique_ptr<HotPlugMonitor> hotPlug_;
     std::unique_ptr<QObject> hotPlugWatch_; // the notifier on the udev socket

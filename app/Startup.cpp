@@ -19,6 +19,7 @@
 #include "store/DataStore.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
+#include "ui/ValueControls.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QApplication>
@@ -50,6 +51,14 @@ int32_t DialogCategory(const std::string& name) {
 int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
     const std::u16string path = FromUtf8(options.screenshot);
     bool written = false;
+    // The language as a user chooses it on the settings page.
+    if (auto* languages = window.GetControl<Tessel::MComboBox>(268);
+        languages != nullptr && !options.screenshotLanguage.empty()) {
+        const int32_t id = ParseDecimal(options.screenshotLanguage);
+        for (int position = 0; position < languages->GetCount(); ++position)
+            if (languages->GetItemData(position) == id)
+                languages->Choose(position);
+    }
     if (options.screenshotOf == "message" || options.screenshotOf == "question") {
         const bool question = options.screenshotOf == "question";
         CUIMessageBox box(LookUpText(question ? 676 : 115), LookUpText(question ? 675 : 210),

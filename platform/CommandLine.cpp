@@ -45,6 +45,11 @@ bool Apply(std::string_view arg, CommandLineOptions& o, std::string& error) {
             for (std::string_view n : kScreenshotNames)
                 error += (n == kScreenshotNames.front() ? " " : ", ") + std::string(n);
         }
+    } else if (auto language = ValueOf(arg, "--screenshot-language")) {
+        o.screenshotLanguage = *language;
+        if (language->empty() || language->size() > 9 ||
+            language->find_first_not_of("0123456789") != std::string::npos)
+            error = "--screenshot-language takes a language number such as 2052";
     } else
         return false;
     return true;
@@ -109,6 +114,9 @@ Options:
                          the button assignment dialog's pages dialog-22
                          (keyboard), dialog-23 (macro), dialog-25, dialog-26,
                          dialog-27
+  --screenshot-language=ID
+                         choose that language (a number such as 2052) on
+                         the settings page before drawing
   --quit-when-shown      end as soon as the window is drawn (start-up
                          benchmark)
 
