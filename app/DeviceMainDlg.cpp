@@ -1,6 +1,7 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/MessageBox.h"
+#include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
@@ -150,6 +151,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         note->SetAlignment(kAlignCenter);
         note->SetTextColor(0xFF6F8499);
     }
+    BuildStoreNotice(*this);
     Create<CTextButton>(kLinkButton, {});
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         if (auto* layout = Create<MTabLayout>(id, {}))
@@ -219,6 +221,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kStatusLabel, {91, 5, 191, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
     place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
+    PlaceStoreNotice(*this, right, bottom);
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         place(id, {1, 110, right - 1, bottom - 50});
     place(kTabControl, {20, 40, 380, 100});
@@ -246,6 +249,7 @@ void DeviceMainDlg::ApplyLanguage() {
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
     RetitleProfileCombo();
+    UpdateStoreNotice(*this, *devices_.store);
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
 }
@@ -381,7 +385,10 @@ template <class Change> void DeviceMainDlg::PostChange(Change change) {
 }
 
 void DeviceMainDlg::Record(PageRefresh refresh) {
-    PostChange([this, refresh] { pageRefreshes_.push_back(refresh); });
+    PostChange([this, refresh] {
+        UpdateStoreNotice(*this, *devices_.store); // the task before it wrote the store
+        pageRefreshes_.push_back(refresh);
+    });
 }
 
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
@@ -422,6 +429,7 @@ void DeviceMainDlg::RefreshProfileList() {
     currentProfile.store(choices.current);
     PostChange([this, choices] {
         FillProfileCombo(choices);
+        UpdateStoreNotice(*this, *devices_.store);
         pageRefreshes_.push_back(PageRefresh::ProfileList);
     });
 }
@@ -575,6 +583,7 @@ void DeviceMainDlg::OnProfileSelected() {
         return;
     currentProfile.store(static_cast<int32_t>(combo->GetCurData()));
     (void)devices_.store->SetActiveProfile(currentProfile.load());
+    UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
 }
 
@@ -592,14 +601,22 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
     const int32_t title = apply ? 115 : 112;
-    if (AllWentThrough(outcome)) {
+    // What the mouse took came from a store that did not keep the changes.
+    const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
+    UpdateStoreNotice(*this, *devices_.store);
+    if (AllWentThrough(outcome) && storeProblem.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
-    std::u16string message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
-    if (!outcome.macrosLeftOut.empty())
-        message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
-                                      {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    std::u16string message;
+    if (!AllWentThrough(outcome)) {
+        message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
+        if (!outcome.macrosLeftOut.empty())
+            message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
+                                          {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    }
+    if (!storeProblem.empty())
+        message += (message.empty() ? u"" : u"\n") + storeProblem;
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
@@ -770,6 +787,7 @@ bool DeviceMainDlg::OnInitDialog() {
         link.ClearCachedHandle();
     }
     OpenDeviceDatabase();
+    UpdateStoreNotice(*this, *devices_.store);
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
                                              *devices_.clock, modeList);
     RegisterForDeviceNotifications();

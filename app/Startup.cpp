@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/Simulation.h"
 #include "app/WaitDlg.h"
+#include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -15,6 +16,7 @@
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
+#include "store/DataStore.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/ValueControls.h"
@@ -36,6 +38,14 @@ namespace {
 
 constexpr unsigned kMainStyle = Tessel::kStylePopup | Tessel::kStyleVisible |
                                 Tessel::kStyleClipSiblings | Tessel::kStyleClipChildren;
+
+// "dialog-22" to "dialog-27": the assignment dialog's categories; else 0.
+int32_t DialogCategory(const std::string& name) {
+    for (const int32_t category : {22, 23, 25, 26, 27})
+        if (name == "dialog-" + std::to_string(category))
+            return category;
+    return 0;
+}
 
 // Draws the requested window into a PNG file; 0 when written.
 int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
@@ -63,6 +73,17 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
         written = wait.Create(&window, u"WaitDlg", kMainStyle, Tessel::kStyleExToolWindow,
                               {0, 0, 102, 102}) &&
                   wait.RenderToFile(path);
+    } else if (options.screenshotOf == "keys") {
+        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
+            tabs->SetEnabled(true);
+            tabs->Choose(1);
+        }
+        written = window.RenderToFile(path);
+    } else if (const int32_t category = DialogCategory(options.screenshotOf); category != 0) {
+        // The assignment dialog of button 4 over the key page.
+        MouseKeyConfigDlg dialog(window, DataStore::Instance(), window.CurrentProfile(), 4,
+                                 category);
+        written = dialog.Build() && dialog.RenderToFile(path);
     } else if (options.screenshotOf == "settings") {
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
             tabs->SetEnabled(true);

@@ -165,6 +165,19 @@ TEST_F(Startup, AFreshHomeGetsTheSettingsFileAndTheDataFolders) {
             .exists());
 }
 
+// The key page and each category of the assignment dialog can be drawn.
+TEST_F(Startup, ScreenshotsOfTheKeyPageAndTheAssignmentDialog) {
+    for (const char* name :
+         {"keys", "dialog-22", "dialog-23", "dialog-25", "dialog-26", "dialog-27"}) {
+        const QString shot = QString::fromStdString(root + "/" + name + ".png");
+        EXPECT_EQ(RunProgram({QStringLiteral("--simulate"), QStringLiteral("--screenshot=") + shot,
+                              QStringLiteral("--screenshot-of=") + QString::fromLatin1(name)}),
+                  0)
+            << name;
+        EXPECT_GT(QFileInfo(shot).size(), 0) << name;
+    }
+}
+
 TEST_F(Startup, EveryStartBeginsInEnglish) {
     AppSettings settings;
     ASSERT_TRUE(settings.Create());
