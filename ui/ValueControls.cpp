@@ -83,6 +83,11 @@ intptr_t MComboBox::GetItemData(int position) const {
     return items_[static_cast<size_t>(position)].data;
 }
 
+std::u16string MComboBox::AccessibleName() const {
+    std::u16string name = MControl::AccessibleName();
+    return name.empty() ? MControlFont::AccessibleName() : name;
+}
+
 bool MComboBox::SelectData(intptr_t data) {
     for (int i = 0; i < GetCount(); ++i)
         if (items_[static_cast<size_t>(i)].data == data)

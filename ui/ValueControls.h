@@ -39,8 +39,9 @@ public:
     AccessRole AccessibleRole() const override { return AccessRole::kComboBox; }
     // The current item's text.
     std::u16string AccessibleValue() const override { return GetItemText(current_); }
-    // Named by its caption, not by the item it shows (that is its value).
-    std::u16string AccessibleName() const override { return MControl::AccessibleName(); }
+    // Named by its caption, not by the item it shows (that is its value);
+    // by that item only where nothing names it.
+    std::u16string AccessibleName() const override;
     // The arrows, Home and End choose an item; Space, Return, F4 and
     // Alt+Down open the list.
     bool OnKey(const KeyPress& key) override;
