@@ -42,6 +42,8 @@ inline constexpr int kWriteButton = 88; // apply every setting (task 6)
 inline constexpr int kReadButton = 89;  // read every setting (task 7)
 inline constexpr int kFirstActionButton = 88;
 inline constexpr int kLastActionButton = 92;
+// Ours: "Not yet written to the mouse" beside the read and write buttons.
+inline constexpr int kNotWrittenMarker = 93;
 
 // Pages by tab item identifier.
 inline constexpr int kPageHome = 1;

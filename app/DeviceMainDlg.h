@@ -24,7 +24,12 @@
 #include "device/DeviceWorker.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "settings/DeviceSection.h"
+#include "settings/FactoryReset.h"
+#include "settings/LeftButtonLock.h"
+#include "settings/PerformancePage.h"
 #include "settings/SettingsPage.h"
+#include "settings/UnsentChanges.h"
 #include "store/DataStore.h"
 #include "ui/MDialog.h"
 #include "ui/Page.h"
@@ -139,6 +144,12 @@ public:
     // Called with kMsgSimulatedPlug (the --simulate mode installs it).
     void SetSimulatedPlugHandler(std::function<void(bool plug)> handler);
 
+    // Profiles whose stored settings no completed write has sent (UI thread).
+    const UnsentChanges& Unsent() const { return unsent_; }
+    // The left-button lock, whose state the key page's selector of button 1
+    // follows.
+    LeftButtonLock* LeftLock() const { return leftLock_.get(); }
+
     const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
     void ClearPageRefreshLog() { pageRefreshes_.clear(); }
 
@@ -162,6 +173,7 @@ public:
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
     void RefreshPointerSettings() override;
     void HideMacroEditing() override;
+    void FactoryResetDone(const DeviceResult& outcome) override;
 
     // PageHost, on the user-interface thread.
     Tessel::MDialog& Dialog() override { return *this; }
@@ -197,6 +209,9 @@ private:
     void OnLanguageChanged();
     void RetitleProfileCombo();
     void ShowTrayMenu();
+    void BuildUnsentMarker();
+    void ShowUnsentMarker();
+    void LayoutUnsentMarker();
     void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 
@@ -219,8 +234,13 @@ private:
 
     // The pages, each built into its tab layout; pages_ in building order.
     std::unique_ptr<HomePage> homePage_;
+    UnsentChanges unsent_;
+    std::unique_ptr<LeftButtonLock> leftLock_;
+    std::unique_ptr<FactoryReset> factoryReset_;
+    std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<KeyPage> keyPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
+    std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
         int tab;
         Page* page;

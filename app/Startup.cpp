@@ -84,10 +84,11 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
         MouseKeyConfigDlg dialog(window, DataStore::Instance(), window.CurrentProfile(), 4,
                                  category);
         written = dialog.Build() && dialog.RenderToFile(path);
-    } else if (options.screenshotOf == "settings") {
+    } else if (options.screenshotOf == "settings" || options.screenshotOf == "performance") {
+        // Tab items: home, keys, DPI (performance), macros, settings.
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
             tabs->SetEnabled(true);
-            tabs->Choose(4);
+            tabs->Choose(options.screenshotOf == "settings" ? 4 : 2);
         }
         written = window.RenderToFile(path);
     } else {

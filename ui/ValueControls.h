@@ -91,14 +91,6 @@ protected:
     uint32_t bar_ = 0xFF3D8FD6;
 };
 
-// The DPI page's slider: a progress value set from the page.
-class DPISlider : public MSlider {
-public:
-    static constexpr std::u16string_view kClassName = u"DPISlider";
-    DPISlider(MDialog& dialog, int id);
-    void SetProgress(int position) { SetPos(position); }
-};
-
 // A one-line edit field. Focus reports 30, typing 26, the end of editing
 // (Return or focus leaving) 29 and then 2; Esc puts back the text editing
 // began with (reported as typing, 26).

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -176,6 +177,22 @@ TEST_F(Startup, ScreenshotsOfTheKeyPageAndTheAssignmentDialog) {
             << name;
         EXPECT_GT(QFileInfo(shot).size(), 0) << name;
     }
+}
+
+TEST_F(Startup, ScreenshotsOfThePagesAreDrawn) {
+    QImage pages[2];
+    const char* names[] = {"performance", "settings"};
+    for (int i = 0; i < 2; ++i) {
+        const QString shot = QString::fromStdString(root + "/" + names[i] + ".png");
+        ASSERT_EQ(RunProgram({QStringLiteral("--simulate"),
+                              QStringLiteral("--screenshot-of=") + QString::fromLatin1(names[i]),
+                              QStringLiteral("--screenshot=") + shot}),
+                  0)
+            << names[i] << err;
+        ASSERT_TRUE(pages[i].load(shot)) << names[i];
+    }
+    EXPECT_EQ(pages[0].size(), pages[1].size());
+    EXPECT_NE(pages[0], pages[1]); // each its own tab
 }
 
 TEST_F(Startup, EveryStartBeginsInEnglish) {
