@@ -66,6 +66,9 @@ void MComboBox::RemoveAll() {
 bool MComboBox::SetItemText(int position, std::u16string_view text) {
     if (position < 0 || position >= GetCount())
         return false;
+    // The field follows when it shows this item (and not a text of the page's).
+    if (position == current_ && GetTitle() == items_[static_cast<size_t>(position)].text)
+        SetTitle(text);
     items_[static_cast<size_t>(position)].text = text;
     UpdateControl();
     return true;

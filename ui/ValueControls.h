@@ -19,6 +19,7 @@ public:
     int AddItem(std::u16string_view text, intptr_t data = 0);
     void RemoveAll();
     int GetCount() const { return static_cast<int>(items_.size()); }
+    // The field shows the new text when it showed the item's old one.
     bool SetItemText(int position, std::u16string_view text);
     std::u16string GetItemText(int position) const;
     intptr_t GetItemData(int position) const;
