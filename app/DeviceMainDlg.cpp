@@ -54,10 +54,12 @@ struct Caption {
     int textId;
     bool tooltip;
 };
-constexpr Caption kCaptions[] = {
-    {kCloseButton, 5, true},       {kMinimizeButton, 6, true},
-    {kMaximizeButton, 7, true},    {kProfileCaption, 101, false},
-    {kFooter, kTextFooter, false}, {kNotWrittenMarker, perf::kTextNotWritten, false}};
+constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
+                                 {kMinimizeButton, 6, true},
+                                 {kMaximizeButton, 7, true},
+                                 {kProfileCaption, 101, false},
+                                 {kNotWrittenMarker, perf::kTextNotWritten, false},
+                                 {kFooter, kTextFooter, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -304,8 +306,8 @@ void DeviceMainDlg::ApplyLanguage() {
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
-    RetitleProfileCombo();
     UpdateStoreNotice(*this, *devices_.store);
+    RetitleProfileCombo();
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
 }
