@@ -411,8 +411,10 @@ void DeviceMainDlg::PostDeviceChange(const DeviceChangeEvent& event) {
 // ---- Worker ------------------------------------------------------------------------
 
 void DeviceMainDlg::run() {
-    if (worker_ != nullptr)
-        worker_->RunOnePass();
+    if (worker_ == nullptr)
+        return;
+    worker_->RunOnePass();
+    worker_->WaitForWork();
 }
 
 void DeviceMainDlg::QueueTask(int32_t code) {
@@ -423,9 +425,8 @@ void DeviceMainDlg::QueueTask(int32_t code) {
 void DeviceMainDlg::StopWorker() {
     if (worker_ == nullptr)
         return;
-    // The worker's own thread never runs (ours calls its passes); joining it
-    // only asks a running task to skip the device operations it has left.
-    worker_->Join();
+    // Our stop request also wakes the worker's waits and makes a running
+    // task skip the device operations it has left.
     if (!Stop())
         Join(); // a long exchange ladder: wait for the pass to return
 }
@@ -687,6 +688,9 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
         if (!outcome.macrosLeftOut.empty())
             message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
                                           {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+        if (!outcome.buttonsDefaulted.empty())
+            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
+                                      ButtonListText(outcome.buttonsDefaulted));
     }
     if (!storeProblem.empty())
         message += (message.empty() ? u"" : u"\n") + storeProblem;
@@ -862,7 +866,7 @@ bool DeviceMainDlg::OnInitDialog() {
     OpenDeviceDatabase();
     UpdateStoreNotice(*this, *devices_.store);
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
-                                             *devices_.clock, modeList);
+                                             *devices_.clock, modeList, *this);
     RegisterForDeviceNotifications();
     WatchTextOutput();
     // The one refresh on this thread: the window opens knowing the mouse.

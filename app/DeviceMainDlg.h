@@ -48,6 +48,7 @@ namespace tq {
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
+inline constexpr int kTextButtonsDefaulted = 704;
 inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;
@@ -127,8 +128,12 @@ public:
 
     // Appends a DeviceTask code to the worker's queue (any thread).
     void QueueTask(int32_t code) override;
-    // One worker pass on the calling thread (tests without the thread).
-    void RunWorkerPass() { run(); }
+    // One worker pass on the calling thread (tests without the thread),
+    // without the idle wait that follows a pass on the thread.
+    void RunWorkerPass() {
+        if (worker_ != nullptr)
+            worker_->RunOnePass();
+    }
     // The worker, once OnInitDialog made it.
     DeviceWorker* Worker() const { return worker_.get(); }
     // A device notification (udev or the simulated mouse), on the

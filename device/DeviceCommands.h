@@ -11,6 +11,7 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
+#include "device/Protocol.h"
 #include "device/StoredMacros.h"
 #include "store/Records.h"
 
@@ -22,25 +23,17 @@ namespace tq {
 
 class DataStore;
 
-// Command codes of the protocol.
-namespace Command {
-inline constexpr uint8_t Version = 0x03;
-inline constexpr uint8_t ReadKeys = 0x08;
-inline constexpr uint8_t WriteKeys = 0x09;
-inline constexpr uint8_t MacroChunk = 0x0D;
-inline constexpr uint8_t ReadSettings = 0x0E;
-inline constexpr uint8_t WriteSettings = 0x0F;
-inline constexpr uint8_t MacroEnd = 0x10;
-inline constexpr uint8_t LightMode = 0x21;
-inline constexpr uint8_t DpiLevel = 0x22;
-inline constexpr uint8_t ReportRate = 0x23;
-inline constexpr uint8_t Battery = 0x30;
-} // namespace Command
-
 inline constexpr int32_t kMinDpi = 50;
 inline constexpr int32_t kMaxDpi = 26000;
 inline constexpr int32_t kMaxLightMode = 6;
 inline constexpr int32_t kMaxDpiIndex = 5;
+
+// One button of one profile.
+struct ButtonRef {
+    int32_t profile = 0;
+    int32_t key_code = 0;
+    bool operator==(const ButtonRef&) const = default;
+};
 
 // What one operation achieved.
 struct DeviceResult {
@@ -49,7 +42,14 @@ struct DeviceResult {
                         // were refused (a profile the mouse does not have)
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
+    // Buttons bound to a macro the mouse does not hold (left out of the
+    // image, or deleted): written with their default function instead.
+    std::vector<ButtonRef> buttonsDefaulted;
 };
+
+// The buttons by profile, each by the digit the key page prints beside it:
+// "1: 4, 8; 3: 2" (in the given order, a profile's buttons together).
+[[nodiscard]] std::u16string ButtonListText(const std::vector<ButtonRef>& buttons);
 
 // The key-table slot of a button (key_code 1 to 8), -1 for any other key.
 [[nodiscard]] int SlotOfKey(int32_t keyCode);
@@ -81,7 +81,8 @@ public:
     bool ReadSettings();
     // 0x0F with the settings of the current profile.
     void WriteSettings();
-    // 0x09 for profiles 1 to 5.
+    // 0x09 for profiles 1 to 5. A button bound to a macro that is not in
+    // the image goes with its default function (listed by WriteAll).
     void WriteKeyTables();
     // 0x21; also becomes the window's current light mode.
     DeviceResult WriteLightMode();
@@ -110,8 +111,10 @@ public:
     [[nodiscard]] const MacroImage& Image() const { return image_; }
 
 private:
-    // One exchange, counted.
-    bool Exchange(CommandBuffer& buffer);
+    // One exchange, counted. True when the answer to it came with at least
+    // needed bytes (a shorter one counts as not answered); answerLength_
+    // then holds how many arrived.
+    bool Exchange(CommandBuffer& buffer, size_t needed = 2);
     [[nodiscard]] int32_t Profile() const;
     // True (and counted as an unanswered exchange) when the current profile
     // is not one the mouse has.
@@ -129,9 +132,11 @@ private:
     DeviceWindow& window_;
     MacroImage image_;
     StoredMacros stored_;
-    int imageSentAt_ = -1; // exchange count when image_ was last uploaded
+    std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write
+    int imageSentAt_ = -1;                    // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
+    size_t answerLength_ = 0; // of the last exchange's answer, 0 when none
 };
 
 } // namespace tq
