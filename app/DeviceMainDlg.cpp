@@ -325,7 +325,6 @@ void DeviceMainDlg::RetitleProfileCombo() {
         for (const ProfileRecord& record : profiles)
             if (record.profile == combo->GetItemData(position))
                 combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
-    combo->SetCurSel(combo->GetCurSel()); // the field shows the new text too
 }
 
 // The settings page made another language current.
