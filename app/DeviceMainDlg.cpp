@@ -1,6 +1,7 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/MessageBox.h"
+#include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
@@ -9,8 +10,10 @@
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "settings/PerformanceIds.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Cursor.h"
@@ -54,7 +57,9 @@ struct Caption {
 constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kMinimizeButton, 6, true},
                                  {kMaximizeButton, 7, true},
-                                 {kProfileCaption, 101, false}};
+                                 {kProfileCaption, 101, false},
+                                 {kNotWrittenMarker, perf::kTextNotWritten, false},
+                                 {kFooter, kTextFooter, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -89,6 +94,10 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
     if (devices_.text == nullptr) {
         ownText_ = CreateSystemTextOutput();
         devices_.text = ownText_.get();
+    }
+    if (devices_.pointer == nullptr) {
+        ownPointer_ = CreateDesktopPointerSettings();
+        devices_.pointer = ownPointer_.get();
     }
 }
 
@@ -140,11 +149,11 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         state->SetFontWidth(14);
     }
     MakeText(*this, kVersionText, u"1.2.0.1", 12, nullptr);
-    if (auto* note =
-            MakeText(*this, kFooter, u"Every change is saved as you make it.", 12, nullptr)) {
+    if (auto* note = MakeText(*this, kFooter, {}, 12, nullptr)) {
         note->SetAlignment(kAlignCenter);
         note->SetTextColor(0xFF6F8499);
     }
+    BuildStoreNotice(*this);
     Create<CTextButton>(kLinkButton, {});
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         if (auto* layout = Create<MTabLayout>(id, {}))
@@ -169,8 +178,64 @@ void DeviceMainDlg::BuildPages() {
     // Restore defaults changed the performance settings too.
     keyPage_->SetDefaultsRestoredHandler([this] { RefreshPerformancePage(); });
     AddPage(kPageKeys, *keyPage_);
-    settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
+    BuildUnsentMarker();
+    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store, unsent_);
+    performancePage_ =
+        std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
+    AddPage(kPageDpi, *performancePage_);
+    settingsPage_ =
+        std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
     AddPage(kPageSettings, *settingsPage_);
+    FactoryResetTarget target;
+    target.dataFolder = [] { return DataFolder(); };
+    // The stored type as the start-up open reads it (a settings file that
+    // could not be written reads 0, and the database is the active type's).
+    target.deviceAttribute = [this] {
+        const int32_t type = AppSettings().ReadDeviceType();
+        return FactoryResetAttribute(mouseList, type == 0 ? kActiveDeviceType : type);
+    };
+    target.clearInitialRead = [this] {
+        if (worker_ != nullptr)
+            worker_->ClearInitialRead();
+    };
+    factoryReset_ =
+        std::make_unique<FactoryReset>(*this, *devices_.store, unsent_, std::move(target));
+    deviceSection_ = std::make_unique<DeviceSection>(*this, *leftLock_, *factoryReset_);
+    AddPage(kPageSettings, *deviceSection_);
+    unsent_.SetListener([this] {
+        ShowUnsentMarker();
+        performancePage_->ShowUnsent();
+    });
+}
+
+// Beside the read and write buttons, shown with them while the current
+// profile holds changes the mouse does not have.
+void DeviceMainDlg::BuildUnsentMarker() {
+    if (auto* marker = MakeText(*this, kNotWrittenMarker, {}, 13, PageLayout(kPageKeys))) {
+        marker->SetAlignment(kAlignRight);
+        marker->SetTextColor(0xFFF0B45A);
+        marker->SetVisible(false);
+    }
+}
+
+// Just above the key page's write button, ending where it ends.
+void DeviceMainDlg::LayoutUnsentMarker() {
+    MControl* marker = GetControl(kNotWrittenMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker == nullptr || write == nullptr)
+        return;
+    const MRect button = write->GetRect();
+    const int height = static_cast<int>(26.0f * windowScale);
+    marker->SetRect({button.right - static_cast<int>(420.0f * windowScale), button.top - height - 4,
+                     button.right, button.top - 4});
+}
+
+void DeviceMainDlg::ShowUnsentMarker() {
+    MControl* marker = GetControl(kNotWrittenMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker != nullptr)
+        marker->SetVisible(write != nullptr && write->IsVisible() &&
+                           unsent_.IsPending(currentProfile.load()));
 }
 
 void DeviceMainDlg::AddPage(int page, Page& built) {
@@ -187,6 +252,7 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     LayoutMainFrame(right, bottom);
     for (const HostedPage& hosted : pages_)
         hosted.page->Layout(right, bottom, windowScale);
+    LayoutUnsentMarker();
 
     messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
     if (connectionMode == kModeBluetooth)
@@ -213,6 +279,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kStatusLabel, {91, 5, 191, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
     place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
+    PlaceStoreNotice(*this, right, bottom);
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         place(id, {1, 110, right - 1, bottom - 50});
     place(kTabControl, {20, 40, 380, 100});
@@ -239,15 +306,30 @@ void DeviceMainDlg::ApplyLanguage() {
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
+    UpdateStoreNotice(*this, *devices_.store);
+    RetitleProfileCombo();
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
+}
+
+// A profile's stored name is the number of its language text.
+void DeviceMainDlg::RetitleProfileCombo() {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    std::vector<ProfileRecord> profiles;
+    if (combo == nullptr || !devices_.store->IsOpened() ||
+        devices_.store->ListProfiles(profiles) <= 0)
+        return;
+    for (int position = 0; position < combo->GetCount(); ++position)
+        for (const ProfileRecord& record : profiles)
+            if (record.profile == combo->GetItemData(position))
+                combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
+    combo->SetCurSel(combo->GetCurSel()); // the field shows the new text too
 }
 
 // The settings page made another language current.
 void DeviceMainDlg::OnLanguageChanged() {
     fontName = u"Open Sans Semibold";
     ApplyLanguage();
-    RefreshProfileList(); // the profile names are language texts
 }
 
 // ---- Device display --------------------------------------------------------------
@@ -307,6 +389,7 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
     for (int id = kFirstActionButton; id <= kLastActionButton; ++id)
         if (MControl* control = GetControl(id))
             control->SetVisible(row.actionButtonsShown);
+    ShowUnsentMarker();
     if (row.bluetoothMessage)
         SetMessage(LookUpText(kBluetoothMessageText), messageRect,
                    static_cast<int>(16 * windowScale));
@@ -362,7 +445,10 @@ template <class Change> void DeviceMainDlg::PostChange(Change change) {
 }
 
 void DeviceMainDlg::Record(PageRefresh refresh) {
-    PostChange([this, refresh] { pageRefreshes_.push_back(refresh); });
+    PostChange([this, refresh] {
+        UpdateStoreNotice(*this, *devices_.store); // the task before it wrote the store
+        pageRefreshes_.push_back(refresh);
+    });
 }
 
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
@@ -384,15 +470,15 @@ void DeviceMainDlg::SetVersionLabel(int index, std::u16string_view text) {
 // The light mode, the active DPI level and the report rate as the mouse
 // reports them; the performance page shows them once it is built.
 void DeviceMainDlg::SelectLightMode(int32_t mode) {
-    PostChange([mode] { (void)mode; });
+    PostChange([this, mode] { performancePage_->SelectLightMode(mode); });
 }
 
 void DeviceMainDlg::SelectDpiLevel(int32_t level) {
-    PostChange([level] { (void)level; });
+    PostChange([this, level] { performancePage_->SelectDpiLevel(level); });
 }
 
 void DeviceMainDlg::CheckReportRate(int32_t rateCode) {
-    PostChange([rateCode] { (void)rateCode; });
+    PostChange([this, rateCode] { performancePage_->CheckReportRate(rateCode); });
 }
 
 // The store work runs here on the worker; the current profile is set before
@@ -403,6 +489,7 @@ void DeviceMainDlg::RefreshProfileList() {
     currentProfile.store(choices.current);
     PostChange([this, choices] {
         FillProfileCombo(choices);
+        UpdateStoreNotice(*this, *devices_.store);
         pageRefreshes_.push_back(PageRefresh::ProfileList);
     });
 }
@@ -430,11 +517,19 @@ void DeviceMainDlg::RefreshMacroList() {
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
-    Record(PageRefresh::PerformancePage);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PerformancePage);
+        performancePage_->Refresh();
+        ShowUnsentMarker(); // the profile may have changed
+    });
 }
 
 void DeviceMainDlg::RefreshPointerSettings() {
-    Record(PageRefresh::PointerSettings);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PointerSettings);
+        if (settingsPage_ != nullptr)
+            settingsPage_->RestorePointerDefaults();
+    });
 }
 
 void DeviceMainDlg::HideMacroEditing() {
@@ -465,10 +560,21 @@ void DeviceMainDlg::TaskDropped(int32_t) {
     EndWaitDialog();
 }
 
+// Only a write that went through whole puts the profile's changes on the
+// mouse; after any other the marker stays.
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.Written(currentProfile.load());
         writeOutcome_ = outcome;
         OnWindowMessage(kMsgTaskDone, 0, lParam);
+    });
+}
+
+void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
+    PostChange([this, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.AllWritten();
     });
 }
 
@@ -552,6 +658,7 @@ void DeviceMainDlg::OnProfileSelected() {
         return;
     currentProfile.store(static_cast<int32_t>(combo->GetCurData()));
     (void)devices_.store->SetActiveProfile(currentProfile.load());
+    UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
 }
 
@@ -569,17 +676,25 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
     const int32_t title = apply ? 115 : 112;
-    if (AllWentThrough(outcome)) {
+    // What the mouse took came from a store that did not keep the changes.
+    const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
+    UpdateStoreNotice(*this, *devices_.store);
+    if (AllWentThrough(outcome) && storeProblem.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
-    std::u16string message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
-    if (!outcome.macrosLeftOut.empty())
-        message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
-                                      {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-    if (!outcome.buttonsDefaulted.empty())
-        message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
-                                  ButtonListText(outcome.buttonsDefaulted));
+    std::u16string message;
+    if (!AllWentThrough(outcome)) {
+        message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
+        if (!outcome.macrosLeftOut.empty())
+            message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
+                                          {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+        if (!outcome.buttonsDefaulted.empty())
+            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
+                                      ButtonListText(outcome.buttonsDefaulted));
+    }
+    if (!storeProblem.empty())
+        message += (message.empty() ? u"" : u"\n") + storeProblem;
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
@@ -647,7 +762,6 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     return 0;
 }
 
-// The shown page reloads what may have changed outside meanwhile.
 // The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
     for (const HostedPage& hosted : pages_)
@@ -751,6 +865,7 @@ bool DeviceMainDlg::OnInitDialog() {
         link.ClearCachedHandle();
     }
     OpenDeviceDatabase();
+    UpdateStoreNotice(*this, *devices_.store);
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
                                              *devices_.clock, modeList, *this);
     RegisterForDeviceNotifications();

@@ -1,6 +1,7 @@
 #include "settings/SettingsPage.h"
 
 #include "i18n/Language.h"
+#include "i18n/LanguageList.h"
 #include "platform/AppSettings.h"
 #include "platform/Autostart.h"
 #include "platform/Folders.h"
@@ -24,6 +25,7 @@ constexpr uint32_t kPanelColor = 0xE60F161E;
 constexpr uint32_t kPanelBorder = 0xFF22313E;
 constexpr int kMessageBoxOk = 0;
 constexpr int kConnectionBluetooth = 2;
+constexpr int kTextNoMouseSettings = 833;
 
 struct Caption {
     int control;
@@ -39,8 +41,9 @@ constexpr int kDesignWidth = 1121;
 
 } // namespace
 
-SettingsPage::SettingsPage(PageHost& host, std::function<void()> languageChanged)
-    : host_(host), languageChanged_(std::move(languageChanged)) {}
+SettingsPage::SettingsPage(PageHost& host, PointerSettings& pointer,
+                           std::function<void()> languageChanged)
+    : host_(host), pointer_(host.Dialog(), pointer), languageChanged_(std::move(languageChanged)) {}
 
 void SettingsPage::Build(MControl& page) {
     MDialog& dialog = host_.Dialog();
@@ -72,12 +75,17 @@ void SettingsPage::Build(MControl& page) {
         autostart->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
         autostart->SetCheck(Autostart().Exists());
     }
+    // Each language shipped, by its own name: a user who cannot read the
+    // current one still finds theirs.
     if (auto* language = dialog.Create<MComboBox>(kLanguageCombo, {}, {}, &page)) {
-        language->AddItem(u"English", kEnglishLanguageId);
+        for (const LanguageChoice& choice : AvailableLanguages())
+            language->AddItem(choice.name, choice.id);
         language->SelectData(CurrentLanguageId());
     }
     if (auto* open = dialog.Create<MButton>(kMouseSettingsButton, {}, {}, &page))
         open->SetImage(u"img_button.png", 4);
+    pointer_.Build(page);
+    pointer_.Load();
 }
 
 void SettingsPage::Layout(int right, int, float) {
@@ -103,6 +111,7 @@ void SettingsPage::Layout(int right, int, float) {
     place(kReceiverLabel, 840, 280, 1030, 314);
     place(kSoftwareCaption, 610, 330, 840, 364);
     place(kSoftwareLabel, 840, 330, 1030, 364);
+    pointer_.Layout(dx);
 }
 
 bool SettingsPage::OnNotify(int id, int code, intptr_t) {
@@ -117,11 +126,16 @@ bool SettingsPage::OnNotify(int id, int code, intptr_t) {
         return true;
     case kMouseSettingsButton:
         if (code == kNotifyClick)
-            (void)OpenMouseSettings();
+            OnMouseSettingsButton();
         return true;
     default:
-        return false;
+        return pointer_.OnNotify(id, code);
     }
+}
+
+void SettingsPage::OnActivate(bool active) {
+    if (active)
+        pointer_.Load();
 }
 
 void SettingsPage::ApplyLanguage() {
@@ -129,6 +143,13 @@ void SettingsPage::ApplyLanguage() {
     for (const Caption& caption : kCaptions)
         if (auto* control = dialog.GetControl<MControlFont>(caption.control))
             control->SetTitle(LookUpText(caption.textId));
+    // "Open" alone does not say what opens.
+    if (MControl* open = dialog.GetControl(kMouseSettingsButton))
+        open->SetAccessibleName(LookUpText(658));
+    // 2022 from outside may follow a change the combo box did not make.
+    if (auto* language = dialog.GetControl<MComboBox>(kLanguageCombo))
+        language->SelectData(CurrentLanguageId());
+    pointer_.ApplyLanguage();
 }
 
 void SettingsPage::SetVersionLabel(int index, std::u16string_view text) {
@@ -141,6 +162,11 @@ void SettingsPage::SetVersionLabel(int index, std::u16string_view text) {
 void SettingsPage::SetSoftwareVersion(std::u16string_view text) {
     if (auto* label = host_.Dialog().GetControl<MText>(kSoftwareLabel))
         label->SetTitle(text);
+}
+
+void SettingsPage::OnMouseSettingsButton() {
+    if (!OpenMouseSettings())
+        host_.ShowMessageBox(LookUpText(kTextNoMouseSettings), LookUpText(658), kMessageBoxOk);
 }
 
 void SettingsPage::OnAutostartSwitch() {
