@@ -4,6 +4,7 @@
 
 #include "buttons/ButtonFunction.h"
 #include "store/DataStore.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,22 +35,17 @@ inline ButtonCode Code(const std::string& hex) {
 class StoreInTempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tq-buttons-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         std::filesystem::create_directory(root_ / "db");
         ASSERT_TRUE(store.OpenStore((root_ / "").u16string(), u"TQ2280VX"));
     }
-    void TearDown() override {
-        (void)store.CloseStore();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void TearDown() override { (void)store.CloseStore(); }
 
     DataStore store;
 
 private:
+    TempFolder folder_{"tq-buttons"};
     std::filesystem::path root_;
 };
 

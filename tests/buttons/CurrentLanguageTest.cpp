@@ -3,6 +3,7 @@
 
 #include "i18n/Language.h"
 #include "platform/Folders.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,8 @@ namespace {
 class CurrentLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tq-language-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         std::filesystem::create_directory(root_ / "language");
         std::ofstream(root_ / "language" / "2052.lan") << "[LAN]\n121=左键\n351=自定义\n";
         OverrideProgramFolder(root_.u16string());
@@ -29,8 +28,6 @@ protected:
     void TearDown() override {
         SetCurrentLanguageId(kEnglishLanguageId);
         OverrideProgramFolder(u"");
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
     static ButtonBinding Binding(int32_t type, std::u16string desc) {
@@ -42,6 +39,7 @@ protected:
     }
 
 private:
+    test::TempFolder folder_{"tq-language"};
     std::filesystem::path root_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
+#include "support/TempFolder.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/EmojiControl.h"
@@ -351,8 +352,8 @@ protected:
 
 TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     Bind(4, 24, 1, 0, u"162");
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("tq-keypage-" + std::to_string(getpid()));
+    const TempFolder files("tq-keypage");
+    const std::filesystem::path file = files.path() / "profile.xml";
     SetNextFileDialogAnswer(file.u16string());
     page->OnNotify(KeyPageId::kExport, kNotifyClick, 0);
     EXPECT_TRUE(host->messages.empty());
@@ -364,7 +365,6 @@ TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     EXPECT_EQ(written, ReadBytes(plain));
     EXPECT_NE(written.find("<profileinfo name=\"" + ToUtf8(LookUpText(800)) + "\">"),
               std::string::npos);
-    std::filesystem::remove(plain);
 
     (void)store.DeleteProfileBindings(1);
     SetNextFileDialogAnswer(file.u16string());
@@ -379,7 +379,6 @@ TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     ASSERT_EQ(host->messages.size(), 1u);
     EXPECT_EQ(host->messages[0].message, LookUpText(770));
     EXPECT_EQ(host->queued.size(), 1u);
-    std::filesystem::remove(file);
 
     SetNextFileDialogAnswer((file / "no" / "such.xml").u16string());
     page->OnNotify(KeyPageId::kExport, kNotifyClick, 0);

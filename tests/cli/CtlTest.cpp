@@ -5,7 +5,7 @@
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
-#include "platform/TempHome.h"
+#include "support/TempHome.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"

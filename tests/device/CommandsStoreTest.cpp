@@ -116,10 +116,10 @@ TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesEachTableOldOrNew) {
     ASSERT_TRUE(store.CloseStore());
     const std::map<std::string, Rows> before = Tables(path);
 
-    TempFolder referenceFolder;
+    TempDataFolder referenceFolder;
     DataStore reference;
-    CopyFile(path, ToUtf8(referenceFolder.Text()) + "db/tq2280vx_data_kvp.db");
-    ASSERT_TRUE(reference.OpenStore(referenceFolder.Text(), u"tq2280vx"));
+    CopyFile(path, ToUtf8(referenceFolder.Folder()) + "db/tq2280vx_data_kvp.db");
+    ASSERT_TRUE(reference.OpenStore(referenceFolder.Folder(), u"tq2280vx"));
     (void)DeviceCommands(link, reference, window).DeviceRead();
     const std::map<std::string, Rows> after = Tables(reference.DatabasePath());
     for (const auto& [name, rows] : after)
@@ -129,8 +129,8 @@ TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesEachTableOldOrNew) {
     int mixed = 0;
     for (rlim_t limit = 0; limit <= 512 * 1024; limit += 4096) {
         SCOPED_TRACE(std::to_string(limit) + " bytes");
-        TempFolder runFolder;
-        const std::string runFile = ToUtf8(runFolder.Text()) + "db/tq2280vx_data_kvp.db";
+        TempDataFolder runFolder;
+        const std::string runFile = ToUtf8(runFolder.Folder()) + "db/tq2280vx_data_kvp.db";
         CopyFile(path, runFile);
         const ChildEnd end = RunChild([&] {
             std::signal(SIGXFSZ, SIG_DFL);
@@ -138,7 +138,7 @@ TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesEachTableOldOrNew) {
             if (setrlimit(RLIMIT_FSIZE, &size) != 0)
                 return 90;
             DataStore childStore;
-            if (!childStore.OpenStore(runFolder.Text(), u"tq2280vx"))
+            if (!childStore.OpenStore(runFolder.Folder(), u"tq2280vx"))
                 return 0; // killed before the read could begin
             (void)DeviceCommands(link, childStore, window).DeviceRead();
             return 0;

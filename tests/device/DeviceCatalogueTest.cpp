@@ -2,6 +2,7 @@
 // conversions, defaults per mode, search order and the lookups.
 #include "device/DeviceCatalogue.h"
 #include "platform/Text.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,8 @@ TEST(DeviceCatalogue, UnusableFilesGiveAnEmptyCatalogue) {
 }
 
 TEST(DeviceCatalogue, ReadsTheFileInTheProgramFolder) {
-    std::random_device random;
-    auto folder =
-        std::filesystem::temp_directory_path() / ("tq-catalogue-" + std::to_string(random()));
-    std::filesystem::create_directories(folder);
+    const test::TempFolder temp("tq-catalogue");
+    const std::filesystem::path& folder = temp.path();
     // UTF-16 with a byte-order mark, as an editor might save it.
     std::u16string text = u"\uFEFF" + Config(u"<device><mouse device_type='7'/></device>"
                                              u"<software version='V2 \u00e9'/>");
@@ -85,7 +84,6 @@ TEST(DeviceCatalogue, ReadsTheFileInTheProgramFolder) {
         .write(reinterpret_cast<const char*>(text.data()),
                static_cast<std::streamsize>(text.size() * sizeof(char16_t)));
     DeviceCatalogue catalogue = LoadCatalogue(folder);
-    std::filesystem::remove_all(folder);
     ASSERT_EQ(catalogue.mice.size(), 1u);
     EXPECT_EQ(catalogue.mice[0].dev_type, 7);
     EXPECT_EQ(catalogue.version, u"V2 \u00e9");

@@ -121,7 +121,7 @@ TEST_F(CommandsTest, ReadSettingsRules) {
         {"light mode above 6", at(9, 9), {{ConfigKey::light_mode, u"6"}}},
     };
     for (const Case& c : cases) {
-        TempFolder caseFolder;
+        TempDataFolder caseFolder;
         DataStore caseStore;
         OpenFreshStore(caseStore, caseFolder);
         DeviceCommands caseCommands(link, caseStore, window);
@@ -509,7 +509,7 @@ TEST_F(CommandsTest, RoundTripThroughTheMouse) {
     (void)commands.MacroUpload();
     ASSERT_EQ(commands.WriteAll().unanswered, 0);
 
-    TempFolder otherFolder;
+    TempDataFolder otherFolder;
     DataStore other;
     OpenFreshStore(other, otherFolder);
     // The same macros in the same order, as the importing store holds them.

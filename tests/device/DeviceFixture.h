@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,28 +30,9 @@ inline std::vector<DeviceFilter> MouseFilters() {
          kModeReceiver2}};
 }
 
-// A fresh folder under the system's temp folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tq-device-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        std::filesystem::create_directories(path_ / "db");
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::u16string Text() const { return FromUtf8(path_.string() + "/"); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A store with the five default profiles, profile 1 active.
-inline void OpenFreshStore(DataStore& store, const TempFolder& folder) {
-    ASSERT_TRUE(store.OpenStore(folder.Text(), u"tq2280vx"));
+inline void OpenFreshStore(DataStore& store, const TempDataFolder& folder) {
+    ASSERT_TRUE(store.OpenStore(folder.Folder(), u"tq2280vx"));
     (void)store.RefreshProfileList([](int32_t id) { return Format(u"%d", id); });
 }
 
@@ -89,7 +71,7 @@ protected:
         return out;
     }
 
-    TempFolder folder;
+    TempDataFolder folder;
     DataStore store;
     TestClock clock;
     std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);

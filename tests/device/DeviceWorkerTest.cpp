@@ -63,7 +63,7 @@ public:
     }
 
     Clock& clock;
-    TempFolder folder;
+    TempDataFolder folder;
     DataStore store;
     std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
     DeviceLink link{mouse, clock};

@@ -1,6 +1,6 @@
 // LoadFile and SaveFile: encoding detection, conversion, limits, and the
 // table of encoding names.
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "files/XmlDocument.h"
 #include "files/XmlEncoding.h"
 

@@ -2,6 +2,7 @@
 #include "i18n/LocalizeName.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "support/TempFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -18,9 +19,8 @@ namespace {
 class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tqlang.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.String();
         OverrideProgramFolder(FromUtf8(folder_));
         SetCurrentLanguageId(kEnglishLanguageId);
     }
@@ -29,7 +29,6 @@ protected:
         SetCurrentLanguageId(kEnglishLanguageId);
         SetMissingTextRecording(false);
         ClearMissingTextIdentifiers();
-        std::filesystem::remove_all(folder_);
     }
     void WriteLanguage(int id, const std::string& text) {
         std::filesystem::create_directories(folder_ + "/language");
@@ -37,6 +36,7 @@ protected:
             << text;
     }
 
+    test::TempFolder temp_{"tq-language"};
     std::string folder_;
 };
 

@@ -1,5 +1,6 @@
 #include "i18n/ProfileIni.h"
 #include "platform/Text.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,11 +13,9 @@ namespace {
 class ProfileIniTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tqini.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.String();
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::u16string Write(const std::string& bytes) {
         std::string path = folder_ + "/test.lan";
@@ -24,6 +23,7 @@ protected:
         return FromUtf8(path);
     }
 
+    test::TempFolder temp_{"tq-ini"};
     std::string folder_;
 };
 

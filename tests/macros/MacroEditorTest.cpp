@@ -21,8 +21,8 @@ const std::vector<MacroEvent> kThreeSteps = {
 };
 
 // Folders and files inside the fixture's temp folder, removed with it.
-std::filesystem::path Subfolder(const TempFolder& folder, const char* name) {
-    std::filesystem::path path = std::filesystem::path(ToUtf8(folder.Text())) / name;
+std::filesystem::path Subfolder(const TempDataFolder& folder, const char* name) {
+    std::filesystem::path path = std::filesystem::path(ToUtf8(folder.Folder())) / name;
     std::filesystem::create_directories(path);
     return path;
 }

@@ -2,9 +2,9 @@
 // folder.
 #include "macros/MacroFile.h"
 
-#include "files/TempFolder.h"
 #include "platform/Text.h"
 #include "store/StoreFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

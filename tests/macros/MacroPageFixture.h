@@ -148,7 +148,7 @@ protected:
         host.sink->OnInput({kind, up, code, std::move(name)});
     }
 
-    TempFolder folder;
+    TempDataFolder folder;
     DataStore store;
     TestClock clock{50000};
     PageDialog dialog;

@@ -1,5 +1,5 @@
 #include "platform/AppSettings.h"
-#include "TempHome.h"
+#include "support/TempHome.h"
 #include "platform/Text.h"
 
 #include <sys/stat.h>

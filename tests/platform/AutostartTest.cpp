@@ -1,5 +1,5 @@
 #include "platform/Autostart.h"
-#include "TempHome.h"
+#include "support/TempHome.h"
 #include "platform/Text.h"
 
 namespace tq {

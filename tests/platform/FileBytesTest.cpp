@@ -1,7 +1,7 @@
 // Our files are read and appended to only when they are regular files; a
 // FIFO in a file's place must never block the start in open.
 #include "platform/FileBytes.h"
-#include "TempHome.h"
+#include "support/TempHome.h"
 
 #include <fcntl.h>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "platform/Folders.h"
-#include "TempHome.h"
+#include "support/TempHome.h"
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
 

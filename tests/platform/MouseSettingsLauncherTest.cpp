@@ -1,5 +1,5 @@
 #include "platform/MouseSettingsLauncher.h"
-#include "TempHome.h"
+#include "support/TempHome.h"
 
 #include <chrono>
 #include <thread>

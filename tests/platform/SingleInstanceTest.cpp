@@ -1,5 +1,5 @@
 #include "platform/SingleInstance.h"
-#include "TempHome.h"
+#include "support/TempHome.h"
 #include "platform/Text.h"
 
 #include <functional>

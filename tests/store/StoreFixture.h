@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/DataStore.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,35 +54,6 @@ inline std::string Scalar(const std::string& path, const std::string& sql) {
     const Rows rows = Query(path, sql);
     return rows.empty() || rows[0].empty() || !rows[0][0] ? std::string() : *rows[0][0];
 }
-
-// A temp data folder with its db sub-folder, removed at the end.
-class TempDataFolder {
-public:
-    TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tq-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        root_ = pattern;
-        std::filesystem::create_directory(root_ / "db");
-    }
-    ~TempDataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-    const std::filesystem::path& Root() const { return root_; }
-    // The data folder as the application passes it: with a trailing separator.
-    std::u16string Folder() const { return (root_ / "").u16string(); }
-    std::string DbFile(const std::string& attr = "TQ2280VX") const {
-        return (root_ / "db" / (attr + "_data_kvp.db")).string();
-    }
-
-private:
-    std::filesystem::path root_;
-};
 
 class StoreTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // into a private temp folder and are restored afterwards.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +18,9 @@ namespace tq::test {
 class TempHome : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tqhome.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        home_.emplace("tq-home");
+        ASSERT_FALSE(home_->path().empty());
+        root_ = home_->String();
         Set("HOME", root_);
         Set("XDG_CONFIG_HOME", root_ + "/.config");
         Set("XDG_RUNTIME_DIR", root_ + "/run");
@@ -32,8 +34,7 @@ protected:
             else
                 ::unsetenv(name.c_str());
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        home_.reset();
     }
 
     // Sets (or with nullopt removes) a variable until the test ends.
@@ -58,6 +59,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    std::optional<TempFolder> home_;
     std::string root_;
 
 private:
