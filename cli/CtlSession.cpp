@@ -8,6 +8,7 @@
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
 #include "device/HidTrace.h"
+#include "device/WorkerWindow.h"
 #include "files/ProfileFile.h"
 #include "i18n/Language.h"
 #include "i18n/LocalizeName.h"
@@ -368,7 +369,9 @@ std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& r
     result.Add("exchanges", outcome.exchanges);
     result.Add("unanswered", outcome.unanswered);
     result.Add("macrosLeftOut", static_cast<int>(outcome.macrosLeftOut.size()));
-    if (outcome.unanswered == 0 && outcome.macrosLeftOut.empty())
+    if (!outcome.buttonsDefaulted.empty())
+        result.Add("buttonsDefaulted", Utf8(ButtonListText(outcome.buttonsDefaulted)));
+    if (AllWentThrough(outcome))
         return std::nullopt;
     std::string message = "the mouse did not take everything:";
     if (outcome.unanswered > 0)
@@ -376,6 +379,9 @@ std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& r
     if (!outcome.macrosLeftOut.empty())
         message += " " + std::to_string(outcome.macrosLeftOut.size()) +
                    " macros left out (the mouse's macro memory is full)";
+    if (!outcome.buttonsDefaulted.empty())
+        message += " buttons whose macro is not on the mouse got their default function (" +
+                   Utf8(ButtonListText(outcome.buttonsDefaulted)) + ")";
     return Failure{kCtlIncomplete, message};
 }
 
@@ -393,6 +399,7 @@ std::optional<Failure> Session::Apply(CtlValue& result) {
     const DeviceResult settings = commands_->WriteAll();
     outcome.exchanges += settings.exchanges;
     outcome.unanswered += settings.unanswered;
+    outcome.buttonsDefaulted = settings.buttonsDefaulted;
     return Outcome(outcome, result);
 }
 

@@ -1,14 +1,15 @@
 // tq2280vxctl against the simulated mouse, in virtual time, with a real
 // store in a private home. What reaches the mouse is read from the requests
 // it received.
+#include "buttons/ButtonFunction.h"
 #include "cli/CtlSession.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
-#include "support/TempHome.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
+#include "support/TempHome.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -127,6 +128,29 @@ TEST_F(CtlTest, ExitCodesTellWhatHappened) {
     run = Run({"show"});
     EXPECT_EQ(run.exitCode, kCtlWindowRunning);
     EXPECT_NE(run.err.find("window"), std::string::npos) << run.err;
+}
+
+// A button bound to a deleted macro goes out with its default function; the
+// tool says which, and counts the apply as not whole.
+TEST_F(CtlTest, ApplyNamesButtonsWhoseMacroIsGone) {
+    ASSERT_EQ(Run({"show"}).exitCode, kCtlDone); // makes the store
+    {
+        DataStore store;
+        ASSERT_TRUE(store.OpenStore(DataFolder(), u"TQ2280VX"));
+        const int32_t gone = store.AddMacro(u"gone");
+        ButtonBinding binding;
+        binding.profile = 1;
+        binding.key_code = 4;
+        binding.macro_type = FunctionType::Macro;
+        binding.macro_value = gone;
+        binding.macro_desc = u"gone";
+        (void)store.SaveBinding(binding);
+        ASSERT_TRUE(store.DeleteMacro(gone));
+    }
+    const CtlRunResult run = Run({"apply"});
+    EXPECT_EQ(run.exitCode, kCtlIncomplete);
+    EXPECT_NE(run.out.find("buttonsDefaulted: 1: 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("default function"), std::string::npos) << run.err;
 }
 
 TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {
