@@ -186,8 +186,7 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
 
     messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
     if (connectionMode == kModeBluetooth)
-        SetMessage(LookUpText(kBluetoothMessageText), messageRect,
-                   static_cast<int>(16 * windowScale));
+        ShowBluetoothMessage();
 }
 
 void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
@@ -306,8 +305,14 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
         if (MControl* control = GetControl(id))
             control->SetVisible(row.actionButtonsShown);
     if (row.bluetoothMessage)
-        SetMessage(LookUpText(kBluetoothMessageText), messageRect,
-                   static_cast<int>(16 * windowScale));
+        ShowBluetoothMessage();
+}
+
+// The explanation stands until the next refresh clears it: the user cannot
+// act on the mouse before the connection changes.
+void DeviceMainDlg::ShowBluetoothMessage() {
+    SetMessage(LookUpText(kBluetoothMessageText), messageRect, static_cast<int>(16 * windowScale),
+               kMessageStays);
 }
 
 void DeviceMainDlg::OnDeviceChange(const DeviceChangeEvent& event) {

@@ -193,6 +193,7 @@ private:
     void OnMaximizeButton();
     void OnLanguageChanged();
     void ShowTrayMenu();
+    void ShowBluetoothMessage();
     void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 

@@ -62,7 +62,9 @@ DialogWidget::DialogWidget(MDialog& owner, QWidget* parent, Qt::WindowFlags flag
     });
     messageTimer_.setSingleShot(true);
     QObject::connect(&messageTimer_, &QTimer::timeout, this, [this] {
-        if (message_ != nullptr)
+        if (!standing_.text.isEmpty())
+            Display(standing_);
+        else if (message_ != nullptr)
             message_->hide();
     });
 }
@@ -73,26 +75,39 @@ void DialogWidget::ShowMessage(const QString& text, const QRect& rect, int fontS
                                int durationMs) {
     // An empty text clears the message rather than showing an empty box.
     if (text.isEmpty()) {
+        standing_ = {};
         if (message_ != nullptr)
             message_->hide();
         messageTimer_.stop();
         return;
     }
+    const Shown shown{text, rect, fontSize > 0 ? fontSize : 16};
+    if (durationMs <= MDialog::kMessageStays) {
+        standing_ = shown;
+        // A transient message shown now keeps the place until it ends.
+        if (messageTimer_.isActive())
+            return;
+    } else {
+        messageTimer_.start(durationMs);
+    }
+    Display(shown);
+}
+
+void DialogWidget::Display(const Shown& shown) {
     if (message_ == nullptr)
         message_ = new MessageOverlay(this);
     auto* overlay = static_cast<MessageOverlay*>(message_);
-    const bool news = overlay->isHidden() || overlay->text != text;
-    overlay->text = text;
-    overlay->setAccessibleName(text);
-    overlay->fontSize = fontSize > 0 ? fontSize : 16;
-    overlay->setGeometry(rect);
+    const bool news = overlay->isHidden() || overlay->text != shown.text;
+    overlay->text = shown.text;
+    overlay->setAccessibleName(shown.text);
+    overlay->fontSize = shown.fontSize;
+    overlay->setGeometry(shown.rect);
     overlay->raise();
     overlay->show();
     overlay->update();
     // Read out once when it appears, not again on each re-layout.
     if (news)
         AnnounceAlert(overlay);
-    messageTimer_.start(std::max(1, durationMs));
 }
 
 QString DialogWidget::Message() const {

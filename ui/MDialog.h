@@ -131,10 +131,13 @@ public:
     void EnableWndDrag(bool enable);
     bool IsWndDragEnabled() const;
     // A transient message over the dialog in rect, font size in pixels.
-    // An empty text clears the message shown.
+    // With kMessageStays it stands until the next standing message or a
+    // clear, and a transient one shown over it gives way to it again when
+    // it ends. An empty text clears both.
+    static constexpr int kMessageStays = 0;
     void SetMessage(std::u16string_view text, const MRect& rect, int fontSize,
                     int durationMs = 3000);
-    // The transient message shown now; empty when none.
+    // The message shown now; empty when none.
     std::u16string CurrentMessage() const;
     void OnMinimize();
     void OnMaximize();
