@@ -166,6 +166,10 @@ void DeviceMainDlg::BuildPages() {
     BuildProfileCombo();
     BuildKeyPageButtons();
     settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
+    settingsPage_->SetTrayIconHandler([this](bool shown) {
+        if (tray_ != nullptr)
+            tray_->SetEnabled(shown);
+    });
     AddPage(kPageSettings, *settingsPage_);
 }
 
@@ -238,6 +242,8 @@ void DeviceMainDlg::ApplyLanguage() {
             tabs->SetItemText(item.id, LookUpText(item.textId));
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
+    if (tray_ != nullptr)
+        tray_->ApplyLanguage();
 }
 
 // The settings page made another language current.
@@ -373,6 +379,8 @@ void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
             battery->SetValue(level);
             battery->SetCharging(state == 1);
         }
+        if (tray_ != nullptr)
+            tray_->SetBattery(level, state);
     });
 }
 
@@ -584,6 +592,8 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     if (!outcome.macrosLeftOut.empty())
         message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
                                       {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    if (tray_ != nullptr)
+        tray_->WriteFailed(LookUpText(title), message);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
@@ -672,17 +682,34 @@ void DeviceMainDlg::ComeForward() {
     BringToFront();
 }
 
-void DeviceMainDlg::ShowTrayMenu() {
+void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
     MenuWnd menu;
     menu.Create(this);
+    if (withShowItem)
+        menu.AddMenu(kCommandShow, LookUpText(kTextTrayShow));
     menu.AddMenu(kCommandExit, LookUpText(12));
     // At the pointer, as a notification icon's menu opens; the window's
     // centre where the platform does not tell where the pointer is.
     const MRect r = GetWindowRect();
     const MPoint at =
         CursorPosition().value_or(MPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
-    if (menu.TrackPopup(at) == static_cast<int>(kCommandExit))
+    const int chosen = menu.TrackPopup(at);
+    if (chosen == static_cast<int>(kCommandExit))
         OnWindowMessage(kMsgCommand, kCommandExit, 0);
+    else if (chosen == static_cast<int>(kCommandShow))
+        ComeForward();
+}
+
+// The icon's clicks do what a notification-area icon's messages to the
+// window do; it is there unless the settings page turned it off.
+void DeviceMainDlg::MakeTrayIcon() {
+    std::unique_ptr<TraySurface> surface =
+        devices_.tray != nullptr ? std::move(devices_.tray) : CreateSystemTraySurface();
+    TrayIcon::Actions actions;
+    actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
+    actions.menu = [this] { ShowTrayMenu(true); };
+    tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
+    tray_->SetEnabled(SettingsPage::TrayIconWanted());
 }
 
 intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
@@ -760,6 +787,7 @@ bool DeviceMainDlg::OnInitDialog() {
                                              *devices_.clock, modeList);
     RegisterForDeviceNotifications();
     WatchTextOutput();
+    MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
         battery->SetValue(0);

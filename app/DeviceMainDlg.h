@@ -16,6 +16,7 @@
 #include "app/ControlIds.h"
 #include "app/DeviceMainDef.h"
 #include "app/HomePage.h"
+#include "app/TrayIcon.h"
 #include "app/WaitDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
@@ -62,6 +63,8 @@ struct MainWindowDevices {
     bool startWorker = true;
     // The udev monitor of hidraw nodes.
     bool watchHotPlug = true;
+    // Where the notification-area icon goes; null: the desktop's system tray.
+    std::unique_ptr<TraySurface> tray;
 };
 
 // Page refreshes the worker asks for, in the order it asked (the pages that
@@ -101,6 +104,11 @@ public:
     void ApplyLanguage();
     // Shown normally, raised and focused (a second start, the tray icon).
     void ComeForward();
+    // The popup of message 1690 with 517; the tray icon's adds the item
+    // that shows the window.
+    void ShowTrayMenu(bool withShowItem = false);
+    // The notification-area icon, once OnInitDialog made it.
+    TrayIcon* Tray() const { return tray_.get(); }
 
     int CurrentPage() const { return currentPage; }
     float WindowScale() const override { return windowScale; }
@@ -192,8 +200,8 @@ private:
     void OnTabChange(int position);
     void OnMaximizeButton();
     void OnLanguageChanged();
-    void ShowTrayMenu();
     void ShowBluetoothMessage();
+    void MakeTrayIcon();
     void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 
@@ -216,6 +224,7 @@ private:
     // The pages, each built into its tab layout; pages_ in building order.
     std::unique_ptr<HomePage> homePage_;
     std::unique_ptr<SettingsPage> settingsPage_;
+    std::unique_ptr<TrayIcon> tray_;
     struct HostedPage {
         int tab;
         Page* page;

@@ -78,6 +78,7 @@ void SettingsPage::Build(MControl& page) {
     }
     if (auto* open = dialog.Create<MButton>(kMouseSettingsButton, {}, {}, &page))
         open->SetImage(u"img_button.png", 4);
+    BuildTrayIconRow(page);
 }
 
 void SettingsPage::Layout(int right, int, float) {
@@ -103,6 +104,7 @@ void SettingsPage::Layout(int right, int, float) {
     place(kReceiverLabel, 840, 280, 1030, 314);
     place(kSoftwareCaption, 610, 330, 840, 364);
     place(kSoftwareLabel, 840, 330, 1030, 364);
+    LayoutTrayIconRow(dx);
 }
 
 bool SettingsPage::OnNotify(int id, int code, intptr_t) {
@@ -119,6 +121,10 @@ bool SettingsPage::OnNotify(int id, int code, intptr_t) {
         if (code == kNotifyClick)
             (void)OpenMouseSettings();
         return true;
+    case kTrayIconSwitch:
+        if (code == kNotifyClick)
+            OnTrayIconSwitch();
+        return true;
     default:
         return false;
     }
@@ -129,6 +135,8 @@ void SettingsPage::ApplyLanguage() {
     for (const Caption& caption : kCaptions)
         if (auto* control = dialog.GetControl<MControlFont>(caption.control))
             control->SetTitle(LookUpText(caption.textId));
+    if (auto* tray = dialog.GetControl<MControlFont>(kTrayIconCaption))
+        tray->SetTitle(LookUpText(kTextTrayIconSwitch));
 }
 
 void SettingsPage::SetVersionLabel(int index, std::u16string_view text) {
@@ -173,6 +181,54 @@ void SettingsPage::OnLanguageChange() {
     }
     combo->SelectData(CurrentLanguageId());
     host_.ShowMessageBox(LookUpText(ready ? 56 : 57), LookUpText(576), kMessageBoxOk);
+}
+
+// ---- The notification-area icon ----------------------------------------------
+
+void SettingsPage::BuildTrayIconRow(MControl& page) {
+    MDialog& dialog = host_.Dialog();
+    if (auto* panel = dialog.Create<CRoundArea>(kTrayIconPanel, {}, {}, &page)) {
+        panel->SetBkColor(kPanelColor);
+        panel->SetBorderColor(kPanelBorder);
+        panel->SetRadius(12);
+    }
+    if (auto* caption = dialog.Create<MText>(kTrayIconCaption, {}, {}, &page))
+        caption->SetFontWidth(14);
+    if (auto* tray = dialog.Create<CSwitchButton>(kTrayIconSwitch, {}, {}, &page)) {
+        tray->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
+        tray->SetCheck(TrayIconWanted());
+    }
+}
+
+void SettingsPage::LayoutTrayIconRow(int dx) {
+    MDialog& dialog = host_.Dialog();
+    auto place = [&](int id, int l, int t, int r, int b) {
+        if (MControl* control = dialog.GetControl(id))
+            control->SetRect({l + dx, t, r + dx, b});
+    };
+    place(kTrayIconPanel, 60, 420, 540, 490);
+    place(kTrayIconCaption, 90, 438, 320, 472);
+    place(kTrayIconSwitch, 466, 444, 510, 466);
+}
+
+void SettingsPage::SetTrayIconHandler(std::function<void(bool)> handler) {
+    trayIconChanged_ = std::move(handler);
+}
+
+bool SettingsPage::TrayIconWanted() {
+    return AppSettings().ReadValue(kNoTrayIconValue) != 1;
+}
+
+// The icon follows the switch even when the file cannot take it; it is
+// then back on at the next start, as the file says.
+void SettingsPage::OnTrayIconSwitch() {
+    auto* tray = host_.Dialog().GetControl<CSwitchButton>(kTrayIconSwitch);
+    if (tray == nullptr)
+        return;
+    const bool shown = tray->GetCheck();
+    (void)AppSettings().StoreValue(kNoTrayIconValue, shown ? 0 : 1);
+    if (trayIconChanged_)
+        trayIconChanged_(shown);
 }
 
 } // namespace tq

@@ -21,6 +21,11 @@ public:
     void ApplyLanguage() override;
     void Refresh() override {}
 
+    // The notification-area icon's switch: handler runs with its new state
+    // after the settings file took it. TrayIconWanted reads that file.
+    void SetTrayIconHandler(std::function<void(bool shown)> handler);
+    static bool TrayIconWanted();
+
     // index 0 the mouse's firmware label, 1 the receiver's.
     void SetVersionLabel(int index, std::u16string_view text);
     void SetSoftwareVersion(std::u16string_view text);
@@ -28,9 +33,13 @@ public:
 private:
     void OnAutostartSwitch();
     void OnLanguageChange();
+    void BuildTrayIconRow(Tessel::MControl& page);
+    void LayoutTrayIconRow(int dx);
+    void OnTrayIconSwitch();
 
     PageHost& host_;
     std::function<void()> languageChanged_;
+    std::function<void(bool)> trayIconChanged_;
 };
 
 } // namespace tq

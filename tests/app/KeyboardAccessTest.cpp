@@ -104,13 +104,14 @@ TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
     Tabs()->Choose(4);
     Tabs()->SetFocus();
     std::vector<int> order;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         Keys({Qt::Key_Tab});
         order.push_back(FocusedId());
     }
-    // Profile list, the page's switch, language and button, then round
-    // through the title bar (maximize is hidden) to the tabs.
-    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 265, 268, 276, 36, 37, 45, kProfileCombo}));
+    // Profile list, the page's switch, language, button and tray switch,
+    // then round through the title bar (maximize is hidden) to the tabs.
+    EXPECT_EQ(order,
+              (std::vector<int>{kProfileCombo, 265, 268, 276, 296, 36, 37, 45, kProfileCombo}));
 }
 
 TEST_F(KeyboardWindow, CtrlTabChangesThePage) {

@@ -40,6 +40,7 @@ protected:
         devices.text = textOutput != nullptr ? textOutput : &text;
         devices.startWorker = startWorker;
         devices.watchHotPlug = false;
+        devices.tray = std::move(traySurface);
         window = std::make_unique<DeviceMainDlg>(std::move(devices));
         ASSERT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
     }
@@ -67,7 +68,8 @@ protected:
     DeviceLink link{mouse, *clock};
     DataStore store;
     RecordingTextOutput text{*clock};
-    TextOutput* textOutput = nullptr; // another output than text, set before Open
+    TextOutput* textOutput = nullptr;         // another output than text, set before Open
+    std::unique_ptr<TraySurface> traySurface; // the system tray when null
     std::unique_ptr<DeviceMainDlg> window;
 };
 
