@@ -237,7 +237,11 @@ int RunApplication(int argc, char** argv) {
     if (!window->Create(nullptr, kAppTitle, kMainStyle, 0,
                         {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight}))
         return 1;
-    window->CenterWindow();
+    // A screenshot keeps the design size whatever the virtual screen.
+    if (screenshot)
+        window->CenterWindow();
+    else
+        window->FitToScreen();
     if (screenshot) {
         WaitForInitialRead(*window);
         const int code = TakeScreenshot(*window, options);

@@ -144,7 +144,7 @@ void MComboBox::OpenList() {
     }
     QMenu menu(Widget());
     menu.setStyleSheet(PopupStyle());
-    menu.setFont(detail::MakeFont(GetFontName(), GetFontWidth()));
+    menu.setFont(detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))));
     menu.setMinimumWidth(Widget()->width());
     for (int i = 0; i < GetCount(); ++i) {
         QAction* action = menu.addAction(detail::ToQString(GetItemText(i)));
@@ -394,7 +394,9 @@ void MEdit::OnAttached() {
 
 void MEdit::OnGeometryChanged() {
     if (FieldEdit* field = FieldOf(*this)) {
-        field->setGeometry(Widget()->rect().adjusted(6, 1, -6, -1));
+        field->setGeometry(
+            Widget()->rect().adjusted(ToPixels(6), ToPixels(1), -ToPixels(6), -ToPixels(1)));
+        field->setFont(detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))));
         // The caption beside the field may have moved with it.
         field->setAccessibleName(detail::ToQString(AccessibleName()));
     }
@@ -404,7 +406,7 @@ void MEdit::OnTitleChanged() {
     FieldEdit* field = FieldOf(*this);
     if (field == nullptr || syncing_)
         return;
-    field->setFont(detail::MakeFont(GetFontName(), GetFontWidth()));
+    field->setFont(detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))));
     field->setAlignment(GetAlignment() == kAlignCenter  ? Qt::AlignCenter
                         : GetAlignment() == kAlignRight ? Qt::AlignRight | Qt::AlignVCenter
                                                         : Qt::AlignLeft | Qt::AlignVCenter);
