@@ -4,10 +4,12 @@
 // its layout stays in design units. A program of its own: the screens are
 // chosen before the application object exists.
 #include "app/MainWindowFixture.h"
+#include "ui/CompositeControls.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <cstdlib>
 
@@ -29,6 +31,7 @@ protected:
     }
     QRect Frame() const { return window->Widget()->frameGeometry(); }
     void MoveTo(QScreen* screen) {
+        (void)window->Widget()->winId(); // the native window that has a screen
         window->Widget()->windowHandle()->setScreen(screen);
         QCoreApplication::processEvents();
     }
@@ -73,6 +76,20 @@ TEST_F(SmallScreen, StartsCentredOnItsScreen) {
     const QRect area = window->Widget()->screen()->availableGeometry();
     EXPECT_NEAR(Frame().center().x(), area.center().x(), 1.0);
     EXPECT_NEAR(Frame().center().y(), area.center().y(), 1.0);
+}
+
+TEST_F(SmallScreen, APointerClickLandsOnTheItemUnderIt) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    MoveTo(Screen("netbook"));
+    window->FitToScreen();
+    ASSERT_LT(window->DisplayScale(), 0.8);
+    auto* tabs = Control<Tessel::MTabCtrl>(kTabControl);
+    const Tessel::MRect item = tabs->AccessibleItemAt(4).rect; // settings, in design units
+    const QPoint centre(static_cast<int>((item.left + item.right) / 2 * window->DisplayScale()),
+                        static_cast<int>((item.top + item.bottom) / 2 * window->DisplayScale()));
+    QTest::mouseClick(tabs->Widget(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(window->CurrentPage(), kPageSettings);
 }
 
 TEST(FitScale, IsTheLargerShrinkAndNeverGrows) {
