@@ -682,12 +682,16 @@ void DeviceMainDlg::ComeForward() {
     BringToFront();
 }
 
-void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
-    MenuWnd menu;
+void DeviceMainDlg::FillTrayMenu(MenuWnd& menu, bool withShowItem) {
     menu.Create(this);
     if (withShowItem)
         menu.AddMenu(kCommandShow, LookUpText(kTextTrayShow));
     menu.AddMenu(kCommandExit, LookUpText(12));
+}
+
+void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
+    MenuWnd menu;
+    FillTrayMenu(menu, withShowItem);
     // At the pointer, as a notification icon's menu opens; the window's
     // centre where the platform does not tell where the pointer is.
     const MRect r = GetWindowRect();

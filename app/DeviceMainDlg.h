@@ -35,6 +35,10 @@
 
 class QObject;
 
+namespace Tessel {
+class MenuWnd;
+}
+
 namespace tq {
 
 // Texts of our own: the message box when the mouse did not take every
@@ -107,6 +111,7 @@ public:
     // The popup of message 1690 with 517; the tray icon's adds the item
     // that shows the window.
     void ShowTrayMenu(bool withShowItem = false);
+    void FillTrayMenu(Tessel::MenuWnd& menu, bool withShowItem);
     // The notification-area icon, once OnInitDialog made it.
     TrayIcon* Tray() const { return tray_.get(); }
 

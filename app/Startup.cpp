@@ -14,13 +14,16 @@
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
+#include "settings/SettingsIds.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
+#include "ui/MenuWnd.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QApplication>
 #include <QShortcut>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +76,17 @@ Options ParseOptions(int argc, char** argv) {
 constexpr unsigned kMainStyle = Tessel::kStylePopup | Tessel::kStyleVisible |
                                 Tessel::kStyleClipSiblings | Tessel::kStyleClipChildren;
 
+// The window shown and active with the focus on a control, as Tab leaves
+// it: the focus ring is drawn.
+void ShowKeyboardFocus(DeviceMainDlg& window, int control) {
+    window.ShowWindow(Tessel::kShowNormal);
+    QApplication::setActiveWindow(window.Widget());
+    QApplication::processEvents();
+    if (Tessel::MControl* target = window.GetControl(control))
+        target->SetFocus();
+    QApplication::processEvents();
+}
+
 // Draws the requested window into a PNG file; 0 when written.
 int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
     const std::u16string path = FromUtf8(options.screenshot);
@@ -91,12 +105,24 @@ int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
         written = wait.Create(&window, u"WaitDlg", kMainStyle, Tessel::kStyleExToolWindow,
                               {0, 0, 102, 102}) &&
                   wait.RenderToFile(path);
-    } else if (options.screenshotOf == "settings") {
+    } else if (options.screenshotOf == "settings" || options.screenshotOf == "focus") {
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
             tabs->SetEnabled(true);
             tabs->Choose(4);
         }
+        if (options.screenshotOf == "focus")
+            ShowKeyboardFocus(window, kLanguageCombo);
         written = window.RenderToFile(path);
+    } else if (options.screenshotOf == "tray-menu") {
+        // The menu as it opens from the icon, over a panel with its tool tip.
+        Tessel::MenuWnd menu;
+        window.FillTrayMenu(menu, true);
+        const QTemporaryDir scratch;
+        const std::u16string menuImage = FromUtf8(scratch.path().toStdString()) + u"/menu.png";
+        const TrayIcon* tray = window.Tray();
+        written = scratch.isValid() && menu.RenderToFile(menuImage) &&
+                  RenderTrayPreview(path, menuImage, tray != nullptr ? tray->ToolTip() : u"",
+                                    tray != nullptr && tray->IsLow());
     } else {
         // The home page: the mouse, its connection and battery.
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45); tabs && tabs->IsEnabled())

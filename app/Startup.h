@@ -28,8 +28,9 @@ std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceM
 // screenshot was written), 1 after the window's loop ended. Extra options
 // for development and tests:
 //   --screenshot=FILE      draw the window into a PNG file and exit
-//   --screenshot-of=NAME   main (default), settings, message, question
-//                          or wait
+//   --screenshot-of=NAME   main (default), settings, focus (the settings
+//                          page with the keyboard focus on the language),
+//                          tray-menu, message, question or wait
 //   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
 //   --quit-when-shown      end once the window is up (start-up benchmark)
 //   --simulate[=KIND]      the simulated mouse instead of hidapi: wired

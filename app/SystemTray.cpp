@@ -4,10 +4,14 @@
 
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
+#include "ui/detail/Theme.h"
+#include <QFontMetrics>
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace tq {
 namespace {
@@ -103,6 +107,41 @@ private:
 
 std::unique_ptr<TraySurface> CreateSystemTraySurface() {
     return std::make_unique<SystemTraySurface>();
+}
+
+bool RenderTrayPreview(std::u16string_view path, std::u16string_view menuImage,
+                       std::u16string_view toolTip, bool low) {
+    const QPixmap menu(Tessel::detail::ToQString(menuImage));
+    if (menu.isNull())
+        return false;
+    constexpr int kStrip = 32;
+    constexpr int kIcon = 22;
+    const QFont font = Tessel::detail::MakeFont(u"Open Sans Semibold", 12);
+    const QString tip = Tessel::detail::ToQString(toolTip);
+    const QRect tipSize = QFontMetrics(font).boundingRect(QRect(0, 0, 400, 200), 0, tip);
+    // Tool tip on the left, the menu under the icon on the right.
+    const int width = 12 + tipSize.width() + 16 + 32 + menu.width() + 16;
+    const int height = kStrip + 8 + std::max(menu.height(), tipSize.height() + 16) + 12;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x2B, 0x33, 0x3B));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(QRect(0, 0, width, kStrip), QColor(0x12, 0x16, 0x1A));
+    const QPixmap base = BaseIcon();
+    const int iconLeft = width - kIcon - 16;
+    p.drawPixmap(QRect(iconLeft, (kStrip - kIcon) / 2, kIcon, kIcon), low ? WithBadge(base) : base);
+    p.drawPixmap(iconLeft + kIcon - menu.width(), kStrip + 4, menu);
+    // The tool tip at its icon's side of the panel.
+    const QRect tipRect(12, kStrip + 8, tipSize.width() + 16, tipSize.height() + 12);
+    p.setPen(QColor(0x3E, 0x54, 0x66));
+    p.setBrush(QColor(0x17, 0x22, 0x2C));
+    p.drawRoundedRect(QRectF(tipRect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setFont(font);
+    p.setPen(QColor(0xB8, 0xD3, 0xEF));
+    p.drawText(tipRect.adjusted(8, 6, -8, -6), 0, tip);
+    p.end();
+    return image.save(Tessel::detail::ToQString(path), "PNG");
 }
 
 } // namespace tq

@@ -55,8 +55,11 @@ void TrayIcon::WriteFailed(std::u16string_view title, std::u16string_view text) 
 }
 
 void TrayIcon::ApplyLanguage() {
-    if (!shown_)
-        return;
+    if (shown_)
+        surface_->SetToolTip(ToolTip());
+}
+
+std::u16string TrayIcon::ToolTip() const {
     std::u16string tip = kAppTitle;
     tip += u'\n';
     if (state_ == kBatteryDischarging || state_ == kBatteryCharging)
@@ -65,7 +68,7 @@ void TrayIcon::ApplyLanguage() {
             {int64_t{level_}});
     else
         tip += LookUpText(kTextTrayNoBattery);
-    surface_->SetToolTip(tip);
+    return tip;
 }
 
 } // namespace tq

@@ -48,6 +48,12 @@ public:
 // The desktop's system tray (StatusNotifierItem or XEmbed, as Qt finds).
 std::unique_ptr<TraySurface> CreateSystemTraySurface();
 
+// Screenshots: the icon as the tray shows it (with the badge when low), on
+// a panel strip, its tool tip beside it and the menu drawn in menuImage
+// (a PNG file) opened below; false on a read or write failure.
+[[nodiscard]] bool RenderTrayPreview(std::u16string_view path, std::u16string_view menuImage,
+                                     std::u16string_view toolTip, bool low);
+
 class TrayIcon {
 public:
     struct Actions {
@@ -69,10 +75,11 @@ public:
     void ApplyLanguage();
 
     TraySurface& Surface() const { return *surface_; }
-
-private:
+    // The tool tip for the last battery report, and whether it is low.
+    std::u16string ToolTip() const;
     bool IsLow() const { return state_ == kBatteryDischarging && level_ <= kLowBatteryLevel; }
 
+private:
     std::unique_ptr<TraySurface> surface_;
     Actions actions_;
     bool enabled_ = false;
