@@ -6,6 +6,7 @@
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -48,7 +49,12 @@ class SystemTraySurface : public TraySurface {
 public:
     SystemTraySurface() : base_(BaseIcon()) {}
 
-    bool IsAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    // On X11 the icon docks by itself once a tray appears (a panel started
+    // after this program at log-in), so it is made there in any case.
+    bool IsAvailable() const override {
+        return QSystemTrayIcon::isSystemTrayAvailable() ||
+               QGuiApplication::platformName() == QLatin1String("xcb");
+    }
 
     void SetShown(bool shown) override {
         if (shown && icon_ == nullptr)
@@ -70,7 +76,10 @@ public:
     }
 
     bool Notify(std::u16string_view title, std::u16string_view text, bool warning) override {
-        if (icon_ == nullptr || !icon_->isVisible() || !QSystemTrayIcon::supportsMessages())
+        // Only with a tray there now: without one a message would pop up
+        // at no icon.
+        if (icon_ == nullptr || !icon_->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable() ||
+            !QSystemTrayIcon::supportsMessages())
             return false;
         icon_->showMessage(Tessel::detail::ToQString(title), Tessel::detail::ToQString(text),
                            warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);

@@ -9,6 +9,7 @@
 #include "platform/AppSettings.h"
 #include "settings/SettingsIds.h"
 #include "ui/ButtonControls.h"
+#include "ui/CompositeControls.h"
 #include "ui/MenuWnd.h"
 #include <QTest>
 #include <string>
@@ -102,6 +103,15 @@ protected:
     }
     TrayLog log;
 };
+
+TEST_F(TrayWindow, TheSystemTrayOfADesktopWithoutOneShowsNothing) {
+    Open(); // the offscreen platform has no notification area
+    ASSERT_NE(window->Tray(), nullptr);
+    EXPECT_FALSE(window->Tray()->IsShown());
+    window->SetBatteryInfo(5, kBatteryDischarging);
+    Drain();
+    EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 5);
+}
 
 TEST_F(TrayWindow, TheToolTipFollowsTheMousesBatteryReports) {
     mouse->Plug(SimInterface::Wired);
