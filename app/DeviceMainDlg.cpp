@@ -51,9 +51,10 @@ struct Caption {
     int textId;
     bool tooltip;
 };
-constexpr Caption kCaptions[] = {{kCloseButton, 5, true},    {kMinimizeButton, 6, true},
-                                 {kMaximizeButton, 7, true}, {kProfileCaption, 101, false},
-                                 {kWriteButton, 22, false},  {kReadButton, 21, false}};
+constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
+                                 {kMinimizeButton, 6, true},
+                                 {kMaximizeButton, 7, true},
+                                 {kProfileCaption, 101, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -158,13 +159,16 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
 }
 
 // The pages in the order they are built: the home page, then the key, DPI,
-// macro and settings pages. The profile combo box over them and the key
-// page's write and read buttons belong to the window.
+// macro and settings pages. The profile combo box over them belongs to the
+// window.
 void DeviceMainDlg::BuildPages() {
     homePage_ = std::make_unique<HomePage>(*this);
     AddPage(kPageHome, *homePage_);
     BuildProfileCombo();
-    BuildKeyPageButtons();
+    keyPage_ = std::make_unique<KeyPage>(*this, *devices_.store);
+    // Restore defaults changed the performance settings too.
+    keyPage_->SetDefaultsRestoredHandler([this] { RefreshPerformancePage(); });
+    AddPage(kPageKeys, *keyPage_);
     settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
     settingsPage_->SetTrayIconHandler([this](bool shown) {
         if (tray_ != nullptr)
@@ -217,8 +221,6 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kTabControl, {20, 40, 380, 100});
     place(kProfileCaption, {right - 480, 55, right - 380, 85});
     place(kProfileCombo, {right - 370, 52, right - 190, 88});
-    place(kReadButton, {right - 340, bottom - 110, right - 200, bottom - 70});
-    place(kWriteButton, {right - 180, bottom - 110, right - 40, bottom - 70});
 }
 
 // ---- Language ------------------------------------------------------------------
@@ -428,7 +430,11 @@ void DeviceMainDlg::FillProfileCombo(const ProfileChoices& choices) {
 }
 
 void DeviceMainDlg::RefreshKeyPage() {
-    Record(PageRefresh::KeyPage);
+    PostChange([this] {
+        if (keyPage_ != nullptr)
+            keyPage_->Refresh();
+        pageRefreshes_.push_back(PageRefresh::KeyPage);
+    });
 }
 
 void DeviceMainDlg::RefreshMacroList() {
@@ -542,7 +548,7 @@ void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
     simulatedPlug_ = std::move(handler);
 }
 
-// ---- Profile combo box and the key page's write and read buttons ---------------------
+// ---- Profile combo box ----------------------------------------------------------------
 
 void DeviceMainDlg::BuildProfileCombo() {
     if (auto* caption = MakeText(*this, kProfileCaption, {}, 14, nullptr)) {
@@ -550,15 +556,6 @@ void DeviceMainDlg::BuildProfileCombo() {
         caption->SetTextColor(kInfoColor);
     }
     Create<MComboBox>(kProfileCombo, {});
-}
-
-void DeviceMainDlg::BuildKeyPageButtons() {
-    MControl* page = PageLayout(kPageKeys);
-    for (int id : {kWriteButton, kReadButton})
-        if (auto* button = Create<MButton>(id, {}, {}, page)) {
-            button->SetImage(u"img_button.png", 4);
-            button->SetVisible(false);
-        }
 }
 
 void DeviceMainDlg::OnProfileSelected() {
@@ -642,12 +639,6 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     switch (id) {
     case kProfileCombo:
         OnProfileSelected();
-        break;
-    case kWriteButton:
-        RunWithWaitDialog(DeviceTask::ApplyAll);
-        break;
-    case kReadButton:
-        RunWithWaitDialog(DeviceTask::ReadAll);
         break;
     case kCloseButton:
         Manager::ExitProcess(0);
@@ -764,15 +755,16 @@ void DeviceMainDlg::ShowTransientMessage(std::u16string_view text) {
     SetMessage(text, messageRect, static_cast<int>(16 * windowScale));
 }
 
-// No reader is attached to this window yet: nothing can be heard.
-bool DeviceMainDlg::RegisterInput(RawInputSink&) {
-    return false;
+bool DeviceMainDlg::RegisterInput(RawInputSink& sink) {
+    return input_.Register(sink);
 }
 
-void DeviceMainDlg::ReleaseInput() {}
+void DeviceMainDlg::ReleaseInput() {
+    input_.Release();
+}
 
 bool DeviceMainDlg::InputIsSystemWide() const {
-    return false;
+    return input_.IsSystemWide();
 }
 
 bool DeviceMainDlg::OnInitDialog() {

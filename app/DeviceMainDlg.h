@@ -16,8 +16,10 @@
 #include "app/ControlIds.h"
 #include "app/DeviceMainDef.h"
 #include "app/HomePage.h"
+#include "app/InputReaders.h"
 #include "app/TrayIcon.h"
 #include "app/WaitDlg.h"
+#include "buttons/KeyPage.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceWorker.h"
@@ -192,7 +194,6 @@ private:
     void OpenDeviceDatabase();
     void RegisterForDeviceNotifications();
     void BuildProfileCombo();
-    void BuildKeyPageButtons();
     void FillProfileCombo(const ProfileChoices& choices);
     void OnProfileSelected();
     void RunWithWaitDialog(int32_t task);
@@ -228,6 +229,7 @@ private:
 
     // The pages, each built into its tab layout; pages_ in building order.
     std::unique_ptr<HomePage> homePage_;
+    std::unique_ptr<KeyPage> keyPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     std::unique_ptr<TrayIcon> tray_;
     struct HostedPage {
@@ -235,6 +237,8 @@ private:
         Page* page;
     };
     std::vector<HostedPage> pages_;
+    // The window's one input reader (key capture, macro recording).
+    WindowInputReader input_;
 };
 
 // The one main window of the process, once it exists.

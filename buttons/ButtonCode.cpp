@@ -1,6 +1,7 @@
 #include "buttons/ButtonCode.h"
 
 #include "buttons/AssignmentText.h"
+#include "buttons/EmojiTable.h"
 #include "buttons/KeyCodes.h"
 #include "macros/MacroModel.h"
 #include "platform/Text.h"
@@ -181,6 +182,18 @@ void ApplyDecoded(ButtonBinding& binding, const Decoded& decoded) {
 }
 
 } // namespace
+
+bool FitsButtonCode(const ButtonBinding& binding) {
+    const auto byte = [](int32_t v) { return v >= 0 && v <= 0xFF; };
+    switch (binding.macro_type) {
+    case FunctionType::Key:
+        return byte(binding.macro_value) && byte(binding.macro_value2);
+    case FunctionType::Emoji:
+        return binding.macro_value >= 1 && binding.macro_value <= kEmojiCount;
+    default:
+        return true;
+    }
+}
 
 ButtonCode EncodeButton(const ButtonBinding& binding,
                         std::span<const MacroDefinition> imageMacros) {

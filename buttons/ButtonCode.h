@@ -17,6 +17,11 @@ namespace tq {
 
 class DataStore;
 
+// False for a binding whose values no button code can carry (an emoji number
+// outside 1 to 109, a key usage or modifier set beyond one byte): such rows
+// come only from files, and the button keeps its default on the mouse.
+[[nodiscard]] bool FitsButtonCode(const ButtonBinding& binding);
+
 // The button code of a binding's function. A macro binding whose macro is
 // not among imageMacros (or would sit beyond the image's kMaxMacros
 // positions) encodes as 70 00 00 00, a macro that does not exist.

@@ -15,6 +15,10 @@ inline constexpr int kEmojiCount = 109;
 // The tag's word, except for three numbers named by another word (26, 27
 // and 40); empty outside 1 to 109.
 [[nodiscard]] std::u16string_view EmojiName(int number);
+// The Unicode emoji sequence the picker draws for the number (one code
+// point, with a variation selector or joined pictographs where the meaning
+// needs them); empty outside 1 to 109.
+[[nodiscard]] std::u16string_view EmojiGlyph(int number);
 // The picture, relative to the program folder ("Emoji/wechat_emoji_00.png"
 // for number 1); empty outside 1 to 109.
 [[nodiscard]] std::u16string EmojiPictureFile(int number);

@@ -8,8 +8,10 @@
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
 #include "device/HidTrace.h"
+#include "files/ProfileFile.h"
 #include "i18n/Language.h"
 #include "i18n/LocalizeName.h"
+#include "macros/MacroFile.h"
 #include "platform/AppSettings.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
@@ -82,6 +84,10 @@ private:
     std::optional<Failure> Apply(CtlValue& result);
     std::optional<Failure> Restore(CtlValue& result);
     std::optional<Failure> Outcome(const DeviceResult& outcome, CtlValue& result) const;
+    std::optional<Failure> ExportProfileFile(const CtlCommand& command, CtlValue& result);
+    std::optional<Failure> ImportProfileFile(const CtlCommand& command, CtlValue& result);
+    std::optional<Failure> ExportMacro(const CtlCommand& command, CtlValue& result);
+    std::optional<Failure> ImportMacro(const CtlCommand& command, CtlValue& result);
     int32_t ProfileOf(const CtlCommand& command) const {
         return command.profile != 0 ? command.profile : window_.profile;
     }
@@ -254,8 +260,14 @@ std::optional<Failure> Session::RunCommand(const CtlCommand& command, CtlValue& 
         return Apply(result);
     } else if (name == "restore") {
         return Restore(result);
+    } else if (name == "export-profile") {
+        return ExportProfileFile(command, result);
+    } else if (name == "import-profile") {
+        return ImportProfileFile(command, result);
+    } else if (name == "export-macro") {
+        return ExportMacro(command, result);
     } else {
-        return Failure{kCtlUsage, "files are not handled by this build of the tool"};
+        return ImportMacro(command, result);
     }
     return std::nullopt;
 }
@@ -401,6 +413,71 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
     outcome.unanswered += light.unanswered;
     result.Add("profile", profile);
     return Outcome(outcome, result);
+}
+
+// The file commands call what the window's pages call, so both write the
+// same bytes. File names stay the system's bytes from the command line on.
+std::optional<Failure> Session::ExportProfileFile(const CtlCommand& command, CtlValue& result) {
+    const int32_t profile = ProfileOf(command);
+    if (!ExportProfile(store_, profile, std::filesystem::path(command.args[0])))
+        return Failure{kCtlIncomplete, "cannot write the profile file " + command.args[0]};
+    result.Add("profile", profile);
+    result.Add("file", command.args[0]);
+    return std::nullopt;
+}
+
+std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, CtlValue& result) {
+    const int32_t profile = ProfileOf(command);
+    switch (ImportProfile(store_, profile, std::filesystem::path(command.args[0]))) {
+    case ProfileImport::Imported:
+        break;
+    case ProfileImport::Missing:
+        return Failure{kCtlUsage, "no file named " + command.args[0]};
+    case ProfileImport::NotAProfile:
+        return Failure{kCtlUsage, command.args[0] + " is not a profile file; nothing was imported"};
+    case ProfileImport::StoreFailed:
+        return Failure{kCtlIncomplete, "the store did not take the profile; it was left as it was"};
+    }
+    result.Add("profile", profile);
+    result.Add("file", command.args[0]);
+    return std::nullopt;
+}
+
+std::optional<Failure> Session::ExportMacro(const CtlCommand& command, CtlValue& result) {
+    const int32_t id = ParseDecimal(command.args[0]);
+    MacroDefinition macro;
+    if (id <= 0 || std::to_string(id) != command.args[0] || !store_.GetMacro(id, macro))
+        return Failure{kCtlUsage, "no macro with the id " + command.args[0]};
+    std::filesystem::path written;
+    switch (ExportMacroFile(store_, id, LocalizeName(macro.name),
+                            std::filesystem::path(command.args[1]), clock_.NowMs(), &written)) {
+    case MacroExport::Saved:
+        break;
+    case MacroExport::NoMacro:
+        return Failure{kCtlUsage, "no macro with the id " + command.args[0]};
+    case MacroExport::SaveFailed:
+        return Failure{kCtlIncomplete, "cannot write a macro file into " + command.args[1]};
+    }
+    result.Add("macro", id);
+    result.Add("file", written.string());
+    return std::nullopt;
+}
+
+std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue& result) {
+    const MacroImport imported = ImportMacroFile(store_, std::filesystem::path(command.args[0]));
+    switch (imported.outcome) {
+    case MacroImport::Imported:
+        break;
+    case MacroImport::Missing:
+        return Failure{kCtlUsage, "no file named " + command.args[0]};
+    case MacroImport::NotAMacroFile:
+        return Failure{kCtlUsage, command.args[0] + " is not a macro file; nothing was imported"};
+    case MacroImport::StoreFailed:
+        return Failure{kCtlIncomplete, "the store did not take the macro"};
+    }
+    result.Add("macro", imported.macro_id);
+    result.Add("name", Utf8(LocalizeName(imported.name)));
+    return std::nullopt;
 }
 
 void Session::Print(const std::string& command, const CtlValue& result) {

@@ -134,6 +134,19 @@ int32_t DeviceCommands::ConfigValue(std::u16string_view key) {
     return ParseDecimal(text);
 }
 
+// Stored settings may come from an imported file, unchecked; the mouse gets
+// only values its commands allow: the rate codes 1 to 4, the light modes,
+// and for the other fields a value that fits the byte, never its low bits.
+uint8_t DeviceCommands::ConfigByte(std::u16string_view key, int32_t low, int32_t high) {
+    return static_cast<uint8_t>(std::clamp(ConfigValue(key), low, high));
+}
+
+// An active level outside 0 to 5 is taken as level 1, as the page shows it.
+int32_t DeviceCommands::DpiIndex() {
+    const int32_t index = ConfigValue(ConfigKey::dpi_index);
+    return index >= 0 && index <= kMaxDpiIndex ? index : 0;
+}
+
 void DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
     store_.SetConfig(Profile(), key, Format(u"%d", value));
 }
@@ -247,10 +260,10 @@ void DeviceCommands::WriteSettings() {
     const auto slot = static_cast<uint8_t>(Profile() - 1);
     CommandBuffer buffer = Request(Command::WriteSettings, kClassAE, kSettingsLength, slot);
     Payload(buffer, 8) = slot;
-    Payload(buffer, 9) = static_cast<uint8_t>(ConfigValue(ConfigKey::light_mode));
-    Payload(buffer, 10) = static_cast<uint8_t>(ConfigValue(ConfigKey::report_rate));
+    Payload(buffer, 9) = ConfigByte(ConfigKey::light_mode, 0, kMaxLightMode);
+    Payload(buffer, 10) = ConfigByte(ConfigKey::report_rate, 1, 4);
     Payload(buffer, 11) = 6;
-    Payload(buffer, 12) = static_cast<uint8_t>(ConfigValue(ConfigKey::dpi_index) + 1);
+    Payload(buffer, 12) = static_cast<uint8_t>(DpiIndex() + 1);
     for (size_t level = 0; level < 6; ++level) {
         const int32_t dpi = ConfigValue(ConfigKey::dpi_group_value[level]);
         PutLe16(buffer, 13 + 2 * level, IsValidDpi(dpi) ? dpi : 0);
@@ -259,26 +272,17 @@ void DeviceCommands::WriteSettings() {
         Payload(buffer, 26 + 3 * level) = static_cast<uint8_t>(rgb >> 8);
         Payload(buffer, 27 + 3 * level) = static_cast<uint8_t>(rgb >> 16);
     }
-    Payload(buffer, 48) = static_cast<uint8_t>(ConfigValue(ConfigKey::scroll_flag));
-    Payload(buffer, 49) = static_cast<uint8_t>(ConfigValue(ConfigKey::liftoff_height));
+    Payload(buffer, 48) = ConfigByte(ConfigKey::scroll_flag, 0, 255);
+    Payload(buffer, 49) = ConfigByte(ConfigKey::liftoff_height, 0, 255);
     Payload(buffer, 50) = SensorFlagToWire(ConfigValue(ConfigKey::sensor_flag));
-    Payload(buffer, 51) = static_cast<uint8_t>(ConfigValue(ConfigKey::button_respondtime));
-    Payload(buffer, 52) = static_cast<uint8_t>(ConfigValue(ConfigKey::sleep_light));
-    Payload(buffer, 53) = static_cast<uint8_t>(ConfigValue(ConfigKey::esports_flag));
+    Payload(buffer, 51) = ConfigByte(ConfigKey::button_respondtime, 0, 255);
+    Payload(buffer, 52) = ConfigByte(ConfigKey::sleep_light, 0, 255);
+    Payload(buffer, 53) = ConfigByte(ConfigKey::esports_flag, 0, 255);
     (void)Exchange(buffer);
 }
 
 void DeviceCommands::LoadImage() {
-    macros_.clear();
-    (void)store_.ListMacros(macros_);
-    events_.resize(macros_.size());
-    inputs_.clear();
-    for (size_t i = 0; i < macros_.size(); ++i) {
-        events_[i].clear();
-        (void)store_.ListMacroEvents(macros_[i].macro_id, events_[i]);
-        inputs_.push_back({macros_[i].macro_id, events_[i]});
-    }
-    image_.Build(inputs_);
+    stored_.Load(store_, image_);
 }
 
 void DeviceCommands::WriteKeyTables() {
@@ -287,8 +291,9 @@ void DeviceCommands::WriteKeyTables() {
     // image just sent (nothing else sent since) is the one the mouse holds.
     if (imageSentAt_ != exchanges_)
         LoadImage();
-    const std::span<const MacroDefinition> imageMacros(macros_.data(),
-                                                       std::min(macros_.size(), kMacroImageSlots));
+    const std::vector<MacroDefinition>& macros = stored_.Macros();
+    const std::span<const MacroDefinition> imageMacros(macros.data(),
+                                                       std::min(macros.size(), kMacroImageSlots));
     std::vector<ButtonBinding> bindings;
     for (int profile = 1; profile <= kWriteProfiles; ++profile) {
         CommandBuffer buffer = Request(Command::WriteKeys, kClassA5, kKeyTableLength,
@@ -299,7 +304,8 @@ void DeviceCommands::WriteKeyTables() {
         (void)store_.ListBindings(profile, bindings);
         for (const ButtonBinding& binding : bindings) {
             const int slot = SlotOfKey(binding.key_code);
-            if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten)
+            if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten ||
+                !FitsButtonCode(binding))
                 continue;
             ButtonCode code = {0x70, 0, 0, 0}; // a macro that is not on the mouse
             if (binding.macro_type != FunctionType::Macro ||
@@ -328,15 +334,12 @@ DeviceResult DeviceCommands::WriteLightMode() {
 DeviceResult DeviceCommands::WriteDpiLevel() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
-    const int32_t index = ConfigValue(ConfigKey::dpi_index);
-    // An index without a value key reads as 0, as the missing key would.
-    const int32_t dpi = index >= 0 && index <= kMaxDpiIndex
-                            ? ConfigValue(ConfigKey::dpi_group_value[static_cast<size_t>(index)])
-                            : 0;
+    const int32_t index = DpiIndex();
+    const int32_t dpi = ConfigValue(ConfigKey::dpi_group_value[static_cast<size_t>(index)]);
     CommandBuffer buffer =
         Request(Command::DpiLevel, kClassAE, 3, static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = static_cast<uint8_t>(index + 1);
-    PutLe16(buffer, 11, dpi); // sent as stored, without a range check
+    PutLe16(buffer, 11, IsValidDpi(dpi) ? dpi : 0);
     (void)Exchange(buffer);
     return Since(exchanges, unanswered);
 }

@@ -11,6 +11,7 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
+#include "device/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -112,6 +113,8 @@ private:
     bool Exchange(CommandBuffer& buffer);
     [[nodiscard]] int32_t Profile() const;
     [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
+    [[nodiscard]] uint8_t ConfigByte(std::u16string_view key, int32_t low, int32_t high);
+    [[nodiscard]] int32_t DpiIndex();
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
@@ -121,9 +124,7 @@ private:
     DataStore& store_;
     DeviceWindow& window_;
     MacroImage image_;
-    std::vector<MacroDefinition> macros_;
-    std::vector<std::vector<MacroEvent>> events_;
-    std::vector<MacroImageInput> inputs_;
+    StoredMacros stored_;
     int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;

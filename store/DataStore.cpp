@@ -110,6 +110,19 @@ bool DataStore::CreateSchema() {
     return combined == SQLITE_OK;
 }
 
+bool DataStore::RunInTransaction(const std::function<bool()>& work) {
+    Lock lock(mutex_);
+    if (!db_.IsOpen() || db_.Execute("SAVEPOINT tq_work") != SQLITE_OK) {
+        return false;
+    }
+    if (work() && db_.Execute("RELEASE tq_work") == SQLITE_OK) {
+        return true;
+    }
+    db_.Execute("ROLLBACK TO tq_work");
+    db_.Execute("RELEASE tq_work");
+    return false;
+}
+
 void DataStore::ClearAll() {
     Lock lock(mutex_);
     for (const std::string& sql : ClearStatements()) {

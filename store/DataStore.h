@@ -57,6 +57,12 @@ public:
     void ClearAll();
 
     [[nodiscard]] bool IsOpened() const { return opened_.load(); }
+
+    // Runs work under the lock as one savepoint: its writes are kept when it
+    // returns true and the savepoint is released, and all undone when it
+    // returns false. Work must not call the operations that open a
+    // transaction of their own (AddMacroEvents, RefreshProfileList).
+    [[nodiscard]] bool RunInTransaction(const std::function<bool()>& work);
     // UTF-8 path of the file of the last OpenStore.
     [[nodiscard]] std::string DatabasePath() const;
     // The connection's settings, for diagnostics and tests.
@@ -110,6 +116,11 @@ public:
     bool UpdateMacro(const MacroDefinition& macro);
     [[nodiscard]] bool GetMacro(int32_t macro_id, MacroDefinition& macro);
     [[nodiscard]] int ListMacros(std::vector<MacroDefinition>& list);
+    // The macro and its steps (their macro_id set to the new one) in one
+    // transaction: all of it is stored, or nothing when any insert fails.
+    // Returns the new macro_id, 0 on failure.
+    [[nodiscard]] int32_t AddMacroWithEvents(const MacroDefinition& macro,
+                                             std::vector<MacroEvent> events);
     // Deletes the macro and its steps; bindings that refer to it stay.
     bool DeleteMacro(int32_t macro_id);
 
@@ -121,6 +132,10 @@ public:
     // Sorted by record_index.
     [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
     bool DeleteMacroEvents(int32_t macro_id);
+    // DeleteMacroEvents and AddMacroEvents as one: under one hold of the
+    // lock and in one transaction, so the worker never uploads the macro
+    // between the two and a crash keeps the old steps or the new ones.
+    void ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events);
 
     // --- light settings (t_light_data; the program never inserts rows) ---
 

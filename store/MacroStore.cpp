@@ -48,6 +48,17 @@ void BindEvent(SQLiteStatement& statement, const MacroEvent& event) {
     statement.BindInt(6, event.delay_time);
 }
 
+// Each insert's result is ignored: a failed one does not stop the others.
+// The statement is finalized before the caller's transaction ends.
+void InsertEvents(SQLiteDB& db, const std::vector<MacroEvent>& events) {
+    SQLiteStatement statement;
+    for (const MacroEvent& event : events) {
+        db.Prepare(statement, kInsertEvent);
+        BindEvent(statement, event);
+        (void)statement.Step();
+    }
+}
+
 } // namespace
 
 int32_t DataStore::AddMacro(std::u16string_view name) {
@@ -73,6 +84,30 @@ int32_t DataStore::AddMacro(const MacroDefinition& macro) {
         return 0;
     }
     return static_cast<int32_t>(db_.LastInsertId());
+}
+
+int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
+                                      std::vector<MacroEvent> events) {
+    Lock lock(mutex_);
+    if (db_.Execute("BEGIN") != SQLITE_OK)
+        return 0;
+    int32_t macro_id = AddMacro(macro);
+    {
+        SQLiteStatement statement;
+        for (MacroEvent& event : events) {
+            if (macro_id <= 0)
+                break;
+            event.macro_id = macro_id;
+            db_.Prepare(statement, kInsertEvent);
+            BindEvent(statement, event);
+            if (!StepSucceeded(statement.Step()))
+                macro_id = 0;
+        }
+    }
+    if (macro_id > 0 && db_.Execute("END") == SQLITE_OK)
+        return macro_id;
+    (void)db_.Execute("ROLLBACK");
+    return 0;
 }
 
 bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {
@@ -147,14 +182,20 @@ int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
 
 void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
     Lock lock(mutex_);
-    // Declared before the statement so the statement is finalized before END.
     SQLiteAutoTransaction transaction(&db_);
-    SQLiteStatement statement;
-    for (const MacroEvent& event : events) {
-        db_.Prepare(statement, kInsertEvent);
-        BindEvent(statement, event);
+    InsertEvents(db_, events);
+}
+
+void DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events) {
+    Lock lock(mutex_);
+    SQLiteAutoTransaction transaction(&db_);
+    {
+        SQLiteStatement statement;
+        db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+        statement.BindInt(1, macro_id);
         (void)statement.Step();
     }
+    InsertEvents(db_, events);
 }
 
 int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) {

@@ -1,6 +1,7 @@
 #include "ui/ButtonControls.h"
 
 #include "ui/MDialog.h"
+#include "ui/detail/ButtonFace.h"
 #include "ui/detail/Canvas.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
@@ -20,8 +21,10 @@ QColor Alpha(QColor color, int alpha) {
     return color;
 }
 
+} // namespace
+
 // The theme's plain button face.
-void DrawFace(const detail::Canvas& canvas, int state) {
+void detail::DrawButtonFace(const Canvas& canvas, int state) {
     QPainter& p = canvas.painter;
     const uint32_t fill = state == 2   ? theme::kControlPressed
                           : state == 1 ? theme::kControlHover
@@ -32,6 +35,8 @@ void DrawFace(const detail::Canvas& canvas, int state) {
     p.drawRoundedRect(r, 6, 6);
 }
 
+namespace {
+using detail::DrawButtonFace;
 } // namespace
 
 // ---- MButton -------------------------------------------------------------------
@@ -78,9 +83,17 @@ int MButton::VisualState(const detail::Canvas& canvas) const {
 
 void MButton::Paint(detail::Canvas& canvas) {
     const int state = VisualState(canvas);
-    if (!detail::DrawSkinState(canvas.painter, canvas.rect, detail::LoadSkin(image_), states_,
-                               state))
-        DrawFace(canvas, state);
+    if (detail::DrawSkinState(canvas.painter, canvas.rect, detail::LoadSkin(image_), states_,
+                              state)) {
+        canvas.DrawTitle(*this, canvas.rect.adjusted(6, 0, -6, 0));
+        return;
+    }
+    DrawButtonFace(canvas, state);
+    // An image button without its skin file shows the toolkit's drawing.
+    const QColor ink = Argb(state == 3 ? theme::kTextDim : GetTextColor());
+    if (GetTitle().empty() && !image_.empty() &&
+        detail::DrawArt(canvas.painter, QRectF(canvas.rect).adjusted(4, 4, -4, -4), image_, ink))
+        return;
     canvas.DrawTitle(*this, canvas.rect.adjusted(6, 0, -6, 0));
 }
 
@@ -125,30 +138,6 @@ void CTextButton::Paint(detail::Canvas& canvas) {
     else if (state == 3)
         color = Argb(theme::kTextDim);
     canvas.DrawTitle(*this, canvas.rect, color);
-}
-
-// ---- CIconButton ---------------------------------------------------------------
-
-CIconButton::CIconButton(MDialog& dialog, int id) : MButton(dialog, id, kClassName) {}
-
-void CIconButton::SetIcon(std::u16string_view file) {
-    icon_ = file;
-    UpdateControl();
-}
-
-void CIconButton::Paint(detail::Canvas& canvas) {
-    const int state = VisualState(canvas);
-    if (!detail::DrawSkinState(canvas.painter, canvas.rect, detail::LoadSkin(image_), states_,
-                               state))
-        DrawFace(canvas, state);
-    const int side = canvas.rect.height() - 10;
-    const QRect iconRect(canvas.rect.left() + 8, canvas.rect.top() + 5, side, side);
-    const QPixmap icon = detail::LoadSkin(icon_);
-    if (!icon.isNull())
-        canvas.painter.drawPixmap(iconRect, icon);
-    else
-        detail::DrawArt(canvas.painter, iconRect, icon_, Argb(GetTextColor()));
-    canvas.DrawTitle(*this, canvas.rect.adjusted(side + 14, 0, -6, 0));
 }
 
 // ---- CHelpButton ---------------------------------------------------------------

@@ -54,18 +54,6 @@ public:
     }
 };
 
-// An icon before the caption.
-class CIconButton : public MButton {
-public:
-    static constexpr std::u16string_view kClassName = u"CIconButton";
-    CIconButton(MDialog& dialog, int id);
-    void SetIcon(std::u16string_view file);
-    void Paint(detail::Canvas& canvas) override;
-
-private:
-    std::u16string icon_;
-};
-
 // A round "?" that explains its neighbour in its tool tip.
 class CHelpButton : public MButton {
 public:

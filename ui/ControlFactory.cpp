@@ -1,9 +1,14 @@
 // Control kinds by class name: the toolkit's own kinds, the kinds pages
 // register, and the plain base for names nothing has claimed yet.
 #include "ui/ButtonControls.h"
+#include "ui/CIconButton.h"
+#include "ui/CRecordList.h"
 #include "ui/CompositeControls.h"
 #include "ui/CustomControl.h"
+#include "ui/EmojiControl.h"
 #include "ui/MDialog.h"
+#include "ui/MacroList.h"
+#include "ui/MouseCtrl.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include <map>
@@ -53,9 +58,12 @@ struct Registry {
         kinds.emplace(MTabLayout::kClassName, Kind<MTabLayout>());
         kinds.emplace(BatteryCtrl::kClassName, Kind<BatteryCtrl>());
         kinds.emplace(CDeviceState::kClassName, Kind<CDeviceState>());
+        kinds.emplace(MouseCtrl::kClassName, Kind<MouseCtrl>());
+        kinds.emplace(EmojiControl::kClassName, Kind<EmojiControl>());
+        kinds.emplace(MacroList::kClassName, Kind<MacroList>());
+        kinds.emplace(CRecordList::kClassName, Kind<CRecordList>());
         // Kinds whose pages come later: the plain base until they register.
-        for (std::u16string_view name : {u"DPIControl", u"PaletteBar", u"MouseCtrl", u"MacroList",
-                                         u"CRecordList", u"EmojiControl"})
+        for (std::u16string_view name : {u"DPIControl", u"PaletteBar"})
             kinds.emplace(name, Plain(name));
     }
 };

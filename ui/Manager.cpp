@@ -2,6 +2,7 @@
 
 #include "ui/detail/QtText.h"
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
 #include <QObject>
@@ -145,6 +146,11 @@ bool Manager::PostToUI(std::function<void()> fn) {
     HandOver(call);
     QCoreApplication::postEvent(Receiver(*app), call);
     return true;
+}
+
+MPoint Manager::CursorPos() {
+    const QPoint at = QCursor::pos();
+    return {at.x(), at.y()};
 }
 
 bool Manager::IsUIThread() {

@@ -2,6 +2,7 @@
 // folder, the hand-over of work to the user-interface thread, and the end of
 // the process.
 #pragma once
+#include "ui/Geometry.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,9 @@ public:
     // it. Safe from any thread; false when no application object exists.
     static bool PostToUI(std::function<void()> fn);
     static bool IsUIThread();
+
+    // Where the pointer is, in screen coordinates.
+    static MPoint CursorPos();
 
     // Ends the process at once with the code, without clean-up (the window's
     // close button). Tests replace the action with a recorder.

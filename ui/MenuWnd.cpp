@@ -35,8 +35,21 @@ void Fill(QMenu& menu, const auto& items) {
 } // namespace
 
 void MenuWnd::Create(MDialog* owner) {
+    Create(owner, 0, 0);
+}
+
+void MenuWnd::Create(MDialog* owner, unsigned message, int width) {
     owner_ = owner;
+    message_ = message;
+    width_ = width;
     items_.clear();
+}
+
+int MenuWnd::TrackAndPost(MPoint screenPoint) {
+    const int command = TrackPopup(screenPoint);
+    if (command != 0 && message_ != 0 && owner_ != nullptr)
+        (void)owner_->PostMessage(message_, 0, command);
+    return command;
 }
 
 void MenuWnd::AddMenu(int command, std::u16string_view text, bool enabled) {
@@ -59,6 +72,7 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
     }
     QMenu menu(owner_ != nullptr ? owner_->Widget() : nullptr);
     Fill(menu, items_);
+    menu.setMinimumWidth(width_);
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }
@@ -66,6 +80,7 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
 bool MenuWnd::RenderToFile(std::u16string_view path) const {
     QMenu menu(owner_ != nullptr ? owner_->Widget() : nullptr);
     Fill(menu, items_);
+    menu.setMinimumWidth(width_);
     menu.ensurePolished();
     menu.adjustSize();
     return menu.grab().save(detail::ToQString(path), "PNG");

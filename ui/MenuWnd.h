@@ -13,6 +13,9 @@ class MenuWnd {
 public:
     // owner may be null.
     void Create(MDialog* owner);
+    // A menu that posts message to its owner with the chosen command as
+    // lParam once it closes; width is the menu's least width in pixels.
+    void Create(MDialog* owner, unsigned message, int width);
     void AddMenu(int command, std::u16string_view text, bool enabled = true);
     void AddSeparator();
     int GetCount() const { return static_cast<int>(items_.size()); }
@@ -21,6 +24,8 @@ public:
     // Draws the menu as TrackPopup shows it into a PNG file (screenshots);
     // false on a write failure.
     [[nodiscard]] bool RenderToFile(std::u16string_view path) const;
+    // TrackPopup, then the owner's message when a command was chosen.
+    int TrackAndPost(MPoint screenPoint);
     // Tests: the command the next TrackPopup returns without showing.
     static void SetNextAnswer(int command);
 
@@ -31,6 +36,8 @@ private:
         bool enabled;
     };
     MDialog* owner_ = nullptr;
+    unsigned message_ = 0;
+    int width_ = 0;
     std::vector<Item> items_;
 };
 

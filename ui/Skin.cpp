@@ -209,6 +209,24 @@ void DrawMouse(QPainter& p, const QRectF& r, const QColor& c) {
     p.drawLine(at(0.38, 0.9), at(0.62, 0.9));
 }
 
+// The record button's marks: a red dot to start, a red square to stop.
+void DrawRecordMark(QPainter& p, bool stop) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Argb(theme::kDanger));
+    if (stop)
+        p.drawRoundedRect(QRectF(6, 6, 12, 12), 2, 2);
+    else
+        p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+}
+
+void DrawChevron(QPainter& p, bool up, const QColor& c) {
+    p.setPen(Stroke(c, 2));
+    const qreal tip = up ? 8 : 16;
+    const qreal base = up ? 15 : 9;
+    p.drawLine(QPointF(6, base), QPointF(12, tip));
+    p.drawLine(QPointF(12, tip), QPointF(18, base));
+}
+
 void DrawPanel(QPainter& p, const QRectF& r) {
     p.setPen(QPen(Argb(theme::kBorder), 1));
     p.setBrush(Argb(theme::kPanelRaised));
@@ -233,6 +251,12 @@ bool DrawArt(QPainter& painter, const QRectF& target, std::u16string_view file,
     } else if (name.starts_with(u"sysbtn_")) {
         OnGrid(painter, target);
         DrawSysButton(painter, name, color);
+    } else if (name == u"icon_rec" || name == u"icon_stop_rec") {
+        OnGrid(painter, target);
+        DrawRecordMark(painter, name == u"icon_stop_rec");
+    } else if (name == u"img_recorditem_up" || name == u"img_recorditem_down") {
+        OnGrid(painter, target);
+        DrawChevron(painter, name == u"img_recorditem_up", color);
     } else if (name.starts_with(u"tab_")) {
         OnGrid(painter, target);
         if (name == u"tab_home")

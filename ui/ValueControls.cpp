@@ -59,6 +59,7 @@ int MComboBox::AddItem(std::u16string_view text, intptr_t data) {
 void MComboBox::RemoveAll() {
     items_.clear();
     current_ = -1;
+    SetTitle(u"");
     UpdateControl();
 }
 
@@ -94,6 +95,9 @@ bool MComboBox::SetCurSel(int position) {
         return false;
     const bool changed = current_ != position;
     current_ = position;
+    // The title is what the field shows; a page may set another text on it
+    // afterwards (a function no item carries).
+    SetTitle(GetItemText(position));
     UpdateControl();
     if (changed)
         AnnounceValue();
@@ -166,7 +170,7 @@ void MComboBox::Paint(detail::Canvas& canvas) {
     const QRect textRect = canvas.rect.adjusted(10, 0, -26, 0);
     p.setFont(canvas.FontOf(*this));
     p.setPen(canvas.enabled ? Argb(GetTextColor()) : Argb(theme::kTextDim));
-    const QString text = detail::ToQString(GetItemText(current_));
+    const QString text = detail::ToQString(GetTitle());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     const QPointF c(canvas.rect.right() - 14, canvas.rect.center().y() + 1);

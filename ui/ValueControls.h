@@ -25,6 +25,7 @@ public:
     // Selects the first item with the data; false (selection unchanged) when
     // none has it. No notification.
     bool SelectData(intptr_t data);
+    // The field shows the item's text (its title) afterwards.
     bool SetCurSel(int position);
     int GetCurSel() const { return current_; }
     // The current item's data; -1 when nothing is selected.

@@ -543,3 +543,48 @@ TEST(SimulateOption, KindsAndRefusals) {
 
 } // namespace
 } // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+struct CountingSink final : RawInputSink {
+    void OnInput(const InputEvent&) override { ++events; }
+    int events = 0;
+};
+
+// The key page lives in the window: the worker's refreshes reach it, its
+// selectors' notifications are routed to it, and the window lends it its
+// input reader.
+TEST_F(MainWindowTest, KeyPageIsHostedRefreshedAndHeard) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    auto* selector = Control<Tessel::MComboBox>(68);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->GetCount(), 19);
+
+    ButtonBinding shiftA;
+    shiftA.profile = window->CurrentProfile();
+    shiftA.key_code = 4;
+    shiftA.macro_type = 22;
+    shiftA.macro_value = 4;
+    shiftA.macro_value2 = 2;
+    shiftA.macro_desc = u"Shift + A";
+    ASSERT_NE(store.SaveBinding(shiftA), 0);
+    window->QueueTask(DeviceTask::ProfileSwitched);
+    RunQueued();
+    EXPECT_EQ(selector->GetTitle(), u"Shift + A");
+
+    selector->Choose(3); // Forward
+    ButtonBinding stored;
+    ASSERT_TRUE(store.GetBinding(window->CurrentProfile(), 4, stored));
+    EXPECT_EQ(stored.macro_type, 5);
+
+    CountingSink sink;
+    EXPECT_TRUE(window->RegisterInput(sink));
+    EXPECT_FALSE(window->InputIsSystemWide()) << "offscreen: only our own windows' input";
+    window->ReleaseInput();
+}
+
+} // namespace
+} // namespace tq::test

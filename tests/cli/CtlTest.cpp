@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -125,6 +127,41 @@ TEST_F(CtlTest, ExitCodesTellWhatHappened) {
     run = Run({"show"});
     EXPECT_EQ(run.exitCode, kCtlWindowRunning);
     EXPECT_NE(run.err.find("window"), std::string::npos) << run.err;
+}
+
+TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {
+    const std::string profileFile = root_ + "/p.xml";
+    ASSERT_EQ(Run({"set", "dpi_group0_value", "1600", "export-profile", profileFile,
+                   "import-profile", profileFile, "--profile", "3"})
+                  .exitCode,
+              kCtlDone);
+    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value, 3), u"1600");
+
+    const std::string macroFile = root_ + "/m.xml";
+    {
+        std::ofstream out(macroFile);
+        out << "<macro><macroinfo macro_name=\"fire\" macro_type=\"0\" play_times=\"1\" "
+               "delay_type=\"0\" delay_time=\"0\"/><macroitems>"
+               "<item desc=\"A\" index=\"1\" type=\"1\" value=\"4\" timestamp=\"0\"/>"
+               "</macroitems></macro>";
+    }
+    const CtlRunResult imported = Run({"--json", "import-macro", macroFile});
+    ASSERT_EQ(imported.exitCode, kCtlDone) << imported.err;
+    const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(imported.out))
+                                   .object()["result"]
+                                   .toObject();
+    const std::string id = std::to_string(result["macro"].toInt());
+    EXPECT_EQ(result["name"].toString(), "fire");
+
+    const std::string folder = root_ + "/macros";
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(Run({"export-macro", id, folder}).exitCode, kCtlDone);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    // Refusals: the wrong kind of file, a macro that does not exist.
+    EXPECT_EQ(Run({"import-profile", macroFile}).exitCode, kCtlUsage);
+    EXPECT_EQ(Run({"export-macro", "999", folder}).exitCode, kCtlUsage);
+    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value, 1), u"1600");
 }
 
 TEST_F(CtlTest, BluetoothIsListedButNotConfigured) {

@@ -210,7 +210,7 @@ TEST_F(CommandsTest, KeyTableReadDoesNotTakeANotificationForATable) {
 TEST_F(CommandsTest, SingleSettingCommands) {
     store.SetConfig(1, ConfigKey::light_mode, u"5");
     store.SetConfig(1, ConfigKey::dpi_index, u"2");
-    store.SetConfig(1, ConfigKey::dpi_group2_value, u"30000"); // sent unchecked
+    store.SetConfig(1, ConfigKey::dpi_group2_value, u"26000");
     store.SetConfig(1, ConfigKey::report_rate, u"3");
     commands.WriteLightMode();
     commands.WriteDpiLevel();
@@ -218,7 +218,7 @@ TEST_F(CommandsTest, SingleSettingCommands) {
     const auto r = Requests();
     ASSERT_EQ(r.size(), 3u);
     const Bytes heads[] = {{0x55, 0x21, 0xA5}, {0x55, 0x22, 0xAE}, {0x55, 0x23, 0xAE}};
-    const Bytes data[] = {{5, 0, 0}, {3, 0x30, 0x75}, {3, 0, 0}};
+    const Bytes data[] = {{5, 0, 0}, {3, 0x90, 0x65}, {3, 0, 0}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Bytes(r[i].begin(), r[i].begin() + 3), heads[i]);
         EXPECT_EQ(r[i][4], 3);

@@ -168,9 +168,9 @@ TEST_F(ControlKinds, CreationRefusesUnknownClassesAndTakenIdentifiers) {
     EXPECT_EQ(dialog.CreateControl(u"NoSuchKind", 1, {0, 0, 10, 10}, u""), nullptr);
     ASSERT_NE(dialog.CreateControl(u"MText", 2, {0, 0, 10, 10}, u"a"), nullptr);
     EXPECT_EQ(dialog.CreateControl(u"MButton", 2, {0, 0, 10, 10}, u"b"), nullptr);
-    MControl* plain = dialog.CreateControl(u"CRecordList", 3, {0, 0, 10, 10}, u"");
+    MControl* plain = dialog.CreateControl(u"PaletteBar", 3, {0, 0, 10, 10}, u"");
     ASSERT_NE(dynamic_cast<MCustomControl*>(plain), nullptr);
-    EXPECT_EQ(plain->GetClassName(), u"CRecordList");
+    EXPECT_EQ(plain->GetClassName(), u"PaletteBar");
     EXPECT_EQ(dialog.GetControl<MText>(2)->GetTitle(), u"a");
 }
 

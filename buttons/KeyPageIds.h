@@ -1,0 +1,73 @@
+// Control identifiers of the key page and of the button assignment dialog,
+// and the text identifiers of our own that they show.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tq::KeyPageId {
+
+inline constexpr int kSelectorPanel = 57;
+inline constexpr int kMousePanel = 58;
+inline constexpr int kButtonPanel = 83;
+inline constexpr int kProfileCombo = 60; // the window's
+inline constexpr int kResponseCaption = 84;
+inline constexpr int kResponseTime = 85;
+inline constexpr int kMousePicture = 86;
+inline constexpr int kMouseCallouts = 87;
+inline constexpr int kWrite = 88;
+inline constexpr int kRead = 89;
+inline constexpr int kRestoreDefaults = 90;
+inline constexpr int kImport = 91;
+inline constexpr int kExport = 92;
+// Page labels and function selectors come in pairs, label first.
+inline constexpr int kFirstLabel = 61;
+inline constexpr int kFirstSelector = 62;
+inline constexpr int kLastRouted = 82;
+
+// One row of the page: its selector, the key_code it assigns, and the
+// callout index that shows the key's function.
+struct SelectorRow {
+    int selector;
+    int32_t keyCode;
+    int calloutIndex;
+    int defaultItem;
+};
+inline constexpr std::array<SelectorRow, 8> kRows = {{
+    {62, 1, 0, 0},
+    {64, 2, 1, 2},
+    {66, 3, 2, 1},
+    {68, 4, 3, 3},
+    {70, 5, 4, 4},
+    {72, 7, 5, 5},
+    {74, 8, 6, 6},
+    {76, 6, 7, 7},
+}};
+
+} // namespace tq::KeyPageId
+
+namespace tq::KeyDialogId {
+
+inline constexpr int kTitleBar = 30;
+inline constexpr int kTitle = 31;
+inline constexpr int kClose = 32;
+inline constexpr int kCategory = 33;
+inline constexpr int kValueList = 34;
+inline constexpr int kCapture = 35;
+inline constexpr int kShift = 36;
+inline constexpr int kCtrl = 37;
+inline constexpr int kWin = 38;
+inline constexpr int kAlt = 39;
+inline constexpr int kEmoji = 40;
+inline constexpr int kOk = 41;
+
+} // namespace tq::KeyDialogId
+
+namespace tq::KeyText {
+
+inline constexpr int32_t kNotAProfile = 770;
+inline constexpr int32_t kSaveFailed = 771;
+inline constexpr int32_t kImportFailed = 772;
+inline constexpr int32_t kEmojiCategory = 773;
+
+} // namespace tq::KeyText

@@ -1,0 +1,353 @@
+#include "buttons/MouseKeyConfigDlg.h"
+
+#include "buttons/AssignmentText.h"
+#include "buttons/ButtonFunction.h"
+#include "buttons/CurrentLanguage.h"
+#include "buttons/EmojiTable.h"
+#include "buttons/KeyCodes.h"
+#include "buttons/KeyPageIds.h"
+#include "i18n/Language.h"
+#include "i18n/LocalizeName.h"
+#include "store/DataStore.h"
+#include "ui/ButtonControls.h"
+#include "ui/EmojiControl.h"
+#include "ui/Page.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace tq {
+
+using namespace Tessel;
+namespace Id = KeyDialogId;
+
+namespace {
+
+std::function<void(MouseKeyConfigDlg&)>& NextActions() {
+    static std::function<void(MouseKeyConfigDlg&)> actions;
+    return actions;
+}
+
+// The value lists of categories 25 and 26: (label number, macro_value).
+constexpr std::array<std::pair<int32_t, int32_t>, 7> kMultimediaItems = {
+    {{179, 2}, {182, 3}, {180, 4}, {181, 5}, {175, 6}, {176, 7}, {177, 8}}};
+constexpr std::array<std::pair<int32_t, int32_t>, 12> kShortcutItems = {{{185, 1},
+                                                                         {186, 2},
+                                                                         {187, 3},
+                                                                         {188, 5},
+                                                                         {189, 4},
+                                                                         {191, 7},
+                                                                         {190, 6},
+                                                                         {193, 9},
+                                                                         {194, 10},
+                                                                         {31, 11},
+                                                                         {32, 12},
+                                                                         {36, 13}}};
+
+struct ModifierBox {
+    int id;
+    std::u16string_view title;
+    int32_t bit;
+    MRect rect;
+};
+constexpr std::array<ModifierBox, 4> kModifierBoxes = {{
+    {Id::kShift, u"Shift", kModifierShift, {30, 116, 180, 152}},
+    {Id::kCtrl, u"Ctrl", kModifierCtrl, {180, 116, 330, 152}},
+    {Id::kWin, u"Win", kModifierWin, {30, 152, 180, 188}},
+    {Id::kAlt, u"Alt", kModifierAlt, {180, 152, 330, 188}},
+}};
+
+// The holder's item text and the title of each category.
+int32_t CategoryText(int32_t category) {
+    switch (category) {
+    case FunctionType::Key:
+        return 160;
+    case FunctionType::Macro:
+        return 161;
+    case FunctionType::Multimedia:
+        return 163;
+    case FunctionType::SystemShortcut:
+        return 164;
+    default:
+        return KeyText::kEmojiCategory;
+    }
+}
+
+// Shift, Ctrl and Alt of either side, the Windows keys and the application
+// key only modify: the boxes stand for them.
+bool IsModifierKey(int32_t virtualKey) {
+    return (virtualKey >= 160 && virtualKey <= 165) || (virtualKey >= 91 && virtualKey <= 93);
+}
+
+} // namespace
+
+MouseKeyConfigDlg::MouseKeyConfigDlg(PageHost& host, DataStore& store, int32_t profile,
+                                     int32_t keyCode, int32_t category)
+    : host_(host), store_(store), profile_(profile), keyCode_(keyCode), category_(category) {}
+
+MouseKeyConfigDlg::~MouseKeyConfigDlg() {
+    EndCapture();
+}
+
+MSize MouseKeyConfigDlg::SizeFor(int32_t category) {
+    return category == FunctionType::Emoji ? MSize{600, 650} : MSize{400, 260};
+}
+
+void MouseKeyConfigDlg::SetNextUserActions(std::function<void(MouseKeyConfigDlg&)> actions) {
+    NextActions() = std::move(actions);
+}
+
+int MouseKeyConfigDlg::Open() {
+    const MSize size = SizeFor(category_);
+    constexpr unsigned kStyle =
+        kStylePopup | kStyleVisible | kStyleClipSiblings | kStyleClipChildren;
+    if (!Create(&host_.Dialog(), u"MouseKeyConfigDlg", kStyle, 0,
+                {0, 0, size.width, size.height})) {
+        return kDoCancel;
+    }
+    CenterWindow(&host_.Dialog());
+    if (auto actions = std::exchange(NextActions(), nullptr)) {
+        actions(*this);
+        if (!ended_) {
+            DoCancel(); // a person would still be looking at it; nobody is
+        }
+    }
+    const int code = ShowModal(1);
+    DestroyWindow();
+    return code;
+}
+
+void MouseKeyConfigDlg::InitUI(const MRect&) {
+    if (auto* bar = Create<CArea>(Id::kTitleBar, {})) {
+        bar->SetBkColor(0xFF17222C);
+    }
+    if (auto* title = Create<MText>(Id::kTitle, {}, LookUpText(170))) {
+        title->SetAlignment(kAlignCenter);
+        title->SetFontWidth(18);
+        title->SetTextColor(0xFFB8D3EF);
+    }
+    if (auto* close = Create<CImageButton>(Id::kClose, {})) {
+        close->SetImage(u"sysbtn_close.png", 4);
+        close->SetTooltip(LookUpText(5));
+    }
+    if (auto* holder = Create<MComboBox>(Id::kCategory, {})) {
+        holder->SetVisible(false); // never placed: it only carries the category
+    }
+    if (auto* values = Create<MComboBox>(Id::kValueList, {})) {
+        values->SetFontWidth(14);
+    }
+    if (auto* capture = Create<MEdit>(Id::kCapture, {})) {
+        capture->SetReadOnly(true); // it shows key names, not typed characters
+        // Tab, Esc and Return are keys to assign here, not moves out.
+        capture->SetKeyCapture(true);
+    }
+    BuildModifierBoxes();
+    if (auto* emoji = Create<EmojiControl>(Id::kEmoji, {})) {
+        for (int n = 1; n <= kEmojiCount; ++n) {
+            emoji->AddEmoji(n, EmojiName(n), EmojiGlyph(n));
+        }
+    }
+    if (auto* ok = Create<MButton>(Id::kOk, {}, LookUpText(22))) {
+        ok->SetImage(u"img_button.png", 4);
+    }
+    EnableWndDrag(true);
+}
+
+void MouseKeyConfigDlg::BuildModifierBoxes() {
+    for (const ModifierBox& box : kModifierBoxes) {
+        if (auto* check = Create<CCheckButton>(box.id, {}, box.title)) {
+            check->SetImage(u"btn_checkbox.png", 4);
+        }
+    }
+}
+
+void MouseKeyConfigDlg::UISize(int left, int top, int right, int bottom) {
+    const int w = right - left;
+    const int h = bottom - top;
+    const auto place = [this](int id, MRect rect) {
+        if (MControl* control = GetControl(id)) {
+            control->SetRect(rect);
+        }
+    };
+    place(Id::kTitleBar, {1, 1, w - 1, 41});
+    place(Id::kTitle, {w / 2 - 100, 5, w / 2 + 100, 35});
+    place(Id::kClose, {w - 40, 10, w - 20, 30});
+    place(Id::kValueList, {30, 80, w - 30, 120});
+    place(Id::kCapture, {30, 80, w - 30, 110});
+    for (const ModifierBox& box : kModifierBoxes) {
+        place(box.id, box.rect);
+    }
+    place(Id::kEmoji, {50, 50, 550, 600});
+    place(Id::kOk, {w - 130, h - 50, w - 30, h - 12});
+}
+
+bool MouseKeyConfigDlg::OnInitDialog() {
+    if (auto* holder = GetControl<MComboBox>(Id::kCategory)) {
+        holder->AddItem(LookUpText(CategoryText(category_)), category_);
+        holder->SetCurSel(0);
+    }
+    ShowCategory();
+    PreselectStored();
+    return true;
+}
+
+void MouseKeyConfigDlg::ShowCategory() {
+    const bool key = category_ == FunctionType::Key;
+    const bool emoji = category_ == FunctionType::Emoji;
+    const bool list = !key && !emoji;
+    if (auto* title = GetControl<MText>(Id::kTitle)) {
+        title->SetTitle(LookUpText(CategoryText(category_)));
+    }
+    GetControl(Id::kEmoji)->SetVisible(emoji);
+    GetControl(Id::kValueList)->SetVisible(list);
+    auto* capture = GetControl<MEdit>(Id::kCapture);
+    capture->SetVisible(key);
+    if (key) {
+        capture->SetTitle(u"");
+    }
+    for (const ModifierBox& box : kModifierBoxes) {
+        GetControl(box.id)->SetVisible(key);
+    }
+    if (list) {
+        FillValueList(category_);
+    }
+}
+
+void MouseKeyConfigDlg::FillValueList(int32_t category) {
+    auto* values = GetControl<MComboBox>(Id::kValueList);
+    values->RemoveAll();
+    if (category == FunctionType::Macro) {
+        std::vector<MacroDefinition> macros;
+        (void)store_.ListMacros(macros);
+        for (const MacroDefinition& macro : macros) {
+            values->AddItem(LocalizeName(macro.name), macro.macro_id);
+        }
+    } else {
+        const auto add = [values](const auto& items) {
+            for (const auto& [label, value] : items) {
+                values->AddItem(LookUpText(label), value);
+            }
+        };
+        if (category == FunctionType::Multimedia) {
+            add(kMultimediaItems);
+        } else {
+            add(kShortcutItems);
+        }
+    }
+    if (values->GetCount() > 0) {
+        values->SetCurSel(0);
+    }
+}
+
+void MouseKeyConfigDlg::PreselectStored() {
+    ButtonBinding binding;
+    if (!store_.GetBinding(profile_, keyCode_, binding) || binding.macro_type != category_) {
+        return;
+    }
+    switch (category_) {
+    case FunctionType::Key:
+        GetControl<MEdit>(Id::kCapture)->SetTitle(KeyName(binding.macro_value));
+        storedUsage_ = binding.macro_value;
+        keyText_ = binding.macro_desc;
+        for (const ModifierBox& box : kModifierBoxes) {
+            GetControl<CCheckButton>(box.id)->SetCheck((binding.macro_value2 & box.bit) != 0);
+        }
+        break;
+    case FunctionType::Emoji:
+        GetControl<EmojiControl>(Id::kEmoji)->SetSelectItem(binding.macro_value - 1);
+        break;
+    default:
+        GetControl<MComboBox>(Id::kValueList)->SelectData(binding.macro_value);
+        break;
+    }
+}
+
+intptr_t MouseKeyConfigDlg::OnMessage(int id, int code, intptr_t param) {
+    if (id == Id::kCapture && code == kNotifyEditBegin) {
+        StartCapture();
+    } else if (id == Id::kCapture && code == kNotifyEditEnd) {
+        EndCapture();
+    } else if (id == Id::kCategory && code == kNotifyClick) {
+        ShowCategory();
+    } else if (id == Id::kOk && code == kNotifyClick) {
+        SaveAndClose();
+    } else if (id == Id::kClose && code == kNotifyClick) {
+        ended_ = true;
+        DoCancel();
+    }
+    (void)param;
+    return 0;
+}
+
+int MouseKeyConfigDlg::OnDestroy() {
+    EndCapture();
+    return 0;
+}
+
+void MouseKeyConfigDlg::StartCapture() {
+    EndCapture();
+    capturedKey_ = 0;
+    keyText_.clear();
+    GetControl<MEdit>(Id::kCapture)->SetTitle(u"");
+    capturing_ = host_.RegisterInput(*this);
+}
+
+// The reader hands over what it heard before the release, so a key whose
+// release ended the editing still counts.
+void MouseKeyConfigDlg::EndCapture() {
+    if (capturing_) {
+        host_.ReleaseInput();
+        capturing_ = false;
+    }
+}
+
+void MouseKeyConfigDlg::OnInput(const InputEvent& event) {
+    if (!capturing_ || event.kind != InputKind::Keyboard || event.name.empty() ||
+        IsModifierKey(event.code)) {
+        return;
+    }
+    capturedKey_ = event.code;
+    keyText_ = event.name;
+    GetControl<MEdit>(Id::kCapture)->SetTitle(event.name);
+}
+
+int32_t MouseKeyConfigDlg::ModifierBits() const {
+    int32_t bits = 0;
+    for (const ModifierBox& box : kModifierBoxes) {
+        if (GetControl<CCheckButton>(box.id)->GetCheck()) {
+            bits |= box.bit;
+        }
+    }
+    return bits;
+}
+
+void MouseKeyConfigDlg::SaveAndClose() {
+    ButtonBinding binding;
+    binding.profile = profile_;
+    binding.key_code = keyCode_;
+    binding.macro_type = category_;
+    std::u16string text;
+    if (category_ == FunctionType::Key) {
+        const std::u16string keyText = GetControl<MEdit>(Id::kCapture)->GetTitle();
+        binding.macro_value = capturedKey_ != 0 ? VirtualKeyToUsage(capturedKey_) : storedUsage_;
+        binding.macro_value2 = ModifierBits();
+        text = MakeKeyText(binding.macro_value2, keyText);
+    } else if (category_ == FunctionType::Emoji) {
+        binding.macro_value = GetControl<EmojiControl>(Id::kEmoji)->GetSelectData(text);
+    } else {
+        auto* values = GetControl<MComboBox>(Id::kValueList);
+        // An empty list offers nothing: the binding is removed as for value 0.
+        binding.macro_value =
+            values->GetCurSel() < 0 ? 0 : static_cast<int32_t>(values->GetCurData());
+        text = values->GetTitle();
+    }
+    binding.macro_desc = DescribeBinding(binding, text, CurrentAssignmentLanguage());
+    (void)store_.SaveBinding(binding);
+    ended_ = true;
+    DoOK();
+}
+
+} // namespace tq

@@ -1,0 +1,466 @@
+// The macro page: dispatch, the macro list, showing and saving a macro, its
+// settings, macro files and the memory meter.
+#include "macros/MacroPage.h"
+
+#include "buttons/ButtonFunction.h"
+#include "device/MacroImage.h"
+#include "device/StoredMacros.h"
+#include "i18n/Language.h"
+#include "i18n/LocalizeName.h"
+#include "macros/MacroFile.h"
+#include "macros/MacroIds.h"
+#include "macros/MacroModel.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "store/DataStore.h"
+#include "ui/ButtonControls.h"
+#include "ui/CIconButton.h"
+#include "ui/CRecordList.h"
+#include "ui/FileDialog.h"
+#include "ui/MDialog.h"
+#include "ui/MacroList.h"
+#include "ui/MenuWnd.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+
+#include <algorithm>
+
+namespace tq {
+
+using namespace macro_ids;
+using namespace Tessel;
+
+MacroPage::MacroPage(PageHost& host, DataStore& store, Clock& clock)
+    : host_(host), store_(store), clock_(clock), recorder_(clock) {}
+
+MacroPage::~MacroPage() {
+    if (purpose_ != Purpose::None)
+        host_.ReleaseInput();
+}
+
+// ---- Dispatch -----------------------------------------------------------------
+
+bool MacroPage::OnNotify(int id, int code, intptr_t param) {
+    switch (id) {
+    case kMacroList:
+        if (code == kNotifyClick)
+            ShowMacro(SelectedMacro());
+        else if (code == kNotifyContextMenu)
+            OpenMacroMenu();
+        else if (code == kNotifyEditEnd)
+            RenameMacro(static_cast<int>(param));
+        return true;
+    case kEventList:
+        if (code == kNotifyClick)
+            ShowStepEditor();
+        else if (code == kNotifyContextMenu)
+            OpenEventMenu();
+        return true;
+    case kFixedEdit:
+        if (code == kNotifyEditEnd)
+            EditFixedDelay();
+        return true;
+    case kRepeatEdit:
+        if (code == kNotifyEditEnd)
+            EditRepeatCount();
+        return true;
+    case kValueEdit:
+        if (code == kNotifyEditBegin)
+            BeginKeyCapture();
+        else if (code == kNotifyEditEnd)
+            EndValueEdit();
+        return true;
+    case kXEdit:
+    case kYEdit:
+        if (code == kNotifyEditEnd)
+            EditMove();
+        return true;
+    default:
+        break;
+    }
+    if (code != kNotifyClick)
+        return id == kSettingsPanel || (id >= kListPanel && id <= kInputNote);
+    switch (id) {
+    case kNewButton:
+        NewMacro();
+        return true;
+    case kImportButton:
+        (void)ImportMacro();
+        return true;
+    case kExportButton:
+        (void)ExportSelectedMacro();
+        return true;
+    case kInsertButton:
+        OpenInsertMenu();
+        return true;
+    case kDeleteStepButton:
+        DeleteStep();
+        return true;
+    case kUpButton:
+        MoveStep(kItemUp);
+        return true;
+    case kDownButton:
+        MoveStep(kItemDown);
+        return true;
+    case kRecordButton:
+        ToggleRecording();
+        return true;
+    case kNoDelayRadio:
+    case kMeasuredRadio:
+    case kFixedRadio:
+        SetEnabled(kFixedEdit, id == kFixedRadio);
+        SaveSettings();
+        return true;
+    case kMode365Radio:
+    case kMode366Radio:
+    case kRepeatRadio:
+        SetEnabled(kRepeatEdit, id == kRepeatRadio);
+        SaveSettings();
+        return true;
+    case kKindCombo:
+        ChooseKind();
+        return true;
+    case kButtonCombo:
+        ChooseMouseButton();
+        return true;
+    case kLeftRadio:
+    case kRightRadio:
+    case kUpRadio:
+    case kDownRadio:
+        EditMove();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MacroPage::OnWindowMessage(unsigned message, uintptr_t, intptr_t lParam, intptr_t& result) {
+    const int item = static_cast<int>(lParam);
+    if (message == kMsgMacroMenu) {
+        if (item == kItemCopy)
+            CopyMacro();
+        else if (item == kItemDelete)
+            DeleteMacro();
+    } else if (message == kMsgInsertMenu) {
+        InsertSteps(item);
+    } else if (message == kMsgEventMenu) {
+        MoveStep(item);
+    } else {
+        return false;
+    }
+    result = 1;
+    return true;
+}
+
+// ---- Macro list -----------------------------------------------------------------
+
+int32_t MacroPage::SelectedMacro() const {
+    if (macros_ == nullptr || macros_->GetCurSel() < 0)
+        return 0;
+    return static_cast<int32_t>(macros_->GetItemData(macros_->GetCurSel()));
+}
+
+void MacroPage::RefreshMacroList() {
+    if (macros_ == nullptr || steps_ == nullptr)
+        return;
+    macros_->ResetContent();
+    steps_->ResetContent();
+    ShowEditors(false, false);
+    std::vector<MacroDefinition> macros;
+    (void)store_.ListMacros(macros);
+    for (const MacroDefinition& macro : macros)
+        macros_->AddString(LocalizeName(macro.name), macro.macro_id);
+    if (!macros.empty()) {
+        macros_->SetCurSel(0);
+        ShowMacro(macros.front().macro_id);
+    }
+    UpdateMemory();
+}
+
+void MacroPage::HideEditing() {
+    ShowEditors(false, false);
+}
+
+bool MacroPage::ListIsFull(int titleText) {
+    if (macros_->GetCount() < kMaxMacros)
+        return false;
+    ShowMessage(415, titleText);
+    return true;
+}
+
+void MacroPage::NewMacro() {
+    if (macros_ == nullptr || ListIsFull(353))
+        return;
+    const std::u16string name = Format(u"%s %d", LookUpText(351), macros_->GetCount() + 1);
+    const int32_t id = store_.AddMacro(name);
+    if (id <= 0)
+        return;
+    macros_->SetCurSel(macros_->AddString(name, id));
+    ShowMacro(id);
+    UpdateMemory();
+}
+
+// The copy and its steps go in together: a failure leaves no half copy.
+void MacroPage::CopyMacro() {
+    const int32_t source = SelectedMacro();
+    if (macros_ == nullptr || source <= 0 || ListIsFull(31))
+        return;
+    MacroDefinition macro;
+    if (!store_.GetMacro(source, macro))
+        return;
+    macro.name = Format(u"%s %s", macro.name, LookUpText(31));
+    std::vector<MacroEvent> events;
+    (void)store_.ListMacroEvents(source, events);
+    const int32_t id = store_.AddMacroWithEvents(macro, events);
+    if (id <= 0)
+        return;
+    macros_->AddString(LocalizeName(macro.name), id);
+    UpdateMemory();
+}
+
+// The macro before the deleted one is shown whole, so that its steps are
+// in the event list before the next step change saves them.
+void MacroPage::DeleteMacro() {
+    const int position = macros_ != nullptr ? macros_->GetCurSel() : -1;
+    const int32_t id = SelectedMacro();
+    if (id <= 0 || !store_.DeleteMacro(id))
+        return;
+    macros_->DeleteString(position);
+    steps_->ResetContent();
+    ShowEditors(false, false);
+    if (position > 0) {
+        macros_->SetCurSel(position - 1);
+        ShowMacro(SelectedMacro());
+    }
+    UpdateMemory();
+}
+
+void MacroPage::RenameMacro(int position) {
+    const int32_t id = static_cast<int32_t>(macros_->GetItemData(position));
+    if (id <= 0)
+        return;
+    const std::u16string name = macros_->GetItemText(position);
+    if (name.empty()) {
+        MacroDefinition macro;
+        if (store_.GetMacro(id, macro))
+            macros_->ModifyItemString(position, LocalizeName(macro.name));
+        return;
+    }
+    std::vector<ButtonBinding> bindings;
+    (void)store_.ListBindings(host_.CurrentProfile(), bindings);
+    for (const ButtonBinding& binding : bindings)
+        if (binding.macro_type == FunctionType::Macro && binding.macro_value == id)
+            store_.SetBindingDescription(host_.CurrentProfile(), binding.key_code, name);
+    store_.RenameMacro(id, name);
+}
+
+void MacroPage::OpenMacroMenu() {
+    MenuWnd menu;
+    menu.Create(&host_.Dialog(), kMsgMacroMenu, 80);
+    menu.AddMenu(kItemCopy, LookUpText(405));
+    menu.AddMenu(kItemDelete, LookUpText(30));
+    const MPoint at = macros_->LastContextPoint();
+    (void)menu.TrackAndPost({at.x + 2, at.y + 2});
+}
+
+// ---- Showing and saving -----------------------------------------------------------
+
+void MacroPage::ShowMacro(int32_t macro_id) {
+    ShowEditors(false, false);
+    SetEnabled(kFixedEdit, false);
+    SetEnabled(kRepeatEdit, false);
+    MacroDefinition macro;
+    if (!store_.GetMacro(macro_id, macro))
+        return;
+    MDialog& dialog = host_.Dialog();
+    const int delayRadio = macro.delay_type == DelayType::None    ? kNoDelayRadio
+                           : macro.delay_type == DelayType::Fixed ? kFixedRadio
+                                                                  : kMeasuredRadio;
+    const int playRadio = macro.play_type == PlayType::Mode365   ? kMode365Radio
+                          : macro.play_type == PlayType::Mode366 ? kMode366Radio
+                                                                 : kRepeatRadio;
+    for (int id :
+         {kNoDelayRadio, kMeasuredRadio, kFixedRadio, kMode365Radio, kMode366Radio, kRepeatRadio})
+        if (auto* radio = dialog.GetControl<CRadioButton>(id))
+            radio->SetCheck(id == delayRadio || id == playRadio);
+    if (delayRadio == kFixedRadio) {
+        SetEnabled(kFixedEdit, true);
+        SetEditText(kFixedEdit, Format(u"%d", macro.delay_time));
+    }
+    if (playRadio == kRepeatRadio) {
+        SetEnabled(kRepeatEdit, true);
+        SetEditText(kRepeatEdit, Format(u"%d", macro.play_times));
+    }
+    steps_->ResetContent();
+    std::vector<MacroEvent> events;
+    (void)store_.ListMacroEvents(macro_id, events);
+    for (const MacroEvent& event : events)
+        steps_->InsertString(-1, event.desc, event.type, event.value, event.delay_time);
+}
+
+void MacroPage::SaveSteps() {
+    const int32_t id = SelectedMacro();
+    if (id <= 0)
+        return;
+    const std::vector<RecordItem>& records = steps_->GetRecordItems();
+    std::vector<MacroEvent> events;
+    events.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const RecordItem& record = records[i];
+        events.push_back({0, id, record.type, static_cast<int32_t>(i), record.value,
+                          record.timestamp, record.text});
+    }
+    store_.ReplaceMacroEvents(id, events);
+    UpdateMemory();
+}
+
+void MacroPage::SaveSettings() {
+    MacroDefinition macro;
+    if (!store_.GetMacro(SelectedMacro(), macro))
+        return;
+    macro.delay_type = IsChecked(kNoDelayRadio)    ? DelayType::None
+                       : IsChecked(kFixedRadio)    ? DelayType::Fixed
+                       : IsChecked(kMeasuredRadio) ? DelayType::Measured
+                                                   : macro.delay_type;
+    macro.delay_time = 0;
+    if (macro.delay_type == DelayType::Fixed) {
+        if (EditText(kFixedEdit).empty())
+            SetEditText(kFixedEdit, u"10");
+        macro.delay_time = ParseDecimal(EditText(kFixedEdit));
+    }
+    macro.play_type = IsChecked(kMode365Radio)   ? PlayType::Mode365
+                      : IsChecked(kMode366Radio) ? PlayType::Mode366
+                                                 : PlayType::Repeat;
+    macro.play_times = 1;
+    if (macro.play_type == PlayType::Repeat) {
+        if (EditText(kRepeatEdit).empty())
+            SetEditText(kRepeatEdit, u"1");
+        macro.play_times = ParseDecimal(EditText(kRepeatEdit));
+    }
+    store_.UpdateMacro(macro);
+}
+
+// The edit's number limited to its range; the edit shows the limited value
+// when it differs from what was typed. True when it did.
+bool MacroPage::LimitEdit(int id, int32_t low, int32_t high, int32_t& value) {
+    const std::u16string text = EditText(id);
+    value = std::clamp(ParseDecimal(text), low, high);
+    const std::u16string shown = Format(u"%d", value);
+    if (shown == text)
+        return false;
+    SetEditText(id, shown);
+    return true;
+}
+
+void MacroPage::EditFixedDelay() {
+    int32_t delay = 0;
+    if (LimitEdit(kFixedEdit, kMinFixedDelayMs, kMaxFixedDelayMs, delay))
+        if (MControl* edit = host_.Dialog().GetControl(kFixedEdit))
+            edit->SetTooltip(EditText(kFixedEdit));
+    SaveSettings();
+}
+
+void MacroPage::EditRepeatCount() {
+    int32_t count = 0;
+    (void)LimitEdit(kRepeatEdit, kMinPlayTimes, kMaxPlayTimes, count);
+    SaveSettings();
+}
+
+// ---- Macro files ---------------------------------------------------------------
+
+bool MacroPage::ExportSelectedMacro() {
+    const int position = macros_ != nullptr ? macros_->GetCurSel() : -1;
+    if (position < 0)
+        return false;
+    const std::u16string folder = GetFolderName(&host_.Dialog(), u"Macro", {});
+    if (folder.empty())
+        return false;
+    const auto id = static_cast<int32_t>(macros_->GetItemData(position));
+    const MacroExport result =
+        ExportMacroFile(store_, id, macros_->GetItemText(position),
+                        std::filesystem::path(ToUtf8(folder)), clock_.NowMs());
+    if (result == MacroExport::SaveFailed)
+        ShowMessage(kTextExportFailed, 27);
+    return true;
+}
+
+bool MacroPage::ImportMacro() {
+    const std::u16string path =
+        GetOpenFileName(&host_.Dialog(), LookUpText(26), {}, u"Macros (*.xml)");
+    if (path.empty())
+        return false;
+    const MacroImport result = ImportMacroFile(store_, std::filesystem::path(ToUtf8(path)));
+    switch (result.outcome) {
+    case MacroImport::Missing:
+        return false;
+    case MacroImport::NotAMacroFile:
+        ShowMessage(kTextNotAMacroFile, 26);
+        break;
+    case MacroImport::StoreFailed:
+        ShowMessage(kTextImportFailed, 26);
+        break;
+    case MacroImport::Imported:
+        macros_->AddString(LocalizeName(result.name), result.macro_id);
+        UpdateMemory();
+        break;
+    }
+    return true;
+}
+
+// ---- The mouse's macro memory ---------------------------------------------------
+
+void MacroPage::UpdateMemory() {
+    StoredMacros stored;
+    MacroImage image;
+    stored.Load(store_, image);
+    memory_.bytes = image.Length();
+    memory_.leftOut = image.LeftOut();
+    memory_.macros = stored.Macros().size() - memory_.leftOut.size();
+    if (macros_ != nullptr)
+        for (int i = 0; i < macros_->GetCount(); ++i)
+            macros_->SetItemMarked(i,
+                                   image.IsLeftOut(static_cast<int32_t>(macros_->GetItemData(i))));
+    if (meter_ == nullptr)
+        return;
+    std::u16string text =
+        FormatText(LookUpText(kTextMemory),
+                   {static_cast<int64_t>(memory_.bytes), static_cast<int64_t>(kMacroImageSize),
+                    static_cast<int64_t>(memory_.macros), static_cast<int64_t>(kMacroImageSlots)});
+    if (!memory_.leftOut.empty())
+        text += u"\n" + Format(LookUpText(kTextLeftOutCount), memory_.leftOut.size());
+    meter_->SetTitle(text);
+    meter_->SetTextColor(memory_.leftOut.empty() ? 0xFF6F8499 : 0xFFE05A5A);
+}
+
+// ---- Helpers -------------------------------------------------------------------
+
+void MacroPage::ShowMessage(int text, int title) {
+    (void)host_.ShowMessageBox(LookUpText(text), LookUpText(title), 0);
+}
+
+bool MacroPage::IsChecked(int id) const {
+    auto* radio = host_.Dialog().GetControl<CCheckButton>(id);
+    return radio != nullptr && radio->GetCheck();
+}
+
+void MacroPage::SetEnabled(int id, bool enabled) {
+    if (MControl* control = host_.Dialog().GetControl(id))
+        control->SetEnabled(enabled);
+}
+
+void MacroPage::SetVisible(int id, bool visible) {
+    if (MControl* control = host_.Dialog().GetControl(id))
+        control->SetVisible(visible);
+}
+
+std::u16string MacroPage::EditText(int id) const {
+    auto* edit = host_.Dialog().GetControl<MEdit>(id);
+    return edit != nullptr ? edit->GetEditText() : std::u16string();
+}
+
+void MacroPage::SetEditText(int id, std::u16string_view text) {
+    if (auto* edit = host_.Dialog().GetControl<MEdit>(id))
+        edit->SetTitle(text);
+}
+
+} // namespace tq

@@ -1,0 +1,139 @@
+// The macro page (tab 4): the macro list with new, copy, delete, rename,
+// import and export; the event list of the selected macro with its insert
+// and move menus and the step editor; the recorder with its delay and play
+// settings; and how much of the mouse's macro memory the stored macros take.
+// Every change is written to the store at once; the mouse gets the macros
+// with the next apply.
+//
+// User-interface thread only. The page is the window's input sink while it
+// records and while the value field captures a key.
+#pragma once
+
+#include "macros/MacroRecorder.h"
+#include "platform/RawInput.h"
+#include "ui/Page.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tessel {
+class CIconButton;
+class CRecordList;
+class MComboBox;
+class MControl;
+class MEdit;
+class MText;
+class MacroList;
+} // namespace Tessel
+
+namespace tq {
+
+class Clock;
+class DataStore;
+
+// The stored macros measured against the mouse's macro memory, by the image
+// the upload would send.
+struct MacroMemory {
+    size_t bytes = 0;  // of kMacroImageSize
+    size_t macros = 0; // in the image, of kMacroImageSlots
+    std::vector<int32_t> leftOut;
+};
+
+class MacroPage final : public Page, public RawInputSink {
+public:
+    MacroPage(PageHost& host, DataStore& store, Clock& clock);
+    ~MacroPage() override;
+
+    void Build(Tessel::MControl& container) override;
+    void Layout(int right, int bottom, float scale) override;
+    bool OnNotify(int id, int code, intptr_t param) override;
+    void ApplyLanguage() override;
+    void Refresh() override { RefreshMacroList(); }
+    bool OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
+                         intptr_t& result) override;
+    void OnInput(const InputEvent& event) override;
+
+    // The worker's refreshes.
+    void RefreshMacroList();
+    void HideEditing();
+
+    void ShowMacro(int32_t macro_id);
+    void SaveSteps();
+    void SaveSettings();
+    void ToggleRecording();
+    [[nodiscard]] bool IsRecording() const { return recorder_.IsRecording(); }
+    // False when nothing was exported (no macro selected, no folder chosen).
+    bool ExportSelectedMacro();
+    // False when the dialog was cancelled or the file does not exist.
+    bool ImportMacro();
+    [[nodiscard]] const MacroMemory& Memory() const { return memory_; }
+
+private:
+    enum class Purpose { None, Recording, KeyCapture };
+
+    // Macro list.
+    void NewMacro();
+    void CopyMacro();
+    void DeleteMacro();
+    void RenameMacro(int position);
+    void OpenMacroMenu();
+    [[nodiscard]] int32_t SelectedMacro() const;
+    [[nodiscard]] bool ListIsFull(int titleText);
+
+    // Event list and its menus.
+    void OpenEventMenu();
+    void OpenInsertMenu();
+    void MoveStep(int item);
+    void InsertSteps(int item);
+    void DeleteStep();
+
+    // Step editor and move editor.
+    void ShowStepEditor();
+    void ShowEditors(bool step, bool move);
+    void ChooseKind();
+    void BeginKeyCapture();
+    void EndValueEdit();
+    void ChooseMouseButton();
+    void EditMove();
+
+    // Settings and recording.
+    void EditFixedDelay();
+    void EditRepeatCount();
+    void StartRecording();
+    void StopRecording();
+    void EnableForRecording(bool enabled);
+    void Record(const InputEvent& event);
+    [[nodiscard]] bool PointerOnRecordButton() const;
+
+    void UpdateMemory();
+    void ShowMessage(int text, int title);
+    [[nodiscard]] bool IsChecked(int id) const;
+    void SetEnabled(int id, bool enabled);
+    void SetVisible(int id, bool visible);
+    [[nodiscard]] std::u16string EditText(int id) const;
+    bool LimitEdit(int id, int32_t low, int32_t high, int32_t& value);
+    void SetEditText(int id, std::u16string_view text);
+
+    PageHost& host_;
+    DataStore& store_;
+    Clock& clock_;
+    MacroRecorder recorder_;
+    Purpose purpose_ = Purpose::None;
+    int32_t capturedCode_ = 0;
+    std::u16string capturedName_;
+    MacroMemory memory_;
+
+    Tessel::MacroList* macros_ = nullptr;
+    Tessel::CRecordList* steps_ = nullptr;
+    Tessel::CIconButton* record_ = nullptr;
+    Tessel::MComboBox* kinds_ = nullptr;
+    Tessel::MComboBox* buttons_ = nullptr;
+    Tessel::MEdit* value_ = nullptr;
+    Tessel::MText* meter_ = nullptr;
+    Tessel::MText* inputNote_ = nullptr;
+    std::vector<Tessel::MControl*> controls_;
+};
+
+} // namespace tq

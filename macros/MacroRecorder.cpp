@@ -1,0 +1,61 @@
+#include "macros/MacroRecorder.h"
+
+#include "macros/MacroModel.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+
+namespace tq {
+
+void MacroRecorder::Start(int32_t delayMode, int32_t fixedPause) {
+    recording_ = true;
+    delayMode_ = delayMode;
+    fixedPause_ = fixedPause;
+    first_ = true;
+    lastTick_ = 0;
+    counter_ = static_cast<uint32_t>(clock_.NowMs());
+}
+
+int32_t MacroRecorder::PauseBefore() {
+    if (delayMode_ == DelayType::Fixed)
+        return fixedPause_;
+    if (delayMode_ != DelayType::Measured)
+        return 0;
+    const uint64_t now = clock_.NowMs();
+    const uint64_t elapsed = first_ ? 0 : now - lastTick_;
+    first_ = false;
+    lastTick_ = now;
+    return static_cast<int32_t>(std::min<uint64_t>(elapsed, kMaxPauseMs));
+}
+
+MacroRecorder::Outcome MacroRecorder::OnInput(const InputEvent& event, bool overRecordButton,
+                                              int count) {
+    Outcome outcome;
+    if (!recording_ || event.name.empty())
+        return outcome;
+    int32_t type = 0;
+    if (event.kind == InputKind::Mouse && !overRecordButton)
+        type = event.up ? MacroStep::ButtonUp : MacroStep::ButtonDown;
+    else if (event.kind == InputKind::Keyboard)
+        type = event.up ? MacroStep::KeyUp : MacroStep::KeyDown;
+    if (type == 0)
+        return outcome;
+    if (count >= kRecordLimit) { // a full list takes nothing more
+        outcome.stop = true;
+        return outcome;
+    }
+    if (const int32_t pause = PauseBefore(); pause != 0) {
+        outcome.append.push_back({PauseStepText(pause), MacroStep::Pause, pause, NextTimestamp()});
+        if (count + 1 >= kRecordLimit) {
+            outcome.stop = true;
+            return outcome;
+        }
+    }
+    const bool press = type == MacroStep::KeyDown || type == MacroStep::ButtonDown;
+    outcome.append.push_back({press ? PressStepText(event.name) : ReleaseStepText(event.name), type,
+                              event.code, NextTimestamp()});
+    outcome.stop = count + static_cast<int>(outcome.append.size()) >= kRecordLimit;
+    return outcome;
+}
+
+} // namespace tq

@@ -1,0 +1,445 @@
+// The key page and the assignment dialog on the offscreen platform, against
+// a real store file; what reaches the mouse is read from the simulated
+// mouse's wire.
+#include "buttons/KeyPage.h"
+
+#include "ButtonTestSupport.h"
+#include "PageTestHost.h"
+#include "buttons/EmojiTable.h"
+#include "buttons/KeyPageIds.h"
+#include "buttons/MouseKeyConfigDlg.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceLink.h"
+#include "device/sim/SimulatedMouse.h"
+#include "files/ProfileFile.h"
+#include "i18n/Language.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "store/ConfigKeys.h"
+#include "ui/ButtonControls.h"
+#include "ui/CompositeControls.h"
+#include "ui/EmojiControl.h"
+#include "ui/FileDialog.h"
+#include "ui/MouseCtrl.h"
+#include "ui/QtTestApp.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace tq::test {
+namespace {
+
+using namespace Tessel;
+namespace Dlg = KeyDialogId;
+
+// The selector list positions of some functions.
+constexpr int kItemForward = 3;
+constexpr int kItemKey = 14;
+constexpr int kItemMacro = 15;
+constexpr int kItemMultimedia = 17;
+constexpr int kItemShortcut = 18;
+
+class KeyPageTest : public StoreInTempFolder {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        StoreInTempFolder::SetUp();
+        (void)store.RefreshProfileList({});
+        host = std::make_unique<TestPageHost>();
+        page = std::make_unique<KeyPage>(*host, store);
+        host->dialog.page = page.get();
+        auto* layout = host->dialog.Create<MTabLayout>(46, {1, 110, 1120, 730});
+        page->Build(*layout);
+        page->Layout(1121, 730, 1.0f);
+        page->Refresh();
+    }
+    void TearDown() override {
+        MouseKeyConfigDlg::SetNextUserActions(nullptr);
+        page.reset();
+        host.reset();
+        StoreInTempFolder::TearDown();
+    }
+
+    MComboBox& Selector(int id) { return *host->dialog.GetControl<MComboBox>(id); }
+    MouseCtrl& Mouse() { return *host->dialog.GetControl<MouseCtrl>(KeyPageId::kMouseCallouts); }
+    // Chooses an item of a selector with the dialog's user acting first.
+    void Choose(int selector, int item, std::function<void(MouseKeyConfigDlg&)> actions = {}) {
+        MouseKeyConfigDlg::SetNextUserActions(std::move(actions));
+        Selector(selector).Choose(item);
+    }
+    void Bind(int32_t key, int32_t type, int32_t value, int32_t value2, std::u16string desc) {
+        ButtonBinding b;
+        b.profile = 1;
+        b.key_code = key;
+        b.macro_type = type;
+        b.macro_value = value;
+        b.macro_value2 = value2;
+        b.macro_desc = std::move(desc);
+        ASSERT_NE(store.SaveBinding(b), 0);
+    }
+    std::optional<ButtonBinding> Stored(int32_t key) {
+        ButtonBinding b;
+        if (!store.GetBinding(1, key, b)) {
+            return std::nullopt;
+        }
+        return b;
+    }
+    static void Click(MouseKeyConfigDlg& d, int id) { d.DispatchNotify(id, kNotifyClick, 0); }
+
+    std::unique_ptr<TestPageHost> host;
+    std::unique_ptr<KeyPage> page;
+};
+
+TEST_F(KeyPageTest, SelectorsStartWithEachKeysDefault) {
+    const int defaults[] = {0, 2, 1, 3, 4, 5, 6, 7};
+    for (size_t i = 0; i < KeyPageId::kRows.size(); ++i) {
+        MComboBox& selector = Selector(KeyPageId::kRows[i].selector);
+        EXPECT_EQ(selector.GetCount(), 19);
+        EXPECT_EQ(selector.GetCurSel(), defaults[i]) << i;
+    }
+    EXPECT_FALSE(Selector(62).IsEnabled()) << "the left button is locked in a new profile";
+    EXPECT_EQ(Mouse().GetCount(), 6);
+    EXPECT_EQ(Mouse().GetSelectItem(), 0);
+    EXPECT_EQ(Mouse().GetItemCaption(5), u"Button 8");
+    EXPECT_EQ(Mouse().GetCalloutText(5), LookUpText(90)) << "callout of key 6 shows index 7";
+}
+
+TEST_F(KeyPageTest, ForwardOnKey4) {
+    Choose(68, kItemForward);
+    const auto b = Stored(4);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->macro_type, 5);
+    EXPECT_EQ(b->macro_value, 1);
+    EXPECT_EQ(b->macro_desc, u"124");
+    EXPECT_EQ(Mouse().GetItemText(3), LookUpText(124));
+    EXPECT_EQ(page->SelectedKey(), 4);
+}
+
+TEST_F(KeyPageTest, StoredShiftAShowsAndSurvivesTheDialog) {
+    Bind(4, 22, 4, 2, u"Shift + A");
+    page->ShowBindings();
+    EXPECT_EQ(Selector(68).GetTitle(), u"Shift + A");
+    EXPECT_EQ(Mouse().GetItemText(3), u"Shift + A");
+    bool checked = false;
+    Choose(68, kItemKey, [&](MouseKeyConfigDlg& d) {
+        EXPECT_EQ(d.GetControl<MEdit>(Dlg::kCapture)->GetTitle(), u"A");
+        checked = d.GetControl<CCheckButton>(Dlg::kShift)->GetCheck() &&
+                  !d.GetControl<CCheckButton>(Dlg::kCtrl)->GetCheck();
+        Click(d, Dlg::kOk);
+    });
+    EXPECT_TRUE(checked);
+    const auto b = Stored(4);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->macro_value, 4);
+    EXPECT_EQ(b->macro_value2, 2);
+    EXPECT_EQ(Selector(68).GetTitle(), u"Shift + A");
+}
+
+TEST_F(KeyPageTest, KeyCaptureTakesKeysNotModifiers) {
+    bool registered = false;
+    Choose(70, kItemKey, [&](MouseKeyConfigDlg& d) {
+        d.DispatchNotify(Dlg::kCapture, kNotifyEditBegin, 0);
+        registered = host->sink == &d;
+        host->Press(162, u"LCtrl"); // alone: nothing
+        EXPECT_EQ(d.CapturedKey(), 0);
+        EXPECT_EQ(d.GetControl<MEdit>(Dlg::kCapture)->GetTitle(), u"");
+        host->Press(108, u"REnter");
+        host->Press(165, u"RAlt");
+        d.DispatchNotify(Dlg::kCapture, kNotifyEditEnd, 0);
+        EXPECT_EQ(host->sink, nullptr) << "editing ended releases the reader";
+        host->Press(65, u"A"); // heard by nobody now
+        d.GetControl<CCheckButton>(Dlg::kCtrl)->Click();
+        Click(d, Dlg::kOk);
+    });
+    EXPECT_TRUE(registered);
+    const auto b = Stored(5);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->macro_type, 22);
+    EXPECT_EQ(b->macro_value, 88);
+    EXPECT_EQ(b->macro_value2, 1);
+    EXPECT_EQ(b->macro_desc, u"Ctrl + REnter");
+}
+
+TEST_F(KeyPageTest, LeftCtrlAloneAndOkChangeNothingStored) {
+    Choose(70, kItemKey, [&](MouseKeyConfigDlg& d) {
+        d.DispatchNotify(Dlg::kCapture, kNotifyEditBegin, 0);
+        host->Press(162, u"LCtrl");
+        Click(d, Dlg::kOk);
+    });
+    EXPECT_FALSE(Stored(5)) << "no key and no modifier: the button keeps its default";
+    EXPECT_EQ(host->sink, nullptr) << "closing the dialog releases the reader";
+}
+
+TEST_F(KeyPageTest, BindingOfKey6ShowsOnSelector76AndCallout7) {
+    Bind(6, 24, 1, 0, u"162");
+    Bind(9, 24, 1, 0, u"162"); // no selector: changes nothing
+    page->ShowBindings();
+    EXPECT_EQ(Selector(76).GetTitle(), LookUpText(162));
+    EXPECT_EQ(Mouse().GetItemText(7), LookUpText(162));
+    EXPECT_EQ(Mouse().GetCalloutText(5), LookUpText(162));
+    EXPECT_EQ(Selector(74).GetTitle(), LookUpText(128));
+}
+
+TEST_F(KeyPageTest, RestoreDefaults) {
+    Bind(2, 24, 1, 0, u"162");
+    store.SetConfig(1, ConfigKey::dpi_group0_value, u"1500");
+    host->nextAnswer = 2;
+    page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_EQ(host->messages[0].message, LookUpText(200));
+    EXPECT_EQ(host->messages[0].title, LookUpText(201));
+    EXPECT_EQ(host->messages[0].kind, 4);
+    EXPECT_TRUE(Stored(2)) << "answered 2: nothing changes";
+    EXPECT_TRUE(host->waited.empty());
+
+    bool refreshed = false;
+    page->SetDefaultsRestoredHandler([&] { refreshed = true; });
+    host->nextAnswer = 1;
+    page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
+    EXPECT_FALSE(Stored(2));
+    std::u16string value;
+    ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_group0_value, value));
+    EXPECT_EQ(value, u"800");
+    ASSERT_TRUE(store.GetConfig(1, ConfigKey::report_rate, value));
+    EXPECT_EQ(value, u"4");
+    EXPECT_TRUE(refreshed);
+    EXPECT_EQ(host->waited, std::vector<int32_t>{15});
+    EXPECT_EQ(page->SelectedKey(), 0);
+}
+
+TEST_F(KeyPageTest, WriteAndReadButtonsRunTheirTasks) {
+    page->OnNotify(KeyPageId::kWrite, kNotifyClick, 0);
+    page->OnNotify(KeyPageId::kRead, kNotifyClick, 0);
+    EXPECT_EQ(host->waited, (std::vector<int32_t>{6, 7}));
+}
+
+TEST_F(KeyPageTest, MacroCategoryListsStoredMacrosLocalized) {
+    const int32_t first = store.AddMacro(u"Fire");
+    const int32_t second = store.AddMacro(u"Custom 3");
+    std::vector<std::u16string> texts;
+    Choose(64, kItemMacro, [&](MouseKeyConfigDlg& d) {
+        auto* list = d.GetControl<MComboBox>(Dlg::kValueList);
+        for (int i = 0; i < list->GetCount(); ++i) {
+            texts.push_back(list->GetItemText(i));
+        }
+        EXPECT_EQ(list->GetCurData(), first);
+        EXPECT_FALSE(d.GetControl(Dlg::kCapture)->IsVisible());
+        EXPECT_EQ(d.GetControl<MText>(Dlg::kTitle)->GetTitle(), LookUpText(161));
+        list->Choose(1);
+        Click(d, Dlg::kOk);
+    });
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Fire", LookUpText(351) + u" 3"}));
+    const auto b = Stored(2);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->macro_type, 23);
+    EXPECT_EQ(b->macro_value, second);
+}
+
+TEST_F(KeyPageTest, ValueListsOfMultimediaAndShortcuts) {
+    struct Case {
+        int item;
+        int32_t type;
+        int count;
+        int32_t firstValue;
+        int choose;
+        int32_t storedValue;
+    };
+    const Case cases[] = {{kItemMultimedia, 25, 7, 2, 6, 8}, {kItemShortcut, 26, 12, 1, 4, 4}};
+    for (const Case& c : cases) {
+        Choose(66, c.item, [&](MouseKeyConfigDlg& d) {
+            auto* list = d.GetControl<MComboBox>(Dlg::kValueList);
+            EXPECT_EQ(list->GetCount(), c.count);
+            EXPECT_EQ(list->GetCurData(), c.firstValue);
+            list->Choose(c.choose);
+            Click(d, Dlg::kOk);
+        });
+        const auto b = Stored(3);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->macro_type, c.type);
+        EXPECT_EQ(b->macro_value, c.storedValue);
+    }
+}
+
+TEST_F(KeyPageTest, EmojiCategorySelectsTheStoredEmoji) {
+    Bind(2, 27, 26, 0, u"流汗");
+    int selected = -1;
+    std::u16string title;
+    MouseKeyConfigDlg dialog(*host, store, 1, 2, 27);
+    MouseKeyConfigDlg::SetNextUserActions([&](MouseKeyConfigDlg& d) {
+        auto* emoji = d.GetControl<EmojiControl>(Dlg::kEmoji);
+        selected = emoji->GetSelectItem();
+        title = d.GetControl<MText>(Dlg::kTitle)->GetTitle();
+        EXPECT_EQ(emoji->GetCount(), 109);
+        EXPECT_EQ(d.GetClientRect().Width(), 600);
+        EXPECT_EQ(d.GetClientRect().Height(), 650);
+        emoji->SetSelectItem(0);
+        Click(d, Dlg::kOk);
+    });
+    EXPECT_EQ(dialog.Open(), kDoOK);
+    EXPECT_EQ(selected, 25);
+    EXPECT_EQ(title, u"Emoji");
+    const auto b = Stored(2);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->macro_value, 1);
+    EXPECT_EQ(b->macro_desc, u"微笑");
+}
+
+TEST_F(KeyPageTest, CloseSavesNothing) {
+    Bind(3, 25, 2, 0, u"179");
+    Choose(66, kItemShortcut, [&](MouseKeyConfigDlg& d) {
+        EXPECT_EQ(d.GetClientRect().Width(), 400);
+        EXPECT_EQ(d.GetClientRect().Height(), 260);
+        d.GetControl<MComboBox>(Dlg::kValueList)->Choose(3);
+        Click(d, Dlg::kClose);
+    });
+    const auto b = Stored(3);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->macro_type, 25);
+    EXPECT_EQ(b->macro_value, 2);
+    EXPECT_EQ(Selector(66).GetTitle(), LookUpText(179))
+        << "the page shows the stored binding again";
+}
+
+class ProfileFilesOnThePage : public KeyPageTest {
+protected:
+    static std::string ReadBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
+    Bind(4, 24, 1, 0, u"162");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tq-keypage-" + std::to_string(getpid()));
+    SetNextFileDialogAnswer(file.u16string());
+    page->OnNotify(KeyPageId::kExport, kNotifyClick, 0);
+    EXPECT_TRUE(host->messages.empty());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // The command-line export calls the same function: the same bytes.
+    const std::filesystem::path plain = file.string() + "-plain";
+    ASSERT_TRUE(ExportProfile(store, 1, plain));
+    const std::string written = ReadBytes(file);
+    EXPECT_EQ(written, ReadBytes(plain));
+    EXPECT_NE(written.find("<profileinfo name=\"" + ToUtf8(LookUpText(800)) + "\">"),
+              std::string::npos);
+    std::filesystem::remove(plain);
+
+    (void)store.DeleteProfileBindings(1);
+    SetNextFileDialogAnswer(file.u16string());
+    page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);
+    EXPECT_TRUE(host->messages.empty()) << "a successful import stays silent";
+    EXPECT_EQ(host->queued, std::vector<int32_t>{5});
+    EXPECT_TRUE(Stored(4));
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "<macro/>";
+    SetNextFileDialogAnswer(file.u16string());
+    page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_EQ(host->messages[0].message, LookUpText(770));
+    EXPECT_EQ(host->queued.size(), 1u);
+    std::filesystem::remove(file);
+
+    SetNextFileDialogAnswer((file / "no" / "such.xml").u16string());
+    page->OnNotify(KeyPageId::kExport, kNotifyClick, 0);
+    ASSERT_EQ(host->messages.size(), 2u);
+    EXPECT_EQ(host->messages[1].message, LookUpText(771));
+
+    SetNextFileDialogAnswer(u""); // cancelled: nothing at all
+    page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);
+    EXPECT_EQ(host->messages.size(), 2u);
+}
+
+// A window for the device commands: profile 1, nothing shown.
+class QuietWindow final : public DeviceWindow {
+public:
+    int32_t CurrentProfile() const override { return 1; }
+    void SetBatteryInfo(int32_t, int32_t) override {}
+    void SetVersionLabel(int, std::u16string_view) override {}
+    void SetCurrentLightMode(int32_t) override {}
+    void SelectLightMode(int32_t) override {}
+    void SelectDpiLevel(int32_t) override {}
+    void CheckReportRate(int32_t) override {}
+    void RefreshProfileList() override {}
+    void RefreshKeyPage() override {}
+    void RefreshMacroList() override {}
+    void RefreshPerformancePage() override {}
+    void MacrosLeftOut(const std::vector<int32_t>&) override {}
+};
+
+TEST_F(KeyPageTest, AssignmentReachesTheMouseWire) {
+    Choose(68, kItemKey, [&](MouseKeyConfigDlg& d) {
+        d.DispatchNotify(Dlg::kCapture, kNotifyEditBegin, 0);
+        host->Press(65, u"A");
+        d.GetControl<CCheckButton>(Dlg::kShift)->Click();
+        Click(d, Dlg::kOk);
+    });
+    TestClock clock;
+    auto mouse = std::make_shared<SimulatedMouse>(clock);
+    mouse->Plug(SimInterface::Wired);
+    DeviceLink link(mouse, clock);
+    link.SetActiveType(101);
+    link.Refresh({{SimulatedMouse::kVendorId, 0x000A, u"", 101, 0}});
+    QuietWindow window;
+    DeviceCommands commands(link, store, window);
+    mouse->ClearIoLog();
+    commands.WriteKeyTables();
+    std::vector<uint8_t> table;
+    for (const SimIoEvent& e : mouse->IoLog()) {
+        if (e.kind == SimIoEvent::Kind::Write && e.bytes.size() == 65 && e.bytes[2] == 0x09 &&
+            e.bytes[8] == 0) { // write key table, profile slot 0
+            table.assign(e.bytes.begin() + 1, e.bytes.end());
+            break;
+        }
+    }
+    ASSERT_FALSE(table.empty());
+    // Key 4 travels in slot 4: Shift (bit 2) with usage 4.
+    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 24, table.begin() + 28),
+              (std::vector<uint8_t>{0x10, 0x02, 0x04, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 8, table.begin() + 12),
+              (std::vector<uint8_t>{0x20, 0x01, 0x00, 0x00}));
+}
+
+TEST_F(KeyPageTest, ResponseTimeBoxLimitsWhenEditingEnds) {
+    auto* edit = host->dialog.GetControl<NumberEdit>(KeyPageId::kResponseTime);
+    EXPECT_EQ(edit->GetTitle(), u"8");
+    edit->SetTitle(u"45");
+    page->OnNotify(KeyPageId::kResponseTime, kNotifyEditEnd, 0);
+    EXPECT_EQ(edit->GetTitle(), u"20");
+    std::u16string value;
+    ASSERT_TRUE(store.GetConfig(1, ConfigKey::button_respondtime, value));
+    EXPECT_EQ(value, u"20");
+}
+
+// Every emoji has a picture of its own in the system's colour emoji font.
+TEST(EmojiPictures, EachNumberDrawsADistinctGlyphOfTheColourFont) {
+    EnsureApp();
+    const QString family = QString::fromUtf16(
+        EmojiControl::kEmojiFont.data(), static_cast<qsizetype>(EmojiControl::kEmojiFont.size()));
+    if (!QFontDatabase::families().contains(family)) {
+        GTEST_SKIP() << "the colour emoji font is not installed (scripts/install-deps.sh)";
+    }
+    const QFontMetrics metrics{QFont(family)};
+    std::set<std::u16string_view> seen;
+    for (int n = 1; n <= kEmojiCount; ++n) {
+        const std::u16string_view glyph = EmojiGlyph(n);
+        ASSERT_FALSE(glyph.empty()) << n;
+        EXPECT_TRUE(seen.insert(glyph).second) << n << " repeats another number's picture";
+        const QString text = QString::fromUtf16(glyph.data(), static_cast<qsizetype>(glyph.size()));
+        EXPECT_TRUE(metrics.inFontUcs4(text.toUcs4().front())) << n;
+    }
+    EXPECT_TRUE(EmojiGlyph(0).empty());
+    EXPECT_TRUE(EmojiGlyph(110).empty());
+}
+
+} // namespace
+} // namespace tq::test

@@ -1,0 +1,161 @@
+// The macro page in an offscreen dialog of the window's size, over a real
+// store in a temp folder, with a host that records its message boxes, hands
+// the page's input sink to the test and keeps virtual time.
+#pragma once
+
+#include "device/DeviceFixture.h"
+#include "macros/MacroIds.h"
+#include "macros/MacroPage.h"
+#include "platform/Clock.h"
+#include "store/DataStore.h"
+#include "ui/ButtonControls.h"
+#include "ui/CIconButton.h"
+#include "ui/CRecordList.h"
+#include "ui/CompositeControls.h"
+#include "ui/MDialog.h"
+#include "ui/MacroList.h"
+#include "ui/MenuWnd.h"
+#include "ui/QtTestApp.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tq::test {
+
+class PageDialog : public Tessel::MDialog {
+public:
+    Page* page = nullptr;
+    intptr_t OnMessage(int id, int code, intptr_t param) override {
+        if (page != nullptr)
+            (void)page->OnNotify(id, code, param);
+        return 0;
+    }
+    intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override {
+        intptr_t result = 0;
+        if (page != nullptr && page->OnWindowMessage(message, wParam, lParam, result))
+            return result;
+        return MDialog::OnWindowMessage(message, wParam, lParam);
+    }
+};
+
+struct ShownMessage {
+    std::u16string text;
+    std::u16string title;
+    bool operator==(const ShownMessage&) const = default;
+};
+
+class TestHost : public PageHost {
+public:
+    explicit TestHost(PageDialog& dialog) : dialog_(dialog) {}
+    Tessel::MDialog& Dialog() override { return dialog_; }
+    int32_t CurrentProfile() const override { return profile; }
+    bool IsDeviceReady() const override { return true; }
+    int32_t ConnectionMode() const override { return 0; }
+    float WindowScale() const override { return 1.0f; }
+    void QueueTask(int32_t code) override { tasks.push_back(code); }
+    void RunTaskWithWait(int32_t code) override { tasks.push_back(code); }
+    int ShowMessageBox(std::u16string_view message, std::u16string_view title, int) override {
+        messages.push_back({std::u16string(message), std::u16string(title)});
+        return 1;
+    }
+    void ShowTransientMessage(std::u16string_view) override {}
+    bool RegisterInput(RawInputSink& s) override {
+        sink = &s;
+        ++registrations;
+        return true;
+    }
+    void ReleaseInput() override { sink = nullptr; }
+    bool InputIsSystemWide() const override { return systemWide; }
+
+    int32_t profile = 1;
+    bool systemWide = true;
+    RawInputSink* sink = nullptr;
+    int registrations = 0;
+    std::vector<int32_t> tasks;
+    std::vector<ShownMessage> messages;
+
+private:
+    PageDialog& dialog_;
+};
+
+class MacroPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        OpenFreshStore(store, folder);
+        ASSERT_TRUE(dialog.Create(nullptr, u"macros", Tessel::kStylePopup, 0, {0, 0, 1121, 780}));
+        tabs = dialog.Create<Tessel::MTabCtrl>(macro_ids::kMainTabs, {20, 40, 380, 100});
+        container = dialog.Create<Tessel::MTabLayout>(48, {1, 110, 1120, 730});
+        BuildPage();
+        dialog.ShowWindow(Tessel::kShowNormal);
+    }
+    void TearDown() override { dialog.page = nullptr; }
+    void BuildPage() {
+        page.Build(*container);
+        page.Layout(1121, 780, 1.0f);
+        dialog.page = &page;
+        page.ApplyLanguage();
+    }
+
+    template <class T = Tessel::MControl> T* Get(int id) { return dialog.GetControl<T>(id); }
+    Tessel::MacroList& List() { return *Get<Tessel::MacroList>(macro_ids::kMacroList); }
+    Tessel::CRecordList& Steps() { return *Get<Tessel::CRecordList>(macro_ids::kEventList); }
+    void Click(int id) { Get<Tessel::MButton>(id)->Click(); }
+    void ChooseStep(int position) { Steps().Choose(position); }
+    void EndEdit(int id, std::u16string_view text) {
+        auto* edit = Get<Tessel::MEdit>(id);
+        edit->EditStarted(); // an edit reports its end only after a start
+        edit->SetTitle(text);
+        edit->EditEnded();
+    }
+    enum class Menu { Macro, Event, Insert };
+    // The menu item chosen through the menu and its posted message.
+    void ChooseMenuItem(int item, Menu menu) {
+        Tessel::MenuWnd::SetNextAnswer(item);
+        if (menu == Menu::Insert)
+            Click(macro_ids::kInsertButton);
+        else
+            page.OnNotify(menu == Menu::Macro ? macro_ids::kMacroList : macro_ids::kEventList,
+                          Tessel::kNotifyContextMenu, 0);
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<std::u16string> StepTexts() {
+        std::vector<std::u16string> texts;
+        for (const Tessel::RecordItem& item : Steps().GetRecordItems())
+            texts.push_back(item.text);
+        return texts;
+    }
+    std::vector<MacroEvent> Stored(int32_t macro_id) {
+        std::vector<MacroEvent> events;
+        (void)store.ListMacroEvents(macro_id, events);
+        return events;
+    }
+    int32_t SelectedId() { return static_cast<int32_t>(List().GetItemData(List().GetCurSel())); }
+    // A macro with steps, shown on a fresh list.
+    int32_t AddMacro(std::u16string name, const std::vector<MacroEvent>& steps) {
+        MacroDefinition macro{0, std::move(name), 0, 1, 1, 0};
+        const int32_t id = store.AddMacroWithEvents(macro, steps);
+        page.RefreshMacroList();
+        return id;
+    }
+    void Feed(InputKind kind, bool up, int32_t code, std::u16string name) {
+        ASSERT_NE(host.sink, nullptr);
+        host.sink->OnInput({kind, up, code, std::move(name)});
+    }
+
+    TempFolder folder;
+    DataStore store;
+    TestClock clock{50000};
+    PageDialog dialog;
+    TestHost host{dialog};
+    MacroPage page{host, store, clock};
+    Tessel::MTabCtrl* tabs = nullptr;
+    Tessel::MTabLayout* container = nullptr;
+};
+
+} // namespace tq::test

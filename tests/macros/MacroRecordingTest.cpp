@@ -1,0 +1,155 @@
+// Recording on the macro page with input fed through the window's reader
+// and virtual time for the pauses.
+#include "MacroPageFixture.h"
+
+#include "macros/MacroModel.h"
+#include "ui/detail/ControlWidget.h"
+
+#include <QCursor>
+
+namespace tq::test {
+namespace {
+
+using namespace macro_ids;
+
+class RecordingTest : public MacroPageTest {
+protected:
+    void SetUp() override {
+        MacroPageTest::SetUp();
+        id = AddMacro(u"m", {});
+        QCursor::setPos(QPoint(0, 0)); // away from the record button
+    }
+    void Press(int32_t code, std::u16string name) { Feed(InputKind::Keyboard, false, code, name); }
+    void Release(int32_t code, std::u16string name) { Feed(InputKind::Keyboard, true, code, name); }
+    std::vector<Tessel::RecordItem> Records() { return Steps().GetRecordItems(); }
+    int32_t id = 0;
+};
+
+TEST_F(RecordingTest, WithoutASelectedMacroNothingStarts) {
+    List().SetCurSel(-1);
+    Click(kRecordButton);
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(host.messages,
+              (std::vector<ShownMessage>{
+                  {u"Select a macro first, or create one with New macro.", u"Record"}}));
+}
+
+TEST_F(RecordingTest, RecordingLocksThePageAndTheTabsUntilItStops) {
+    Click(kRecordButton);
+    auto* record = Get<Tessel::CIconButton>(kRecordButton);
+    ASSERT_TRUE(page.IsRecording());
+    EXPECT_EQ(record->GetTitle(), u"Stop");
+    EXPECT_EQ(record->GetIcon(), u"icon\\icon_stop_rec.png");
+    for (int locked : {kMainTabs, kMacroList, kNewButton, kImportButton, kExportButton, kEventList,
+                       kInsertButton, kNoDelayRadio, kRepeatEdit, kUpButton})
+        EXPECT_FALSE(Get(locked)->IsEnabled()) << locked;
+    EXPECT_TRUE(record->IsEnabled());
+    EXPECT_TRUE(Get(kStepsCaption)->IsEnabled());
+    Click(kRecordButton);
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(record->GetTitle(), u"Record");
+    EXPECT_EQ(record->GetIcon(), u"icon\\icon_rec.png");
+    EXPECT_EQ(host.sink, nullptr);
+    for (int unlocked : {kMainTabs, kMacroList, kNewButton, kRepeatEdit})
+        EXPECT_TRUE(Get(unlocked)->IsEnabled()) << unlocked;
+    EXPECT_FALSE(Get(kFixedEdit)->IsEnabled()); // its radio is not checked
+}
+
+TEST_F(RecordingTest, MeasuredDelaysBetweenEventsAndNoneBeforeTheFirst) {
+    Click(kRecordButton);
+    Press(65, u"A");
+    clock.Advance(300);
+    Release(65, u"A");
+    clock.Advance(20000);
+    Press(160, u"LShift");
+    Click(kRecordButton);
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0], (Tessel::RecordItem{u"↓  A", 2, 65, 50001}));
+    EXPECT_EQ(records[1], (Tessel::RecordItem{u" -   300 ms", 1, 300, 50002}));
+    EXPECT_EQ(records[2], (Tessel::RecordItem{u"↑  A", 3, 65, 50003}));
+    EXPECT_EQ(records[3].value, 15000); // longer pauses are recorded as 15000
+    EXPECT_EQ(records[4].text, u"↓  LShift");
+    const auto stored = Stored(id);
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_EQ(stored[4].value, 160);
+    EXPECT_EQ(stored[4].record_index, 4);
+}
+
+TEST_F(RecordingTest, FixedAndNoDelayModes) {
+    Get<Tessel::CRadioButton>(kFixedRadio)->Click();
+    EndEdit(kFixedEdit, u"25");
+    Click(kRecordButton);
+    Press(66, u"B");
+    clock.Advance(700);
+    Release(66, u"B");
+    Click(kRecordButton);
+    EXPECT_EQ(StepTexts(),
+              (std::vector<std::u16string>{u" -   25 ms", u"↓  B", u" -   25 ms", u"↑  B"}));
+    Get<Tessel::CRadioButton>(kNoDelayRadio)->Click();
+    Click(kRecordButton);
+    Press(67, u"C");
+    clock.Advance(700);
+    Release(67, u"C");
+    Click(kRecordButton);
+    EXPECT_EQ(Steps().GetItemCount(), 6);
+    EXPECT_EQ(StepTexts()[5], u"↑  C");
+}
+
+TEST_F(RecordingTest, ButtonsAreRecordedButNotTheRecordButtonsOwnClickNorMovesOrRepeats) {
+    Click(kRecordButton);
+    Feed(InputKind::Mouse, false, 2, u"RB");
+    Feed(InputKind::Mouse, true, 2, u"RB");
+    Feed(InputKind::Mouse, false, 0, u"");    // a move or a wheel turn: no name
+    Feed(InputKind::Ignore, false, 65, u"A"); // a held key's repeat
+    Feed(InputKind::Other, false, 0, u"pad"); // another device
+    const Tessel::MRect rect = Get(kRecordButton)->GetRect();
+    const Tessel::MPoint centre =
+        dialog.ClientToScreen({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    QCursor::setPos(centre.x, centre.y);
+    ASSERT_EQ(QCursor::pos(), QPoint(centre.x, centre.y));
+    Feed(InputKind::Mouse, false, 1, u"LB"); // the stop click
+    Click(kRecordButton);
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  RB", u"↑  RB"}));
+}
+
+TEST_F(RecordingTest, TheRecordLimitStopsWith200RecordsSaved) {
+    Click(kRecordButton);
+    for (int i = 0; i < 50; ++i) {
+        Press(65, u"A");
+        clock.Advance(5);
+        Release(65, u"A");
+        clock.Advance(5);
+    }
+    EXPECT_EQ(Steps().GetItemCount(), 199); // 100 events, 99 pauses
+    EXPECT_TRUE(page.IsRecording());
+    Press(66, u"B"); // its pause makes 200
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(host.sink, nullptr);
+    ASSERT_EQ(Steps().GetItemCount(), 200);
+    EXPECT_EQ(Records().back().type, MacroStep::Pause);
+    EXPECT_EQ(Stored(id).size(), 200u);
+    // A full list takes nothing more.
+    Click(kRecordButton);
+    Press(67, u"C");
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(Stored(id).size(), 200u);
+}
+
+TEST_F(RecordingTest, TheWindowOnlyNoteShowsWhenTheReaderIsNotSystemWide) {
+    EXPECT_FALSE(Get(kInputNote)->IsVisible());
+    host.systemWide = false;
+    PageDialog other;
+    ASSERT_TRUE(other.Create(nullptr, u"macros", Tessel::kStylePopup, 0, {0, 0, 1121, 780}));
+    TestHost otherHost{other};
+    otherHost.systemWide = false;
+    MacroPage otherPage{otherHost, store, clock};
+    otherPage.Build(*other.Create<Tessel::MTabLayout>(48, {1, 110, 1120, 730}));
+    otherPage.ApplyLanguage();
+    auto* note = other.GetControl<Tessel::MText>(kInputNote);
+    EXPECT_TRUE(note->IsVisible());
+    EXPECT_EQ(note->GetTitle(), u"Records only while this window is active.");
+}
+
+} // namespace
+} // namespace tq::test

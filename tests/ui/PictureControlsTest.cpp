@@ -1,0 +1,94 @@
+// The mouse picture with its callouts and the emoji grid: selection by a
+// real click at the drawn place, texts by index, and the combo box's title.
+#include "ui/EmojiControl.h"
+#include "ui/MDialog.h"
+#include "ui/MouseCtrl.h"
+#include "ui/QtTestApp.h"
+#include "ui/ValueControls.h"
+#include "ui/detail/ControlWidget.h"
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Tessel {
+namespace {
+
+class NotedDialog : public MDialog {
+public:
+    intptr_t OnMessage(int id, int code, intptr_t param) override {
+        notes.push_back({id, code, static_cast<int>(param)});
+        return 0;
+    }
+    struct Note {
+        int id, code, param;
+        bool operator==(const Note&) const = default;
+    };
+    std::vector<Note> notes;
+};
+
+class PictureControls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tq::test::EnsureApp();
+        ASSERT_TRUE(dialog.Create(nullptr, u"test", kStylePopup, 0, {0, 0, 700, 700}));
+        dialog.ShowWindow(kShowNormal);
+    }
+    void ClickAt(MControl* control, const MRect& r) {
+        QTest::mouseClick(control->Widget(), Qt::LeftButton, {},
+                          QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    }
+    NotedDialog dialog;
+};
+
+TEST_F(PictureControls, CalloutsScaleAndSelectWhereDrawn) {
+    auto* mouse = dialog.Create<MouseCtrl>(87, {0, 0, 320, 150}); // half the design size
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->AddItem(u"Button 1", 1, 0, {100, 50}, {240, 50}), 0);
+    EXPECT_EQ(mouse->AddItem(u"Button 8", 6, 1, {321, 190}, {490, 190}, 7), 1);
+    const MRect left = mouse->CalloutRect(0);
+    const MRect right = mouse->CalloutRect(1);
+    EXPECT_LE(left.right, 50) << "a side-0 callout ends left of its anchor";
+    EXPECT_GE(right.left, 245) << "a side-1 callout starts right of its label point";
+    mouse->SetItemText(7, u"Light");
+    mouse->SetItemText(1, u"unseen");
+    EXPECT_EQ(mouse->GetCalloutText(1), u"Light");
+    EXPECT_EQ(mouse->GetItemText(1), u"unseen");
+    ClickAt(mouse, right);
+    EXPECT_EQ(mouse->GetSelectItem(), 1);
+    EXPECT_EQ(dialog.notes, (std::vector<NotedDialog::Note>{{87, kNotifyClick, 1}}));
+    EXPECT_FALSE(mouse->SetSelectItem(2));
+}
+
+TEST_F(PictureControls, EmojiGridSelectsByClick) {
+    auto* emoji = dialog.Create<EmojiControl>(40, {50, 50, 550, 600});
+    ASSERT_NE(emoji, nullptr);
+    for (int n = 1; n <= 12; ++n) {
+        emoji->AddEmoji(n, n == 12 ? u"twelve" : u"x", u"\U0001F600");
+    }
+    std::u16string name;
+    EXPECT_EQ(emoji->GetSelectData(name), 0);
+    EXPECT_TRUE(name.empty());
+    const MRect cell = emoji->CellRect(11); // the second row: ten to a row
+    EXPECT_EQ(cell.top, 50);
+    EXPECT_EQ(cell.left, 50);
+    ClickAt(emoji, cell);
+    EXPECT_EQ(emoji->GetSelectData(name), 12);
+    EXPECT_EQ(name, u"twelve");
+    EXPECT_EQ(dialog.notes, (std::vector<NotedDialog::Note>{{40, kNotifyClick, 11}}));
+}
+
+TEST_F(PictureControls, ComboShowsTheChosenItemUntilAPageRetitlesIt) {
+    auto* combo = dialog.Create<MComboBox>(10, {0, 0, 100, 30});
+    combo->AddItem(u"one", 1);
+    combo->AddItem(u"two", 2);
+    combo->SetCurSel(1);
+    EXPECT_EQ(combo->GetTitle(), u"two");
+    combo->SetTitle(u"Shift + A");
+    EXPECT_EQ(combo->GetCurData(), 2);
+    combo->RemoveAll();
+    EXPECT_EQ(combo->GetTitle(), u"");
+}
+
+} // namespace
+} // namespace Tessel

@@ -1,0 +1,74 @@
+// The event list of the macro page: one record per macro step, with its
+// text, step type, value and time stamp (records inserted together share a
+// time stamp). Choosing a record reports code 2 with its position; a context
+// request reports 9. Meant for a few hundred records: only the rows in view
+// are drawn and the list scrolls by pixels.
+#pragma once
+#include "ui/MControl.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tessel {
+
+struct RecordItem {
+    std::u16string text;
+    int32_t type = 0;
+    int32_t value = 0;
+    int32_t timestamp = 0;
+    bool operator==(const RecordItem&) const = default;
+};
+
+class CRecordList : public MControlFont {
+public:
+    static constexpr std::u16string_view kClassName = u"CRecordList";
+    CRecordList(MDialog& dialog, int id);
+    ~CRecordList() override;
+
+    // index -1 (or past the end) appends; returns the record's position.
+    int InsertString(int index, std::u16string_view text, int32_t type, int32_t value,
+                     int32_t timestamp);
+    void ResetContent();
+    int GetItemCount() const { return static_cast<int>(items_.size()); }
+    const std::vector<RecordItem>& GetRecordItems() const { return items_; }
+    bool GetRecordInfo(int position, RecordItem& item) const;
+    // -1 when nothing is selected.
+    int GetCurSel() const;
+    // No notification; -1 clears. The record is scrolled into view.
+    bool SetCurSel(int position);
+    void EnsureVisible(int position);
+
+    // Moves the record to the first or last position; the selection follows it.
+    bool MoveTop(int position);
+    bool MoveBottom(int position);
+    bool Swap(int first, int second);
+    // Removes every record with the time stamp; returns how many went.
+    int DeleteTimeStamp(int32_t timestamp);
+    // Text and value of the record at position.
+    bool SetRecordInfo(int position, std::u16string_view text, int32_t value);
+    // Text and value of every record with the time stamp and type; returns
+    // how many changed.
+    int SetRecordInfo(int32_t timestamp, int32_t type, std::u16string_view text, int32_t value);
+
+    // What screen readers call the list.
+    void SetAccessibleName(std::u16string_view name);
+    // Acts as the user choosing the record.
+    void Choose(int position);
+    MPoint LastContextPoint() const { return contextPoint_; }
+
+    void OnAttached() override;
+    void OnGeometryChanged() override;
+    void Paint(detail::Canvas& canvas) override;
+
+private:
+    class Rows;
+    void Changed();
+    std::vector<RecordItem> items_;
+    std::u16string accessibleName_;
+    std::unique_ptr<Rows> rows_;
+    MPoint contextPoint_;
+};
+
+} // namespace Tessel
