@@ -19,6 +19,7 @@ inline constexpr int kBattery = 40;
 inline constexpr int kStatusLabel = 41; // connection state
 inline constexpr int kVersionText = 42;
 inline constexpr int kFooter = 43;
+inline constexpr int kStoreNotice = 710; // in the footer's place while the store has a problem
 inline constexpr int kLinkButton = 44;
 inline constexpr int kTabControl = 45;
 

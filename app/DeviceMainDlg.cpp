@@ -1,6 +1,7 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/MessageBox.h"
+#include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
@@ -145,6 +146,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         note->SetAlignment(kAlignCenter);
         note->SetTextColor(0xFF6F8499);
     }
+    BuildStoreNotice(*this);
     Create<CTextButton>(kLinkButton, {});
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         if (auto* layout = Create<MTabLayout>(id, {}))
@@ -216,6 +218,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kStatusLabel, {91, 5, 191, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
     place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
+    PlaceStoreNotice(*this, right, bottom);
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         place(id, {1, 110, right - 1, bottom - 50});
     place(kTabControl, {20, 40, 380, 100});
@@ -242,6 +245,7 @@ void DeviceMainDlg::ApplyLanguage() {
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
+    UpdateStoreNotice(*this, *devices_.store);
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
     if (tray_ != nullptr)
@@ -372,7 +376,10 @@ template <class Change> void DeviceMainDlg::PostChange(Change change) {
 }
 
 void DeviceMainDlg::Record(PageRefresh refresh) {
-    PostChange([this, refresh] { pageRefreshes_.push_back(refresh); });
+    PostChange([this, refresh] {
+        UpdateStoreNotice(*this, *devices_.store); // the task before it wrote the store
+        pageRefreshes_.push_back(refresh);
+    });
 }
 
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
@@ -415,6 +422,7 @@ void DeviceMainDlg::RefreshProfileList() {
     currentProfile.store(choices.current);
     PostChange([this, choices] {
         FillProfileCombo(choices);
+        UpdateStoreNotice(*this, *devices_.store);
         pageRefreshes_.push_back(PageRefresh::ProfileList);
     });
 }
@@ -564,6 +572,7 @@ void DeviceMainDlg::OnProfileSelected() {
         return;
     currentProfile.store(static_cast<int32_t>(combo->GetCurData()));
     (void)devices_.store->SetActiveProfile(currentProfile.load());
+    UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
 }
 
@@ -581,14 +590,22 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
     const int32_t title = apply ? 115 : 112;
-    if (AllWentThrough(outcome)) {
+    // What the mouse took came from a store that did not keep the changes.
+    const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
+    UpdateStoreNotice(*this, *devices_.store);
+    if (AllWentThrough(outcome) && storeProblem.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
-    std::u16string message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
-    if (!outcome.macrosLeftOut.empty())
-        message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
-                                      {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    std::u16string message;
+    if (!AllWentThrough(outcome)) {
+        message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
+        if (!outcome.macrosLeftOut.empty())
+            message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
+                                          {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    }
+    if (!storeProblem.empty())
+        message += (message.empty() ? u"" : u"\n") + storeProblem;
     if (tray_ != nullptr)
         tray_->WriteFailed(LookUpText(title), message);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
@@ -681,6 +698,10 @@ void DeviceMainDlg::FillTrayMenu(MenuWnd& menu, bool withShowItem) {
 }
 
 void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
+    // One popup at a time, and none over another modal loop: each would
+    // nest one more loop (requests come from outside, without bound).
+    if (OtherModalLoopRunning())
+        return;
     MenuWnd menu;
     FillTrayMenu(menu, withShowItem);
     // At the pointer, as a notification icon's menu opens; the window's
@@ -779,6 +800,7 @@ bool DeviceMainDlg::OnInitDialog() {
         link.ClearCachedHandle();
     }
     OpenDeviceDatabase();
+    UpdateStoreNotice(*this, *devices_.store);
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
                                              *devices_.clock, modeList);
     RegisterForDeviceNotifications();

@@ -119,6 +119,12 @@ void SetNextMessageBoxAnswer(int result) {
     g_lastAnswered.reset();
 }
 
+void ClearMessageBoxAnswers() {
+    std::lock_guard lock(g_answerMutex);
+    g_nextAnswer.reset();
+    g_lastAnswered.reset();
+}
+
 std::optional<MessageBoxRecord> LastAnsweredMessageBox() {
     std::lock_guard lock(g_answerMutex);
     return g_lastAnswered;

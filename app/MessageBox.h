@@ -47,5 +47,8 @@ struct MessageBoxRecord {
 };
 void SetNextMessageBoxAnswer(int result);
 std::optional<MessageBoxRecord> LastAnsweredMessageBox();
+// Forgets a pending answer and the last record, so one test's boxes never
+// reach the next.
+void ClearMessageBoxAnswers();
 
 } // namespace tq

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/DeviceMainDlg.h"
+#include "app/InstanceWatcher.h"
 #include "app/MessageBox.h"
 #include "app/Simulation.h"
 #include "app/WaitDlg.h"
@@ -35,44 +36,6 @@
 namespace tq {
 namespace {
 
-struct Options {
-    std::string screenshot;
-    std::string screenshotOf = "main";
-    std::string programFolder;
-    bool quitWhenShown = false;
-    std::optional<SimulationKind> simulate;
-    bool badSimulate = false;
-    std::optional<bool> simPlug; // --sim-plug / --sim-unplug
-    bool probe = false;
-};
-
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string_view name, std::string& out) {
-            if (arg.starts_with(name)) {
-                out = arg.substr(name.size());
-                return true;
-            }
-            return false;
-        };
-        if (arg == "--quit-when-shown")
-            options.quitWhenShown = true;
-        else if (arg.starts_with("--simulate")) {
-            options.simulate = ParseSimulateOption(arg);
-            options.badSimulate = !options.simulate.has_value();
-        } else if (arg == "--sim-plug" || arg == "--sim-unplug")
-            options.simPlug = arg == "--sim-plug";
-        else if (arg == "--probe")
-            options.probe = true;
-        else if (!value("--screenshot=", options.screenshot) &&
-                 !value("--screenshot-of=", options.screenshotOf))
-            value("--program-folder=", options.programFolder);
-    }
-    return options;
-}
-
 constexpr unsigned kMainStyle = Tessel::kStylePopup | Tessel::kStyleVisible |
                                 Tessel::kStyleClipSiblings | Tessel::kStyleClipChildren;
 
@@ -88,7 +51,7 @@ void ShowKeyboardFocus(DeviceMainDlg& window, int control) {
 }
 
 // Draws the requested window into a PNG file; 0 when written.
-int TakeScreenshot(DeviceMainDlg& window, const Options& options) {
+int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
     const std::u16string path = FromUtf8(options.screenshot);
     bool written = false;
     if (options.screenshotOf == "message" || options.screenshotOf == "question") {
@@ -149,27 +112,51 @@ bool IsAcceptedRequest(const InstanceMessage& message) {
 std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceMainDlg& window) {
     if (instance.ListenFd() < 0)
         return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(instance.ListenFd(), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
-                     [&instance, &window] {
-                         for (const InstanceMessage& m : instance.AcceptMessages())
-                             if (IsAcceptedRequest(m))
-                                 window.OnWindowMessage(m.message, static_cast<uintptr_t>(m.wParam),
-                                                        static_cast<intptr_t>(m.lParam));
-                     });
-    return notifier;
+    return std::make_unique<InstanceWatcher>(instance, window);
 }
 
-bool RealMousePresent() {
+std::string ProbeMouse(bool& found) {
     const DeviceCatalogue catalogue = LoadCatalogue(std::filesystem::path(ToUtf8(ProgramFolder())));
     const std::vector<DeviceInfo> modes = ModesOfType(catalogue, kActiveDeviceType);
     HidApiAccess hid;
     const std::vector<HidDeviceEntry> entries = hid.Enumerate();
-    return std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& entry) {
-        return std::any_of(modes.begin(), modes.end(), [&](const DeviceInfo& mode) {
-            return mode.vendor_id == entry.vendor_id && mode.product_id == entry.product_id;
-        });
-    });
+    static constexpr const char* kModeNames[] = {"wired", "receiver", "Bluetooth",
+                                                 "receiver (second mode)"};
+    std::string report;
+    found = false;
+    for (const HidDeviceEntry& entry : entries) {
+        for (const DeviceInfo& mode : modes) {
+            if (mode.vendor_id != entry.vendor_id || mode.product_id != entry.product_id)
+                continue;
+            char line[512];
+            std::snprintf(line, sizeof line,
+                          "found: %s, %s, vendor %04X product %04X, usage page %04X usage %02X, "
+                          "%s\n",
+                          ToUtf8(mode.name).c_str(),
+                          mode.dev_mode >= 0 && mode.dev_mode <= 3 ? kModeNames[mode.dev_mode]
+                                                                   : "unknown connection",
+                          entry.vendor_id, entry.product_id, entry.usage_page, entry.usage,
+                          entry.path.c_str());
+            report += line;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        report = "no " + std::string(modes.empty() ? "mouse of the catalogue" : "TQ2280VX") +
+                 " among " + std::to_string(entries.size()) + " HID interfaces\n";
+    return report;
+}
+
+std::vector<std::string> MissingProgramFiles(const std::string& folder) {
+    std::vector<std::string> missing;
+    const std::string language = "language/" + std::to_string(kEnglishLanguageId) + ".lan";
+    for (const std::string& file : {std::string("config.xml"), language}) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder + file, error))
+            missing.push_back(file);
+    }
+    return missing;
 }
 
 namespace {
@@ -199,37 +186,116 @@ void WaitForInitialRead(DeviceMainDlg& window) {
 
 } // namespace
 
-int RunApplication(int argc, char** argv) {
-    const Options options = ParseOptions(argc, argv);
+namespace {
+
+constexpr const char* kProgramName = "tq2280vx";
+
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
+}
+
+// Names the files a start cannot do without that the program folder lacks;
+// false when they are all there.
+bool ComplainOfMissingProgramFiles(const std::string& folder) {
+    const auto missing = MissingProgramFiles(folder);
+    if (missing.empty())
+        return false;
+    std::string list;
+    for (const std::string& file : missing)
+        list += (list.empty() ? "" : ", ") + file;
+    Complain("missing from the program folder " + folder + ": " + list +
+             " (looked there because the program runs from " + ToUtf8(ExecutableFolder()) +
+             "; --program-folder=DIR names another)");
+    return true;
+}
+
+// Answers what needs no window and no single copy: help, mistakes, missing
+// files, the version and the probe. A value when the process ends here.
+std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const char* program) {
+    const CommandLineOptions& options = parsed.options;
     if (!options.programFolder.empty())
         OverrideProgramFolder(FromUtf8(options.programFolder));
-    if (options.badSimulate) {
-        std::fprintf(stderr, "--simulate takes wired, receiver, receiver-unlinked or bluetooth\n");
-        return 2;
+    const std::string folder = ToUtf8(ProgramFolder());
+    if (!parsed.error.empty() ||
+        (options.simulate && !ParseSimulateOption(*options.simulate).has_value())) {
+        Complain(parsed.error.empty()
+                     ? "--simulate takes wired, receiver, receiver-unlinked or bluetooth"
+                     : parsed.error);
+        // A copy without its files is the greater trouble: say so as well.
+        (void)ComplainOfMissingProgramFiles(folder);
+        std::fprintf(stderr, "Try '%s --help'.\n", program);
+        return kExitUsage;
     }
-    if (options.probe)
-        return RealMousePresent() ? 0 : 1;
-    const bool screenshot = !options.screenshot.empty();
-
-    // One copy per session: a later start asks the first to come forward.
-    SingleInstance instance;
-    if (!screenshot && instance.Acquire() == SingleInstance::Role::Secondary) {
-        if (options.simPlug)
-            return instance.Send({{kMsgSimulatedPlug, *options.simPlug ? 1 : 0, 0}}) ? 0 : 1;
-        (void)instance.Send({kComeForward});
+    if (options.help) {
+        std::fputs(CommandLineHelp(program).c_str(), stdout);
         return 0;
     }
+    if (options.simPlug)
+        return std::nullopt; // talks to the running copy only
+    if (ComplainOfMissingProgramFiles(folder))
+        return kExitMissingFiles;
+    if (options.version) {
+        const DeviceCatalogue catalogue = LoadCatalogue(std::filesystem::path(folder));
+        if (!catalogue.hasVersion) {
+            Complain(folder + "config.xml names no software version");
+            return 1;
+        }
+        std::printf("%s %s\n", ToUtf8(kAppTitle).c_str(), ToUtf8(catalogue.version).c_str());
+        return 0;
+    }
+    if (options.probe) {
+        bool found = false;
+        std::fputs(ProbeMouse(found).c_str(), stdout);
+        return found ? 0 : 1;
+    }
+    return std::nullopt;
+}
+
+// One copy per session. A value when this start ends here: a running copy
+// was asked to come forward, or there is no safe way to be the only one.
+std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLineOptions& options) {
+    switch (instance.Acquire()) {
+    case SingleInstance::Role::Secondary:
+        if (options.simPlug)
+            return instance.Send({{kMsgSimulatedPlug, *options.simPlug ? 1 : 0, 0}}) ? 0 : 1;
+        if (instance.Send({kComeForward}))
+            return 0;
+        Complain("a running copy holds the lock but does not answer on " + instance.SocketPath());
+        return 1;
+    case SingleInstance::Role::Unavailable:
+        Complain("cannot make sure that only one copy runs: " + instance.Problem());
+        return kExitNoSingleInstance;
+    case SingleInstance::Role::Primary:
+        break;
+    }
     if (options.simPlug) {
-        std::fprintf(stderr, "No running copy to plug or unplug the simulated mouse of\n");
+        Complain("no running copy to plug or unplug the simulated mouse of");
         return 1;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int RunApplication(int argc, char** argv) {
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (auto code = AnswerWithoutWindow(parsed, argc > 0 && argv[0] ? argv[0] : kProgramName))
+        return *code;
+    const CommandLineOptions& options = parsed.options;
+    const bool screenshot = !options.screenshot.empty();
+
+    SingleInstance instance;
+    if (!screenshot)
+        if (auto code = BecomeTheOnlyCopy(instance, options))
+            return *code;
 
     // The HID access layer the DeviceLink is built on, chosen before its
     // first use: the simulated mouse, or hidapi.
     std::unique_ptr<Simulation> simulation;
     std::shared_ptr<HidAccess> hid;
     if (options.simulate) {
-        simulation = std::make_unique<Simulation>(*options.simulate, SystemClock::Instance());
+        simulation = std::make_unique<Simulation>(*ParseSimulateOption(*options.simulate),
+                                                  SystemClock::Instance());
         hid = simulation->Mouse();
     } else {
         hid = std::make_shared<HidApiAccess>(); // the link adds the trace itself
@@ -242,6 +308,8 @@ int RunApplication(int argc, char** argv) {
 
     // Every start begins in English, whatever an earlier run stored.
     AppSettings settings;
+    if (!screenshot) // only under the lock: no write of another copy is under way
+        settings.RemoveStaleTemporaries();
     if (settings.Create())
         (void)settings.StoreLanguageId(kEnglishLanguageId);
     SetCurrentLanguageId(kEnglishLanguageId);
@@ -250,9 +318,9 @@ int RunApplication(int argc, char** argv) {
     Tessel::Manager::SetInstance(&app);
     Tessel::Manager::SetSkinFolder(ProgramFolder() + u"skin/");
 
-    (void)CreateFolderTree(DataFolder() + u"db");
+    (void)CreateFolderTree(DataFolder() + "db");
 
-    const int show = HasHideSwitch(argc, argv) ? 0 : 1;
+    const int show = options.hide ? 0 : 1;
 
     MainWindowDevices devices;
     devices.hid = hid;

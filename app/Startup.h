@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QObject;
 
@@ -17,27 +19,22 @@ struct InstanceMessage;
 // mouse). Anything else from the socket is dropped.
 bool IsAcceptedRequest(const InstanceMessage& message);
 
-// True when hidapi lists an interface with the catalogue's identifiers.
-bool RealMousePresent();
+// What --probe prints: each HID interface with the catalogue's identifiers,
+// or that none was found; found tells which.
+std::string ProbeMouse(bool& found);
+
+// The files a start cannot do without (config.xml, the English language
+// file) that are not in the program folder, as names relative to it.
+std::vector<std::string> MissingProgramFiles(const std::string& programFolder);
 
 // Watches the instance socket and hands each request of a later start to
 // the window's OnWindowMessage. Null when there is no socket to watch.
 std::unique_ptr<QObject> WatchInstanceRequests(SingleInstance& instance, DeviceMainDlg& window);
 
-// Exit codes: 0 when a running copy was asked to come forward (or a
-// screenshot was written), 1 after the window's loop ended. Extra options
-// for development and tests:
-//   --screenshot=FILE      draw the window into a PNG file and exit
-//   --screenshot-of=NAME   main (default), settings, focus (the settings
-//                          page with the keyboard focus on the language),
-//                          tray-menu, message, question or wait
-//   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
-//   --quit-when-shown      end once the window is up (start-up benchmark)
-//   --simulate[=KIND]      the simulated mouse instead of hidapi: wired
-//                          (default), receiver, receiver-unlinked, bluetooth
-//   --sim-plug, --sim-unplug  ask the running copy to plug or unplug its
-//                          simulated mouse (exit 1 when none runs)
-//   --probe                exit 0 when a real mouse is connected, else 1
+// The command line is read before the toolkit starts (CommandLineHelp
+// lists the options and the exit codes). Help, the version, the probe and
+// mistakes are answered without a window; so are missing program files and
+// the lack of a safe single-instance lock, before any window or database.
 // With --screenshot the window is drawn after the worker's initial read.
 int RunApplication(int argc, char** argv);
 

@@ -162,7 +162,7 @@ std::optional<Failure> Session::Prepare() {
                        "the TQ2280VX window is running; close it first (the tool and the window "
                        "must not change the mouse and the store at once)"};
     case SingleInstance::Role::Unavailable:
-        return Failure{kCtlWindowRunning, "cannot take the lock in " + Utf8(instance_->LockPath()) +
+        return Failure{kCtlWindowRunning, "cannot take the lock in " + instance_->LockPath() +
                                               ", so the window might be running"};
     case SingleInstance::Role::Primary:
         break;
@@ -178,9 +178,9 @@ std::optional<Failure> Session::Prepare() {
 }
 
 std::optional<Failure> Session::OpenStore() {
-    const std::u16string data = DataFolder();
-    if (!CreateFolderTree(data + u"db"))
-        return Failure{kCtlIncomplete, "cannot create the data folder " + Utf8(data) + "db"};
+    const std::string data = DataFolder();
+    if (!CreateFolderTree(data + "db"))
+        return Failure{kCtlIncomplete, "cannot create the data folder " + data + "db"};
     std::u16string attribute;
     for (const DeviceInfo& mouse : catalogue_.mice)
         if (mouse.dev_type == kActiveDeviceType) {

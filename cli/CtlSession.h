@@ -18,7 +18,7 @@ namespace tq {
 struct CtlEnvironment {
     std::shared_ptr<HidAccess> hid;
     Clock* clock = nullptr;
-    std::u16string runtimeFolder;
+    std::string runtimeFolder; // file-system bytes
 };
 
 struct CtlRunResult {

@@ -128,6 +128,18 @@ int32_t DeviceCommands::Profile() const {
     return window_.CurrentProfile();
 }
 
+// The mouse has slots for profiles 1 to 5 only; any other number (0 when the
+// store could not be used) would become slot 0xFF or beyond. The command is
+// not sent and counts as not done.
+bool DeviceCommands::RefusedProfile() {
+    const int32_t profile = Profile();
+    if (profile >= 1 && profile <= kWriteProfiles)
+        return false;
+    ++exchanges_;
+    ++unanswered_;
+    return true;
+}
+
 int32_t DeviceCommands::ConfigValue(std::u16string_view key) {
     std::u16string text;
     (void)store_.GetConfig(Profile(), key, text); // a missing key reads as 0
@@ -196,6 +208,8 @@ std::u16string DeviceCommands::FeatureVersion(int target) {
 }
 
 bool DeviceCommands::BatteryQuery() {
+    if (RefusedProfile())
+        return false;
     CommandBuffer buffer =
         Request(Command::Battery, kClassA5, kSettingsLength, static_cast<uint8_t>(Profile() - 1));
     (void)Exchange(buffer);
@@ -216,15 +230,21 @@ void DeviceCommands::ReadKeyTables() {
         // begins with 0xAA and must not be taken for a key table.
         if (!IsAnswerTo(buffer, Command::ReadKeys))
             continue;
+        // One transaction per table: a kill or a full disk leaves the
+        // profile's old assignments or all of the new ones.
+        DataStore::Batch batch(store_);
         for (int slot = 0; slot < kKeySlotsRead; ++slot) {
             const size_t at = 8 + 4 * static_cast<size_t>(slot);
             const ButtonCode code = {buffer[at], buffer[at + 1], buffer[at + 2], buffer[at + 3]};
             (void)DecodeButton(store_, slot, code, profile, macros);
         }
+        (void)batch.Finish();
     }
 }
 
 bool DeviceCommands::ReadSettings() {
+    if (RefusedProfile())
+        return false;
     CommandBuffer buffer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
                                    static_cast<uint8_t>(Profile() - 1));
     (void)Exchange(buffer);
@@ -236,6 +256,8 @@ bool DeviceCommands::ReadSettings() {
         WriteSettings(); // the mouse holds none: give it ours
         return false;
     }
+    // The block lands whole or not at all.
+    DataStore::Batch batch(store_);
     // Light modes run 0 to 6; a higher one is kept as 6, as a notification is.
     StoreValue(ConfigKey::light_mode, std::min<int32_t>(buffer[9], kMaxLightMode));
     StoreValue(ConfigKey::report_rate, buffer[10]);
@@ -253,10 +275,12 @@ bool DeviceCommands::ReadSettings() {
     StoreValue(ConfigKey::button_respondtime, buffer[51]);
     StoreValue(ConfigKey::sleep_light, buffer[52]);
     StoreValue(ConfigKey::esports_flag, buffer[53]);
-    return true;
+    return batch.Finish();
 }
 
 void DeviceCommands::WriteSettings() {
+    if (RefusedProfile())
+        return;
     const auto slot = static_cast<uint8_t>(Profile() - 1);
     CommandBuffer buffer = Request(Command::WriteSettings, kClassAE, kSettingsLength, slot);
     Payload(buffer, 8) = slot;
@@ -286,6 +310,10 @@ void DeviceCommands::LoadImage() {
 }
 
 void DeviceCommands::WriteKeyTables() {
+    // A store that could not be used has no current profile: its empty
+    // tables must not replace the mouse's.
+    if (RefusedProfile())
+        return;
     // Button codes name macros by image position, which is the store
     // position for every macro in the image. Right after an upload the
     // image just sent (nothing else sent since) is the one the mouse holds.
@@ -322,6 +350,8 @@ void DeviceCommands::WriteKeyTables() {
 DeviceResult DeviceCommands::WriteLightMode() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
+    if (RefusedProfile())
+        return Since(exchanges, unanswered);
     const int32_t mode = ConfigValue(ConfigKey::light_mode);
     CommandBuffer buffer =
         Request(Command::LightMode, kClassA5, 3, static_cast<uint8_t>(Profile() - 1));
@@ -334,6 +364,8 @@ DeviceResult DeviceCommands::WriteLightMode() {
 DeviceResult DeviceCommands::WriteDpiLevel() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
+    if (RefusedProfile())
+        return Since(exchanges, unanswered);
     const int32_t index = DpiIndex();
     const int32_t dpi = ConfigValue(ConfigKey::dpi_group_value[static_cast<size_t>(index)]);
     CommandBuffer buffer =
@@ -345,6 +377,8 @@ DeviceResult DeviceCommands::WriteDpiLevel() {
 }
 
 void DeviceCommands::WriteReportRate() {
+    if (RefusedProfile())
+        return;
     CommandBuffer buffer =
         Request(Command::ReportRate, kClassAE, 3, static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = static_cast<uint8_t>(ConfigValue(ConfigKey::report_rate));
@@ -354,6 +388,9 @@ void DeviceCommands::WriteReportRate() {
 DeviceResult DeviceCommands::MacroUpload() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
+    // Nor may an empty macro list replace the mouse's macros.
+    if (RefusedProfile())
+        return Since(exchanges, unanswered);
     LoadImage();
     const auto bytes = image_.Bytes();
     const size_t length = image_.Length();

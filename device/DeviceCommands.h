@@ -45,7 +45,8 @@ inline constexpr int32_t kMaxDpiIndex = 5;
 // What one operation achieved.
 struct DeviceResult {
     int exchanges = 0;  // requests sent (or attempted)
-    int unanswered = 0; // of those, exchanges that ended without an answer
+    int unanswered = 0; // of those, exchanges that ended without an answer or
+                        // were refused (a profile the mouse does not have)
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
 };
@@ -112,6 +113,9 @@ private:
     // One exchange, counted.
     bool Exchange(CommandBuffer& buffer);
     [[nodiscard]] int32_t Profile() const;
+    // True (and counted as an unanswered exchange) when the current profile
+    // is not one the mouse has.
+    [[nodiscard]] bool RefusedProfile();
     [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
     [[nodiscard]] uint8_t ConfigByte(std::u16string_view key, int32_t low, int32_t high);
     [[nodiscard]] int32_t DpiIndex();

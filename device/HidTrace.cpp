@@ -1,11 +1,21 @@
 #include "device/HidTrace.h"
 
+#include "platform/FileBytes.h"
+
 #include <cstdlib>
+#include <unistd.h>
 
 namespace tq {
 
 HidTrace::HidTrace(std::shared_ptr<HidAccess> inner, Clock& clock, const std::string& path)
-    : inner_(std::move(inner)), clock_(clock), file_(std::fopen(path.c_str(), "ae")) {}
+    : inner_(std::move(inner)), clock_(clock) {
+    // Only a regular file (or a new one): a FIFO or a device in its place
+    // would block or swallow the trace.
+    const int fd = OpenRegularFileForAppend(path);
+    if (fd >= 0 && (file_ = ::fdopen(fd, "a")) == nullptr) {
+        ::close(fd);
+    }
+}
 
 HidTrace::~HidTrace() {
     if (file_ != nullptr) {
@@ -87,6 +97,8 @@ std::shared_ptr<HidAccess> WithHidTraceFromEnvironment(std::shared_ptr<HidAccess
     }
     auto trace = std::make_shared<HidTrace>(inner, clock, path);
     if (!trace->Ok()) {
+        std::fprintf(stderr, "%s: %s cannot be opened as a regular file; no HID trace is written\n",
+                     kHidTraceVariable, path);
         return inner;
     }
     return trace;

@@ -1,7 +1,7 @@
-// The stored macros as the upload takes them: every macro in store order
-// with its steps sorted by record index, and the image built from them. The
-// macro page's memory meter builds through the same path, so its figures are
-// the upload's.
+// The stored macros as the upload takes them: every macro in store order,
+// the steps of those that can go into the image sorted by record index, and
+// the image built from them. The macro page's memory meter builds through
+// the same path, so its figures are the upload's.
 #pragma once
 
 #include "device/MacroImage.h"
@@ -15,14 +15,15 @@ class DataStore;
 
 class StoredMacros {
 public:
-    // Reads the macros and their steps, then builds image from them.
+    // Reads the macros and, in one query, the steps of the first 32 (the
+    // later ones are left out whatever their steps), then builds image.
     void Load(DataStore& store, MacroImage& image);
 
     [[nodiscard]] const std::vector<MacroDefinition>& Macros() const { return macros_; }
 
 private:
     std::vector<MacroDefinition> macros_;
-    std::vector<std::vector<MacroEvent>> events_;
+    std::vector<MacroEvent> steps_; // of the macros that fit, grouped by macro
     std::vector<MacroImageInput> inputs_;
 };
 

@@ -4,6 +4,7 @@
 #include "files/XmlEntities.h"
 #include "files/XmlParser.h"
 #include "files/XmlTag.h"
+#include "platform/FileBytes.h"
 
 #include <cstdio>
 #include <memory>
@@ -17,31 +18,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads at most limit + 1 bytes so an oversized or endless file is refused
-// without being read whole.
+// Only a regular file of at most limit bytes is read; it is opened without
+// blocking, so a FIFO in its place cannot hang the caller.
 bool ReadLimited(const std::filesystem::path& path, size_t limit, std::string& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return false; // a directory, device or pipe could block or never end
-    }
-    auto size = std::filesystem::file_size(path, error);
-    if (error || size > limit) {
+    auto read = ReadFileBytes(path.string(), limit);
+    if (!read) {
         return false;
     }
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return false;
-    }
-    bytes.clear();
-    char buffer[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, got);
-        if (bytes.size() > limit) {
-            return false;
-        }
-    }
-    return std::ferror(file.get()) == 0;
+    bytes = std::move(*read);
+    return true;
 }
 
 } // namespace

@@ -35,6 +35,8 @@ bool XmlParser::Run() {
 }
 
 XmlParser::Step XmlParser::Markup(size_t lt, size_t& pos) {
+    firstTag_ = !markupSeen_;
+    markupSeen_ = true;
     if (HasAt(text_, lt, u"<?")) {
         return SkipTo(lt + 2, u"?>", pos);
     }
@@ -116,6 +118,10 @@ XmlParser::Step XmlParser::EndTag(size_t lt, size_t& pos) {
         pos = text_.size();
         return Step::kStop;
     }
+    if (nameLength == 0 && !firstTag_) {
+        pos = lt + 1;
+        return Step::kOk; // "</" that starts no end tag is text
+    }
     if (nameLength == 0 || text_[i] != u'>') {
         pos = lt + 1;
         return Step::kError;
@@ -138,8 +144,10 @@ XmlParser::Step XmlParser::StartTag(size_t lt, size_t& pos) {
     size_t nameAt = lt + 1;
     size_t nameLength = xml::NameLength(text_, nameAt);
     if (nameLength == 0) {
+        // A "<" that starts no tag ("a < b") is text; only the document's
+        // first tag must be one.
         pos = lt + 1;
-        return Step::kError;
+        return firstTag_ ? Step::kError : Step::kOk;
     }
     size_t i = nameAt + nameLength;
     xml::AttributeSpan span;

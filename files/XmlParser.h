@@ -41,6 +41,9 @@ private:
     // open, so an end tag finds its start tag without scanning the stack.
     std::unordered_map<std::u16string_view, std::vector<size_t>> openByName_;
     bool wellFormed_ = true;
+    bool markupSeen_ = false;
+    // The "<" being read is the first of the document.
+    bool firstTag_ = false;
 };
 
 } // namespace tq

@@ -19,8 +19,11 @@ void SetCurrentLanguageId(int32_t id);
 // <program folder>language/<id>.lan
 std::u16string LanguageFilePath(int32_t languageId);
 
-// The text in the current language, read from the file at every call (no
-// cache); empty when the file or key is missing; at most 259 characters.
+// The text in the current language; empty when the file or key is missing;
+// at most 259 characters. The file's texts are kept between calls and read
+// again when its size, modification time or inode changes, or when another
+// file (another language) is asked for, so a changed file takes effect at
+// the next call.
 std::u16string LookUpText(int32_t identifier);
 // The same for a given language file.
 std::u16string LookUpText(int32_t identifier, std::u16string_view languageFile);

@@ -79,9 +79,25 @@ std::optional<std::u16string> FindProfileString(std::u16string_view filePath,
     auto text = ReadIniText(filePath);
     if (!text)
         return std::nullopt;
+    ProfileSection values = ReadProfileSection(*text, section);
+    auto found = values.find(ProfileKey(key));
+    if (found == values.end())
+        return std::nullopt;
+    return std::move(found->second);
+}
+
+std::u16string ProfileKey(std::u16string_view key) {
+    std::u16string lower(Trim(key));
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return lower;
+}
+
+ProfileSection ReadProfileSection(std::u16string_view text, std::u16string_view section) {
+    ProfileSection values;
     section = Trim(section);
-    key = Trim(key);
-    std::u16string_view rest = *text;
+    std::u16string_view rest = text;
     bool inSection = false;
     while (!rest.empty()) {
         size_t end = rest.find(u'\n');
@@ -96,12 +112,11 @@ std::optional<std::u16string> FindProfileString(std::u16string_view filePath,
             continue;
         }
         size_t equals = line.find(u'=');
-        if (!inSection || equals == std::u16string_view::npos ||
-            !EqualsIgnoringCase(Trim(line.substr(0, equals)), key))
-            continue;
-        return Cut(Unquote(Trim(line.substr(equals + 1))));
+        if (inSection && equals != std::u16string_view::npos)
+            values.try_emplace(ProfileKey(line.substr(0, equals)),
+                               Cut(Unquote(Trim(line.substr(equals + 1)))));
     }
-    return std::nullopt;
+    return values;
 }
 
 std::u16string ReadProfileString(std::u16string_view filePath, std::u16string_view section,

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tq {
 
@@ -31,5 +32,13 @@ std::u16string ReadProfileString(std::u16string_view filePath, std::u16string_vi
 // The file's text as UTF-16 after its encoding is recognised; nullopt when
 // it cannot be read.
 std::optional<std::u16string> ReadIniText(std::u16string_view filePath);
+
+// Every key of the section in the INI text with its value as
+// FindProfileString gives it, for lookups without reading the file again.
+// Keys are trimmed and in ASCII lower case (ProfileKey); the first
+// occurrence of a key wins.
+using ProfileSection = std::unordered_map<std::u16string, std::u16string>;
+ProfileSection ReadProfileSection(std::u16string_view text, std::u16string_view section);
+std::u16string ProfileKey(std::u16string_view key);
 
 } // namespace tq

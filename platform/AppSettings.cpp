@@ -5,7 +5,10 @@
 #include "platform/Folders.h"
 #include "platform/Text.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tq {
@@ -37,36 +40,65 @@ std::string Folder(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// The names WriteFileAtomically gives its temporary files: the file's name,
+// a dot and six letters or digits (mkostemp's "XXXXXX").
+bool IsTemporaryOf(std::string_view entry, std::string_view file) {
+    if (entry.size() != file.size() + 7 || !entry.starts_with(file) || entry[file.size()] != '.')
+        return false;
+    for (char c : entry.substr(file.size() + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
 } // namespace
 
 AppSettings::AppSettings() : path_(DefaultFilePath()) {}
 
-AppSettings::AppSettings(std::u16string filePath) : path_(std::move(filePath)) {}
+AppSettings::AppSettings(std::string filePath) : path_(std::move(filePath)) {}
 
-std::u16string AppSettings::DefaultFilePath() {
-    std::u16string config = ConfigFolder();
+std::string AppSettings::DefaultFilePath() {
+    std::string config = ConfigFolder();
     if (config.empty())
         return {};
-    return config + u"/" + Ascii(kAppFileStem) + u"/settings.ini";
+    return config + "/" + std::string(kAppFileStem) + "/settings.ini";
 }
 
 bool AppSettings::Exists() const {
     struct stat st {};
-    return !path_.empty() && ::stat(ToUtf8(path_).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path_.empty() && ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void AppSettings::RemoveStaleTemporaries() const {
+    const std::string folder = Folder(path_);
+    const std::string name = path_.substr(folder.size() + 1);
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        // Only regular files of ours: never follow a link someone put there.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool AppSettings::Create() {
     if (Exists())
         return true;
-    std::string path = ToUtf8(path_);
-    if (path.empty() || !CreateFolderTree(FromUtf8(Folder(path))))
+    const std::string& path = path_;
+    if (path.empty() || !CreateFolderTree(Folder(path)))
         return false;
     std::string header = "# Settings of the " + ToUtf8(kAppTitle) + " application\n";
     return WriteFileAtomically(path, header, 0600);
 }
 
 bool AppSettings::StoreValue(std::string_view name, int32_t value) {
-    std::string path = ToUtf8(path_);
+    const std::string& path = path_;
     auto bytes = ReadFileBytes(path, kMaxFileBytes);
     if (!bytes) // opened without creating: a missing file stays missing
         return false;
@@ -75,6 +107,8 @@ bool AppSettings::StoreValue(std::string_view name, int32_t value) {
     bool replaced = false;
     for (auto& existing : lines) {
         if (!replaced && IsLineOf(existing, name)) {
+            if (existing == line)
+                return true; // unchanged: no rewrite, no flush to disk
             existing = line;
             replaced = true;
         }
@@ -88,7 +122,7 @@ bool AppSettings::StoreValue(std::string_view name, int32_t value) {
 }
 
 int32_t AppSettings::ReadValue(std::string_view name) const {
-    auto bytes = ReadFileBytes(ToUtf8(path_), kMaxFileBytes);
+    auto bytes = ReadFileBytes(path_, kMaxFileBytes);
     if (!bytes)
         return 0;
     for (const auto& line : Lines(*bytes)) {

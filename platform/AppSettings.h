@@ -6,8 +6,10 @@
 // later write opens the file without creating it, so nothing is written when
 // it is gone. A read gives 0 when the file or value is missing, when the
 // value is longer than kMaxValueBytes, or when it holds no leading digits.
-// Every write replaces the file atomically (temporary file, then rename), so
-// a crash never leaves half a file.
+// A write that changes a value replaces the file atomically (temporary file,
+// then rename), so a crash never leaves half a file; a write of the value
+// already stored leaves the file alone. The path stays in the file system's
+// bytes.
 #pragma once
 
 #include <cstddef>
@@ -25,18 +27,22 @@ public:
     // The default file under ConfigFolder().
     AppSettings();
     // A file of the caller's choice (tests).
-    explicit AppSettings(std::u16string filePath);
+    explicit AppSettings(std::string filePath);
 
-    const std::u16string& FilePath() const { return path_; }
-    static std::u16string DefaultFilePath();
+    const std::string& FilePath() const { return path_; }
+    static std::string DefaultFilePath();
 
     // Creates the folder and an empty file when they are missing; true when
     // the file exists at the end.
     [[nodiscard]] bool Create();
     bool Exists() const;
+    // Removes what a run killed between writing and renaming left behind:
+    // our temporary files "settings.ini.XXXXXX" beside the file. Call once
+    // the single-instance lock is held, so no write of ours is under way.
+    void RemoveStaleTemporaries() const;
 
     // Writes the value as "%d" when the file exists; false otherwise or on
-    // a write failure.
+    // a write failure. True without writing when the value is already so.
     bool StoreValue(std::string_view name, int32_t value);
     // The value read with the C library's decimal conversion; 0 when the
     // file or value is missing or too long.
@@ -47,7 +53,7 @@ public:
     int32_t ReadDeviceType() const { return ReadValue("DeviceType"); }
 
 private:
-    std::u16string path_;
+    std::string path_;
 };
 
 } // namespace tq

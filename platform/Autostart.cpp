@@ -12,15 +12,15 @@
 namespace tq {
 
 Autostart::Autostart() {
-    std::u16string config = ConfigFolder();
+    std::string config = ConfigFolder();
     if (!config.empty())
-        path_ = config + u"/autostart/" + Ascii(kAppFileStem) + u".desktop";
+        path_ = config + "/autostart/" + std::string(kAppFileStem) + ".desktop";
 }
 
-Autostart::Autostart(std::u16string entryPath) : path_(std::move(entryPath)) {}
+Autostart::Autostart(std::string entryPath) : path_(std::move(entryPath)) {}
 
 bool Autostart::Exists() const {
-    return !path_.empty() && ReadFileBytes(ToUtf8(path_), 1u << 20).has_value();
+    return !path_.empty() && ReadFileBytes(path_, 1u << 20).has_value();
 }
 
 std::string Autostart::ExecLine(std::u16string_view programPath) {
@@ -45,10 +45,9 @@ std::string Autostart::ExecLine(std::u16string_view programPath) {
 
 bool Autostart::Enable(std::u16string_view programPath) {
     std::string exec = ExecLine(programPath);
-    std::string path = ToUtf8(path_);
+    const std::string& path = path_;
     size_t slash = path.rfind('/');
-    if (exec.empty() || slash == std::string::npos ||
-        !CreateFolderTree(FromUtf8(path.substr(0, slash))))
+    if (exec.empty() || slash == std::string::npos || !CreateFolderTree(path.substr(0, slash)))
         return false;
     std::string entry = "[Desktop Entry]\n"
                         "Type=Application\n"
@@ -63,7 +62,7 @@ bool Autostart::Enable(std::u16string_view programPath) {
 bool Autostart::Disable() {
     if (path_.empty())
         return false;
-    return ::unlink(ToUtf8(path_).c_str()) == 0 || errno == ENOENT;
+    return ::unlink(path_.c_str()) == 0 || errno == ENOENT;
 }
 
 } // namespace tq

@@ -14,9 +14,9 @@ public:
     // The entry under ConfigFolder().
     Autostart();
     // An entry file of the caller's choice (tests).
-    explicit Autostart(std::u16string entryPath);
+    explicit Autostart(std::string entryPath);
 
-    const std::u16string& EntryPath() const { return path_; }
+    const std::string& EntryPath() const { return path_; }
 
     bool Exists() const;
     // Writes the entry (atomically) for the program at programPath, creating
@@ -32,7 +32,7 @@ public:
     static std::string ExecLine(std::u16string_view programPath);
 
 private:
-    std::u16string path_;
+    std::string path_; // the file system's bytes
 };
 
 } // namespace tq

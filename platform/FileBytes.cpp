@@ -44,9 +44,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 } // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, size_t maxBytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened non-blocking: a FIFO in a file's place would block in open
+    // until a writer came. Only a regular file is read, then in blocking
+    // mode.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return std::nullopt;
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)
         return std::nullopt;
@@ -65,6 +71,18 @@ std::optional<std::string> ReadFileBytes(const std::string& path, size_t maxByte
             return std::nullopt;
     }
     return bytes;
+}
+
+int OpenRegularFileForAppend(const std::string& path, unsigned mode) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                 static_cast<mode_t>(mode)));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return -1;
+    return fd.Release();
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {

@@ -13,6 +13,11 @@ namespace tq {
 // or is larger than maxBytes.
 std::optional<std::string> ReadFileBytes(const std::string& path, size_t maxBytes = 16u << 20);
 
+// Opens the file for appending, creating it with the mode when missing;
+// -1 unless it is (or becomes) a regular file. Never blocks on a FIFO.
+// The caller owns the descriptor (close-on-exec).
+[[nodiscard]] int OpenRegularFileForAppend(const std::string& path, unsigned mode = 0600);
+
 // Writes the bytes to a temporary file in the same folder, flushes it to
 // disk and renames it over path, so readers see the old or the new file,
 // never a part. The new file gets the given mode.

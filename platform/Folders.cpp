@@ -53,7 +53,7 @@ bool IsFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ConfigFolderUtf8() {
+std::string ConfigFolderBytes() {
     std::string config = Env("XDG_CONFIG_HOME");
     if (!config.empty() && config.front() == '/')
         return StripTrailingSlashes(config);
@@ -83,7 +83,7 @@ std::string ParseUserDirValue(std::string_view value, const std::string& home) {
 }
 
 std::string DocumentsFromUserDirs(const std::string& home) {
-    std::string config = ConfigFolderUtf8();
+    std::string config = ConfigFolderBytes();
     if (config.empty())
         return {};
     auto bytes = ReadFileBytes(config + "/user-dirs.dirs", 1u << 20);
@@ -96,6 +96,9 @@ std::string DocumentsFromUserDirs(const std::string& home) {
         size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        // A NUL ends the line's value: what follows it would be cut off at
+        // open anyway, so the value must have closed before it.
+        line = line.substr(0, line.find('\0'));
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
             line.remove_prefix(1);
         if (line.rfind(kKey, 0) != 0)
@@ -117,7 +120,7 @@ std::u16string& OverrideFolder() {
     return folder;
 }
 
-std::string ExecutablePathUtf8() {
+std::string ReadExecutablePath() {
     std::string path(PATH_MAX, '\0');
     ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
     if (n <= 0 || static_cast<size_t>(n) >= path.size())
@@ -126,8 +129,15 @@ std::string ExecutablePathUtf8() {
     return path;
 }
 
+// Read once: every text and every skin image asks for the program folder,
+// and the running executable does not move.
+const std::string& ExecutablePathUtf8() {
+    static const std::string path = ReadExecutablePath();
+    return path;
+}
+
 std::string ExecutableFolderUtf8() {
-    std::string path = ExecutablePathUtf8();
+    const std::string& path = ExecutablePathUtf8();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
@@ -140,20 +150,20 @@ bool IsPrivateFolderOfOurs(const std::string& path) {
 
 } // namespace
 
-std::u16string ConfigFolder() {
-    return FromUtf8(ConfigFolderUtf8());
+std::string ConfigFolder() {
+    return ConfigFolderBytes();
 }
 
-std::u16string DocumentsFolder() {
+std::string DocumentsFolder() {
     std::string home = StripTrailingSlashes(HomeFolder());
     std::string documents = DocumentsFromUserDirs(home);
     if (documents.empty() && !home.empty())
         documents = home + "/Documents";
-    return FromUtf8(documents);
+    return documents;
 }
 
-std::u16string DataFolder() {
-    return DocumentsFolder() + u"/" + kAppTitle + u" MouseDbFiles/";
+std::string DataFolder() {
+    return DocumentsFolder() + "/" + ToUtf8(kAppTitle) + " MouseDbFiles/";
 }
 
 std::u16string ExecutablePath() {
@@ -192,7 +202,10 @@ void OverrideProgramFolder(std::u16string_view folder) {
 }
 
 bool CreateFolderTree(std::u16string_view path) {
-    std::string target = ToUtf8(path);
+    return CreateFolderTree(ToUtf8(path));
+}
+
+bool CreateFolderTree(const std::string& target) {
     if (target.empty())
         return false;
     if (IsFolder(target))
@@ -206,19 +219,16 @@ bool CreateFolderTree(std::u16string_view path) {
     return IsFolder(target);
 }
 
-std::u16string RuntimeFolder() {
+std::string RuntimeFolder() {
     std::string runtime = StripTrailingSlashes(Env("XDG_RUNTIME_DIR"));
-    if (!runtime.empty() && runtime.front() == '/') {
-        struct stat st {};
-        if (::stat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
-            return FromUtf8(runtime);
-    }
+    if (!runtime.empty() && runtime.front() == '/' && IsPrivateFolderOfOurs(runtime))
+        return runtime;
     std::string folder = "/tmp/tq2280vx-" + std::to_string(::geteuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     // Someone else may have made it first: use it only when it is ours and
-    // closed to others (never through a symbolic link).
-    return IsPrivateFolderOfOurs(folder) ? FromUtf8(folder) : std::u16string();
+    // closed to others.
+    return IsPrivateFolderOfOurs(folder) ? folder : std::string();
 }
 
 } // namespace tq

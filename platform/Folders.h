@@ -1,5 +1,8 @@
-// The application's folders. Paths are UTF-16 like every other text of the
-// core; folder paths end with '/'.
+// The application's folders. The user's folders (configuration, Documents,
+// data, runtime) stay in the file system's own bytes from where they are
+// read to where they are opened: a name that is not UTF-8 must not turn
+// into another folder. The program folder is UTF-16 text for the language
+// and skin lookups. Folder paths that end with '/' say so.
 #pragma once
 
 #include <string>
@@ -9,15 +12,16 @@ namespace tq {
 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config (no
 // trailing '/'). Empty when neither can be found.
-std::u16string ConfigFolder();
+std::string ConfigFolder();
 
 // The user's Documents folder: XDG_DOCUMENTS_DIR from
-// <config folder>/user-dirs.dirs ("$HOME/..." or an absolute path), else
-// $HOME/Documents. No trailing '/'.
-std::u16string DocumentsFolder();
+// <config folder>/user-dirs.dirs ("$HOME/..." or an absolute path; a NUL
+// ends a line's value, so such a line counts only if its value closed
+// before it), else $HOME/Documents. No trailing '/'.
+std::string DocumentsFolder();
 
 // Documents folder + "/TQ2280VX gaming mouse MouseDbFiles/".
-std::u16string DataFolder();
+std::string DataFolder();
 
 // The folder that holds config.xml, language/ and the skin images, with a
 // trailing '/': the executable's own folder (from /proc/self/exe), or, for
@@ -34,12 +38,14 @@ std::u16string ExecutablePath();
 
 // Creates the folder and every missing parent; true when the folder exists
 // at the end (also when it already did).
+[[nodiscard]] bool CreateFolderTree(const std::string& path);
 [[nodiscard]] bool CreateFolderTree(std::u16string_view path);
 
 // The per-user runtime folder for the lock and the socket, without a
-// trailing '/': $XDG_RUNTIME_DIR when it is a folder owned by us, else
-// /tmp/tq2280vx-<uid>, created with mode 0700 and refused (empty result)
-// unless it is a real folder owned by us and closed to others.
-std::u16string RuntimeFolder();
+// trailing '/': $XDG_RUNTIME_DIR, else /tmp/tq2280vx-<uid> created with mode
+// 0700. Either is taken only when it is a real folder (no symbolic link),
+// owned by us and closed to others (no group or other permission bits):
+// another user must never hold our lock or socket. Empty when neither is.
+std::string RuntimeFolder();
 
 } // namespace tq

@@ -2,14 +2,12 @@
 
 #include "platform/AppTitle.h"
 #include "platform/Folders.h"
-#include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -59,42 +57,6 @@ bool PeerIsUs(int fd) {
            peer.uid == ::geteuid();
 }
 
-// Reads until the peer closes, the time is up or the limits are reached.
-std::vector<InstanceMessage> ReadMessages(int fd, int timeoutMs) {
-    using Steady = std::chrono::steady_clock;
-    const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
-    std::vector<InstanceMessage> messages;
-    std::string line;
-    bool lineTooLong = false;
-    while (messages.size() < SingleInstance::kMaxMessages) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
-        pollfd waitFor{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&waitFor, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        char buffer[256];
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
-            break;
-        for (ssize_t i = 0; i < n && messages.size() < SingleInstance::kMaxMessages; ++i) {
-            if (buffer[i] != '\n') {
-                // An over-long line is dropped whole, up to its end.
-                lineTooLong = lineTooLong || line.size() >= SingleInstance::kMaxLineLength;
-                if (!lineTooLong)
-                    line += buffer[i];
-                continue;
-            }
-            if (!lineTooLong)
-                if (auto message = ParseInstanceMessage(line))
-                    messages.push_back(*message);
-            line.clear();
-            lineTooLong = false;
-        }
-    }
-    return messages;
-}
-
 } // namespace
 
 std::string FormatInstanceMessage(const InstanceMessage& message) {
@@ -115,81 +77,204 @@ std::optional<InstanceMessage> ParseInstanceMessage(std::string_view line) {
     return message;
 }
 
-SingleInstance::SingleInstance() : folder_(RuntimeFolder()) {}
+SingleInstance::SingleInstance() : SingleInstance(RuntimeFolder()) {}
 
-SingleInstance::SingleInstance(std::u16string runtimeFolder) : folder_(std::move(runtimeFolder)) {}
+SingleInstance::SingleInstance(std::string runtimeFolder, Clock& clock)
+    : folder_(std::move(runtimeFolder)), clock_(clock) {}
 
 SingleInstance::~SingleInstance() {
+    for (const Connection& connection : connections_)
+        ::close(connection.fd);
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         // Still under our lock, so the socket file is ours to remove.
-        ::unlink(ToUtf8(SocketPath()).c_str());
+        ::unlink(SocketPath().c_str());
     }
     if (lockFd_ >= 0)
         ::close(lockFd_);
 }
 
-std::u16string SingleInstance::LockPath() const {
-    return folder_ + u"/" + Ascii(kAppFileStem) + u".lock";
+std::string SingleInstance::LockPath() const {
+    return folder_ + "/" + kAppFileStem + ".lock";
 }
 
-std::u16string SingleInstance::SocketPath() const {
-    return folder_ + u"/" + Ascii(kAppFileStem) + u".sock";
+std::string SingleInstance::SocketPath() const {
+    return folder_ + "/" + kAppFileStem + ".sock";
+}
+
+SingleInstance::Role SingleInstance::Refuse(std::string problem) {
+    problem_ = std::move(problem);
+    return role_ = Role::Unavailable;
 }
 
 SingleInstance::Role SingleInstance::Acquire() {
-    if (AcquireLock() == Role::Primary)
-        Listen(); // without a socket we still run, only unreachable
+    if (lockFd_ >= 0 || AcquireLock() != Role::Primary)
+        return role_;
+    if (!Listen()) {
+        // Unreachable, a later start would run a second window beside us.
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return role_ = Role::Unavailable;
+    }
     return role_;
 }
 
 SingleInstance::Role SingleInstance::AcquireLock() {
-    if (folder_.empty() || lockFd_ >= 0)
+    if (lockFd_ >= 0)
         return role_;
-    int fd = ::open(ToUtf8(LockPath()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (folder_.empty())
+        return Refuse("no private runtime folder: $XDG_RUNTIME_DIR is not a folder of ours "
+                      "closed to others, and /tmp/tq2280vx-" +
+                      std::to_string(::geteuid()) + " cannot be made one");
+    const std::string lockPath = LockPath();
+    // Non-blocking open: a FIFO in the lock's place must not hang the start.
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
-        return role_ = Role::Unavailable;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        bool taken = errno == EWOULDBLOCK;
+        return Refuse("cannot open the lock file " + lockPath + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
-        return role_ = taken ? Role::Secondary : Role::Unavailable;
+        return Refuse("the lock file " + lockPath + " is not a regular file of ours");
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return role_ = Role::Secondary;
+        return Refuse("cannot lock " + lockPath + ": " + std::strerror(error));
     }
     lockFd_ = fd;
     return role_ = Role::Primary;
 }
 
 bool SingleInstance::Listen() {
-    std::string path = ToUtf8(SocketPath());
+    const std::string path = SocketPath();
     sockaddr_un address;
-    if (!MakeAddress(path, address))
+    if (!MakeAddress(path, address)) {
+        problem_ = "the socket path " + path + " is too long for a Unix-domain socket";
         return false;
+    }
     // Whatever a crashed run left there: we hold the lock, so nobody else
     // listens on it.
-    ::unlink(path.c_str());
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        problem_ = "cannot remove " + path + ": " + std::strerror(errno);
         return false;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
-        ::close(fd);
+    }
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        problem_ = "cannot listen on " + path + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     listenFd_ = fd;
     return true;
 }
 
-std::vector<InstanceMessage> SingleInstance::AcceptMessages(int timeoutMs) {
+std::vector<int> SingleInstance::AcceptPending() {
+    std::vector<int> accepted;
     if (listenFd_ < 0)
-        return {};
-    Socket peer(::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    if (peer.Get() < 0 || !PeerIsUs(peer.Get()))
-        return {};
-    return ReadMessages(peer.Get(), timeoutMs);
+        return accepted;
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            break; // EAGAIN: nothing more pending
+        }
+        if (!PeerIsUs(fd) || connections_.size() >= kMaxConnections) {
+            ::close(fd);
+            continue;
+        }
+        Connection connection;
+        connection.fd = fd;
+        connection.deadlineMs = clock_.NowMs() + kConnectionDeadlineMs;
+        connections_.push_back(std::move(connection));
+        accepted.push_back(fd);
+    }
+    return accepted;
+}
+
+void SingleInstance::Close(size_t index) {
+    ::close(connections_[index].fd);
+    connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+SingleInstance::Received SingleInstance::ReadFrom(int fd) {
+    Received received;
+    size_t index = 0;
+    while (index < connections_.size() && connections_[index].fd != fd)
+        ++index;
+    if (index == connections_.size()) {
+        received.closed = true;
+        return received;
+    }
+    Connection& c = connections_[index];
+    // All a connection may carry: its lines at their longest.
+    constexpr size_t kMaxBytes = kMaxLines * (kMaxLineLength + 1);
+    bool ended = false;
+    while (!ended && c.lines < kMaxLines) {
+        char buffer[256];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break; // the rest comes later
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        c.bytes += static_cast<size_t>(n);
+        for (ssize_t i = 0; i < n && c.lines < kMaxLines; ++i) {
+            if (buffer[i] != '\n') {
+                // An over-long line is dropped whole, up to its end.
+                c.lineTooLong = c.lineTooLong || c.line.size() >= kMaxLineLength;
+                if (!c.lineTooLong)
+                    c.line += buffer[i];
+                continue;
+            }
+            ++c.lines;
+            if (!c.lineTooLong)
+                if (auto message = ParseInstanceMessage(c.line))
+                    received.messages.push_back(*message);
+            c.line.clear();
+            c.lineTooLong = false;
+        }
+        ended = c.bytes > kMaxBytes;
+    }
+    if (ended || c.lines >= kMaxLines) {
+        Close(index);
+        received.closed = true;
+    }
+    return received;
+}
+
+std::vector<int> SingleInstance::DropExpired() {
+    std::vector<int> dropped;
+    const uint64_t now = clock_.NowMs();
+    for (size_t i = connections_.size(); i-- > 0;) {
+        if (connections_[i].deadlineMs <= now) {
+            dropped.push_back(connections_[i].fd);
+            Close(i);
+        }
+    }
+    return dropped;
+}
+
+std::optional<uint64_t> SingleInstance::NextDeadlineInMs() const {
+    if (connections_.empty())
+        return std::nullopt;
+    uint64_t earliest = UINT64_MAX;
+    for (const Connection& c : connections_)
+        earliest = std::min(earliest, c.deadlineMs);
+    const uint64_t now = clock_.NowMs();
+    return earliest > now ? earliest - now : 0;
 }
 
 bool SingleInstance::Send(const std::vector<InstanceMessage>& messages) const {
     sockaddr_un address;
-    if (!MakeAddress(ToUtf8(SocketPath()), address))
+    if (!MakeAddress(SocketPath(), address))
         return false;
     Socket fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.Get() < 0)

@@ -5,15 +5,23 @@
 // socket <runtime folder>/tq2280vx-gaming-mouse.sock. A later start finds the
 // lock taken, connects, sends its request and exits with 0. The lock dies
 // with its process, so a crashed run never blocks a new one; the socket file
-// it left behind is removed by whoever holds the lock next.
+// it left behind is removed by whoever holds the lock next. The runtime
+// folder must be ours and closed to others (RuntimeFolder()); without such a
+// folder, a lock or a socket there is no safe single copy, and the caller
+// must refuse to run rather than start a second window on the same data.
 //
 // Wire format: one line of ASCII text per message,
 // "<message> <wParam> <lParam>\n" in decimal, the private window messages of
 // the main window. The request to come forward is message 1690 with lParam
 // 513 (kComeForward), the same as a click on a notification icon. Only peers
-// of our own user id are heard; malformed lines are skipped, a connection
-// carries at most kMaxMessages messages of at most kMaxLineLength characters.
+// of our own user id are heard. Connections are read without waiting: bytes
+// are gathered as they come and each line is handed out when complete; a
+// connection ends after kMaxLines lines of any kind (malformed or over-long
+// ones count too) or kConnectionDeadlineMs after it was accepted, so a slow
+// or silent peer never holds the window up.
 #pragma once
+
+#include "platform/Clock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,18 +50,21 @@ std::optional<InstanceMessage> ParseInstanceMessage(std::string_view line);
 class SingleInstance {
 public:
     static constexpr size_t kMaxLineLength = 64;
-    static constexpr size_t kMaxMessages = 16;
+    static constexpr size_t kMaxLines = 16;
+    static constexpr uint64_t kConnectionDeadlineMs = 250;
+    // Connections read at the same time; more are closed at once.
+    static constexpr size_t kMaxConnections = 16;
 
     enum class Role {
         Primary,    // we hold the lock and listen
         Secondary,  // another instance holds the lock
-        Unavailable // no usable runtime folder or lock file: run alone
+        Unavailable // no safe runtime folder, lock or socket: see Problem()
     };
 
-    // The default runtime folder (RuntimeFolder()).
+    // The default runtime folder (RuntimeFolder()) and the system clock.
     SingleInstance();
-    // A folder of the caller's choice (tests).
-    explicit SingleInstance(std::u16string runtimeFolder);
+    // A folder (file-system bytes) and a clock of the caller's choice.
+    explicit SingleInstance(std::string runtimeFolder, Clock& clock = SystemClock::Instance());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -64,30 +75,60 @@ public:
     // window, and that no later start should talk to. Call once.
     [[nodiscard]] Role AcquireLock();
     Role CurrentRole() const { return role_; }
+    // What went wrong when the role is Unavailable, for standard error.
+    const std::string& Problem() const { return problem_; }
 
     // The listening socket (non-blocking) for the event loop to watch for
-    // readability; -1 unless Primary with a socket.
+    // readability; -1 unless Primary.
     int ListenFd() const { return listenFd_; }
 
-    // Accepts one pending connection and returns its messages in order:
-    // empty when none is pending, the peer is of another user, or it sent
-    // nothing valid. Waits at most timeoutMs for the peer's lines.
-    std::vector<InstanceMessage> AcceptMessages(int timeoutMs = 250);
+    // Accepts every pending connection without waiting and returns the new
+    // connections' descriptors for the event loop to watch. Peers of another
+    // user, and connections beyond kMaxConnections, are closed at once.
+    std::vector<int> AcceptPending();
+
+    struct Received {
+        std::vector<InstanceMessage> messages; // of the lines completed now
+        bool closed = false;                   // the connection is gone
+    };
+    // Reads what the connection has sent so far, without waiting. The
+    // connection is closed (and its descriptor with it) when the peer has
+    // ended, kMaxLines lines were read, or the descriptor is not one of ours.
+    Received ReadFrom(int fd);
+    // Closes the connections whose deadline has passed; their descriptors.
+    std::vector<int> DropExpired();
+    // Milliseconds until the earliest deadline; nullopt without connections.
+    std::optional<uint64_t> NextDeadlineInMs() const;
+    size_t OpenConnections() const { return connections_.size(); }
 
     // As a later start: connects to the running instance and sends the
     // messages; false when nobody listens or the write fails.
     bool Send(const std::vector<InstanceMessage>& messages) const;
 
-    std::u16string LockPath() const;
-    std::u16string SocketPath() const;
+    std::string LockPath() const;
+    std::string SocketPath() const;
 
 private:
-    bool Listen();
+    struct Connection {
+        int fd = -1;
+        uint64_t deadlineMs = 0;
+        std::string line;
+        bool lineTooLong = false;
+        size_t lines = 0;
+        size_t bytes = 0;
+    };
 
-    std::u16string folder_;
+    Role Refuse(std::string problem);
+    bool Listen();
+    void Close(size_t index);
+
+    std::string folder_;
+    Clock& clock_;
     Role role_ = Role::Unavailable;
+    std::string problem_;
     int lockFd_ = -1;
     int listenFd_ = -1;
+    std::vector<Connection> connections_;
 };
 
 } // namespace tq

@@ -4,6 +4,7 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kOpenOrCreate = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-
-bool IsSeparator(char16_t c) {
-    return c == u'/' || c == static_cast<char16_t>(std::filesystem::path::preferred_separator);
-}
 
 // The device attribute comes from the catalogue file; it names a file, so a
 // text that would lead out of the db folder is refused.
@@ -29,16 +26,15 @@ bool IsPlainFileNamePart(std::u16string_view text) {
     return text != u".." && text != u".";
 }
 
-std::u16string DatabaseFile(std::u16string_view dataFolder, std::u16string_view deviceAttr) {
-    const auto separator = static_cast<char16_t>(std::filesystem::path::preferred_separator);
-    std::u16string path(dataFolder);
-    if (!path.empty() && !IsSeparator(path.back())) {
-        path += separator;
+// The folder stays in the system's bytes; only the attribute is text.
+std::string DatabaseFile(std::string_view dataFolder, std::u16string_view deviceAttr) {
+    std::string path(dataFolder);
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
     }
-    path += u"db";
-    path += separator;
-    path += deviceAttr;
-    path += u"_data_kvp.db";
+    path += "db/";
+    path += ToUtf8(deviceAttr);
+    path += "_data_kvp.db";
     return path;
 }
 
@@ -56,25 +52,45 @@ DataStore::~DataStore() {
 }
 
 bool DataStore::OpenStore(std::u16string_view dataFolder, std::u16string_view deviceAttr) {
+    return OpenStore(ToUtf8(dataFolder), deviceAttr);
+}
+
+bool DataStore::OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr) {
     // Taken although only the window thread opens: the worker may already
     // be running statements on the connection.
     Lock lock(mutex_);
+    openStatus_ = {};
     if (!IsPlainFileNamePart(deviceAttr)) {
         path_.clear();
+        SetProblem(StoreProblem::CannotOpen, "the device name is not a file name");
         opened_ = false;
         return false;
     }
-    const std::u16string path = DatabaseFile(dataFolder, deviceAttr);
-    path_ = ToUtf8(path);
+    path_ = DatabaseFile(dataFolder, deviceAttr);
     std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::path(path_), error);
     bool result = false;
-    if (std::filesystem::exists(std::filesystem::path(path), error)) {
-        result = db_.IsOpen() || db_.Open(path_, kOpenExisting);
+    if (exists && db_.IsOpen()) {
+        result = true; // the factory reset keeps its connection
     } else {
-        result = CreateSchema();
+        result = OpenFile(path_, exists);
     }
+    failuresAfterOpen_ = db_.FailureCount();
     opened_ = result;
     return result;
+}
+
+bool DataStore::OpenFile(const std::string& path, bool exists) {
+    if (!db_.Open(path, exists ? kOpenExisting : kOpenOrCreate)) {
+        SetProblem(StoreProblem::CannotOpen, db_.ErrorMessage());
+        return false;
+    }
+    return EnsureSchema();
+}
+
+void DataStore::SetProblem(StoreProblem problem, std::string detail) {
+    openStatus_.problem = problem;
+    openStatus_.detail = std::move(detail);
 }
 
 bool DataStore::ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr) {
@@ -95,19 +111,83 @@ bool DataStore::CloseStore() {
     return true;
 }
 
-bool DataStore::CreateSchema() {
-    Lock lock(mutex_);
-    if (db_.IsOpen()) {
-        return true;
+namespace {
+
+// Our tables in the file, or the result code of the failed look.
+int ListTables(SQLiteDB& db, std::vector<std::string>& tables) {
+    SQLiteStatement statement;
+    int result = db.Prepare(statement, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (result != SQLITE_OK) {
+        return result;
     }
-    if (!db_.Open(path_, kOpenOrCreate)) {
+    while ((result = statement.Step()) == SQLITE_ROW) {
+        const char* name = statement.ColumnText(0);
+        // SQLite's own tables (the AUTOINCREMENT counters) say nothing.
+        if (name != nullptr && std::string_view(name).substr(0, 7) != "sqlite_") {
+            tables.emplace_back(name);
+        }
+    }
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+std::string MissingTables(const std::vector<std::string>& present) {
+    std::string missing;
+    for (const std::string& table : SchemaTables()) {
+        if (std::find(present.begin(), present.end(), table) == present.end()) {
+            missing += (missing.empty() ? "" : ", ") + table;
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
+// All under the file's write lock, so a second copy starting on the same new
+// file waits and then finds the tables. The schema is one transaction: a
+// start killed (or out of disk) half way leaves a file without tables, which
+// the next start treats as new.
+bool DataStore::EnsureSchema() {
+    SQLiteWriteTransaction transaction(db_);
+    std::vector<std::string> tables;
+    const int looked = ListTables(db_, tables);
+    if (looked != SQLITE_OK) {
+        const int primary = looked & 0xFF;
+        SetProblem(primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT
+                       ? StoreProblem::NotADatabase
+                       : StoreProblem::CannotOpen,
+                   db_.ErrorMessage());
+        transaction.Abandon();
+        (void)db_.Close();
         return false;
     }
-    int combined = SQLITE_OK;
-    for (const std::string& statement : SchemaStatements()) {
-        combined |= db_.Execute(statement.c_str());
+    const std::string missing = MissingTables(tables);
+    if (!tables.empty() && !missing.empty()) {
+        // Not ours, or not all of ours: using it would fail quietly for good.
+        SetProblem(StoreProblem::PartialSchema, missing);
+        transaction.Abandon();
+        (void)db_.Close();
+        return false;
     }
-    return combined == SQLITE_OK;
+    if (db_.IsReadOnly()) {
+        SetProblem(StoreProblem::ReadOnly, db_.ErrorMessage());
+        return false; // still read: the pages show what the file holds
+    }
+    if (!transaction.Began()) {
+        SetProblem(StoreProblem::WriteFailed, db_.LastFailure().message);
+        return false;
+    }
+    if (!missing.empty()) {
+        for (const std::string& statement : SchemaStatements()) {
+            (void)db_.Execute(statement.c_str());
+        }
+    }
+    if (!transaction.Finish()) {
+        SetProblem(StoreProblem::WriteFailed, db_.LastFailure().message);
+        (void)db_.Close();
+        return false;
+    }
+    db_.UseWriteAheadLog(); // the file is ours now
+    return true;
 }
 
 bool DataStore::RunInTransaction(const std::function<bool()>& work) {
@@ -125,6 +205,9 @@ bool DataStore::RunInTransaction(const std::function<bool()>& work) {
 
 void DataStore::ClearAll() {
     Lock lock(mutex_);
+    // One transaction: a kill half way must not keep the row counters while
+    // the profiles are gone, or the next ones would be numbered 6 to 10.
+    SQLiteWriteTransaction transaction(db_);
     for (const std::string& sql : ClearStatements()) {
         SQLiteStatement statement;
         if (db_.Prepare(statement, sql.c_str()) == SQLITE_OK) {
@@ -132,6 +215,19 @@ void DataStore::ClearAll() {
         }
     }
 }
+
+StoreStatus DataStore::Status() const {
+    Lock lock(mutex_);
+    StoreStatus status = openStatus_;
+    status.path = path_;
+    if (status.problem == StoreProblem::None && db_.FailureCount() > failuresAfterOpen_) {
+        status.problem = StoreProblem::WriteFailed;
+        status.detail = db_.LastFailure().message;
+    }
+    return status;
+}
+
+DataStore::Batch::Batch(DataStore& store) : lock_(store.mutex_), transaction_(store.db_) {}
 
 std::string DataStore::DatabasePath() const {
     Lock lock(mutex_);

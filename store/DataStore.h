@@ -31,6 +31,23 @@ struct ProfileChoices {
     int32_t current = 0;
 };
 
+// Why the store cannot be used as it should. The window tells the user,
+// with the file's path and the reason.
+enum class StoreProblem {
+    None,
+    CannotOpen,    // no file can be opened or made there (missing folder, a directory...)
+    NotADatabase,  // the file is not an SQLite database, or is damaged
+    PartialSchema, // some of the tables but not all: made by something else
+    ReadOnly,      // readable, but every change is refused
+    WriteFailed,   // a statement failed since the open (a full disk, a lock held too long)
+};
+
+struct StoreStatus {
+    StoreProblem problem = StoreProblem::None;
+    std::string path;   // the database file, in the system's bytes
+    std::string detail; // SQLite's message, or the tables that are missing
+};
+
 class DataStore {
 public:
     // The process-wide store the application uses, made on first use.
@@ -45,9 +62,16 @@ public:
     // --- whole database ---
 
     // Opens <dataFolder>db/<deviceAttr>_data_kvp.db (a separator is put after
-    // dataFolder when it lacks one). An existing file is opened as it is; a
-    // missing one is created with the schema. Never creates folders.
+    // dataFolder when it lacks one). A missing file, or one without any
+    // table (a first start that was cut short), gets the whole schema in one
+    // transaction; a file with every table is used as it is. A file with
+    // only some of the tables, or that is not a database, is left alone and
+    // not used. False, with Status() saying why, when the store cannot be
+    // written. Never creates folders.
     bool OpenStore(std::u16string_view dataFolder, std::u16string_view deviceAttr);
+    // The same with the data folder in the file system's own bytes, as the
+    // system gave it (not necessarily UTF-8).
+    bool OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr);
     // OpenStore (keeping an open connection), then ClearAll.
     bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
     // Closes the connection when the last open succeeded.
@@ -57,6 +81,9 @@ public:
     void ClearAll();
 
     [[nodiscard]] bool IsOpened() const { return opened_.load(); }
+    // What is wrong with the store: the problem of the last open, or else the
+    // first statement that failed after it.
+    [[nodiscard]] StoreStatus Status() const;
 
     // Runs work under the lock as one savepoint: its writes are kept when it
     // returns true and the savepoint is released, and all undone when it
@@ -131,6 +158,10 @@ public:
     void AddMacroEvents(const std::vector<MacroEvent>& events);
     // Sorted by record_index.
     [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
+    // The steps of the first macroCount macros in store order, in one query
+    // and one pass over the step table: by macro_id, then record_index
+    // (equal indexes in the order they were stored).
+    [[nodiscard]] int ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list);
     bool DeleteMacroEvents(int32_t macro_id);
     // DeleteMacroEvents and AddMacroEvents as one: under one hold of the
     // lock and in one transaction, so the worker never uploads the macro
@@ -146,16 +177,39 @@ public:
     [[nodiscard]] bool GetLight(int32_t profile, int32_t mode, LightSetting& light);
     [[nodiscard]] int ListLights(int32_t profile, std::vector<LightSetting>& list);
 
+    // Several operations as one: the store's lock is held and the file's
+    // write lock taken for its whole life, and its statements are committed
+    // together when all of them went through, else rolled back. Keep device
+    // I/O outside it: the other thread waits for the lock meanwhile.
+    class Batch {
+    public:
+        explicit Batch(DataStore& store);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch() = default;
+        // True when everything was committed.
+        bool Finish() { return transaction_.Finish(); }
+
+    private:
+        std::lock_guard<std::recursive_mutex> lock_;
+        SQLiteWriteTransaction transaction_;
+    };
+
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
-    bool CreateSchema();
+    bool OpenFile(const std::string& path, bool exists);
+    // Creates the schema in a file without tables; checks an existing one.
+    bool EnsureSchema();
+    void SetProblem(StoreProblem problem, std::string detail);
     void EnsureDefaultProfiles();
 
     SQLiteDB db_;
     mutable std::recursive_mutex mutex_;
     std::string path_;
     std::atomic<bool> opened_{false};
+    StoreStatus openStatus_;
+    uint64_t failuresAfterOpen_ = 0;
 };
 
 } // namespace tq

@@ -211,6 +211,21 @@ int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) 
     return static_cast<int>(list.size());
 }
 
+int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list) {
+    list.clear();
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    // The step table has no index on macro_id: IN over the chosen macros is
+    // one scan, where a query per macro would be one scan each.
+    db_.Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id IN (SELECT macro_id FROM "
+                           "t_macro_data LIMIT ?) ORDER BY macro_id, record_index, record_id");
+    statement.BindInt(1, macroCount);
+    while (statement.Step() == SQLITE_ROW) {
+        list.push_back(ReadEvent(statement));
+    }
+    return static_cast<int>(list.size());
+}
+
 bool DataStore::DeleteMacroEvents(int32_t macro_id) {
     Lock lock(mutex_);
     SQLiteStatement statement;

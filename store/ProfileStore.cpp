@@ -69,17 +69,22 @@ int32_t DataStore::GetActiveProfile() {
     return statement.Step() == SQLITE_ROW ? statement.ColumnInt(0) : 0;
 }
 
-// Held under the lock and in one transaction: two threads refreshing an
-// empty store at once would otherwise both create five profiles (numbers 6
-// to 10 mean nothing to the mouse), and a crash half way through would leave
-// a partial set that is never completed.
+// Held under the lock and in one write transaction taken before the check:
+// two threads, or two copies of the program, refreshing an empty store at
+// once would otherwise both create five profiles (numbers 6 to 10 mean
+// nothing to the mouse), and a crash half way through would leave a
+// partial set that is never completed. Without the write lock nothing is
+// made, so a busy file never gets a profile 0.
 void DataStore::EnsureDefaultProfiles() {
     Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began()) {
+        return;
+    }
     std::vector<ProfileRecord> existing;
     if (ListProfiles(existing) >= 1) {
         return;
     }
-    SQLiteAutoTransaction transaction(&db_);
     ProfileRecord record;
     for (const int32_t name : kDefaultProfileNames) {
         record.name = Format(u"%d", name);

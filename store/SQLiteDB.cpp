@@ -3,7 +3,9 @@
 #include "platform/Text.h"
 
 #include <climits>
+#include <cstring>
 #include <sqlite3.h>
+#include <utility>
 
 namespace tq {
 
@@ -20,15 +22,17 @@ SQLiteDB::~SQLiteDB() {
 bool SQLiteDB::Open(const std::string& utf8Path, int flags) {
     if (db_ != nullptr) {
         sqlite3_interrupt(db_);
-        if (sqlite3_close(db_) == SQLITE_OK) {
-            db_ = nullptr;
-        }
+        (void)Close();
     }
+    openError_.clear();
     if (utf8Path.empty()) {
+        openError_ = sqlite3_errstr(SQLITE_MISUSE);
         return false;
     }
     sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(utf8Path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+    const int result = sqlite3_open_v2(utf8Path.c_str(), &handle, flags, nullptr);
+    if (result != SQLITE_OK) {
+        openError_ = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
         if (handle != nullptr && sqlite3_close(handle) != SQLITE_OK) {
             // A handle that will not close is kept, as a failed Close does.
             db_ = handle;
@@ -36,29 +40,51 @@ bool SQLiteDB::Open(const std::string& utf8Path, int flags) {
         return false;
     }
     db_ = handle;
-    ApplyDurability();
+    failures_ = 0;
+    lastFailure_ = {};
+    // Two copies of the program on one file (or a tool reading it) wait for
+    // each other's short transactions instead of failing at once.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // A connection setting only; the file is not touched. A failed pragma
+    // leaves SQLite's safe default (FULL).
+    (void)Execute("PRAGMA synchronous = NORMAL; ");
+    failures_ = 0;
     return true;
 }
 
 // WAL with synchronous=NORMAL: a killed program loses no commit and a power
 // cut cannot corrupt the file, at the cost of OFF. Where WAL is refused (no
-// shared memory on the file system, a file that is not a database) the
-// rollback journal stays, still with NORMAL. Results are ignored: a failed
-// pragma leaves SQLite's safe defaults.
-void SQLiteDB::ApplyDurability() {
-    Execute("PRAGMA journal_mode = WAL; ");
-    Execute("PRAGMA synchronous = NORMAL; ");
+// shared memory on the file system) the rollback journal stays, still with
+// NORMAL.
+void SQLiteDB::UseWriteAheadLog() {
+    const uint64_t failures = failures_;
+    (void)Execute("PRAGMA journal_mode = WAL; ");
+    failures_ = failures; // a refusal is not a failed write
 }
 
 bool SQLiteDB::Close() {
     if (db_ == nullptr) {
         return true;
     }
+    FinalizeKept();
     if (sqlite3_close(db_) != SQLITE_OK) {
         return false;
     }
     db_ = nullptr;
     return true;
+}
+
+// Kept statements not in use; one still handed out stays, and the close
+// then fails as it would with any live statement.
+void SQLiteDB::FinalizeKept() {
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (it->second.inUse) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->second.stmt);
+        it = kept_.erase(it);
+    }
 }
 
 int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql) {
@@ -72,7 +98,35 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql) {
     if (length > static_cast<size_t>(INT_MAX)) {
         return SQLITE_TOOBIG;
     }
-    return sqlite3_prepare_v2(db_, sql, static_cast<int>(length), &statement.stmt_, nullptr);
+    statement.db_ = this;
+    auto found = kept_.find(sql);
+    if (found != kept_.end() && std::strcmp(sqlite3_sql(found->second.stmt), sql) != 0 &&
+        !found->second.inUse) {
+        sqlite3_finalize(found->second.stmt); // another text at the same address
+        kept_.erase(found);
+        found = kept_.end();
+    }
+    if (found != kept_.end() && !found->second.inUse) {
+        found->second.inUse = true;
+        statement.stmt_ = found->second.stmt;
+        statement.inUse_ = &found->second.inUse;
+        return SQLITE_OK;
+    }
+    const int result =
+        sqlite3_prepare_v2(db_, sql, static_cast<int>(length), &statement.stmt_, nullptr);
+    // A text already handed out (an operation calling itself) gets a handle
+    // of its own; so does one that prepared to nothing.
+    if (result == SQLITE_OK && statement.stmt_ != nullptr && found == kept_.end()) {
+        Kept& kept = kept_[sql];
+        kept = {statement.stmt_, true};
+        statement.inUse_ = &kept.inUse;
+    }
+    return result;
+}
+
+void SQLiteDB::NoteFailure(int code) {
+    ++failures_;
+    lastFailure_ = {code, db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
 }
 
 int SQLiteDB::Execute(const char* sql, int (*callback)(void*, int, char**, char**),
@@ -80,7 +134,11 @@ int SQLiteDB::Execute(const char* sql, int (*callback)(void*, int, char**, char*
     if (db_ == nullptr || sql == nullptr) {
         return SQLITE_MISUSE;
     }
-    return sqlite3_exec(db_, sql, callback, argument, nullptr);
+    const int result = sqlite3_exec(db_, sql, callback, argument, nullptr);
+    if (result != SQLITE_OK) {
+        NoteFailure(result);
+    }
+    return result;
 }
 
 int64_t SQLiteDB::LastInsertId() const {
@@ -94,6 +152,18 @@ std::string SQLiteDB::JournalMode() {
     }
     const char* mode = statement.ColumnText(0);
     return mode == nullptr ? std::string() : std::string(mode);
+}
+
+bool SQLiteDB::InTransaction() const {
+    return db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
+}
+
+bool SQLiteDB::IsReadOnly() const {
+    return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
+}
+
+std::string SQLiteDB::ErrorMessage() const {
+    return db_ != nullptr ? sqlite3_errmsg(db_) : openError_;
 }
 
 int SQLiteDB::SynchronousLevel() {
@@ -114,11 +184,19 @@ bool SQLiteStatement::Finalize() {
     if (stmt_ == nullptr) {
         return true;
     }
+    sqlite3_stmt* stmt = std::exchange(stmt_, nullptr);
+    db_ = nullptr;
+    if (inUse_ != nullptr) {
+        // Reset ends the read a half-stepped query holds; its code only
+        // repeats the last step's.
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        *std::exchange(inUse_, nullptr) = false;
+        return true;
+    }
     // sqlite3_finalize frees the statement whatever it returns; its code
     // only repeats the error of the last step.
-    const int result = sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
-    return result == SQLITE_OK;
+    return sqlite3_finalize(stmt) == SQLITE_OK;
 }
 
 int SQLiteStatement::BindInt(int index, int32_t value) {
@@ -139,7 +217,14 @@ int SQLiteStatement::BindText(int index, std::string_view utf8) {
 }
 
 int SQLiteStatement::Step() {
-    return stmt_ == nullptr ? SQLITE_MISUSE : sqlite3_step(stmt_);
+    if (stmt_ == nullptr) {
+        return SQLITE_MISUSE;
+    }
+    const int result = sqlite3_step(stmt_);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        db_->NoteFailure(result);
+    }
+    return result;
 }
 
 int32_t SQLiteStatement::ColumnInt(int column) {
@@ -167,10 +252,7 @@ std::u16string SQLiteStatement::ColumnString(int column) {
 
 SQLiteAutoTransaction::SQLiteAutoTransaction(SQLiteDB* db) : db_(db) {
     if (db_ != nullptr) {
-        if (db_->IsOpen()) {
-            db_->Execute("BEGIN");
-        }
-        active_ = true;
+        (void)Begin();
     }
 }
 
@@ -185,12 +267,64 @@ bool SQLiteAutoTransaction::Begin() {
         return false;
     }
     active_ = true;
-    return db_->Execute("BEGIN") == SQLITE_OK;
+    joined_ = db_->InTransaction();
+    return joined_ || db_->Execute("BEGIN") == SQLITE_OK;
 }
 
 bool SQLiteAutoTransaction::Commit() {
     active_ = false;
+    if (std::exchange(joined_, false)) {
+        return true; // the outer transaction ends it
+    }
     return db_ != nullptr && db_->Execute("END") == SQLITE_OK;
+}
+
+// --- SQLiteWriteTransaction ---
+
+SQLiteWriteTransaction::SQLiteWriteTransaction(SQLiteDB& db) : db_(db) {
+    failuresAtBegin_ = db_.FailureCount();
+    if (db_.InTransaction()) {
+        joined_ = true;
+        return;
+    }
+    began_ = db_.IsOpen() && db_.Execute("BEGIN IMMEDIATE") == SQLITE_OK;
+    failuresAtBegin_ = db_.FailureCount();
+}
+
+SQLiteWriteTransaction::~SQLiteWriteTransaction() {
+    (void)Finish();
+}
+
+bool SQLiteWriteTransaction::Finish() {
+    if (std::exchange(finished_, true)) {
+        return false;
+    }
+    const bool clean = db_.FailureCount() == failuresAtBegin_;
+    if (joined_) {
+        return clean;
+    }
+    if (!began_) {
+        return false;
+    }
+    if (!clean) {
+        (void)db_.Execute("ROLLBACK");
+        return false;
+    }
+    // A failed COMMIT (a full disk) leaves the transaction open: undo it.
+    if (db_.Execute("COMMIT") != SQLITE_OK) {
+        if (db_.InTransaction()) {
+            (void)db_.Execute("ROLLBACK");
+        }
+        return false;
+    }
+    return true;
+}
+
+void SQLiteWriteTransaction::Abandon() {
+    if (std::exchange(finished_, true) || !began_) {
+        return;
+    }
+    (void)db_.Execute("ROLLBACK");
 }
 
 } // namespace tq

@@ -27,6 +27,14 @@ const std::vector<std::string>& SchemaStatements() {
     return statements;
 }
 
+const std::vector<std::string>& SchemaTables() {
+    static const std::vector<std::string> tables = {
+        "t_configdata", "t_profile_data", "t_key_macro_data", "t_key_otherdata",
+        "t_macro_data", "t_macrorecord",  "t_light_data",     "t_key_light_data",
+    };
+    return tables;
+}
+
 const std::vector<std::string>& ClearStatements() {
     // clang-format off
     static const std::vector<std::string> statements = {

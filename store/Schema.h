@@ -10,6 +10,9 @@ namespace tq {
 // The 15 statements; the list is built once per process.
 const std::vector<std::string>& SchemaStatements();
 
+// The eight tables the statements create, in creation order.
+const std::vector<std::string>& SchemaTables();
+
 // The tables ClearAll empties, in order; the last three are never created
 // by this program and their deletes fail quietly.
 const std::vector<std::string>& ClearStatements();

@@ -169,12 +169,12 @@ void MTabCtrl::Paint(detail::Canvas& canvas) {
             p.drawPixmap(iconRect, icon);
         else
             detail::DrawArt(p, iconRect, item.icon, color);
-        p.setFont(canvas.FontOf(*this));
+        const QString text = detail::ToQString(item.text);
+        p.setFont(detail::WithCjkFor(canvas.FontOf(*this), text));
         p.setPen(color);
         const QRect textRect(cell.left() - gap / 2, cell.top() + 33, cell.width() + gap, 20);
         p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(detail::ToQString(item.text), Qt::ElideRight,
-                                              textRect.width()));
+                   p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     }
 }
 

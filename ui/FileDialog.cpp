@@ -1,6 +1,7 @@
 #include "ui/FileDialog.h"
 
 #include "ui/MDialog.h"
+#include "ui/Manager.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QFileDialog>
@@ -26,6 +27,11 @@ QWidget* OwnerWidget(MWindow* owner) {
 
 } // namespace
 
+void ClearNextFileDialogAnswer() {
+    std::lock_guard lock(g_answerMutex);
+    g_nextAnswer.reset();
+}
+
 void SetNextFileDialogAnswer(std::u16string_view path) {
     std::lock_guard lock(g_answerMutex);
     g_nextAnswer = std::u16string(path);
@@ -35,6 +41,7 @@ std::u16string GetOpenFileName(MWindow* owner, std::u16string_view title,
                                std::u16string_view folder, std::u16string_view filter) {
     if (auto answer = TakeAnswer())
         return *answer;
+    const ModalLoopScope counted;
     return detail::FromQString(
         QFileDialog::getOpenFileName(OwnerWidget(owner), detail::ToQString(title),
                                      detail::ToQString(folder), detail::ToQString(filter)));
@@ -44,6 +51,7 @@ std::u16string GetSaveFileName(MWindow* owner, std::u16string_view title,
                                std::u16string_view suggestedPath, std::u16string_view filter) {
     if (auto answer = TakeAnswer())
         return *answer;
+    const ModalLoopScope counted;
     return detail::FromQString(
         QFileDialog::getSaveFileName(OwnerWidget(owner), detail::ToQString(title),
                                      detail::ToQString(suggestedPath), detail::ToQString(filter)));
@@ -53,6 +61,7 @@ std::u16string GetFolderName(MWindow* owner, std::u16string_view title,
                              std::u16string_view folder) {
     if (auto answer = TakeAnswer())
         return *answer;
+    const ModalLoopScope counted;
     return detail::FromQString(QFileDialog::getExistingDirectory(
         OwnerWidget(owner), detail::ToQString(title), detail::ToQString(folder)));
 }

@@ -18,5 +18,6 @@ std::u16string GetFolderName(MWindow* owner, std::u16string_view title, std::u16
 // Tests: the next file dialog of any kind returns this path (empty text
 // stands for a cancel) without showing anything.
 void SetNextFileDialogAnswer(std::u16string_view path);
+void ClearNextFileDialogAnswer();
 
 } // namespace Tessel

@@ -224,8 +224,8 @@ void Canvas::DrawTitle(const MControlFont& control, const QRect& r, const QColor
     }
     if (control.multiLine_)
         flags |= Qt::TextWordWrap;
-    QFont font = FontOf(control);
     QString text = ToQString(control.GetTitle());
+    QFont font = WithCjkFor(FontOf(control), text);
     // A wrapped text that does not fit shrinks rather than being cut off.
     if (control.multiLine_)
         while (font.pixelSize() > 9 &&

@@ -48,7 +48,7 @@ protected:
         p.setPen(QPen(Argb(theme::kBorderHover), 1));
         p.setBrush(QColor(0x0F, 0x16, 0x1E, 235));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        p.setFont(MakeFont(Manager::GetFontName(), fontSize));
+        p.setFont(WithCjkFor(MakeFont(Manager::GetFontName(), fontSize), text));
         p.setPen(Argb(theme::kText));
         p.drawText(rect().adjusted(12, 6, -12, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
     }
@@ -139,8 +139,17 @@ void DialogWidget::paintEvent(QPaintEvent*) {
     fill.setColorAt(0, Argb(0xFF000000u | look.top));
     fill.setColorAt(1, Argb(0xFF000000u | look.bottom));
     p.setPen(QPen(Argb(theme::kBorder), 1));
-    p.setBrush(fill);
-    p.drawPath(shape);
+    if (radius > 0) {
+        p.setBrush(fill);
+        p.drawPath(shape);
+        return;
+    }
+    // Square corners: a plain fill, far cheaper than an antialiased path
+    // over the whole window.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(rect(), fill);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void DialogWidget::mousePressEvent(QMouseEvent* event) {
@@ -235,6 +244,7 @@ int MWindow::ShowModal(int show) {
     if (show != 0)
         ShowWindow(kShowNormal);
     QEventLoop loop;
+    const ModalLoopScope counted;
     self->modalRunning_ = true;
     self->quitLoop_ = [&loop](int code) { loop.exit(code); };
     const int code = loop.exec();
@@ -436,6 +446,10 @@ std::vector<MControl*> MDialog::Controls() const {
     for (const auto& control : controls_)
         all.push_back(control.get());
     return all;
+}
+
+bool MDialog::OtherModalLoopRunning() const {
+    return Manager::ModalDepth() > (modalRunning_ ? 1 : 0);
 }
 
 void MDialog::EndDialog(int code) {

@@ -112,6 +112,9 @@ public:
     void DoCancel() { EndDialog(kDoCancel); }
     void EndDialog(int code);
     bool IsModalRunning() const { return modalRunning_; }
+    // A modal loop other than this dialog's own runs now (a message box, a
+    // popup menu, a file dialog, another dialog).
+    bool OtherModalLoopRunning() const;
 
     // Posts a message to OnWindowMessage on the UI thread; safe from any
     // thread. False when the window is gone.

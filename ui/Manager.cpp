@@ -172,6 +172,22 @@ void Manager::ExitProcess(int code) {
     std::_Exit(code);
 }
 
+namespace {
+int g_modalDepth = 0; // the user-interface thread's only
+} // namespace
+
+int Manager::ModalDepth() {
+    return g_modalDepth;
+}
+
+ModalLoopScope::ModalLoopScope() {
+    ++g_modalDepth;
+}
+
+ModalLoopScope::~ModalLoopScope() {
+    --g_modalDepth;
+}
+
 void Manager::SetExitHook(std::function<void(int)> hook) {
     std::lock_guard lock(State().mutex);
     State().exitHook = std::move(hook);

@@ -39,6 +39,21 @@ public:
     // close button). Tests replace the action with a recorder.
     static void ExitProcess(int code);
     static void SetExitHook(std::function<void(int)> hook);
+
+    // Modal loops of the user-interface thread running now: dialogs run with
+    // ShowModal, popup menus and file dialogs. A handler that would open
+    // another one from inside such a loop (a request from outside, say)
+    // asks this first, so loops never nest without bound.
+    static int ModalDepth();
+};
+
+// Counts one modal loop for as long as it lives (user-interface thread).
+class ModalLoopScope {
+public:
+    ModalLoopScope();
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
 };
 
 } // namespace Tessel

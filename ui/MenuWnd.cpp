@@ -20,7 +20,10 @@ void Fill(QMenu& menu, const auto& items) {
                        "QMenu::item:selected{background:#3D9BE9;color:white;}"
                        "QMenu::item:disabled{color:#6F8499;}"
                        "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
-    menu.setFont(detail::MakeFont(Manager::GetFontName(), 13));
+    QString allItems;
+    for (const auto& item : items)
+        allItems += detail::ToQString(item.text);
+    menu.setFont(detail::WithCjkFor(detail::MakeFont(Manager::GetFontName(), 13), allItems));
     for (const auto& item : items) {
         if (item.command == 0 && item.text.empty()) {
             menu.addSeparator();
@@ -64,6 +67,10 @@ void MenuWnd::SetNextAnswer(int command) {
     g_nextMenuAnswer = command;
 }
 
+void MenuWnd::ClearNextAnswer() {
+    g_nextMenuAnswer.reset();
+}
+
 int MenuWnd::TrackPopup(MPoint screenPoint) {
     if (g_nextMenuAnswer) {
         const int answer = *g_nextMenuAnswer;
@@ -73,6 +80,7 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
     QMenu menu(owner_ != nullptr ? owner_->Widget() : nullptr);
     Fill(menu, items_);
     menu.setMinimumWidth(width_);
+    const ModalLoopScope counted;
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }

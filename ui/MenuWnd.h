@@ -28,6 +28,7 @@ public:
     int TrackAndPost(MPoint screenPoint);
     // Tests: the command the next TrackPopup returns without showing.
     static void SetNextAnswer(int command);
+    static void ClearNextAnswer();
 
 private:
     struct Item {

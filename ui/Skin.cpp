@@ -67,10 +67,14 @@ void DrawBackground(QPainter& p, const QRectF& r) {
     fill.setColorAt(1, Argb(theme::kWindowBottom));
     p.fillRect(r, fill);
     // A soft glow behind the page centre and the header band.
-    QRadialGradient glow(r.center() + QPointF(0, 40), r.width() * 0.45);
+    const QPointF centre = r.center() + QPointF(0, 40);
+    const qreal radius = r.width() * 0.45;
+    QRadialGradient glow(centre, radius);
     glow.setColorAt(0, QColor(61, 155, 233, 34));
     glow.setColorAt(1, QColor(61, 155, 233, 0));
-    p.fillRect(r, glow);
+    // Beyond its radius the glow is transparent: blend only its square.
+    p.fillRect(r.intersected(QRectF(centre - QPointF(radius, radius), QSizeF(2, 2) * radius)),
+               glow);
     const qreal header = std::min<qreal>(108, r.height());
     QLinearGradient band(r.topLeft(), QPointF(r.left(), r.top() + header));
     band.setColorAt(0, QColor(0x16, 0x22, 0x2D));

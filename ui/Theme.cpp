@@ -5,14 +5,44 @@
 
 namespace Tessel::detail {
 
-QFont MakeFont(std::u16string_view family, int pixelSize, bool bold) {
+namespace {
+
+bool IsCjk(char16_t c) {
+    return (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0xD840 && c <= 0xD87F); // + planes 2, 3
+}
+
+void AddCjkFaces(QStringList& families) {
+    // Open Sans has no Chinese glyphs; these fill them in.
+    for (const QString& face : {QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")})
+        if (!families.contains(face))
+            families << face;
+}
+
+} // namespace
+
+QFont WithCjkFor(QFont font, const QString& text) {
+    for (const QChar c : text) {
+        if (IsCjk(c.unicode())) {
+            QStringList families = font.families();
+            AddCjkFaces(families);
+            font.setFamilies(families);
+            break;
+        }
+    }
+    return font;
+}
+
+QFont MakeFont(std::u16string_view family, int pixelSize, bool bold, bool cjk) {
     QFont font;
     QStringList families;
     if (!family.empty())
         families << ToQString(family);
-    // Open Sans has no Chinese glyphs; the CJK face fills them in.
-    families << QStringLiteral("Open Sans") << QStringLiteral("WenQuanYi Micro Hei")
-             << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("sans-serif");
+    families << QStringLiteral("Open Sans");
+    if (cjk)
+        AddCjkFaces(families);
     font.setFamilies(families);
     font.setPixelSize(pixelSize > 0 ? pixelSize : 14);
     font.setStyleStrategy(QFont::PreferAntialias);

@@ -148,7 +148,11 @@ void MComboBox::OpenList() {
     }
     QMenu menu(Widget());
     menu.setStyleSheet(PopupStyle());
-    menu.setFont(detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))));
+    QString allItems;
+    for (int i = 0; i < GetCount(); ++i)
+        allItems += detail::ToQString(GetItemText(i));
+    menu.setFont(detail::WithCjkFor(
+        detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))), allItems));
     menu.setMinimumWidth(Widget()->width());
     for (int i = 0; i < GetCount(); ++i) {
         QAction* action = menu.addAction(detail::ToQString(GetItemText(i)));
@@ -168,9 +172,9 @@ void MComboBox::Paint(detail::Canvas& canvas) {
     DrawField(canvas, canvas.pressed);
     QPainter& p = canvas.painter;
     const QRect textRect = canvas.rect.adjusted(10, 0, -26, 0);
-    p.setFont(canvas.FontOf(*this));
-    p.setPen(canvas.enabled ? Argb(GetTextColor()) : Argb(theme::kTextDim));
     const QString text = detail::ToQString(GetTitle());
+    p.setFont(detail::WithCjkFor(canvas.FontOf(*this), text));
+    p.setPen(canvas.enabled ? Argb(GetTextColor()) : Argb(theme::kTextDim));
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     const QPointF c(canvas.rect.right() - 14, canvas.rect.center().y() + 1);
@@ -410,7 +414,9 @@ void MEdit::OnTitleChanged() {
     FieldEdit* field = FieldOf(*this);
     if (field == nullptr || syncing_)
         return;
-    field->setFont(detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))));
+    // What will be typed is not known: a macro name may be Chinese.
+    field->setFont(
+        detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth())), false, true));
     field->setAlignment(GetAlignment() == kAlignCenter  ? Qt::AlignCenter
                         : GetAlignment() == kAlignRight ? Qt::AlignRight | Qt::AlignVCenter
                                                         : Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 // The reference for the start-up benchmark: the least a Qt Widgets program
-// does to show an empty window of the main window's size. With --text it
+// does to show an empty window of the main window's size, drawn once from
+// the event loop, as the application draws its first frame. With --text it
 // also shows one line of text, which makes Qt set up its font database, a
 // cost every window with text pays.
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -17,8 +20,15 @@ int main(int argc, char** argv) {
     if (withText)
         new QLabel(QStringLiteral("TQ2280VX gaming mouse"), &window);
     window.show();
-    window.grab(); // paint once, as the application's first frame does
+    // Paint once and end at once, as the application does when benchmarked:
+    // both are timed to their first frame, not to their shutdown.
     QMetaObject::invokeMethod(
-        &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        &app,
+        [&window] {
+            window.grab();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }

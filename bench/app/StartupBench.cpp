@@ -1,6 +1,10 @@
 // Cold start to the first shown main window, against a minimal Qt Widgets
-// program showing an empty window of the same size, both offscreen and in a
-// private home. Prints the medians, their ratio and the peak resident memory.
+// program showing a window of the same size with one line of text, both
+// offscreen and in a private home. The runs alternate, so a busy machine
+// slows both alike; each round gives one ratio, and the median of those is
+// the figure. Prints the time and the peak resident memory, each as a ratio
+// to the reference next to its goal. An empty window is shown as well, for
+// the share of the font database.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,6 +47,11 @@ Run Median(std::vector<Run> runs) {
     return runs[runs.size() / 2];
 }
 
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,14 +74,24 @@ int main(int argc, char** argv) {
         withText.push_back(RunOnce(dir + "/tq_bench_minimal_window", {"--text"}));
         app.push_back(RunOnce(dir + "/tq2280vx", {"--quit-when-shown"}));
     }
+    std::vector<double> timeRatios;
+    std::vector<double> memoryRatios;
+    for (int i = 0; i < rounds; ++i) {
+        timeRatios.push_back(app[i].ms / withText[i].ms);
+        memoryRatios.push_back(static_cast<double>(app[i].maxRssKb) /
+                               static_cast<double>(withText[i].maxRssKb));
+    }
     const Run a = Median(app);
     const Run r = Median(reference);
     const Run t = Median(withText);
     std::printf("cold start to first shown window, median of %d (offscreen)\n", rounds);
     std::printf("  tq2280vx                 %8.1f ms  peak RSS %6ld KiB\n", a.ms, a.maxRssKb);
-    std::printf("  minimal Qt app           %8.1f ms  peak RSS %6ld KiB\n", r.ms, r.maxRssKb);
-    std::printf("  minimal app, one text    %8.1f ms  peak RSS %6ld KiB\n", t.ms, t.maxRssKb);
-    std::printf("  ratio to the empty window %7.2f (goal <= 1.5)\n", a.ms / r.ms);
-    std::printf("  ratio to the text window  %7.2f\n", a.ms / t.ms);
+    std::printf("  bare window, one text    %8.1f ms  peak RSS %6ld KiB\n", t.ms, t.maxRssKb);
+    std::printf("  bare window, empty       %8.1f ms  peak RSS %6ld KiB\n", r.ms, r.maxRssKb);
+    std::printf("  start time ratio to the one-text window  %5.2f (goal <= 1.2)\n",
+                MedianOf(timeRatios));
+    std::printf("  peak memory ratio to the one-text window %5.2f (goal <= 1.5)\n",
+                MedianOf(memoryRatios));
+    std::printf("  start time ratio to the empty window     %5.2f\n", a.ms / r.ms);
     return 0;
 }

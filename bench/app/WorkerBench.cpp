@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     OverrideProgramFolder(FromUtf8(TQ_PROGRAM_DIR));
     SetCurrentLanguageId(kEnglishLanguageId);
-    (void)CreateFolderTree(DataFolder() + u"db");
+    (void)CreateFolderTree(DataFolder() + "db");
     TimerDelayDuringHangingTask();
     IdleCost();
     ApplyLatency();

@@ -2,7 +2,11 @@
 // key tables, settings, DPI level and report rate) against the simulated
 // mouse at 1 ms per report each way, with no macros and with 32 macros of 20
 // steps. Printed against the floor of 2 ms per exchange (goal: at most 1.1).
-// Also counts the allocations of building the macro image from loaded steps.
+// Also counts the allocations of building the macro image from loaded steps,
+// times the initial read's store calls one transaction per row against one
+// per table, and the apply over 0 to 1000 stored macros of 200 steps (goal:
+// 1000 within 1.2 x of 32, since only 32 fit in the image).
+#include "buttons/ButtonCode.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
@@ -11,6 +15,7 @@
 #include "macros/MacroModel.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "store/ConfigKeys.h"
 #include "store/DataStore.h"
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +136,110 @@ void ImageAllocations() {
                 image.Length(), image.ChunkCount(), us, gAllocations.load() - before);
 }
 
+// The store calls of the initial read: six key tables of nine slots (the
+// simulated mouse's defaults, so each slot saves a binding) and the settings
+// block. batched: one transaction per table, as the read does now; else one
+// per row, as it did before.
+double ReadStoreWork(tq::DataStore& store, bool batched) {
+    const tq::SimulatedMouse::KeyTable table = tq::SimulatedMouse::DefaultKeyTable();
+    const std::u16string_view settings[] = {
+        tq::ConfigKey::light_mode,       tq::ConfigKey::report_rate,
+        tq::ConfigKey::dpi_index,        tq::ConfigKey::dpi_count,
+        tq::ConfigKey::sensor_flag,      tq::ConfigKey::liftoff_height,
+        tq::ConfigKey::scroll_flag,      tq::ConfigKey::button_respondtime,
+        tq::ConfigKey::sleep_light,      tq::ConfigKey::esports_flag,
+        tq::ConfigKey::dpi_flag,         tq::ConfigKey::dpi_group0_value,
+        tq::ConfigKey::dpi_group1_value, tq::ConfigKey::dpi_group2_value,
+        tq::ConfigKey::dpi_group3_value, tq::ConfigKey::dpi_group4_value,
+        tq::ConfigKey::dpi_group5_value, tq::ConfigKey::leftbtn_lock,
+        tq::ConfigKey::dpi_group0_rgb,   tq::ConfigKey::dpi_group1_rgb};
+    std::vector<tq::MacroDefinition> macros;
+    const auto start = Steady::now();
+    (void)store.ListMacros(macros);
+    for (int32_t profile = 1; profile <= 6; ++profile) {
+        std::optional<tq::DataStore::Batch> batch;
+        if (batched)
+            batch.emplace(store);
+        for (int slot = 0; slot < 9; ++slot) {
+            const size_t at = 4 * static_cast<size_t>(slot);
+            const tq::ButtonCode code = {table[at], table[at + 1], table[at + 2], table[at + 3]};
+            (void)tq::DecodeButton(store, slot, code, profile, macros);
+        }
+        if (batch)
+            (void)batch->Finish();
+    }
+    std::optional<tq::DataStore::Batch> batch;
+    if (batched)
+        batch.emplace(store);
+    int value = 0;
+    for (const std::u16string_view key : settings)
+        (void)store.SetConfig(1, key, tq::Format(u"%d", ++value % 4));
+    if (batch)
+        (void)batch->Finish();
+    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+void ReadStoreReport(tq::DataStore& store) {
+    constexpr int kRuns = 21;
+    std::vector<double> rows;
+    std::vector<double> tables;
+    for (int i = 0; i < kRuns; ++i) { // paired, alternating
+        rows.push_back(ReadStoreWork(store, false));
+        tables.push_back(ReadStoreWork(store, true));
+    }
+    std::sort(rows.begin(), rows.end());
+    std::sort(tables.begin(), tables.end());
+    const double before = rows[kRuns / 2];
+    const double after = tables[kRuns / 2];
+    std::printf("initial read's store work (54 key slots, 20 settings), median of %d: one "
+                "transaction per row (before) %.2f ms, one per table (now) %.2f ms, ratio %.2f\n",
+                kRuns, before, after, after / before);
+}
+
+std::vector<tq::MacroEvent> Steps(int32_t macroId, int32_t count) {
+    std::vector<tq::MacroEvent> steps;
+    for (int32_t i = 0; i < count; ++i) {
+        tq::MacroEvent e;
+        e.macro_id = macroId;
+        e.type = i % 2 == 0 ? tq::MacroStep::KeyDown : tq::MacroStep::KeyUp;
+        e.value = 65 + (i / 2) % 26;
+        e.record_index = i;
+        steps.push_back(e);
+    }
+    return steps;
+}
+
+// The apply over more and more stored macros of 200 steps each, on a store
+// of its own: only the 32 that fit in the image should cost anything.
+void MacroCurve(const std::filesystem::path& folder, tq::DeviceLink& link,
+                tq::DeviceWindow& window) {
+    tq::DataStore store;
+    if (!store.OpenStore(tq::FromUtf8(folder.string() + "/"), u"curve"))
+        return;
+    (void)store.RefreshProfileList([](int32_t id) { return tq::Format(u"%d", id); });
+    tq::DeviceCommands commands(link, store, window);
+    double at32 = 0;
+    int32_t stored = 0;
+    for (const int32_t count : {0, 32, 100, 300, 1000}) {
+        for (; stored < count; ++stored)
+            store.AddMacroEvents(Steps(store.AddMacro(tq::Format(u"macro %d", stored + 1)), 200));
+        const Run median = Median(commands);
+        link.SetOpened(false);
+        const Run alone = Median(commands);
+        link.SetOpened(true);
+        if (count == 32)
+            at32 = median.ms;
+        std::printf("apply, %4d x 200 steps: %3d exchanges, median %.1f ms (store and image %.1f "
+                    "ms)",
+                    count, median.exchanges, median.ms, alone.ms);
+        if (count > 32)
+            std::printf(", %.3f x the apply of 32%s", median.ms / at32,
+                        count == 1000 ? " (goal <= 1.2)" : "");
+        std::printf("\n");
+    }
+    (void)store.CloseStore();
+}
+
 } // namespace
 
 int main() {
@@ -162,6 +272,8 @@ int main() {
         }
         Report("apply, 32 x 20 steps", commands, link);
         status = commands.Image().LeftOut().empty() ? 0 : 1;
+        ReadStoreReport(store);
+        MacroCurve(folder, link, window);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -1,10 +1,13 @@
 // A private home for one test: HOME and the XDG folders point into a fresh
 // temporary folder, the program folder is the build's.
 #pragma once
+#include "app/MessageBox.h"
 #include "i18n/Language.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "ui/FileDialog.h"
 #include "ui/Manager.h"
+#include "ui/MenuWnd.h"
 #include "ui/QtTestApp.h"
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -32,10 +35,19 @@ protected:
         Tessel::Manager::SetSkinFolder(FromUtf8(std::string(TQ_PROGRAM_DIR) + "/skin/"));
         SetCurrentLanguageId(kEnglishLanguageId);
         Tessel::Manager::SetExitHook([this](int code) { exitCodes.push_back(code); });
+        ForgetRecordedAnswers();
     }
     void TearDown() override {
+        ForgetRecordedAnswers();
         Tessel::Manager::SetExitHook(nullptr);
         OverrideProgramFolder(u"");
+    }
+    // The answers a test set up for modal dialogs, and what they recorded,
+    // are the test's own: none may reach the next test of the process.
+    static void ForgetRecordedAnswers() {
+        ClearMessageBoxAnswers();
+        Tessel::MenuWnd::ClearNextAnswer();
+        Tessel::ClearNextFileDialogAnswer();
     }
 
     QTemporaryDir home_;

@@ -167,7 +167,7 @@ TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
         window->ShowWindow(Tessel::kShowNormal);
         Click(autostart);
         ASSERT_TRUE(entry.Exists());
-        QFile file(QString::fromStdString(ToUtf8(entry.EntryPath())));
+        QFile file(QString::fromStdString(entry.EntryPath()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") +

@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override {
         AppHome::SetUp();
-        ASSERT_TRUE(CreateFolderTree(DataFolder() + u"db"));
+        ASSERT_TRUE(CreateFolderTree(DataFolder() + "db"));
     }
     void TearDown() override {
         window.reset(); // joins the worker before the link and mouse go

@@ -12,15 +12,19 @@
 #include "platform/SingleInstance.h"
 #include "store/ConfigKeys.h"
 #include "ui/CompositeControls.h"
+#include "ui/FileDialog.h"
+#include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -473,14 +477,13 @@ namespace tq::test {
 namespace {
 
 // Writes raw bytes to the instance socket, as any local program could.
-bool SendRaw(const std::u16string& socketPath, const std::string& bytes) {
+bool SendRaw(const std::string& socketPath, const std::string& bytes) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string path = ToUtf8(socketPath);
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
     const bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                       ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
@@ -488,7 +491,7 @@ bool SendRaw(const std::u16string& socketPath, const std::string& bytes) {
 }
 
 TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
-    const std::u16string folder = FromUtf8(root + "/instance");
+    const std::string folder = root + "/instance";
     ASSERT_TRUE(CreateFolderTree(folder));
     SingleInstance instance(folder);
     ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
@@ -514,6 +517,84 @@ TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
     QTRY_COMPARE(exitCodes, std::vector<int>{0});
     ASSERT_TRUE(later.Send({{kMsgExternalExit, 0, 610}}));
     QTRY_COMPARE(exitCodes, (std::vector<int>{0, 0}));
+}
+
+// Requests keep coming while a modal loop runs (a flood of "1690 0 517"
+// once overflowed the stack, each popup nesting one more): none of them may
+// open another loop inside it, whatever the loop is.
+TEST_F(MainWindowTest, RequestsDuringAModalLoopNeverNestAnother) {
+    const std::string folder = root + "/instance";
+    ASSERT_TRUE(CreateFolderTree(folder));
+    SingleInstance instance(folder);
+    ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
+    Open();
+    std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    SingleInstance later(folder);
+    const InstanceMessage popup{kMsgTrayCallback, 0, 517};
+
+    // Each case opens one modal loop (by a request, or as the user would)
+    // and returns when it has ended; close ends it from inside.
+    struct Case {
+        const char* label;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    std::unique_ptr<CUIMessageBox> box;
+    const Case cases[] = {
+        {"popup menu", [&] { ASSERT_TRUE(later.Send({popup})); }, [] {}},
+        {"message box",
+         [&] {
+             box = std::make_unique<CUIMessageBox>(u"t", u"m", kMessageBoxOk);
+             ASSERT_TRUE(box->Create(window.get(), u"MessageBox", 0, Tessel::kStyleExToolWindow,
+                                     {0, 0, 430, 230}));
+             (void)box->ShowModal(1);
+         },
+         [&] { box->EndDialog(0); }},
+        {"file dialog",
+         [&] { (void)Tessel::GetOpenFileName(window.get(), u"t", FromUtf8(root), u"*"); },
+         [] {
+             if (QWidget* dialog = QApplication::activeModalWidget())
+                 dialog->close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        constexpr int kRequests = 300;
+        int sent = 0;
+        int afterLast = 0;
+        int deepest = 0;
+        std::set<QWidget*> popups;
+        bool closed = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            deepest = std::max(deepest, Tessel::Manager::ModalDepth());
+            if (QWidget* menu = QApplication::activePopupWidget())
+                popups.insert(menu);
+            if (Tessel::Manager::ModalDepth() == 0 || closed)
+                return; // the loop is not up yet, or over
+            for (int i = 0; i < 5 && sent < kRequests; ++i, ++sent)
+                (void)later.Send({popup});
+            // Time for the last requests to be read and handled in the loop.
+            if (sent == kRequests && ++afterLast > 30) {
+                closed = true;
+                // Any popup a request opened by mistake goes first, so a
+                // failing case ends instead of hanging.
+                while (QWidget* menu = QApplication::activePopupWidget())
+                    menu->close();
+                c.close();
+            }
+        });
+        tick.start(2);
+        c.open();
+        EXPECT_TRUE(WaitUntil([&] { return closed && Tessel::Manager::ModalDepth() == 0; }, 20000));
+        tick.stop();
+        Drain();
+        EXPECT_EQ(sent, kRequests);
+        EXPECT_EQ(deepest, 1) << "a request opened a loop inside another";
+        EXPECT_LE(popups.size(), 1u);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(exitCodes.empty());
+    }
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "platform/SingleInstance.h"
 #include "store/DataStore.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace tq {
 namespace {
@@ -25,9 +27,128 @@ protected:
         QProcess process;
         process.start(kProgram, arguments);
         EXPECT_TRUE(process.waitForFinished(20000));
+        out = process.readAllStandardOutput().toStdString();
+        err = process.readAllStandardError().toStdString();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
+    // Without any display: what must not need one never reaches Qt.
+    int RunWithoutDisplay(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(env);
+        process.start(kProgram, arguments);
+        EXPECT_TRUE(process.waitForFinished(20000));
+        out = process.readAllStandardOutput().toStdString();
+        err = process.readAllStandardError().toStdString();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    bool DataFolderMade() const {
+        return QDir(QString::fromStdString(root + "/Documents")).exists();
+    }
+    std::string out;
+    std::string err;
 };
+
+TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
+    ASSERT_EQ(RunWithoutDisplay({QStringLiteral("--help")}), 0) << err;
+    for (const char* option : {"-hide", "--help", "--version", "--probe", "--simulate",
+                               "--sim-plug", "--sim-unplug", "--program-folder=", "--screenshot=",
+                               "--screenshot-of=", "--quit-when-shown", "TQ2280VX_HID_TRACE"})
+        EXPECT_NE(out.find(option), std::string::npos) << option;
+
+    EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--version")}), 0) << err;
+    EXPECT_EQ(out, "TQ2280VX gaming mouse V1.0.0\n");
+
+    struct Mistake {
+        QStringList arguments;
+        const char* named;
+    };
+    const Mistake mistakes[] = {
+        {{QStringLiteral("--bogus")}, "--bogus"},
+        {{QStringLiteral("stray")}, "stray"},
+        {{QStringLiteral("--help"), QStringLiteral("--HIDE")}, "--HIDE"},
+        {{QStringLiteral("--simulate=usb")}, "--simulate"},
+        {{QStringLiteral("--screenshot-of=everything")}, "--screenshot-of"},
+    };
+    for (const Mistake& m : mistakes) {
+        EXPECT_EQ(RunWithoutDisplay(m.arguments), 2) << m.named;
+        EXPECT_NE(err.find(m.named), std::string::npos) << err;
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    EXPECT_FALSE(DataFolderMade());
+}
+
+TEST_F(Startup, ProbeSaysWhatItFound) {
+    const int code = RunWithoutDisplay({QStringLiteral("--probe")});
+    ASSERT_TRUE(code == 0 || code == 1) << err;
+    if (code == 0)
+        EXPECT_EQ(out.rfind("found: TQ2280VX", 0), 0u) << out;
+    else
+        EXPECT_NE(out.find("no TQ2280VX among"), std::string::npos) << out;
+}
+
+// A binary copied without its resources, or a folder that lacks them.
+TEST_F(Startup, MissingProgramFilesAreNamedBeforeAnyWindowOrDatabase) {
+    const std::string folder = root + "/empty-program";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/language")));
+    const QString option = QString::fromStdString("--program-folder=" + folder);
+    EXPECT_EQ(RunProgram({option, QStringLiteral("--quit-when-shown")}), 3);
+    EXPECT_NE(err.find(folder + "/"), std::string::npos) << err;
+    EXPECT_NE(err.find("config.xml"), std::string::npos) << err;
+    EXPECT_NE(err.find("language/1033.lan"), std::string::npos) << err;
+    EXPECT_FALSE(DataFolderMade());
+    EXPECT_FALSE(AppSettings().Exists());
+
+    // A mistake on the command line is still a mistake, but the missing
+    // files are named too: they are what the user must mend first.
+    EXPECT_EQ(RunProgram({option, QStringLiteral("--simulate"), QStringLiteral("info")}), 2);
+    EXPECT_NE(err.find("\"info\""), std::string::npos) << err;
+    EXPECT_NE(err.find("config.xml"), std::string::npos) << err;
+
+    // With config.xml there, only the language file is missing.
+    QFile::copy(QStringLiteral(TQ_PROGRAM_DIR "/config.xml"),
+                QString::fromStdString(folder + "/config.xml"));
+    EXPECT_EQ(RunProgram({option, QStringLiteral("--version")}), 3);
+    EXPECT_EQ(err.find("config.xml,"), std::string::npos) << err;
+    EXPECT_NE(err.find("language/1033.lan"), std::string::npos) << err;
+}
+
+// Another user's lock, or a lock that cannot be made: never a second window
+// that nobody can reach, and the reason on standard error.
+TEST_F(Startup, NoSafeLockMeansAnErrorNotASecondWindow) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/run/tq2280vx-gaming-mouse.lock")));
+    EXPECT_EQ(RunProgram({QStringLiteral("--quit-when-shown")}), 4);
+    EXPECT_NE(err.find("only one copy"), std::string::npos) << err;
+    EXPECT_NE(err.find("tq2280vx-gaming-mouse.lock"), std::string::npos) << err;
+    EXPECT_FALSE(DataFolderMade());
+}
+
+// A run killed between writing settings.ini's temporary file and renaming it
+// left the file behind; the next start that holds the lock removes it.
+TEST_F(Startup, StaleSettingsTemporariesAreRemovedAtStart) {
+    AppSettings settings;
+    ASSERT_TRUE(settings.Create());
+    const QString stale = QString::fromStdString(settings.FilePath() + ".Xy12Zw");
+    QFile file(stale);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(RunProgram({QStringLiteral("--simulate"), QStringLiteral("--quit-when-shown")}), 0)
+        << err;
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(settings.Exists());
+}
+
+// A copy that holds the lock but never answers: the later start says so.
+TEST_F(Startup, ARunningCopyThatDoesNotAnswerIsAnError) {
+    SingleInstance instance;
+    ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
+    QFile::remove(QString::fromStdString(instance.SocketPath()));
+    EXPECT_EQ(RunProgram({}), 1);
+    EXPECT_NE(err.find("does not answer"), std::string::npos) << err;
+}
 
 TEST_F(Startup, AFreshHomeGetsTheSettingsFileAndTheDataFolders) {
     const QString shot = QString::fromStdString(root + "/shot.png");

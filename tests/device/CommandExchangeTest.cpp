@@ -1,6 +1,7 @@
 #include "SimFixture.h"
 
 #include "device/HidTrace.h"
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -267,11 +268,19 @@ TEST(HidTraceEnvironmentTest, OnlyWhenTheVariableNamesAWritableFile) {
         const char* value; // nullptr: unset
         bool traced;
     };
-    const std::string file = (std::filesystem::path(::testing::TempDir()) / "env-trace").string();
+    const std::filesystem::path temp = ::testing::TempDir();
+    const std::string file = (temp / "env-trace").string();
+    // A FIFO would block the start in open until a reader came.
+    const std::string fifo = (temp / "env-trace-fifo").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = temp.string();
     const Case cases[] = {
         {nullptr, false},
         {"", false},
         {"/nonexistent-folder/trace", false},
+        {fifo.c_str(), false},
+        {folder.c_str(), false},
         {file.c_str(), true},
     };
     for (const auto& c : cases) {
@@ -284,6 +293,7 @@ TEST(HidTraceEnvironmentTest, OnlyWhenTheVariableNamesAWritableFile) {
         EXPECT_EQ(access != mouse, c.traced) << (c.value ? c.value : "unset");
     }
     unsetenv(kHidTraceVariable);
+    std::filesystem::remove(fifo);
 }
 
 } // namespace

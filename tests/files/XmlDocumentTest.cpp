@@ -48,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"UnendedStartTag", u"<a x='1'", false},
                     ParseCase{"EqualsWithoutValue", u"<a x=></a>", false},
                     ParseCase{"LessThanInsideTag", u"<a <b/></a>", false},
-                    ParseCase{"EndTagWithoutName", u"<a></></a>", false}),
+                    // A "<" that starts no tag is text, unless it is the first.
+                    ParseCase{"LessThanInText", u"<a>x < y, 1 <= 2 <> 3</a>", true},
+                    ParseCase{"LessThanBetweenElements", u"<a><b/> < <c/></a>", true},
+                    ParseCase{"LessThanAfterRoot", u"<a/>\r\n<", true},
+                    ParseCase{"EndTagWithoutNameIsText", u"<a></></a>", true},
+                    ParseCase{"FirstTagWithoutName", u"<>text<a/>", false},
+                    ParseCase{"TextLessThanThenUnended", u"<a> < <b></a>", false}),
     [](const auto& info) { return info.param.label; });
 
 // A document shaped like a profile file, with look-alike names.

@@ -126,6 +126,30 @@ TEST_F(XmllintOracle, BothRejectTheFaultsWeDetect) {
     }
 }
 
+// Where we knowingly part from the oracle: a "<" that starts no tag is text
+// to our reader (only the first tag must be one), as the catalogues and
+// profiles written by other tools expect; xmllint rejects it.
+TEST_F(XmllintOracle, KnownDifferencesAreOnlyTheStrayLessThan) {
+    struct Case {
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"LessThanInText", "<a>x < y</a>\r\n"},
+        {"LessThanBeforeEquals", "<a>\r\n<b/>1 <= 2\r\n</a>\r\n"},
+        {"EndTagWithoutName", "<a></></a>\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::path file = folder.Write(std::string(c.label) + ".xml", c.text);
+        EXPECT_FALSE(XmllintAccepts(file)) << "no longer a difference";
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile(file));
+        EXPECT_TRUE(doc.Parse());
+        EXPECT_TRUE(doc.FindChild(u"a"));
+    }
+}
+
 TEST_F(XmllintOracle, AcceptsWhatWeWrite) {
     XmlDocument doc;
     doc.SetText(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");

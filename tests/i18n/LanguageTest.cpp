@@ -3,9 +3,11 @@
 #include "platform/Folders.h"
 #include "platform/Text.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -44,10 +46,49 @@ TEST_F(LanguageTest, LooksUpTheCurrentLanguageFileAtEveryCall) {
     WriteLanguage(2052, "[LAN]\n5=关闭\n");
     EXPECT_EQ(LookUpText(5), u"Close");
     WriteLanguage(1033, "[LAN]\n5=Shut\n");
-    EXPECT_EQ(LookUpText(5), u"Shut") << "no cache";
+    EXPECT_EQ(LookUpText(5), u"Shut") << "rewritten at once, in the same clock tick";
     SetCurrentLanguageId(2052);
     EXPECT_EQ(LookUpText(5), u"关闭");
     EXPECT_EQ(LookUpText(6), u"");
+}
+
+// The texts are kept between lookups; every kind of change to the file must
+// still show at the next lookup. Files are dated an hour back, so only the
+// change itself can tell the versions apart.
+TEST_F(LanguageTest, TheTextCacheSeesAChangedFile) {
+    const std::string file = folder_ + "/language/1033.lan";
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    auto dateBack = [&](timespec when) {
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    WriteLanguage(1033, "[LAN]\n5=Close\n");
+    dateBack(hourAgo);
+    ASSERT_EQ(LookUpText(5), u"Close");
+
+    // Same size, newer time.
+    WriteLanguage(1033, "[LAN]\n5=Shut!\n");
+    dateBack({hourAgo.tv_sec + 1, 0});
+    EXPECT_EQ(LookUpText(5), u"Shut!");
+    // Another size, the same time.
+    WriteLanguage(1033, "[LAN]\n5=Closed\n");
+    dateBack({hourAgo.tv_sec + 1, 0});
+    EXPECT_EQ(LookUpText(5), u"Closed");
+    // Replaced by another file of the same size and time.
+    const std::string other = folder_ + "/language/new.lan";
+    std::ofstream(other) << "[LAN]\n5=Ended\n";
+    const timespec same[2] = {{hourAgo.tv_sec + 1, 0}, {hourAgo.tv_sec + 1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), same, 0), 0);
+    std::filesystem::rename(other, file);
+    EXPECT_EQ(LookUpText(5), u"Ended");
+    // Another language, then the file gone.
+    WriteLanguage(2052, "[LAN]\n5=\xE5\x85\xB3\xE9\x97\xAD\n");
+    SetCurrentLanguageId(2052);
+    EXPECT_EQ(LookUpText(5), u"\u5173\u95ED");
+    SetCurrentLanguageId(1033);
+    EXPECT_EQ(LookUpText(5), u"Ended");
+    std::filesystem::remove(file);
+    EXPECT_EQ(LookUpText(5), u"");
 }
 
 TEST_F(LanguageTest, NoLanguageFolderGivesEmptyTexts) {

@@ -2,12 +2,18 @@
 #include "TempHome.h"
 #include "platform/Text.h"
 
+#include <sys/stat.h>
+
 namespace tq {
 namespace {
 
 class AppSettingsTest : public test::TempHome {
 protected:
-    std::string Path() const { return ToUtf8(AppSettings().FilePath()); }
+    std::string Path() const { return AppSettings().FilePath(); }
+    std::uintmax_t Inode() const {
+        struct stat st {};
+        return ::stat(Path().c_str(), &st) == 0 ? st.st_ino : 0;
+    }
     std::size_t FilesInFolder() const {
         auto folder = std::filesystem::path(Path()).parent_path();
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
@@ -69,6 +75,41 @@ TEST_F(AppSettingsTest, KeepsLinesItDoesNotOwn) {
     WriteFile(Path(), "# mine\nOther=1\nDeviceType=3\n");
     ASSERT_TRUE(AppSettings().StoreDeviceType(101));
     EXPECT_EQ(ReadFile(Path()), "# mine\nOther=1\nDeviceType=101\n");
+}
+
+// Every changing write renames a new file into place (a new inode); a write
+// of the stored value must leave the file alone.
+TEST_F(AppSettingsTest, WritesOnlyWhenAValueChanges) {
+    AppSettings settings;
+    ASSERT_TRUE(settings.Create());
+    ASSERT_TRUE(settings.StoreLanguageId(1033));
+    const auto written = Inode();
+    EXPECT_TRUE(settings.StoreLanguageId(1033));
+    EXPECT_TRUE(settings.Create());
+    EXPECT_EQ(Inode(), written) << "unchanged value rewrote the file";
+    EXPECT_TRUE(settings.StoreLanguageId(2052));
+    EXPECT_NE(Inode(), written);
+    EXPECT_EQ(settings.ReadValue("LCID"), 2052);
+}
+
+TEST_F(AppSettingsTest, RemovesOnlyItsOwnStaleTemporaries) {
+    AppSettings settings;
+    ASSERT_TRUE(settings.Create());
+    const std::string folder = std::filesystem::path(Path()).parent_path().string() + "/";
+    WriteFile(folder + "settings.ini.Ab12Cd", "LCID=9\n"); // killed before the rename
+    WriteFile(folder + "settings.ini.bak", "mine");
+    WriteFile(folder + "settings.ini.Ab12Cd7", "mine");
+    WriteFile(folder + "other.ini.Ab12Cd", "mine");
+    WriteFile(root_ + "/target", "not ours to remove");
+    std::filesystem::create_symlink(root_ + "/target", folder + "settings.ini.Link01");
+    std::filesystem::create_directory(folder + "settings.ini.Dir001");
+    settings.RemoveStaleTemporaries();
+    EXPECT_FALSE(std::filesystem::exists(folder + "settings.ini.Ab12Cd"));
+    for (const char* kept : {"settings.ini", "settings.ini.bak", "settings.ini.Ab12Cd7",
+                             "other.ini.Ab12Cd", "settings.ini.Dir001"})
+        EXPECT_TRUE(std::filesystem::exists(folder + kept)) << kept;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "settings.ini.Link01"));
+    EXPECT_EQ(ReadFile(root_ + "/target"), "not ours to remove");
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST(AutostartExecTest, QuotesAndEscapesThePath) {
 
 TEST_F(AutostartTest, EnableWritesTheEntryAndDisableRemovesIt) {
     Autostart autostart;
-    std::string path = ToUtf8(autostart.EntryPath());
+    std::string path = autostart.EntryPath();
     EXPECT_EQ(path, root_ + "/.config/autostart/tq2280vx-gaming-mouse.desktop");
     EXPECT_FALSE(autostart.Exists());
 
@@ -57,7 +57,7 @@ TEST_F(AutostartTest, RefusesAPathItCannotWrite) {
 TEST_F(AutostartTest, EntryRemovedElsewhereReadsAsOff) {
     Autostart autostart;
     ASSERT_TRUE(autostart.Enable(u"/usr/bin/tq2280vx"));
-    std::filesystem::remove(ToUtf8(autostart.EntryPath()));
+    std::filesystem::remove(autostart.EntryPath());
     EXPECT_FALSE(Autostart().Exists());
 }
 

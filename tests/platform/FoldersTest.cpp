@@ -12,12 +12,13 @@ using test::TempHome;
 using FoldersTest = TempHome;
 
 TEST_F(FoldersTest, DocumentsFolderFollowsUserDirs) {
+    using namespace std::string_literals;
     struct Case {
-        const char* userDirs; // nullptr: no user-dirs.dirs
-        std::string expected; // "~" stands for HOME
+        std::optional<std::string> userDirs; // none: no user-dirs.dirs
+        std::string expected;                // "~" stands for HOME
     };
     const Case cases[] = {
-        {nullptr, "~/Documents"},
+        {std::nullopt, "~/Documents"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "~/Dokumente"},
         {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"/srv/docs/\"\n",
          "/srv/docs"},
@@ -26,34 +27,57 @@ TEST_F(FoldersTest, DocumentsFolderFollowsUserDirs) {
         {"XDG_DOCUMENTS_DIR=\"$HOMEless\"\n", "~/Documents"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", "~/b"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/unterminated\n", "~/Documents"},
+        // The system's bytes, not UTF-8: kept as they are, never replaced.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dok\xE9\"\n", "~/Dok\xE9"},
+        // A NUL ends the value: unclosed, so the line does not count.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\0b\"\n"s, "~/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\0junk\n"s, "~/a"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/\0b\"\n"s, "~/a"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(root_ + "/.config/user-dirs.dirs");
         if (c.userDirs)
-            WriteFile(root_ + "/.config/user-dirs.dirs", c.userDirs);
+            WriteFile(root_ + "/.config/user-dirs.dirs", *c.userDirs);
         std::string expected = c.expected;
         if (expected.starts_with("~"))
             expected = root_ + expected.substr(1);
-        EXPECT_EQ(ToUtf8(DocumentsFolder()), expected) << (c.userDirs ? c.userDirs : "none");
+        EXPECT_EQ(DocumentsFolder(), expected) << c.userDirs.value_or("none");
     }
 }
 
+// A FIFO in the file's place would block the start in open for good.
+TEST_F(FoldersTest, AFifoForUserDirsIsSkippedWithoutBlocking) {
+    std::filesystem::create_directories(root_ + "/.config");
+    ASSERT_EQ(::mkfifo((root_ + "/.config/user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(DocumentsFolder(), root_ + "/Documents");
+}
+
+// The database folder built from such a Documents folder keeps its bytes.
+TEST_F(FoldersTest, DataFolderKeepsTheSystemsBytes) {
+    WriteFile(root_ + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dok\xE9\"\n");
+    const std::string db = DataFolder() + "db";
+    EXPECT_EQ(db, root_ + "/Dok\xE9/TQ2280VX gaming mouse MouseDbFiles/db");
+    ASSERT_TRUE(CreateFolderTree(db));
+    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/Dok\xE9"));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/Dok\xEF\xBF\xBD"));
+}
+
 TEST_F(FoldersTest, ConfigFolderFallsBackToHomeWhenUnsetOrRelative) {
-    EXPECT_EQ(ToUtf8(ConfigFolder()), root_ + "/.config");
+    EXPECT_EQ(ConfigFolder(), root_ + "/.config");
     Set("XDG_CONFIG_HOME", "relative/config");
-    EXPECT_EQ(ToUtf8(ConfigFolder()), root_ + "/.config");
+    EXPECT_EQ(ConfigFolder(), root_ + "/.config");
     Set("XDG_CONFIG_HOME", std::nullopt);
-    EXPECT_EQ(ToUtf8(ConfigFolder()), root_ + "/.config");
+    EXPECT_EQ(ConfigFolder(), root_ + "/.config");
 }
 
 TEST_F(FoldersTest, DataFolderIsNamedByTheTitle) {
-    EXPECT_EQ(ToUtf8(DataFolder()), root_ + "/Documents/TQ2280VX gaming mouse MouseDbFiles/");
+    EXPECT_EQ(DataFolder(), root_ + "/Documents/TQ2280VX gaming mouse MouseDbFiles/");
 }
 
 TEST_F(FoldersTest, CreateFolderTreeMakesEveryLevel) {
-    std::u16string db = DataFolder() + u"db";
+    std::string db = DataFolder() + "db";
     EXPECT_TRUE(CreateFolderTree(db));
-    EXPECT_TRUE(std::filesystem::is_directory(ToUtf8(db)));
+    EXPECT_TRUE(std::filesystem::is_directory(db));
     EXPECT_TRUE(CreateFolderTree(db)) << "an existing folder is success";
     EXPECT_TRUE(CreateFolderTree(DataFolder())) << "a trailing slash is fine";
     EXPECT_FALSE(CreateFolderTree(u""));
@@ -66,10 +90,19 @@ TEST_F(FoldersTest, CreateFolderTreeFailsWhereAFileIsInTheWay) {
 }
 
 TEST_F(FoldersTest, RuntimeFolderUsesXdgRuntimeDirOrAPrivateTmpFolder) {
-    EXPECT_EQ(ToUtf8(RuntimeFolder()), root_ + "/run");
-    Set("XDG_RUNTIME_DIR", root_ + "/missing");
-    std::string fallback = ToUtf8(RuntimeFolder());
-    EXPECT_EQ(fallback, "/tmp/tq2280vx-" + std::to_string(::geteuid()));
+    EXPECT_EQ(RuntimeFolder(), root_ + "/run");
+    const std::string fallback = "/tmp/tq2280vx-" + std::to_string(::geteuid());
+    // Missing, open to others (another user could take our lock and socket
+    // first), or a link: the private folder in /tmp instead.
+    std::filesystem::create_directory(root_ + "/open");
+    ::chmod((root_ + "/open").c_str(), 0777);
+    std::filesystem::create_directory(root_ + "/group");
+    ::chmod((root_ + "/group").c_str(), 0750);
+    std::filesystem::create_directory_symlink(root_ + "/run", root_ + "/link");
+    for (const char* runtime : {"/missing", "/open", "/group", "/link"}) {
+        Set("XDG_RUNTIME_DIR", root_ + runtime);
+        EXPECT_EQ(RuntimeFolder(), fallback) << runtime;
+    }
     struct stat st {};
     ASSERT_EQ(::lstat(fallback.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));

@@ -2,6 +2,10 @@
 #include "TempHome.h"
 #include "platform/Text.h"
 
+#include <functional>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,17 +30,61 @@ int RunHelper(const char* mode) {
     return WEXITSTATUS(status);
 }
 
-// Writes raw bytes to the instance's socket as a peer would.
-void SendRaw(const SingleInstance& instance, const std::string& bytes) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+// A connected peer, as a later start (or anybody of ours) would be.
+int Connect(const SingleInstance& instance) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::string path = ToUtf8(instance.SocketPath());
+    std::string path = instance.SocketPath();
     std::memcpy(address.sun_path, path.c_str(), path.size());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return fd;
+}
+
+void Write(int fd, const std::string& bytes) {
     ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(bytes.size()));
+}
+
+// Writes raw bytes to the instance's socket and hangs up.
+void SendRaw(const SingleInstance& instance, const std::string& bytes) {
+    int fd = Connect(instance);
+    Write(fd, bytes);
     ::close(fd);
+}
+
+// Serves the socket as the window's event loop does: waits up to waitMs for
+// a caller, then reads every connection accepted until it has ended.
+std::vector<InstanceMessage> Serve(SingleInstance& instance, int waitMs = 5000) {
+    std::vector<InstanceMessage> all;
+    pollfd ready{instance.ListenFd(), POLLIN, 0};
+    if (::poll(&ready, 1, waitMs) != 1)
+        return all;
+    std::vector<int> open = instance.AcceptPending();
+    while (!open.empty()) {
+        std::vector<pollfd> fds;
+        for (int fd : open)
+            fds.push_back({fd, POLLIN, 0});
+        ::poll(fds.data(), fds.size(), 50);
+        for (const pollfd& p : fds) {
+            if (p.revents == 0)
+                continue;
+            auto received = instance.ReadFrom(p.fd);
+            all.insert(all.end(), received.messages.begin(), received.messages.end());
+            if (received.closed)
+                std::erase(open, p.fd);
+        }
+        for (int fd : instance.DropExpired())
+            std::erase(open, fd);
+    }
+    return all;
+}
+
+// Whether the peer's end sees the connection closed by the instance.
+bool ClosedByInstance(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    char byte;
+    return ::poll(&p, 1, 2000) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
 }
 
 class SingleInstanceTest : public test::TempHome {};
@@ -71,32 +119,30 @@ TEST_F(SingleInstanceTest, SecondAcquireIsSecondaryAndItsMessagesArrive) {
     SingleInstance first;
     ASSERT_EQ(first.Acquire(), Role::Primary);
     ASSERT_GE(first.ListenFd(), 0);
-    EXPECT_TRUE(first.AcceptMessages(0).empty()) << "nobody has called yet";
+    EXPECT_TRUE(first.AcceptPending().empty()) << "nobody has called yet";
 
     SingleInstance second;
     EXPECT_EQ(second.Acquire(), Role::Secondary);
     EXPECT_EQ(second.ListenFd(), -1);
     ASSERT_TRUE(second.Send({kComeForward, {2022, 0, 0}}));
-    pollfd ready{first.ListenFd(), POLLIN, 0};
-    ASSERT_EQ(::poll(&ready, 1, 5000), 1) << "the listening socket becomes readable";
-    EXPECT_EQ(first.AcceptMessages(), (std::vector<InstanceMessage>{kComeForward, {2022, 0, 0}}));
+    EXPECT_EQ(Serve(first), (std::vector<InstanceMessage>{kComeForward, {2022, 0, 0}}));
 }
 
 TEST_F(SingleInstanceTest, ASecondProcessComesForwardAndExitsZero) {
     SingleInstance first;
     ASSERT_EQ(first.Acquire(), Role::Primary);
     EXPECT_EQ(RunHelper("start"), 0);
-    EXPECT_EQ(first.AcceptMessages(), std::vector<InstanceMessage>{kComeForward});
+    EXPECT_EQ(Serve(first), std::vector<InstanceMessage>{kComeForward});
 }
 
 TEST_F(SingleInstanceTest, ACrashedRunDoesNotBlockANewStart) {
     ASSERT_EQ(RunHelper("crash"), 9);
-    ASSERT_TRUE(std::filesystem::exists(ToUtf8(SingleInstance().SocketPath())))
+    ASSERT_TRUE(std::filesystem::exists(SingleInstance().SocketPath()))
         << "the crash left its socket behind";
     SingleInstance next;
     ASSERT_EQ(next.Acquire(), Role::Primary);
     ASSERT_TRUE(SingleInstance().Send({kComeForward}));
-    EXPECT_EQ(next.AcceptMessages(), std::vector<InstanceMessage>{kComeForward});
+    EXPECT_EQ(Serve(next), std::vector<InstanceMessage>{kComeForward});
 }
 
 TEST_F(SingleInstanceTest, NobodyListeningMeansSendFails) {
@@ -108,15 +154,20 @@ TEST_F(SingleInstanceTest, BoundsAndSkipsWhatIsMalformed) {
     ASSERT_EQ(first.Acquire(), Role::Primary);
     std::string bytes = "garbage\n" + std::string(200, '1') + " 0 0\n1690 0 513\n1691 0 610";
     SendRaw(first, bytes); // the last line has no end and is dropped
-    EXPECT_EQ(first.AcceptMessages(), std::vector<InstanceMessage>{kComeForward});
+    EXPECT_EQ(Serve(first), std::vector<InstanceMessage>{kComeForward});
 
+    // At most kMaxLines lines of any kind: malformed ones count too.
     std::string many;
     for (int i = 0; i < 40; ++i)
         many += FormatInstanceMessage({2022, i, 0});
     SendRaw(first, many);
-    auto messages = first.AcceptMessages();
-    ASSERT_EQ(messages.size(), SingleInstance::kMaxMessages);
-    EXPECT_EQ(messages.back().wParam, static_cast<int64_t>(SingleInstance::kMaxMessages - 1));
+    auto messages = Serve(first);
+    ASSERT_EQ(messages.size(), SingleInstance::kMaxLines);
+    EXPECT_EQ(messages.back().wParam, static_cast<int64_t>(SingleInstance::kMaxLines - 1));
+    SendRaw(first, std::string(SingleInstance::kMaxLines, '\n') + "1691 0 610\n");
+    EXPECT_TRUE(Serve(first).empty()) << "a valid line after 16 empty ones";
+    SendRaw(first, std::string(10000, 'x') + "\n1691 0 610\n");
+    EXPECT_TRUE(Serve(first).empty()) << "a connection carries at most 16 full lines of bytes";
 }
 
 TEST_F(SingleInstanceTest, IgnoresPeersOfAnotherUser) {
@@ -127,23 +178,126 @@ TEST_F(SingleInstanceTest, IgnoresPeersOfAnotherUser) {
     // Open the folder and socket to everybody so only the peer check is left.
     for (const auto& folder : {root_, root_ + "/run"})
         std::filesystem::permissions(folder, std::filesystem::perms::all);
-    std::filesystem::permissions(ToUtf8(first.SocketPath()), std::filesystem::perms::all);
+    std::filesystem::permissions(first.SocketPath(), std::filesystem::perms::all);
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             _exit(2);
-        _exit(SingleInstance(FromUtf8(root_ + "/run")).Send({kComeForward}) ? 0 : 1);
+        _exit(SingleInstance(root_ + "/run").Send({kComeForward}) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the stranger got through to the socket";
-    EXPECT_TRUE(first.AcceptMessages().empty());
+    pollfd ready{first.ListenFd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 5000), 1);
+    EXPECT_TRUE(first.AcceptPending().empty()) << "the stranger is closed at once";
 }
 
-TEST_F(SingleInstanceTest, NoRuntimeFolderMeansRunningAlone) {
-    SingleInstance nowhere(FromUtf8(root_ + "/does/not/exist"));
-    EXPECT_EQ(nowhere.Acquire(), Role::Unavailable);
-    EXPECT_EQ(nowhere.ListenFd(), -1);
+// Peers that send slowly, or never finish a line, are read as their bytes
+// come and dropped at their deadline; nobody waits on them.
+TEST_F(SingleInstanceTest, SlowPeersAreGatheredAndDroppedWithoutWaiting) {
+    TestClock clock;
+    SingleInstance first(root_ + "/run", clock);
+    ASSERT_EQ(first.Acquire(), Role::Primary);
+    std::vector<int> silent;
+    for (int i = 0; i < 8; ++i) {
+        silent.push_back(Connect(first));
+        Write(silent.back(), "1690 0"); // and never a line end
+    }
+    const int slow = Connect(first);
+    const int prompt = Connect(first);
+    Write(prompt, "1691 0 610\n");
+    pollfd ready{first.ListenFd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 5000), 1);
+    std::vector<int> accepted;
+    while (accepted.size() < 10) {
+        auto more = first.AcceptPending();
+        accepted.insert(accepted.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(*first.NextDeadlineInMs(), SingleInstance::kConnectionDeadlineMs);
+    // Every read returns at once with what is there.
+    std::vector<InstanceMessage> got;
+    for (int fd : accepted) {
+        auto received = first.ReadFrom(fd);
+        EXPECT_FALSE(received.closed);
+        got.insert(got.end(), received.messages.begin(), received.messages.end());
+    }
+    EXPECT_EQ(got, (std::vector<InstanceMessage>{{1691, 0, 610}}));
+    // A line that comes in pieces is acted on when it is complete.
+    Write(slow, "16");
+    EXPECT_TRUE(first.ReadFrom(accepted[8]).messages.empty());
+    Write(slow, "90 0 513\n2022 0 0");
+    EXPECT_EQ(first.ReadFrom(accepted[8]).messages, std::vector<InstanceMessage>{kComeForward});
+
+    clock.Advance(SingleInstance::kConnectionDeadlineMs - 1);
+    EXPECT_TRUE(first.DropExpired().empty());
+    clock.Advance(1);
+    EXPECT_EQ(first.DropExpired().size(), 10u);
+    EXPECT_EQ(first.OpenConnections(), 0u);
+    EXPECT_TRUE(ClosedByInstance(silent.front()));
+    for (int fd : silent)
+        ::close(fd);
+    ::close(slow);
+    ::close(prompt);
+}
+
+TEST_F(SingleInstanceTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
+    SingleInstance first;
+    ASSERT_EQ(first.Acquire(), Role::Primary);
+    std::vector<int> peers;
+    for (size_t i = 0; i <= SingleInstance::kMaxConnections; ++i)
+        peers.push_back(Connect(first));
+    size_t accepted = 0;
+    while (accepted < SingleInstance::kMaxConnections)
+        accepted += first.AcceptPending().size();
+    EXPECT_TRUE(first.AcceptPending().empty());
+    EXPECT_EQ(first.OpenConnections(), SingleInstance::kMaxConnections);
+    EXPECT_TRUE(ClosedByInstance(peers.back()));
+    for (int fd : peers)
+        ::close(fd);
+}
+
+// No safe place for the lock or the socket: no role to run with, and a
+// reason for the user.
+TEST_F(SingleInstanceTest, WithoutASafeLockOrSocketThereIsNoRole) {
+    const std::string run = root_ + "/run";
+    struct Case {
+        const char* label;
+        std::function<void()> prepare;
+        std::string folder;
+        const char* problem;
+    };
+    const std::string longFolder = run + "/" + std::string(120, 'f');
+    const Case cases[] = {
+        {"no folder", [] {}, "", "runtime folder"},
+        {"missing folder", [] {}, root_ + "/does/not/exist", "cannot open the lock file"},
+        {"lock is a folder",
+         [&] { std::filesystem::create_directory(run + "/tq2280vx-gaming-mouse.lock"); }, run,
+         "cannot open the lock file"},
+        {"lock is a FIFO", [&] { ::mkfifo((run + "/tq2280vx-gaming-mouse.lock").c_str(), 0600); },
+         run, "not a regular file"},
+        {"socket is a folder",
+         [&] { std::filesystem::create_directories(run + "/tq2280vx-gaming-mouse.sock/x"); }, run,
+         "cannot remove"},
+        {"socket path too long", [&] { std::filesystem::create_directory(longFolder); }, longFolder,
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(run);
+        std::filesystem::create_directory(run);
+        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+        c.prepare();
+        SingleInstance instance(c.folder);
+        EXPECT_EQ(instance.Acquire(), Role::Unavailable);
+        EXPECT_EQ(instance.ListenFd(), -1);
+        EXPECT_NE(instance.Problem().find(c.problem), std::string::npos) << instance.Problem();
+    }
+    // The lock is given up again when the socket fails, so nobody is left
+    // holding a lock that nobody can reach.
+    std::filesystem::remove_all(run + "/tq2280vx-gaming-mouse.sock");
+    SingleInstance after(run);
+    EXPECT_EQ(after.Acquire(), Role::Primary);
 }
 
 TEST_F(SingleInstanceTest, AnInstalledCopyFindsItsShareFolder) {

@@ -5,8 +5,6 @@
 
 #include "store/SQLiteDB.h"
 
-#include <fstream>
-
 namespace tq::test {
 namespace {
 
@@ -150,6 +148,67 @@ TEST(SQLiteDBTest, TransactionHasNoRollbackAndEndsWithEnd) {
     EXPECT_FALSE(explicitEnd.Commit()); // END outside a transaction fails
 }
 
+// The kept statement of a text is handed out again reset, with no bindings
+// left; a second use while the first is out gets its own handle; closing
+// finalizes them all (a live statement would make the close fail).
+TEST(SQLiteDBTest, KeptStatementsAreResetReusedAndFinalizedOnClose) {
+    SQLiteDB db;
+    ASSERT_TRUE(db.Open(":memory:", 0x10006));
+    ASSERT_EQ(db.Execute("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2)"), 0);
+    static const char* const kSelect = "SELECT a FROM t WHERE a >= ? OR ? IS NULL";
+    {
+        SQLiteStatement first;
+        ASSERT_EQ(db.Prepare(first, kSelect), 0);
+        ASSERT_EQ(first.BindInt(1, 2), 0);
+        ASSERT_EQ(first.BindInt(2, 0), 0);
+        ASSERT_EQ(first.Step(), 100); // left half-read
+        EXPECT_EQ(first.ColumnInt(0), 2);
+        SQLiteStatement nested;
+        ASSERT_EQ(db.Prepare(nested, kSelect), 0);
+        ASSERT_EQ(nested.Step(), 100); // no bindings: both NULL
+        EXPECT_EQ(nested.ColumnInt(0), 1);
+    }
+    SQLiteStatement again;
+    ASSERT_EQ(db.Prepare(again, kSelect), 0);
+    ASSERT_EQ(again.Step(), 100); // from the first row, bindings cleared
+    EXPECT_EQ(again.ColumnInt(0), 1);
+    EXPECT_TRUE(again.Finalize());
+    EXPECT_TRUE(db.Close());
+}
+
+TEST(SQLiteDBTest, WriteTransactionCommitsWholeOrRollsBack) {
+    SQLiteDB db;
+    ASSERT_TRUE(db.Open(":memory:", 0x10006));
+    ASSERT_EQ(db.Execute("CREATE TABLE t(a INTEGER NOT NULL)"), 0);
+    const auto count = [&db] {
+        SQLiteStatement statement;
+        (void)db.Prepare(statement, "SELECT count(*) FROM t");
+        (void)statement.Step();
+        return statement.ColumnInt(0);
+    };
+    {
+        SQLiteWriteTransaction transaction(db);
+        ASSERT_TRUE(transaction.Began());
+        EXPECT_EQ(db.Execute("INSERT INTO t VALUES (1)"), 0);
+        {
+            // Joins: its END must not commit the outer transaction early.
+            SQLiteAutoTransaction inner(&db);
+            EXPECT_EQ(db.Execute("INSERT INTO t VALUES (2)"), 0);
+        }
+        EXPECT_TRUE(db.InTransaction());
+        EXPECT_TRUE(transaction.Finish());
+    }
+    EXPECT_EQ(count(), 2);
+    {
+        SQLiteWriteTransaction transaction(db);
+        EXPECT_EQ(db.Execute("INSERT INTO t VALUES (3)"), 0);
+        EXPECT_NE(db.Execute("INSERT INTO t VALUES (NULL)"), 0);
+        EXPECT_FALSE(transaction.Finish());
+    }
+    EXPECT_EQ(count(), 2); // the good insert went with the bad one
+    EXPECT_FALSE(db.InTransaction());
+}
+
 TEST(DataStoreOpenTest, FileNameFollowsTheDeviceAttribute) {
     struct Case {
         std::u16string attr;
@@ -211,51 +270,6 @@ TEST(DataStoreOpenTest, MissingFolderGivesAnEmptyStoreThatRefusesWrites) {
         EXPECT_EQ(store.SynchronousLevel(), -1);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Root() / "absent"));
-}
-
-// A second run opens the file as it is: a missing table is not repaired and
-// only the operations on it fail.
-TEST_F(StoreTest, ExistingFileIsOpenedWithoutRunningTheSchema) {
-    ASSERT_EQ(store.AddMacro(u"kept"), 1);
-    ASSERT_TRUE(store.CloseStore());
-    Exec(Path(), "DROP TABLE t_profile_data");
-
-    DataStore second;
-    ASSERT_TRUE(second.OpenStore(folder.Folder(), u"TQ2280VX"));
-    EXPECT_EQ(Scalar(Path(), "SELECT count(*) FROM sqlite_master WHERE name='t_profile_data'"),
-              "0");
-    std::vector<ProfileRecord> profiles;
-    EXPECT_EQ(second.ListProfiles(profiles), 0);
-    EXPECT_EQ(second.AddProfile(ProfileRecord{}), 0);
-    EXPECT_EQ(second.GetActiveProfile(), 0);
-    MacroDefinition macro;
-    ASSERT_TRUE(second.GetMacro(1, macro));
-    EXPECT_EQ(macro.name, u"kept");
-}
-
-TEST(DataStoreOpenTest, FileThatIsNotADatabaseFailsQuietlyAndIsLeftAlone) {
-    TempDataFolder folder;
-    const std::string garbage(4096, 'G');
-    std::ofstream(folder.DbFile(), std::ios::binary) << garbage;
-
-    DataStore store;
-    EXPECT_TRUE(store.OpenStore(folder.Folder(), u"TQ2280VX")); // SQLite reads lazily
-    std::u16string value;
-    EXPECT_FALSE(store.GetConfig(1, u"dpi_index", value));
-    EXPECT_FALSE(store.SetConfig(1, u"dpi_index", u"2"));
-    EXPECT_EQ(store.AddProfile(ProfileRecord{}), 0);
-    ButtonBinding binding;
-    binding.macro_value = 1;
-    EXPECT_EQ(store.SaveBinding(binding), 0);
-    store.ClearAll();
-    const ProfileChoices choices = store.RefreshProfileList({});
-    EXPECT_TRUE(choices.items.empty());
-    EXPECT_EQ(choices.current, 0);
-    ASSERT_TRUE(store.CloseStore());
-
-    std::ifstream in(folder.DbFile(), std::ios::binary);
-    const std::string after((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(after, garbage);
 }
 
 // Rows written by someone else: bytes that are not UTF-8, texts where numbers

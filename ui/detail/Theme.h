@@ -2,6 +2,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <cstdint>
 #include <string_view>
 
@@ -29,8 +30,13 @@ inline constexpr uint32_t kDanger = 0xFFE05A5A;
 inline constexpr uint32_t kGood = 0xFF4CC38A;
 } // namespace theme
 
-// The font for a family and pixel size, with fall-backs that cover Latin
-// and Chinese texts.
-QFont MakeFont(std::u16string_view family, int pixelSize, bool bold = false);
+// The font for a family and pixel size, falling back to Open Sans. The
+// Chinese faces are added only for a text that needs them (WithCjkFor) or
+// where the text is not known beforehand (cjk): each face in the list is
+// one more font engine to load, and most windows show Latin text only.
+QFont MakeFont(std::u16string_view family, int pixelSize, bool bold = false, bool cjk = false);
+// The font with the Chinese faces added when the text has characters of the
+// CJK blocks (ideographs, kana, hangul, full-width forms).
+QFont WithCjkFor(QFont font, const QString& text);
 
 } // namespace Tessel::detail
