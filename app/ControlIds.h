@@ -18,7 +18,8 @@ inline constexpr int kMaximizeButton = 38;
 inline constexpr int kBattery = 40;
 inline constexpr int kStatusLabel = 41; // connection state
 inline constexpr int kVersionText = 42;
-inline constexpr int kFooter = 43;
+inline constexpr int kFooter = 43;       // a line of ours, text kTextFooter
+inline constexpr int kTextFooter = 834;  // "Every change is saved as you make it."
 inline constexpr int kStoreNotice = 710; // in the footer's place while the store has a problem
 inline constexpr int kLinkButton = 44;
 inline constexpr int kTabControl = 45;
@@ -41,6 +42,8 @@ inline constexpr int kWriteButton = 88; // apply every setting (task 6)
 inline constexpr int kReadButton = 89;  // read every setting (task 7)
 inline constexpr int kFirstActionButton = 88;
 inline constexpr int kLastActionButton = 92;
+// Ours: "Not yet written to the mouse" beside the read and write buttons.
+inline constexpr int kNotWrittenMarker = 93;
 
 // Pages by tab item identifier.
 inline constexpr int kPageHome = 1;

@@ -10,8 +10,10 @@
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "settings/PerformanceIds.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Cursor.h"
@@ -55,7 +57,9 @@ struct Caption {
 constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kMinimizeButton, 6, true},
                                  {kMaximizeButton, 7, true},
-                                 {kProfileCaption, 101, false}};
+                                 {kProfileCaption, 101, false},
+                                 {kNotWrittenMarker, perf::kTextNotWritten, false},
+                                 {kFooter, kTextFooter, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -90,6 +94,10 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
     if (devices_.text == nullptr) {
         ownText_ = CreateSystemTextOutput();
         devices_.text = ownText_.get();
+    }
+    if (devices_.pointer == nullptr) {
+        ownPointer_ = CreateDesktopPointerSettings();
+        devices_.pointer = ownPointer_.get();
     }
 }
 
@@ -141,8 +149,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         state->SetFontWidth(14);
     }
     MakeText(*this, kVersionText, u"1.2.0.1", 12, nullptr);
-    if (auto* note =
-            MakeText(*this, kFooter, u"Every change is saved as you make it.", 12, nullptr)) {
+    if (auto* note = MakeText(*this, kFooter, {}, 12, nullptr)) {
         note->SetAlignment(kAlignCenter);
         note->SetTextColor(0xFF6F8499);
     }
@@ -171,12 +178,68 @@ void DeviceMainDlg::BuildPages() {
     // Restore defaults changed the performance settings too.
     keyPage_->SetDefaultsRestoredHandler([this] { RefreshPerformancePage(); });
     AddPage(kPageKeys, *keyPage_);
-    settingsPage_ = std::make_unique<SettingsPage>(*this, [this] { OnLanguageChanged(); });
+    BuildUnsentMarker();
+    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store, unsent_);
+    performancePage_ =
+        std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
+    AddPage(kPageDpi, *performancePage_);
+    settingsPage_ =
+        std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
     settingsPage_->SetTrayIconHandler([this](bool shown) {
         if (tray_ != nullptr)
             tray_->SetEnabled(shown);
     });
     AddPage(kPageSettings, *settingsPage_);
+    FactoryResetTarget target;
+    target.dataFolder = [] { return DataFolder(); };
+    // The stored type as the start-up open reads it (a settings file that
+    // could not be written reads 0, and the database is the active type's).
+    target.deviceAttribute = [this] {
+        const int32_t type = AppSettings().ReadDeviceType();
+        return FactoryResetAttribute(mouseList, type == 0 ? kActiveDeviceType : type);
+    };
+    target.clearInitialRead = [this] {
+        if (worker_ != nullptr)
+            worker_->ClearInitialRead();
+    };
+    factoryReset_ =
+        std::make_unique<FactoryReset>(*this, *devices_.store, unsent_, std::move(target));
+    deviceSection_ = std::make_unique<DeviceSection>(*this, *leftLock_, *factoryReset_);
+    AddPage(kPageSettings, *deviceSection_);
+    unsent_.SetListener([this] {
+        ShowUnsentMarker();
+        performancePage_->ShowUnsent();
+    });
+}
+
+// Beside the read and write buttons, shown with them while the current
+// profile holds changes the mouse does not have.
+void DeviceMainDlg::BuildUnsentMarker() {
+    if (auto* marker = MakeText(*this, kNotWrittenMarker, {}, 13, PageLayout(kPageKeys))) {
+        marker->SetAlignment(kAlignRight);
+        marker->SetTextColor(0xFFF0B45A);
+        marker->SetVisible(false);
+    }
+}
+
+// Just above the key page's write button, ending where it ends.
+void DeviceMainDlg::LayoutUnsentMarker() {
+    MControl* marker = GetControl(kNotWrittenMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker == nullptr || write == nullptr)
+        return;
+    const MRect button = write->GetRect();
+    const int height = static_cast<int>(26.0f * windowScale);
+    marker->SetRect({button.right - static_cast<int>(420.0f * windowScale), button.top - height - 4,
+                     button.right, button.top - 4});
+}
+
+void DeviceMainDlg::ShowUnsentMarker() {
+    MControl* marker = GetControl(kNotWrittenMarker);
+    MControl* write = GetControl(kWriteButton);
+    if (marker != nullptr)
+        marker->SetVisible(write != nullptr && write->IsVisible() &&
+                           unsent_.IsPending(currentProfile.load()));
 }
 
 void DeviceMainDlg::AddPage(int page, Page& built) {
@@ -193,6 +256,7 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     LayoutMainFrame(right, bottom);
     for (const HostedPage& hosted : pages_)
         hosted.page->Layout(right, bottom, windowScale);
+    LayoutUnsentMarker();
 
     messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
     if (connectionMode == kModeBluetooth)
@@ -246,17 +310,31 @@ void DeviceMainDlg::ApplyLanguage() {
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
     UpdateStoreNotice(*this, *devices_.store);
+    RetitleProfileCombo();
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
 }
 
+// A profile's stored name is the number of its language text.
+void DeviceMainDlg::RetitleProfileCombo() {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    std::vector<ProfileRecord> profiles;
+    if (combo == nullptr || !devices_.store->IsOpened() ||
+        devices_.store->ListProfiles(profiles) <= 0)
+        return;
+    for (int position = 0; position < combo->GetCount(); ++position)
+        for (const ProfileRecord& record : profiles)
+            if (record.profile == combo->GetItemData(position))
+                combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
+    combo->SetCurSel(combo->GetCurSel()); // the field shows the new text too
+}
+
 // The settings page made another language current.
 void DeviceMainDlg::OnLanguageChanged() {
     fontName = u"Open Sans Semibold";
     ApplyLanguage();
-    RefreshProfileList(); // the profile names are language texts
 }
 
 // ---- Device display --------------------------------------------------------------
@@ -316,6 +394,7 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
     for (int id = kFirstActionButton; id <= kLastActionButton; ++id)
         if (MControl* control = GetControl(id))
             control->SetVisible(row.actionButtonsShown);
+    ShowUnsentMarker();
     if (row.bluetoothMessage)
         ShowBluetoothMessage();
 }
@@ -403,15 +482,15 @@ void DeviceMainDlg::SetVersionLabel(int index, std::u16string_view text) {
 // The light mode, the active DPI level and the report rate as the mouse
 // reports them; the performance page shows them once it is built.
 void DeviceMainDlg::SelectLightMode(int32_t mode) {
-    PostChange([mode] { (void)mode; });
+    PostChange([this, mode] { performancePage_->SelectLightMode(mode); });
 }
 
 void DeviceMainDlg::SelectDpiLevel(int32_t level) {
-    PostChange([level] { (void)level; });
+    PostChange([this, level] { performancePage_->SelectDpiLevel(level); });
 }
 
 void DeviceMainDlg::CheckReportRate(int32_t rateCode) {
-    PostChange([rateCode] { (void)rateCode; });
+    PostChange([this, rateCode] { performancePage_->CheckReportRate(rateCode); });
 }
 
 // The store work runs here on the worker; the current profile is set before
@@ -450,11 +529,19 @@ void DeviceMainDlg::RefreshMacroList() {
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
-    Record(PageRefresh::PerformancePage);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PerformancePage);
+        performancePage_->Refresh();
+        ShowUnsentMarker(); // the profile may have changed
+    });
 }
 
 void DeviceMainDlg::RefreshPointerSettings() {
-    Record(PageRefresh::PointerSettings);
+    PostChange([this] {
+        pageRefreshes_.push_back(PageRefresh::PointerSettings);
+        if (settingsPage_ != nullptr)
+            settingsPage_->RestorePointerDefaults();
+    });
 }
 
 void DeviceMainDlg::HideMacroEditing() {
@@ -485,10 +572,21 @@ void DeviceMainDlg::TaskDropped(int32_t) {
     EndWaitDialog();
 }
 
+// Only a write that went through whole puts the profile's changes on the
+// mouse; after any other the marker stays.
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.Written(currentProfile.load());
         writeOutcome_ = outcome;
         OnWindowMessage(kMsgTaskDone, 0, lParam);
+    });
+}
+
+void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
+    PostChange([this, outcome] {
+        if (AllWentThrough(outcome))
+            unsent_.AllWritten();
     });
 }
 
@@ -675,7 +773,6 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     return 0;
 }
 
-// The shown page reloads what may have changed outside meanwhile.
 // The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
     for (const HostedPage& hosted : pages_)

@@ -25,7 +25,12 @@
 #include "device/DeviceWorker.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "settings/DeviceSection.h"
+#include "settings/FactoryReset.h"
+#include "settings/LeftButtonLock.h"
+#include "settings/PerformancePage.h"
 #include "settings/SettingsPage.h"
+#include "settings/UnsentChanges.h"
 #include "store/DataStore.h"
 #include "ui/MDialog.h"
 #include "ui/Page.h"
@@ -71,6 +76,8 @@ struct MainWindowDevices {
     bool watchHotPlug = true;
     // Where the notification-area icon goes; null: the desktop's system tray.
     std::unique_ptr<TraySurface> tray;
+    // The desktop's pointer settings (the settings page changes them).
+    PointerSettings* pointer = nullptr;
 };
 
 // Page refreshes the worker asks for, in the order it asked (the pages that
@@ -150,6 +157,12 @@ public:
     // Called with kMsgSimulatedPlug (the --simulate mode installs it).
     void SetSimulatedPlugHandler(std::function<void(bool plug)> handler);
 
+    // Profiles whose stored settings no completed write has sent (UI thread).
+    const UnsentChanges& Unsent() const { return unsent_; }
+    // The left-button lock, whose state the key page's selector of button 1
+    // follows.
+    LeftButtonLock* LeftLock() const { return leftLock_.get(); }
+
     const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
     void ClearPageRefreshLog() { pageRefreshes_.clear(); }
 
@@ -173,6 +186,7 @@ public:
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
     void RefreshPointerSettings() override;
     void HideMacroEditing() override;
+    void FactoryResetDone(const DeviceResult& outcome) override;
 
     // PageHost, on the user-interface thread.
     Tessel::MDialog& Dialog() override { return *this; }
@@ -208,11 +222,16 @@ private:
     void OnLanguageChanged();
     void ShowBluetoothMessage();
     void MakeTrayIcon();
+    void RetitleProfileCombo();
+    void BuildUnsentMarker();
+    void ShowUnsentMarker();
+    void LayoutUnsentMarker();
     void WatchTextOutput();
     Tessel::MControl* PageLayout(int page) const;
 
     MainWindowDevices devices_;
     std::unique_ptr<TextOutput> ownText_;
+    std::unique_ptr<PointerSettings> ownPointer_;
     std::unique_ptr<DeviceWorker> worker_;
     std::unique_ptr<HotPlugMonitor> hotPlug_;
     std::unique_ptr<QObject> hotPlugWatch_; // the notifier on the udev socket
@@ -229,9 +248,14 @@ private:
 
     // The pages, each built into its tab layout; pages_ in building order.
     std::unique_ptr<HomePage> homePage_;
+    UnsentChanges unsent_;
+    std::unique_ptr<LeftButtonLock> leftLock_;
+    std::unique_ptr<FactoryReset> factoryReset_;
+    std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<KeyPage> keyPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
         int tab;
         Page* page;

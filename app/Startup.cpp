@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/Simulation.h"
 #include "app/WaitDlg.h"
+#include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -16,9 +17,11 @@
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "settings/SettingsIds.h"
+#include "store/DataStore.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
+#include "ui/ValueControls.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QApplication>
@@ -50,10 +53,26 @@ void ShowKeyboardFocus(DeviceMainDlg& window, int control) {
     QApplication::processEvents();
 }
 
+// "dialog-22" to "dialog-27": the assignment dialog's categories; else 0.
+int32_t DialogCategory(const std::string& name) {
+    for (const int32_t category : {22, 23, 25, 26, 27})
+        if (name == "dialog-" + std::to_string(category))
+            return category;
+    return 0;
+}
+
 // Draws the requested window into a PNG file; 0 when written.
 int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
     const std::u16string path = FromUtf8(options.screenshot);
     bool written = false;
+    // The language as a user chooses it on the settings page.
+    if (auto* languages = window.GetControl<Tessel::MComboBox>(268);
+        languages != nullptr && !options.screenshotLanguage.empty()) {
+        const int32_t id = ParseDecimal(options.screenshotLanguage);
+        for (int position = 0; position < languages->GetCount(); ++position)
+            if (languages->GetItemData(position) == id)
+                languages->Choose(position);
+    }
     if (options.screenshotOf == "message" || options.screenshotOf == "question") {
         const bool question = options.screenshotOf == "question";
         CUIMessageBox box(LookUpText(question ? 676 : 115), LookUpText(question ? 675 : 210),
@@ -68,10 +87,23 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
         written = wait.Create(&window, u"WaitDlg", kMainStyle, Tessel::kStyleExToolWindow,
                               {0, 0, 102, 102}) &&
                   wait.RenderToFile(path);
-    } else if (options.screenshotOf == "settings" || options.screenshotOf == "focus") {
+    } else if (options.screenshotOf == "keys") {
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
             tabs->SetEnabled(true);
-            tabs->Choose(4);
+            tabs->Choose(1);
+        }
+        written = window.RenderToFile(path);
+    } else if (const int32_t category = DialogCategory(options.screenshotOf); category != 0) {
+        // The assignment dialog of button 4 over the key page.
+        MouseKeyConfigDlg dialog(window, DataStore::Instance(), window.CurrentProfile(), 4,
+                                 category);
+        written = dialog.Build() && dialog.RenderToFile(path);
+    } else if (options.screenshotOf == "settings" || options.screenshotOf == "focus" ||
+               options.screenshotOf == "performance") {
+        // Tab items: home, keys, DPI (performance), macros, settings.
+        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
+            tabs->SetEnabled(true);
+            tabs->Choose(options.screenshotOf == "performance" ? 2 : 4);
         }
         if (options.screenshotOf == "focus")
             ShowKeyboardFocus(window, kLanguageCombo);

@@ -174,9 +174,12 @@ void KeyPage::Layout(int right, int bottom, float scale) {
     const int top = 120;
     const int low = bottom - 60;
     const int split = s(440);
+    // The button panel holds two rows: the response time, then the actions.
+    const int bh = s(40);
+    const int panelTop = low - 3 * s(12) - 2 * bh;
     place(Id::kSelectorPanel, {20, top, split, low});
-    place(Id::kMousePanel, {split + 20, top, right - 20, low - s(90)});
-    place(Id::kButtonPanel, {split + 20, low - s(76), right - 20, low});
+    place(Id::kMousePanel, {split + 20, top, right - 20, panelTop - s(14)});
+    place(Id::kButtonPanel, {split + 20, panelTop, right - 20, low});
     const int rowHeight = (low - top - s(40)) / static_cast<int>(Id::kRows.size());
     for (size_t i = 0; i < Id::kRows.size(); ++i) {
         const int y = top + s(20) + static_cast<int>(i) * rowHeight;
@@ -184,16 +187,16 @@ void KeyPage::Layout(int right, int bottom, float scale) {
         place(Id::kRows[i].selector - 1, {40, y, 40 + s(40), y + h});
         place(Id::kRows[i].selector, {50 + s(40), y, split - 20, y + h});
     }
-    place(Id::kMouseCallouts, {split + 40, top + 10, right - 40, low - s(100)});
-    const int by = low - s(60);
-    const int bh = s(40);
-    place(Id::kResponseCaption, {split + 30, by, split + 30 + s(140), by + bh});
-    place(Id::kResponseTime, {split + 40 + s(140), by, split + 40 + s(190), by + bh});
-    int x = right - 40;
+    place(Id::kMouseCallouts, {split + 40, top + 10, right - 40, panelTop - s(24)});
+    const int ry = panelTop + s(12);
+    place(Id::kResponseCaption, {split + 30, ry, split + 30 + s(260), ry + bh});
+    place(Id::kResponseTime, {split + 40 + s(260), ry, split + 40 + s(320), ry + bh});
+    const int by = ry + bh + s(12);
+    int x = right - 30;
     for (const int id : {Id::kWrite, Id::kRead, Id::kExport, Id::kImport, Id::kRestoreDefaults}) {
-        const int w = id == Id::kRestoreDefaults ? s(150) : s(110);
+        const int w = id == Id::kRestoreDefaults ? s(140) : s(104);
         place(id, {x - w, by, x, by + bh});
-        x -= w + s(12);
+        x -= w + s(10);
     }
 }
 
@@ -210,9 +213,17 @@ void KeyPage::ApplyLanguage() {
             control->SetTitle(LookUpText(text));
         }
     }
+    const std::u16string button = LookUpText(103);
+    for (const Id::SelectorRow& row : Id::kRows) {
+        // The page label beside a selector is only a digit.
+        if (MControl* selector = dialog.GetControl(row.selector)) {
+            selector->SetAccessibleName(
+                Format(u"%s %s", button, FindPhysicalButton(row.keyCode)->pageLabel));
+        }
+    }
     if (auto* mouse = dialog.GetControl<MouseCtrl>(Id::kMouseCallouts)) {
+        mouse->SetAccessibleName(LookUpText(KeyText::kMouseButtonsName));
         // The callouts are rebuilt in their order with the new captions.
-        const std::u16string button = LookUpText(103);
         for (size_t i = 0; i < kCallouts.size() && static_cast<int>(i) < mouse->GetCount(); ++i) {
             mouse->SetItemCaption(static_cast<int>(i),
                                   Format(u"%s %s", button, kCallouts[i].digit));
@@ -362,7 +373,9 @@ void KeyPage::RestoreDefaults() {
     (void)store_.DeleteProfileBindings(profile);
     store_.ResetConfigDefaults(profile);
     (void)store_.SetConfig(profile, ConfigKey::report_rate, u"4");
-    ShowBindings();
+    // The bindings, and what the defaults changed here: the response time
+    // and the left-button lock over selector 62.
+    Refresh();
     if (defaultsRestored_) {
         defaultsRestored_();
     }

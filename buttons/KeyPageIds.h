@@ -69,5 +69,8 @@ inline constexpr int32_t kNotAProfile = 770;
 inline constexpr int32_t kSaveFailed = 771;
 inline constexpr int32_t kImportFailed = 772;
 inline constexpr int32_t kEmojiCategory = 773;
+// Screen reader names of controls that show no name of their own.
+inline constexpr int32_t kMouseButtonsName = 774;
+inline constexpr int32_t kCaptureName = 775;
 
 } // namespace tq::KeyText

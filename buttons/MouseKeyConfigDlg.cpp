@@ -100,15 +100,22 @@ void MouseKeyConfigDlg::SetNextUserActions(std::function<void(MouseKeyConfigDlg&
     NextActions() = std::move(actions);
 }
 
-int MouseKeyConfigDlg::Open() {
+bool MouseKeyConfigDlg::Build() {
     const MSize size = SizeFor(category_);
     constexpr unsigned kStyle =
         kStylePopup | kStyleVisible | kStyleClipSiblings | kStyleClipChildren;
     if (!Create(&host_.Dialog(), u"MouseKeyConfigDlg", kStyle, 0,
                 {0, 0, size.width, size.height})) {
-        return kDoCancel;
+        return false;
     }
     CenterWindow(&host_.Dialog());
+    return true;
+}
+
+int MouseKeyConfigDlg::Open() {
+    if (!Build()) {
+        return kDoCancel;
+    }
     if (auto actions = std::exchange(NextActions(), nullptr)) {
         actions(*this);
         if (!ended_) {
@@ -143,9 +150,11 @@ void MouseKeyConfigDlg::InitUI(const MRect&) {
         capture->SetReadOnly(true); // it shows key names, not typed characters
         // Tab, Esc and Return are keys to assign here, not moves out.
         capture->SetKeyCapture(true);
+        capture->SetAccessibleName(LookUpText(KeyText::kCaptureName));
     }
     BuildModifierBoxes();
     if (auto* emoji = Create<EmojiControl>(Id::kEmoji, {})) {
+        emoji->SetAccessibleName(LookUpText(KeyText::kEmojiCategory));
         for (int n = 1; n <= kEmojiCount; ++n) {
             emoji->AddEmoji(n, EmojiName(n), EmojiGlyph(n));
         }
@@ -198,9 +207,12 @@ void MouseKeyConfigDlg::ShowCategory() {
     const bool key = category_ == FunctionType::Key;
     const bool emoji = category_ == FunctionType::Emoji;
     const bool list = !key && !emoji;
-    if (auto* title = GetControl<MText>(Id::kTitle)) {
-        title->SetTitle(LookUpText(CategoryText(category_)));
+    const std::u16string title = LookUpText(CategoryText(category_));
+    if (auto* text = GetControl<MText>(Id::kTitle)) {
+        text->SetTitle(title);
     }
+    // The list is what the title says: its name for a screen reader.
+    GetControl(Id::kValueList)->SetAccessibleName(title);
     GetControl(Id::kEmoji)->SetVisible(emoji);
     GetControl(Id::kValueList)->SetVisible(list);
     auto* capture = GetControl<MEdit>(Id::kCapture);

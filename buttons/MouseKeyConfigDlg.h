@@ -28,6 +28,9 @@ public:
     // Builds the dialog centred on the host's window and runs it modally;
     // returns the code that ended it (kDoOK, kDoCancel).
     int Open();
+    // Creates the dialog centred on the host's window without running it
+    // (Open does this first; a screenshot draws the result).
+    bool Build();
     // Tests: the next Open hands the built dialog to actions instead of
     // waiting for a person; a dialog the actions leave open is closed.
     static void SetNextUserActions(std::function<void(MouseKeyConfigDlg&)> actions);

@@ -193,6 +193,7 @@ bool DeviceWorker::RestoreDevice() {
         return false;
     window_.HideMacroEditing();
     window_.RefreshPointerSettings();
+    window_.FactoryResetDone(outcome_);
     return true;
 }
 

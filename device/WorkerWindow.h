@@ -52,6 +52,10 @@ public:
     // tells the user that the mouse did not take every setting.
     virtual void PostWriteDone(int32_t lParam, const DeviceResult& outcome) = 0;
 
+    // Task 16 ended (not cut short by a stop), with what it achieved: the
+    // window learns whether the rebuilt defaults reached the mouse whole.
+    virtual void FactoryResetDone(const DeviceResult& outcome) { (void)outcome; }
+
     // The Windows pointer settings section of the settings page, from the
     // system (tasks 15 and 16).
     virtual void RefreshPointerSettings() = 0;

@@ -6,8 +6,9 @@ namespace tq {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kScreenshotNames = {
-    "main", "settings", "focus", "tray-menu", "message", "question", "wait"};
+constexpr std::array<std::string_view, 14> kScreenshotNames = {
+    "main",     "keys", "performance", "settings",  "focus",     "tray-menu", "message",
+    "question", "wait", "dialog-22",   "dialog-23", "dialog-25", "dialog-26", "dialog-27"};
 
 // "--name=value": the value, when arg is of that form.
 std::optional<std::string> ValueOf(std::string_view arg, std::string_view name) {
@@ -39,9 +40,16 @@ bool Apply(std::string_view arg, CommandLineOptions& o, std::string& error) {
         bool known = false;
         for (std::string_view n : kScreenshotNames)
             known = known || n == *name;
-        if (!known)
-            error = "--screenshot-of takes main, settings, focus, tray-menu, message, question "
-                    "or wait";
+        if (!known) {
+            error = "--screenshot-of takes";
+            for (std::string_view n : kScreenshotNames)
+                error += (n == kScreenshotNames.front() ? " " : ", ") + std::string(n);
+        }
+    } else if (auto language = ValueOf(arg, "--screenshot-language")) {
+        o.screenshotLanguage = *language;
+        if (language->empty() || language->size() > 9 ||
+            language->find_first_not_of("0123456789") != std::string::npos)
+            error = "--screenshot-language takes a language number such as 2052";
     } else
         return false;
     return true;
@@ -101,10 +109,16 @@ Options:
   --program-folder=DIR   read config.xml, language/ and skin/ from DIR
   --screenshot=FILE      draw the window into a PNG file and exit (after the
                          initial read of the mouse)
-  --screenshot-of=NAME   what --screenshot draws: main (default), settings,
-                         focus (the settings page with the keyboard focus
-                         on the language), tray-menu, message, question or
-                         wait
+  --screenshot-of=NAME   what --screenshot draws: main (default), keys,
+                         performance, settings, focus (the keyboard focus
+                         on the settings page), tray-menu, message,
+                         question, wait, or
+                         the button assignment dialog's pages dialog-22
+                         (keyboard), dialog-23 (macro), dialog-25, dialog-26,
+                         dialog-27
+  --screenshot-language=ID
+                         choose that language (a number such as 2052) on
+                         the settings page before drawing
   --quit-when-shown      end as soon as the window is drawn (start-up
                          benchmark)
 

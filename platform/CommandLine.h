@@ -23,6 +23,7 @@ struct CommandLineOptions {
     bool quitWhenShown = false;
     std::string screenshot;
     std::string screenshotOf = "main";
+    std::string screenshotLanguage; // a language number, chosen on the settings page first
     std::string programFolder;
     // The whole "--simulate[=KIND]" argument; its kind is the caller's to
     // check.

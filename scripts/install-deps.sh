@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
+  libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
+  cinnamon-desktop-data mate-settings-daemon-common
   fonts-open-sans fonts-wqy-microhei fonts-noto-color-emoji
   xvfb xauth
   appstream lintian

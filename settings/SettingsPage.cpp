@@ -1,6 +1,7 @@
 #include "settings/SettingsPage.h"
 
 #include "i18n/Language.h"
+#include "i18n/LanguageList.h"
 #include "platform/AppSettings.h"
 #include "platform/Autostart.h"
 #include "platform/Folders.h"
@@ -24,6 +25,7 @@ constexpr uint32_t kPanelColor = 0xE60F161E;
 constexpr uint32_t kPanelBorder = 0xFF22313E;
 constexpr int kMessageBoxOk = 0;
 constexpr int kConnectionBluetooth = 2;
+constexpr int kTextNoMouseSettings = 833;
 
 struct Caption {
     int control;
@@ -39,8 +41,9 @@ constexpr int kDesignWidth = 1121;
 
 } // namespace
 
-SettingsPage::SettingsPage(PageHost& host, std::function<void()> languageChanged)
-    : host_(host), languageChanged_(std::move(languageChanged)) {}
+SettingsPage::SettingsPage(PageHost& host, PointerSettings& pointer,
+                           std::function<void()> languageChanged)
+    : host_(host), pointer_(host.Dialog(), pointer), languageChanged_(std::move(languageChanged)) {}
 
 void SettingsPage::Build(MControl& page) {
     MDialog& dialog = host_.Dialog();
@@ -72,12 +75,17 @@ void SettingsPage::Build(MControl& page) {
         autostart->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
         autostart->SetCheck(Autostart().Exists());
     }
+    // Each language shipped, by its own name: a user who cannot read the
+    // current one still finds theirs.
     if (auto* language = dialog.Create<MComboBox>(kLanguageCombo, {}, {}, &page)) {
-        language->AddItem(u"English", kEnglishLanguageId);
+        for (const LanguageChoice& choice : AvailableLanguages())
+            language->AddItem(choice.name, choice.id);
         language->SelectData(CurrentLanguageId());
     }
     if (auto* open = dialog.Create<MButton>(kMouseSettingsButton, {}, {}, &page))
         open->SetImage(u"img_button.png", 4);
+    pointer_.Build(page);
+    pointer_.Load();
     BuildTrayIconRow(page);
 }
 
@@ -89,12 +97,13 @@ void SettingsPage::Layout(int right, int, float) {
             control->SetRect({l + dx, t, r + dx, b});
     };
     place(kGeneralPanel, 60, 150, 540, 400);
-    place(kLanguageCaption, 90, 180, 320, 214);
-    place(kLanguageCombo, 330, 181, 510, 213);
-    place(kAutostartCaption, 90, 250, 320, 284);
-    place(kAutostartSwitch, 466, 256, 510, 278);
-    place(kMouseSettingsCaption, 90, 320, 320, 354);
-    place(kMouseSettingsButton, 390, 321, 510, 353);
+    // Four rows: the last one is the tray icon's switch.
+    place(kLanguageCaption, 90, 168, 320, 202);
+    place(kLanguageCombo, 330, 169, 510, 201);
+    place(kAutostartCaption, 90, 224, 320, 258);
+    place(kAutostartSwitch, 466, 230, 510, 252);
+    place(kMouseSettingsCaption, 90, 280, 320, 314);
+    place(kMouseSettingsButton, 390, 281, 510, 313);
 
     place(kAboutPanel, 580, 150, 1060, 400);
     place(kAboutHeader, 610, 170, 1030, 204);
@@ -104,6 +113,7 @@ void SettingsPage::Layout(int right, int, float) {
     place(kReceiverLabel, 840, 280, 1030, 314);
     place(kSoftwareCaption, 610, 330, 840, 364);
     place(kSoftwareLabel, 840, 330, 1030, 364);
+    pointer_.Layout(dx);
     LayoutTrayIconRow(dx);
 }
 
@@ -119,15 +129,20 @@ bool SettingsPage::OnNotify(int id, int code, intptr_t) {
         return true;
     case kMouseSettingsButton:
         if (code == kNotifyClick)
-            (void)OpenMouseSettings();
+            OnMouseSettingsButton();
         return true;
     case kTrayIconSwitch:
         if (code == kNotifyClick)
             OnTrayIconSwitch();
         return true;
     default:
-        return false;
+        return pointer_.OnNotify(id, code);
     }
+}
+
+void SettingsPage::OnActivate(bool active) {
+    if (active)
+        pointer_.Load();
 }
 
 void SettingsPage::ApplyLanguage() {
@@ -135,6 +150,13 @@ void SettingsPage::ApplyLanguage() {
     for (const Caption& caption : kCaptions)
         if (auto* control = dialog.GetControl<MControlFont>(caption.control))
             control->SetTitle(LookUpText(caption.textId));
+    // "Open" alone does not say what opens.
+    if (MControl* open = dialog.GetControl(kMouseSettingsButton))
+        open->SetAccessibleName(LookUpText(658));
+    // 2022 from outside may follow a change the combo box did not make.
+    if (auto* language = dialog.GetControl<MComboBox>(kLanguageCombo))
+        language->SelectData(CurrentLanguageId());
+    pointer_.ApplyLanguage();
     if (auto* tray = dialog.GetControl<MControlFont>(kTrayIconCaption))
         tray->SetTitle(LookUpText(kTextTrayIconSwitch));
 }
@@ -149,6 +171,11 @@ void SettingsPage::SetVersionLabel(int index, std::u16string_view text) {
 void SettingsPage::SetSoftwareVersion(std::u16string_view text) {
     if (auto* label = host_.Dialog().GetControl<MText>(kSoftwareLabel))
         label->SetTitle(text);
+}
+
+void SettingsPage::OnMouseSettingsButton() {
+    if (!OpenMouseSettings())
+        host_.ShowMessageBox(LookUpText(kTextNoMouseSettings), LookUpText(658), kMessageBoxOk);
 }
 
 void SettingsPage::OnAutostartSwitch() {
@@ -187,11 +214,6 @@ void SettingsPage::OnLanguageChange() {
 
 void SettingsPage::BuildTrayIconRow(MControl& page) {
     MDialog& dialog = host_.Dialog();
-    if (auto* panel = dialog.Create<CRoundArea>(kTrayIconPanel, {}, {}, &page)) {
-        panel->SetBkColor(kPanelColor);
-        panel->SetBorderColor(kPanelBorder);
-        panel->SetRadius(12);
-    }
     if (auto* caption = dialog.Create<MText>(kTrayIconCaption, {}, {}, &page))
         caption->SetFontWidth(14);
     if (auto* tray = dialog.Create<CSwitchButton>(kTrayIconSwitch, {}, {}, &page)) {
@@ -206,9 +228,8 @@ void SettingsPage::LayoutTrayIconRow(int dx) {
         if (MControl* control = dialog.GetControl(id))
             control->SetRect({l + dx, t, r + dx, b});
     };
-    place(kTrayIconPanel, 60, 420, 540, 490);
-    place(kTrayIconCaption, 90, 438, 320, 472);
-    place(kTrayIconSwitch, 466, 444, 510, 466);
+    place(kTrayIconCaption, 90, 336, 320, 370);
+    place(kTrayIconSwitch, 466, 342, 510, 364);
 }
 
 void SettingsPage::SetTrayIconHandler(std::function<void(bool)> handler) {

@@ -1,7 +1,8 @@
 // The settings page (tab 6): the versions of the mouse, the receiver and
-// this software, start with the desktop, the language, and the way to the
-// desktop's own mouse settings.
+// this software, start with the desktop, the language, the desktop's
+// pointer settings and the way to the desktop's own mouse settings.
 #pragma once
+#include "settings/PointerSection.h"
 #include "ui/Page.h"
 #include <functional>
 #include <string>
@@ -13,13 +14,20 @@ class SettingsPage : public Page {
 public:
     // languageChanged runs after the user chose another language and it was
     // made current: the window re-titles every page.
-    SettingsPage(PageHost& host, std::function<void()> languageChanged);
+    // pointer: the desktop's pointer settings, which outlive the page.
+    SettingsPage(PageHost& host, PointerSettings& pointer, std::function<void()> languageChanged);
 
     void Build(Tessel::MControl& container) override;
     void Layout(int right, int bottom, float scale) override;
     bool OnNotify(int id, int code, intptr_t param) override;
     void ApplyLanguage() override;
     void Refresh() override {}
+    // Coming back to the window, the pointer settings may have been changed
+    // in the desktop's own settings meanwhile.
+    void OnActivate(bool active) override;
+
+    // Tasks 15 and 16 (the worker hands it to this thread).
+    void RestorePointerDefaults() { pointer_.RestoreDefaults(); }
 
     // The notification-area icon's switch: handler runs with its new state
     // after the settings file took it. TrayIconWanted reads that file.
@@ -36,8 +44,10 @@ private:
     void BuildTrayIconRow(Tessel::MControl& page);
     void LayoutTrayIconRow(int dx);
     void OnTrayIconSwitch();
+    void OnMouseSettingsButton();
 
     PageHost& host_;
+    PointerSection pointer_;
     std::function<void()> languageChanged_;
     std::function<void(bool)> trayIconChanged_;
 };

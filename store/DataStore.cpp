@@ -99,6 +99,12 @@ bool DataStore::ReopenAndClear(std::u16string_view dataFolder, std::u16string_vi
     return result;
 }
 
+bool DataStore::ReopenAndClear(const std::string& dataFolder, std::u16string_view deviceAttr) {
+    const bool result = OpenStore(dataFolder, deviceAttr);
+    ClearAll();
+    return result;
+}
+
 bool DataStore::CloseStore() {
     Lock lock(mutex_);
     if (!opened_.load()) {

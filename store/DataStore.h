@@ -74,6 +74,8 @@ public:
     bool OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr);
     // OpenStore (keeping an open connection), then ClearAll.
     bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
+    // The same with the data folder in the file system's own bytes.
+    bool ReopenAndClear(const std::string& dataFolder, std::u16string_view deviceAttr);
     // Closes the connection when the last open succeeded.
     bool CloseStore();
     // Deletes every row of every table and restarts the row counters, so

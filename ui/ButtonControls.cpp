@@ -299,7 +299,7 @@ void CSwitchButton::Paint(detail::Canvas& canvas) {
     p.drawEllipse(QRectF(x, track.top() + 3, knob, knob));
 }
 
-// ---- CColorButton, ColorButtonEx -----------------------------------------------
+// ---- CColorButton -----------------------------------------------------------
 
 CColorButton::CColorButton(MDialog& dialog, int id, std::u16string_view className)
     : MButton(dialog, id, className) {}
@@ -323,22 +323,6 @@ void CColorButton::Paint(detail::Canvas& canvas) {
     p.setPen(QPen(canvas.hover ? QColor(Qt::white) : Argb(theme::kBorderHover), 1.5));
     p.setBrush(Argb(color_));
     p.drawRoundedRect(r, 4, 4);
-}
-
-ColorButtonEx::ColorButtonEx(MDialog& dialog, int id) : CRadioButton(dialog, id, kClassName) {
-    SetAlignment(kAlignCenter);
-}
-
-void ColorButtonEx::Paint(detail::Canvas& canvas) {
-    QPainter& p = canvas.painter;
-    const QRectF r = QRectF(canvas.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Argb(checked_       ? theme::kAccent
-                       : canvas.hover ? theme::kBorderHover
-                                      : theme::kBorder),
-                  1));
-    p.setBrush(checked_ ? Alpha(Argb(theme::kAccent), 70) : Argb(theme::kControl));
-    p.drawRoundedRect(r, 6, 6);
-    canvas.DrawTitle(*this, canvas.rect, checked_ ? QColor(Qt::white) : Argb(GetTextColor()));
 }
 
 } // namespace Tessel

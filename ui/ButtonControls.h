@@ -127,12 +127,4 @@ protected:
     uint32_t color_ = 0xFF3D8FD6;
 };
 
-// A captioned choice of a group (report rates), highlighted when checked.
-class ColorButtonEx : public CRadioButton {
-public:
-    static constexpr std::u16string_view kClassName = u"ColorButtonEx";
-    ColorButtonEx(MDialog& dialog, int id);
-    void Paint(detail::Canvas& canvas) override;
-};
-
 } // namespace Tessel

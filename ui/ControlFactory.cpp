@@ -1,14 +1,18 @@
-// Control kinds by class name: the toolkit's own kinds, the kinds pages
-// register, and the plain base for names nothing has claimed yet.
+// Control kinds by class name: the toolkit's own kinds and the kinds pages
+// register.
 #include "ui/ButtonControls.h"
 #include "ui/CIconButton.h"
 #include "ui/CRecordList.h"
+#include "ui/ColorButtonEx.h"
 #include "ui/CompositeControls.h"
 #include "ui/CustomControl.h"
+#include "ui/DPIControl.h"
+#include "ui/DPISlider.h"
 #include "ui/EmojiControl.h"
 #include "ui/MDialog.h"
 #include "ui/MacroList.h"
 #include "ui/MouseCtrl.h"
+#include "ui/PaletteBar.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include <map>
@@ -19,13 +23,6 @@ namespace {
 
 template <class T> ControlFactory Kind() {
     return [](MDialog& dialog, int id) { return std::make_unique<T>(dialog, id); };
-}
-
-ControlFactory Plain(std::u16string_view name) {
-    std::u16string className(name);
-    return [className](MDialog& dialog, int id) {
-        return std::make_unique<MCustomControl>(dialog, id, className);
-    };
 }
 
 struct Registry {
@@ -51,6 +48,8 @@ struct Registry {
         kinds.emplace(MComboBox::kClassName, Kind<MComboBox>());
         kinds.emplace(MSlider::kClassName, Kind<MSlider>());
         kinds.emplace(DPISlider::kClassName, Kind<DPISlider>());
+        kinds.emplace(DPIControl::kClassName, Kind<DPIControl>());
+        kinds.emplace(PaletteBar::kClassName, Kind<PaletteBar>());
         kinds.emplace(MEdit::kClassName, Kind<MEdit>());
         kinds.emplace(NumberEdit::kClassName, Kind<NumberEdit>());
         kinds.emplace(NumberEdit2::kClassName, Kind<NumberEdit2>());
@@ -62,9 +61,6 @@ struct Registry {
         kinds.emplace(EmojiControl::kClassName, Kind<EmojiControl>());
         kinds.emplace(MacroList::kClassName, Kind<MacroList>());
         kinds.emplace(CRecordList::kClassName, Kind<CRecordList>());
-        // Kinds whose pages come later: the plain base until they register.
-        for (std::u16string_view name : {u"DPIControl", u"PaletteBar"})
-            kinds.emplace(name, Plain(name));
     }
 };
 

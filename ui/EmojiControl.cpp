@@ -122,11 +122,48 @@ void EmojiControl::OnPointerRelease(MPoint point, bool inside) {
     for (int i = 0; i < GetCount(); ++i) {
         const MRect c = CellRect(i);
         if (point.x >= c.left && point.x < c.right && point.y >= c.top && point.y < c.bottom) {
-            SetSelectItem(i);
-            Notify(kNotifyClick, i);
+            Choose(i);
             return;
         }
     }
+}
+
+void EmojiControl::Choose(int position) {
+    const bool changed = position != selected_;
+    if (!SetSelectItem(position))
+        return;
+    if (changed) {
+        AnnounceItems();
+        AnnounceValue();
+    }
+    Notify(kNotifyClick, position);
+}
+
+AccessibleItem EmojiControl::AccessibleItemAt(int index) const {
+    if (index < 0 || index >= GetCount())
+        return {};
+    return {AccessRole::kListItem, items_[static_cast<size_t>(index)].name, CellRect(index),
+            index == selected_, false};
+}
+
+bool EmojiControl::OnKey(const KeyPress& key) {
+    if (!IsEnabled())
+        return false;
+    int to = key.ChoiceIn(selected_, GetCount());
+    if (to >= 0 && selected_ >= 0 && (key.Plain(Key::kUp) || key.Plain(Key::kDown))) {
+        // A row up or down; past the first or last row the choice stays.
+        const int next = selected_ + (key.key == Key::kUp ? -Columns() : Columns());
+        to = next < 0 || next >= GetCount() ? selected_ : next;
+    }
+    if (to < 0)
+        return false;
+    if (to != selected_)
+        Choose(to);
+    return true;
+}
+
+MRect EmojiControl::FocusRingRect() const {
+    return selected_ >= 0 ? CellRect(selected_) : MControl::FocusRingRect();
 }
 
 } // namespace Tessel

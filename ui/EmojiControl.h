@@ -31,6 +31,14 @@ public:
 
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    // A list of the emoji by name; the arrows move along a row (Left,
+    // Right) and between rows (Up, Down), Home and End go to the ends.
+    AccessRole AccessibleRole() const override { return AccessRole::kList; }
+    std::u16string AccessibleValue() const override { return GetItemName(selected_); }
+    int AccessibleItemCount() const override { return GetCount(); }
+    AccessibleItem AccessibleItemAt(int index) const override;
+    bool OnKey(const KeyPress& key) override;
+    MRect FocusRingRect() const override;
 
 private:
     struct Item {
@@ -39,6 +47,7 @@ private:
         std::u16string glyph;
     };
     [[nodiscard]] int Columns() const;
+    void Choose(int position);
     std::vector<Item> items_;
     int selected_ = -1;
 };

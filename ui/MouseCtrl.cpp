@@ -158,11 +158,57 @@ void MouseCtrl::OnPointerRelease(MPoint point, bool inside) {
     for (int i = 0; i < GetCount(); ++i) {
         const MRect r = CalloutRect(i);
         if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
-            SetSelectItem(i);
-            Notify(kNotifyClick, i);
+            Choose(i);
             return;
         }
     }
+}
+
+void MouseCtrl::Choose(int position) {
+    const bool changed = position != selected_;
+    if (!SetSelectItem(position))
+        return;
+    if (changed) {
+        AnnounceItems();
+        AnnounceValue();
+    }
+    Notify(kNotifyClick, position);
+}
+
+std::u16string MouseCtrl::SpokenItem(int position) const {
+    if (position < 0 || position >= GetCount())
+        return {};
+    const std::u16string text = GetCalloutText(position);
+    std::u16string spoken = GetItemCaption(position);
+    if (!text.empty())
+        spoken += u": " + text;
+    return spoken;
+}
+
+std::u16string MouseCtrl::AccessibleValue() const {
+    return SpokenItem(selected_);
+}
+
+AccessibleItem MouseCtrl::AccessibleItemAt(int index) const {
+    if (index < 0 || index >= GetCount())
+        return {};
+    return {AccessRole::kListItem, SpokenItem(index), CalloutRect(index), index == selected_,
+            false};
+}
+
+bool MouseCtrl::OnKey(const KeyPress& key) {
+    if (!IsEnabled())
+        return false;
+    const int to = key.ChoiceIn(selected_, GetCount());
+    if (to < 0)
+        return false;
+    if (to != selected_)
+        Choose(to);
+    return true;
+}
+
+MRect MouseCtrl::FocusRingRect() const {
+    return selected_ >= 0 ? CalloutRect(selected_) : MControl::FocusRingRect();
 }
 
 } // namespace Tessel

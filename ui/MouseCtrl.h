@@ -41,6 +41,14 @@ public:
 
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    // A list of the callouts, each read as its caption and function; the
+    // arrows, Home and End select one as a click does.
+    AccessRole AccessibleRole() const override { return AccessRole::kList; }
+    std::u16string AccessibleValue() const override;
+    int AccessibleItemCount() const override { return GetCount(); }
+    AccessibleItem AccessibleItemAt(int index) const override;
+    bool OnKey(const KeyPress& key) override;
+    MRect FocusRingRect() const override;
 
 private:
     struct Item {
@@ -57,6 +65,8 @@ private:
         double dy;
     };
     [[nodiscard]] Scale CurrentScale() const;
+    [[nodiscard]] std::u16string SpokenItem(int position) const;
+    void Choose(int position);
     std::vector<Item> items_;
     std::vector<std::u16string> texts_;
     int selected_ = -1;

@@ -213,6 +213,26 @@ void DrawMouse(QPainter& p, const QRectF& r, const QColor& c) {
     p.drawLine(at(0.38, 0.9), at(0.62, 0.9));
 }
 
+// A circular arrow: back to the defaults.
+void DrawReset(QPainter& p, const QColor& c) {
+    p.setPen(Stroke(c, 2));
+    const QRectF ring(5, 5, 14, 14);
+    p.drawArc(ring, 90 * 16, 280 * 16);
+    QPainterPath head;
+    head.moveTo(12, 1.5);
+    head.lineTo(16, 5);
+    head.lineTo(12, 8.5);
+    p.drawPath(head);
+}
+
+// The slider's step buttons.
+void DrawStep(QPainter& p, const QColor& c, bool plus) {
+    p.setPen(Stroke(c, 2.2));
+    p.drawLine(QPointF(6, 12), QPointF(18, 12));
+    if (plus)
+        p.drawLine(QPointF(12, 6), QPointF(12, 18));
+}
+
 // The record button's marks: a red dot to start, a red square to stop.
 void DrawRecordMark(QPainter& p, bool stop) {
     p.setPen(Qt::NoPen);
@@ -255,6 +275,12 @@ bool DrawArt(QPainter& painter, const QRectF& target, std::u16string_view file,
     } else if (name.starts_with(u"sysbtn_")) {
         OnGrid(painter, target);
         DrawSysButton(painter, name, color);
+    } else if (name == u"btn_reset") {
+        OnGrid(painter, target);
+        DrawReset(painter, color);
+    } else if (name == u"img_btn_addvalue" || name == u"img_btn_subtract") {
+        OnGrid(painter, target);
+        DrawStep(painter, color, name == u"img_btn_addvalue");
     } else if (name == u"icon_rec" || name == u"icon_stop_rec") {
         OnGrid(painter, target);
         DrawRecordMark(painter, name == u"icon_stop_rec");
@@ -292,6 +318,8 @@ QSize ArtSize(std::u16string_view file) {
         return {20, 20};
     if (name.starts_with(u"tab_"))
         return {28, 28};
+    if (name == u"btn_reset" || name == u"img_btn_addvalue" || name == u"img_btn_subtract")
+        return {24, 24};
     return {};
 }
 

@@ -305,8 +305,6 @@ void MSlider::Paint(detail::Canvas& canvas) {
     p.drawEllipse(QPointF(x, cy), 6.5, 6.5);
 }
 
-DPISlider::DPISlider(MDialog& dialog, int id) : MSlider(dialog, id, kClassName) {}
-
 // ---- MEdit -------------------------------------------------------------------
 
 namespace {

@@ -39,6 +39,8 @@ public:
     AccessRole AccessibleRole() const override { return AccessRole::kComboBox; }
     // The current item's text.
     std::u16string AccessibleValue() const override { return GetItemText(current_); }
+    // Named by its caption, not by the item it shows (that is its value).
+    std::u16string AccessibleName() const override { return MControl::AccessibleName(); }
     // The arrows, Home and End choose an item; Space, Return, F4 and
     // Alt+Down open the list.
     bool OnKey(const KeyPress& key) override;
@@ -86,14 +88,6 @@ protected:
     int max_ = 100;
     int pos_ = 0;
     uint32_t bar_ = 0xFF3D8FD6;
-};
-
-// The DPI page's slider: a progress value set from the page.
-class DPISlider : public MSlider {
-public:
-    static constexpr std::u16string_view kClassName = u"DPISlider";
-    DPISlider(MDialog& dialog, int id);
-    void SetProgress(int position) { SetPos(position); }
 };
 
 // A one-line edit field. Focus reports 30, typing 26, the end of editing

@@ -28,6 +28,9 @@ protected:
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
         setenv("PATH", (root + "/nobin").c_str(), 1);
+        // A window built without pointer settings of its own must never
+        // reach the desktop's real ones.
+        unsetenv("XDG_CURRENT_DESKTOP");
         std::string run = root + "/run";
         ASSERT_TRUE(CreateFolderTree(FromUtf8(run)));
         chmod(run.c_str(), 0700);

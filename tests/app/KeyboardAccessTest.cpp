@@ -5,6 +5,8 @@
 #include "app/MessageBox.h"
 #include "app/OpenMessageBox.h"
 #include "app/WaitDlg.h"
+#include "i18n/Language.h"
+#include "platform/Text.h"
 #include "ui/CompositeControls.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
@@ -97,6 +99,10 @@ protected:
         return 0;
     }
     Tessel::MTabCtrl* Tabs() const { return Control<Tessel::MTabCtrl>(45); }
+    std::u16string TitleOf(int id) const {
+        auto* text = Control<Tessel::MControlFont>(id);
+        return text != nullptr ? text->GetTitle() : u"<none>";
+    }
 };
 
 TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
@@ -104,14 +110,53 @@ TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
     Tabs()->Choose(4);
     Tabs()->SetFocus();
     std::vector<int> order;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 18; ++i) {
         Keys({Qt::Key_Tab});
         order.push_back(FocusedId());
     }
-    // Profile list, the page's switch, language, button and tray switch,
+    // Profile list, the page's switch, language and button, the pointer
+    // section's left column (speed, precision, double-click) and its wheel,
+    // the tray icon's switch, the left-button lock and the factory reset,
     // then round through the title bar (maximize is hidden) to the tabs.
-    EXPECT_EQ(order,
-              (std::vector<int>{kProfileCombo, 265, 268, 276, 296, 36, 37, 45, kProfileCombo}));
+    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 265, 268, 276, 238, 242, 251, 249, 248, 247,
+                                       244, 296, 274, 271, 36, 37, 45, kProfileCombo}));
+}
+
+// "Slow" and "Fast" stand beside the sliders and "Open" is the button's
+// title: none says what the control changes.
+TEST_F(KeyboardWindow, SettingsControlsAreNamedForWhatTheyChange) {
+    Show();
+    Tabs()->Choose(4);
+    const struct {
+        int control;
+        int textId;
+    } cases[] = {{238, 631}, {251, 639}, {244, 638}, {247, 638},
+                 {276, 658}, {265, 654}, {268, 657}, {kProfileCombo, 101}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(LookUpText(c.textId).empty());
+        EXPECT_EQ(ToUtf8(Control(c.control)->AccessibleName()), ToUtf8(LookUpText(c.textId)))
+            << c.control;
+    }
+}
+
+// Keys reach the desktop as the pointer does: a slider step commits, Space
+// toggles the box, and the lines field is clamped when the focus leaves.
+TEST_F(KeyboardWindow, ThePointerSectionWorksFromTheKeyboard) {
+    Show();
+    Tabs()->Choose(4);
+    Control(238)->SetFocus();
+    Keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_End});
+    EXPECT_EQ(pointer.speed, 12);
+    EXPECT_EQ(TitleOf(241), u"12"); // the speed label
+    EXPECT_FALSE(pointer.precision);
+    EXPECT_EQ(pointer.doubleClick, 200);
+
+    Control(247)->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "35");
+    Keys({Qt::Key_Tab});
+    EXPECT_EQ(TitleOf(247), u"20");
+    EXPECT_EQ(pointer.wheelLines, 20);
 }
 
 TEST_F(KeyboardWindow, CtrlTabChangesThePage) {

@@ -221,7 +221,7 @@ TEST_F(MainFrame, WithoutLanguageFilesOnlyLiteralTextsShow) {
     OverrideProgramFolder(FromUtf8(root + "/empty-program"));
     auto window = Build();
     EXPECT_EQ(window->GetControl<Tessel::MText>(35)->GetTitle(), kAppTitle);
-    EXPECT_FALSE(window->GetControl<Tessel::MText>(43)->GetTitle().empty());
+    EXPECT_TRUE(window->GetControl<Tessel::MText>(43)->GetTitle().empty());
     EXPECT_EQ(window->GetControl<Tessel::MComboBox>(268)->GetItemText(0), u"English");
     EXPECT_EQ(window->GetControl<Tessel::MText>(261)->GetTitle(), u"0.0.0");
     EXPECT_TRUE(window->GetControl<Tessel::MText>(54)->GetTitle().empty());

@@ -4,12 +4,14 @@
 #pragma once
 #include "app/AppFixture.h"
 #include "app/DeviceMainDlg.h"
+#include "app/MessageBox.h"
 #include "buttons/TextOutput.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/AppTitle.h"
 #include "platform/Clock.h"
 #include "store/DataStore.h"
+#include "support/FakePointerSettings.h"
 #include <QCoreApplication>
 #include <memory>
 
@@ -41,6 +43,7 @@ protected:
         devices.startWorker = startWorker;
         devices.watchHotPlug = false;
         devices.tray = std::move(traySurface);
+        devices.pointer = &pointer;
         window = std::make_unique<DeviceMainDlg>(std::move(devices));
         ASSERT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
     }
@@ -68,6 +71,7 @@ protected:
     DeviceLink link{mouse, *clock};
     DataStore store;
     RecordingTextOutput text{*clock};
+    FakePointerSettings pointer;
     TextOutput* textOutput = nullptr;         // another output than text, set before Open
     std::unique_ptr<TraySurface> traySurface; // the system tray when null
     std::unique_ptr<DeviceMainDlg> window;

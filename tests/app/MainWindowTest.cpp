@@ -7,6 +7,8 @@
 #include "app/Simulation.h"
 #include "app/Startup.h"
 #include "app/TextOutputs.h"
+#include "buttons/KeyPageIds.h"
+#include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceTask.h"
 #include "macros/MacroModel.h"
 #include "platform/SingleInstance.h"
@@ -15,12 +17,15 @@
 #include "ui/FileDialog.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
+#include "ui/QtTestApp.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -665,6 +670,55 @@ TEST_F(MainWindowTest, KeyPageIsHostedRefreshedAndHeard) {
     EXPECT_TRUE(window->RegisterInput(sink));
     EXPECT_FALSE(window->InputIsSystemWide()) << "offscreen: only our own windows' input";
     window->ReleaseInput();
+}
+
+} // namespace
+} // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+// Real keys through the window's own reader (offscreen: our windows'
+// events): Tab, Esc and Return are taken as the key to assign, neither
+// moving the focus nor closing the dialog, and OK stores their usage.
+TEST_F(MainWindowTest, CaptureFieldTakesTabEscAndReturnAsKeys) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    struct Case {
+        Qt::Key key;
+        std::u16string name;
+        int32_t usage;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, u"Tab", 43}, {Qt::Key_Escape, u"Esc", 41}, {Qt::Key_Return, u"Enter", 40}};
+    for (const Case& c : cases) {
+        bool stillOpen = false;
+        std::u16string shown;
+        MouseKeyConfigDlg::SetNextUserActions([&](MouseKeyConfigDlg& d) {
+            d.ShowWindow(Tessel::kShowNormal);
+            QApplication::setActiveWindow(d.Widget());
+            ASSERT_TRUE(WaitUntil([&] { return d.Widget()->isActiveWindow(); }));
+            auto* field = d.GetControl<Tessel::MEdit>(KeyDialogId::kCapture);
+            field->SetFocus();
+            ASSERT_TRUE(d.IsCapturing());
+            // No input method stands between the keys and the capture.
+            EXPECT_FALSE(QApplication::focusWidget()->testAttribute(Qt::WA_InputMethodEnabled));
+            QWindow* handle = d.Widget()->windowHandle();
+            QTest::keyPress(handle, c.key);
+            QTest::keyRelease(handle, c.key);
+            stillOpen = !d.IsCapturing() && field->HasFocus();
+            shown = field->GetTitle();
+            d.DispatchNotify(KeyDialogId::kOk, Tessel::kNotifyClick, 0);
+        });
+        Control<Tessel::MComboBox>(68)->Choose(14); // Keyboard key
+        EXPECT_TRUE(stillOpen) << "the release ends the capture; the focus stays";
+        EXPECT_EQ(shown, c.name);
+        ButtonBinding stored;
+        ASSERT_TRUE(store.GetBinding(window->CurrentProfile(), 4, stored)) << c.key;
+        EXPECT_EQ(stored.macro_type, 22);
+        EXPECT_EQ(stored.macro_value, c.usage) << c.key;
+    }
 }
 
 } // namespace

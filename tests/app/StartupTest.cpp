@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -54,9 +55,10 @@ protected:
 
 TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
     ASSERT_EQ(RunWithoutDisplay({QStringLiteral("--help")}), 0) << err;
-    for (const char* option : {"-hide", "--help", "--version", "--probe", "--simulate",
-                               "--sim-plug", "--sim-unplug", "--program-folder=", "--screenshot=",
-                               "--screenshot-of=", "--quit-when-shown", "TQ2280VX_HID_TRACE"})
+    for (const char* option :
+         {"-hide", "--help", "--version", "--probe", "--simulate", "--sim-plug", "--sim-unplug",
+          "--program-folder=", "--screenshot=", "--screenshot-of=", "--screenshot-language=",
+          "--quit-when-shown", "TQ2280VX_HID_TRACE"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 
     EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--version")}), 0) << err;
@@ -72,6 +74,7 @@ TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
         {{QStringLiteral("--help"), QStringLiteral("--HIDE")}, "--HIDE"},
         {{QStringLiteral("--simulate=usb")}, "--simulate"},
         {{QStringLiteral("--screenshot-of=everything")}, "--screenshot-of"},
+        {{QStringLiteral("--screenshot-language=zh")}, "--screenshot-language"},
     };
     for (const Mistake& m : mistakes) {
         EXPECT_EQ(RunWithoutDisplay(m.arguments), 2) << m.named;
@@ -161,6 +164,35 @@ TEST_F(Startup, AFreshHomeGetsTheSettingsFileAndTheDataFolders) {
     EXPECT_TRUE(
         QDir(QString::fromStdString(root + "/Documents/TQ2280VX gaming mouse MouseDbFiles/db"))
             .exists());
+}
+
+// The key page and each category of the assignment dialog can be drawn.
+TEST_F(Startup, ScreenshotsOfTheKeyPageAndTheAssignmentDialog) {
+    for (const char* name :
+         {"keys", "dialog-22", "dialog-23", "dialog-25", "dialog-26", "dialog-27"}) {
+        const QString shot = QString::fromStdString(root + "/" + name + ".png");
+        EXPECT_EQ(RunProgram({QStringLiteral("--simulate"), QStringLiteral("--screenshot=") + shot,
+                              QStringLiteral("--screenshot-of=") + QString::fromLatin1(name)}),
+                  0)
+            << name;
+        EXPECT_GT(QFileInfo(shot).size(), 0) << name;
+    }
+}
+
+TEST_F(Startup, ScreenshotsOfThePagesAreDrawn) {
+    QImage pages[2];
+    const char* names[] = {"performance", "settings"};
+    for (int i = 0; i < 2; ++i) {
+        const QString shot = QString::fromStdString(root + "/" + names[i] + ".png");
+        ASSERT_EQ(RunProgram({QStringLiteral("--simulate"),
+                              QStringLiteral("--screenshot-of=") + QString::fromLatin1(names[i]),
+                              QStringLiteral("--screenshot=") + shot}),
+                  0)
+            << names[i] << err;
+        ASSERT_TRUE(pages[i].load(shot)) << names[i];
+    }
+    EXPECT_EQ(pages[0].size(), pages[1].size());
+    EXPECT_NE(pages[0], pages[1]); // each its own tab
 }
 
 TEST_F(Startup, EveryStartBeginsInEnglish) {

@@ -113,6 +113,28 @@ TEST_F(KeyPageTest, SelectorsStartWithEachKeysDefault) {
     EXPECT_EQ(Mouse().GetCalloutText(5), LookUpText(90)) << "callout of key 6 shows index 7";
 }
 
+// Every control a user acts on, on the page and in the dialog of each
+// category, has a name a screen reader can read.
+TEST_F(KeyPageTest, EveryControlActedOnHasAName) {
+    const auto unnamed = [](MDialog& dialog) {
+        std::vector<int> ids;
+        for (MControl* control : dialog.Controls()) {
+            if (control->TakesFocus() && control->AccessibleName().empty()) {
+                ids.push_back(control->GetID());
+            }
+        }
+        return ids;
+    };
+    EXPECT_EQ(unnamed(host->dialog), std::vector<int>{});
+    EXPECT_EQ(Selector(76).AccessibleName(), u"Button 8") << "as its label and callout say";
+    for (const int32_t category : {22, 23, 25, 26, 27}) {
+        MouseKeyConfigDlg dialog(*host, store, 1, 4, category);
+        MouseKeyConfigDlg::SetNextUserActions(
+            [&](MouseKeyConfigDlg& d) { EXPECT_EQ(unnamed(d), std::vector<int>{}) << category; });
+        (void)dialog.Open();
+    }
+}
+
 TEST_F(KeyPageTest, ForwardOnKey4) {
     Choose(68, kItemForward);
     const auto b = Stored(4);
@@ -203,9 +225,16 @@ TEST_F(KeyPageTest, RestoreDefaults) {
 
     bool refreshed = false;
     page->SetDefaultsRestoredHandler([&] { refreshed = true; });
+    (void)store.SetConfig(1, ConfigKey::button_respondtime, u"15");
+    (void)store.SetConfig(1, ConfigKey::leftbtn_lock, u"0");
+    page->Refresh();
+    ASSERT_TRUE(Selector(62).IsEnabled());
     host->nextAnswer = 1;
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     EXPECT_FALSE(Stored(2));
+    EXPECT_EQ(host->dialog.GetControl<MControlFont>(KeyPageId::kResponseTime)->GetTitle(), u"8");
+    EXPECT_FALSE(Selector(62).IsEnabled()) << "the default lock is on again";
+    EXPECT_EQ(Selector(64).GetTitle(), LookUpText(122)) << "key 2 back to right click";
     std::u16string value;
     ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_group0_value, value));
     EXPECT_EQ(value, u"800");
@@ -376,13 +405,9 @@ public:
     void MacrosLeftOut(const std::vector<int32_t>&) override {}
 };
 
-TEST_F(KeyPageTest, AssignmentReachesTheMouseWire) {
-    Choose(68, kItemKey, [&](MouseKeyConfigDlg& d) {
-        d.DispatchNotify(Dlg::kCapture, kNotifyEditBegin, 0);
-        host->Press(65, u"A");
-        d.GetControl<CCheckButton>(Dlg::kShift)->Click();
-        Click(d, Dlg::kOk);
-    });
+// The key table of profile 1 as the apply writes it to the simulated mouse,
+// read back from the wire (report ID dropped: slot j at bytes 8 + 4j).
+std::vector<uint8_t> WrittenKeyTable(DataStore& store) {
     TestClock clock;
     auto mouse = std::make_shared<SimulatedMouse>(clock);
     mouse->Plug(SimInterface::Wired);
@@ -393,20 +418,74 @@ TEST_F(KeyPageTest, AssignmentReachesTheMouseWire) {
     DeviceCommands commands(link, store, window);
     mouse->ClearIoLog();
     commands.WriteKeyTables();
-    std::vector<uint8_t> table;
     for (const SimIoEvent& e : mouse->IoLog()) {
         if (e.kind == SimIoEvent::Kind::Write && e.bytes.size() == 65 && e.bytes[2] == 0x09 &&
             e.bytes[8] == 0) { // write key table, profile slot 0
-            table.assign(e.bytes.begin() + 1, e.bytes.end());
-            break;
+            return {e.bytes.begin() + 1, e.bytes.end()};
         }
     }
+    return {};
+}
+
+std::vector<uint8_t> Slot(const std::vector<uint8_t>& table, int slot) {
+    const auto at = table.begin() + 8 + 4 * slot;
+    return {at, at + 4};
+}
+
+TEST_F(KeyPageTest, AssignmentReachesTheMouseWire) {
+    Choose(68, kItemKey, [&](MouseKeyConfigDlg& d) {
+        d.DispatchNotify(Dlg::kCapture, kNotifyEditBegin, 0);
+        host->Press(65, u"A");
+        d.GetControl<CCheckButton>(Dlg::kShift)->Click();
+        Click(d, Dlg::kOk);
+    });
+    const std::vector<uint8_t> table = WrittenKeyTable(store);
     ASSERT_FALSE(table.empty());
     // Key 4 travels in slot 4: Shift (bit 2) with usage 4.
-    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 24, table.begin() + 28),
-              (std::vector<uint8_t>{0x10, 0x02, 0x04, 0x00}));
-    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 8, table.begin() + 12),
-              (std::vector<uint8_t>{0x20, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(Slot(table, 4), (std::vector<uint8_t>{0x10, 0x02, 0x04, 0x00}));
+    EXPECT_EQ(Slot(table, 0), (std::vector<uint8_t>{0x20, 0x01, 0x00, 0x00}));
+}
+
+// Every button reassigned from its selector (the dialog for the key and
+// the multimedia function) reaches its slot of the key table.
+TEST_F(KeyPageTest, EveryButtonReachesItsSlot) {
+    (void)store.SetConfig(1, ConfigKey::leftbtn_lock, u"0");
+    page->Refresh();
+    const auto volumeUp = [&](MouseKeyConfigDlg& d) {
+        d.GetControl<MComboBox>(Dlg::kValueList)->SelectData(6);
+        Click(d, Dlg::kOk);
+    };
+    const auto ctrlF1 = [&](MouseKeyConfigDlg& d) {
+        d.DispatchNotify(Dlg::kCapture, kNotifyEditBegin, 0);
+        host->Press(112, u"F1");
+        d.GetControl<CCheckButton>(Dlg::kCtrl)->Click();
+        Click(d, Dlg::kOk);
+    };
+    struct Case {
+        int selector;
+        int item;
+        std::function<void(MouseKeyConfigDlg&)> dialog;
+        int slot;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {62, 8, {}, 0, {0xF0, 0x01, 0x01, 0x00}},                     // key 1: DPI up
+        {64, 1, {}, 1, {0x20, 0x04, 0x00, 0x00}},                     // key 2: middle click
+        {66, kItemMultimedia, volumeUp, 2, {0x30, 0xE9, 0x00, 0x00}}, // key 3
+        {68, kItemKey, ctrlF1, 4, {0x10, 0x01, 0x3A, 0x00}},          // key 4: Ctrl + F1
+        {70, 5, {}, 3, {0x21, 0x38, 0x01, 0x00}},                     // key 5: wheel up
+        {72, 0, {}, 6, {0x20, 0x01, 0x00, 0x00}},                     // key 7: left click
+        {74, 10, {}, 7, {0xF0, 0x01, 0x03, 0x00}},                    // key 8: DPI cycle
+        {76, 4, {}, 5, {0x20, 0x08, 0x00, 0x00}},                     // key 6: backward
+    };
+    for (const Case& c : cases) {
+        Choose(c.selector, c.item, c.dialog);
+    }
+    const std::vector<uint8_t> table = WrittenKeyTable(store);
+    ASSERT_FALSE(table.empty());
+    for (const Case& c : cases) {
+        EXPECT_EQ(Slot(table, c.slot), c.bytes) << "selector " << c.selector;
+    }
 }
 
 TEST_F(KeyPageTest, ResponseTimeBoxLimitsWhenEditingEnds) {

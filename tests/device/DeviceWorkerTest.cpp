@@ -125,7 +125,7 @@ TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
          true},
         {16,
          {"profiles", "keys", "macros", "performance", "light 0", "battery 80 0",
-          "hide macro editing", "pointer"},
+          "hide macro editing", "pointer", "reset done 11 0"},
          Concat({kMacroUpload, Bytes(5, 0x09), {0x0F, 0x21, 0x30}}),
          false},
     };

@@ -114,6 +114,10 @@ public:
     }
     void RefreshPointerSettings() override { Record("pointer"); }
     void HideMacroEditing() override { Record("hide macro editing"); }
+    void FactoryResetDone(const DeviceResult& outcome) override {
+        Record("reset done " + std::to_string(outcome.exchanges) + " " +
+               std::to_string(outcome.unanswered));
+    }
 
 private:
     void Record(std::string call) {

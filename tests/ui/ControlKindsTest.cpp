@@ -1,10 +1,12 @@
 // Control kinds through real pointer and key events on the offscreen
 // platform: each reports the codes its dialog relies on.
 #include "ui/ButtonControls.h"
+#include "ui/ColorButtonEx.h"
 #include "ui/CompositeControls.h"
 #include "ui/CustomControl.h"
 #include "ui/MDialog.h"
 #include "ui/Manager.h"
+#include "ui/PaletteBar.h"
 #include "ui/QtTestApp.h"
 #include "ui/RecordingDialog.h"
 #include "ui/TextControls.h"
@@ -168,9 +170,9 @@ TEST_F(ControlKinds, CreationRefusesUnknownClassesAndTakenIdentifiers) {
     EXPECT_EQ(dialog.CreateControl(u"NoSuchKind", 1, {0, 0, 10, 10}, u""), nullptr);
     ASSERT_NE(dialog.CreateControl(u"MText", 2, {0, 0, 10, 10}, u"a"), nullptr);
     EXPECT_EQ(dialog.CreateControl(u"MButton", 2, {0, 0, 10, 10}, u"b"), nullptr);
-    MControl* plain = dialog.CreateControl(u"PaletteBar", 3, {0, 0, 10, 10}, u"");
-    ASSERT_NE(dynamic_cast<MCustomControl*>(plain), nullptr);
-    EXPECT_EQ(plain->GetClassName(), u"PaletteBar");
+    MControl* palette = dialog.CreateControl(u"PaletteBar", 3, {0, 0, 10, 10}, u"");
+    ASSERT_NE(dynamic_cast<PaletteBar*>(palette), nullptr);
+    EXPECT_EQ(palette->GetClassName(), u"PaletteBar");
     EXPECT_EQ(dialog.GetControl<MText>(2)->GetTitle(), u"a");
 }
 

@@ -6,6 +6,8 @@
 #include "ui/QtTestApp.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -33,6 +35,8 @@ protected:
         tq::test::EnsureApp();
         ASSERT_TRUE(dialog.Create(nullptr, u"test", kStylePopup, 0, {0, 0, 700, 700}));
         dialog.ShowWindow(kShowNormal);
+        QApplication::setActiveWindow(dialog.Widget());
+        ASSERT_TRUE(tq::test::WaitUntil([&] { return dialog.Widget()->isActiveWindow(); }));
     }
     void ClickAt(MControl* control, const MRect& r) {
         QTest::mouseClick(control->Widget(), Qt::LeftButton, {},
@@ -76,6 +80,50 @@ TEST_F(PictureControls, EmojiGridSelectsByClick) {
     EXPECT_EQ(emoji->GetSelectData(name), 12);
     EXPECT_EQ(name, u"twelve");
     EXPECT_EQ(dialog.notes, (std::vector<NotedDialog::Note>{{40, kNotifyClick, 11}}));
+}
+
+// Real key presses on the focused control: each step selects as a click
+// does and reports it; a key that moves nothing reports nothing.
+TEST_F(PictureControls, KeysMoveTheSelectionOfCalloutsAndEmoji) {
+    auto* mouse = dialog.Create<MouseCtrl>(87, {0, 0, 640, 300});
+    for (int i = 0; i < 3; ++i)
+        mouse->AddItem(u"Button", i + 1, 0, {100, 50 + 80 * i}, {240, 50 + 80 * i});
+    mouse->SetItemText(0, u"Left click");
+    mouse->SetSelectItem(0);
+    auto* emoji = dialog.Create<EmojiControl>(40, {0, 310, 500, 690});
+    for (int n = 1; n <= 25; ++n)
+        emoji->AddEmoji(n, u"e" + std::u16string(1, static_cast<char16_t>(u'a' + n - 1)),
+                        u"\U0001F600");
+    EXPECT_EQ(mouse->AccessibleRole(), AccessRole::kList);
+    EXPECT_EQ(mouse->AccessibleItemAt(0).name, u"Button: Left click");
+    EXPECT_EQ(emoji->AccessibleItemCount(), 25);
+
+    struct Case {
+        MControl* control;
+        Qt::Key key;
+        int selected;
+        bool reported;
+    };
+    const Case cases[] = {
+        {mouse, Qt::Key_Down, 1, true},   {mouse, Qt::Key_End, 2, true},
+        {mouse, Qt::Key_Right, 2, false}, {mouse, Qt::Key_Home, 0, true},
+        {emoji, Qt::Key_Right, 0, true},  {emoji, Qt::Key_Down, 10, true},
+        {emoji, Qt::Key_Down, 20, true},  {emoji, Qt::Key_Down, 20, false},
+        {emoji, Qt::Key_Right, 21, true}, {emoji, Qt::Key_Up, 11, true},
+        {emoji, Qt::Key_End, 24, true},   {emoji, Qt::Key_Left, 23, true},
+    };
+    for (const Case& c : cases) {
+        c.control->SetFocus();
+        dialog.notes.clear();
+        ASSERT_TRUE(c.control->HasFocus());
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        const int selected = c.control == mouse ? mouse->GetSelectItem() : emoji->GetSelectItem();
+        EXPECT_EQ(selected, c.selected) << c.control->GetID() << " " << c.key;
+        EXPECT_EQ(dialog.notes.size(), c.reported ? 1u : 0u) << c.control->GetID() << " " << c.key;
+    }
+    std::u16string name;
+    EXPECT_EQ(emoji->GetSelectData(name), 24);
+    EXPECT_EQ(name, u"ex");
 }
 
 TEST_F(PictureControls, ComboShowsTheChosenItemUntilAPageRetitlesIt) {

@@ -1,0 +1,54 @@
+// The factory reset of the settings page (button 271): after a
+// confirmation the database of the mouse is reopened and emptied, task 16
+// rebuilds the five default profiles and writes them to the mouse, and the
+// next arrival of the mouse reads it again.
+#pragma once
+#include "device/DeviceInfo.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tessel {
+class MControl;
+}
+
+namespace tq {
+
+class DataStore;
+class PageHost;
+class UnsentChanges;
+
+// The database a reset empties: the device attribute of the catalogue's
+// mouse of the stored device type, "Mouse" when no entry has that type.
+[[nodiscard]] std::u16string FactoryResetAttribute(const std::vector<DeviceInfo>& mice,
+                                                   int32_t deviceType);
+
+// What the reset needs of the window beyond the page host.
+struct FactoryResetTarget {
+    std::function<std::string()> dataFolder; // the system's bytes
+    std::function<std::u16string()> deviceAttribute;
+    std::function<void()> clearInitialRead;
+};
+
+class FactoryReset {
+public:
+    FactoryReset(PageHost& host, DataStore& store, UnsentChanges& unsent,
+                 FactoryResetTarget target);
+
+    void Build(Tessel::MControl& container);
+    void Layout(int left, int top, int right);
+    void ApplyLanguage();
+    // The button's click; true when id is the button.
+    bool OnNotify(int id, int code);
+
+private:
+    void Run();
+
+    PageHost& host_;
+    DataStore& store_;
+    UnsentChanges& unsent_;
+    FactoryResetTarget target_;
+};
+
+} // namespace tq

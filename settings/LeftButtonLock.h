@@ -1,0 +1,54 @@
+// The left-button lock of the settings page (switch 274): while locked, the
+// key page's selector of button 1 is disabled so the left click cannot be
+// reassigned. The state lives in leftbtn_lock of the current profile; the
+// performance page's refresh shows it (ShowStored). It travels in the
+// settings block, so a change waits for the next write like the others.
+//
+// The key page may be built after this part: the selector's state is kept
+// here (SelectorEnabled) and applied whenever control 62 exists.
+#pragma once
+#include <cstdint>
+
+namespace Tessel {
+class MControl;
+}
+
+namespace tq {
+
+class DataStore;
+class PageHost;
+class UnsentChanges;
+
+class LeftButtonLock {
+public:
+    LeftButtonLock(PageHost& host, DataStore& store, UnsentChanges& unsent);
+
+    // Caption and switch inside the settings page's layout.
+    void Build(Tessel::MControl& container);
+    // Caption and switch in one row: left, top and right of the row.
+    void Layout(int left, int top, int right);
+    void ApplyLanguage();
+    // The switch's click; true when id is the switch.
+    bool OnNotify(int id, int code);
+
+    // Refresh: the stored state on the switch and the selector.
+    void ShowStored(bool locked);
+    [[nodiscard]] bool SelectorEnabled() const { return selectorEnabled_; }
+    // The selector of button 1, as SelectorEnabled says (the key page calls
+    // it once its selector exists).
+    void ApplySelector();
+    [[nodiscard]] int LastState() const { return lastState_; }
+
+private:
+    void OnSwitch();
+    void Relock(bool disableSelector);
+    void SetSelector(bool enabled);
+
+    PageHost& host_;
+    DataStore& store_;
+    UnsentChanges& unsent_;
+    int lastState_ = 1;
+    bool selectorEnabled_ = false;
+};
+
+} // namespace tq

@@ -1,0 +1,203 @@
+// The settings page inside the main window: the pointer section reloads
+// when the window becomes active on that page, the restore tasks put the
+// pointer defaults back, and a language change re-titles every page.
+#include "app/MainWindowFixture.h"
+#include "app/MessageBox.h"
+#include "settings/PointerIds.h"
+#include "ui/CompositeControls.h"
+#include "ui/TextControls.h"
+#include "ui/ValueControls.h"
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+#include "ui/detail/Theme.h"
+#include <QFontMetrics>
+#include <QTest>
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace tq {
+namespace {
+
+using test::MainWindowTest;
+using test::RealTimeWindowTest;
+
+constexpr int kSettingsTabPosition = 4;
+
+std::u16string TitleOf(const Tessel::MControl* control) {
+    auto* text = dynamic_cast<const Tessel::MControlFont*>(control);
+    return text != nullptr ? text->GetTitle() : u"<none>";
+}
+
+// Every visible text of the window by where it shows: captions, tool tips,
+// the items of combo boxes and tabs. Empty texts show nothing and are left
+// out.
+std::map<std::string, std::u16string> VisibleTexts(const Tessel::MDialog& window) {
+    std::map<std::string, std::u16string> texts;
+    auto add = [&](std::string where, std::u16string text) {
+        if (!text.empty())
+            texts.emplace(std::move(where), std::move(text));
+    };
+    for (const Tessel::MControl* control : window.Controls()) {
+        const std::string id = std::to_string(control->GetID());
+        if (auto* font = dynamic_cast<const Tessel::MControlFont*>(control))
+            add(id, font->GetTitle());
+        add(id + " tip", control->GetTooltip());
+        if (auto* combo = dynamic_cast<const Tessel::MComboBox*>(control))
+            for (int i = 0; i < combo->GetCount(); ++i)
+                add(id + " item " + std::to_string(i), combo->GetItemText(i));
+        if (auto* tabs = dynamic_cast<const Tessel::MTabCtrl*>(control))
+            for (int i = 0; i < tabs->GetCount(); ++i)
+                add(id + " tab " + std::to_string(i), tabs->GetItemText(i));
+    }
+    return texts;
+}
+
+class SettingsWindowTest : public MainWindowTest {
+protected:
+    void OpenOnAMouse() {
+        mouse->Plug(SimInterface::Wired);
+        Open();
+        RunQueued();
+        ASSERT_TRUE(window->IsDeviceReady());
+    }
+    void ShowSettingsPage() {
+        Control<Tessel::MTabCtrl>(kTabControl)->Choose(kSettingsTabPosition);
+        ASSERT_EQ(window->CurrentPage(), kPageSettings);
+    }
+};
+
+TEST_F(SettingsWindowTest, ActivationReloadsThePointerSectionOnlyOnTheSettingsPage) {
+    OpenOnAMouse();
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
+    pointer.speed = 15;
+    window->OnNcActivate(true); // the home page shows
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
+    ShowSettingsPage();
+    window->OnNcActivate(false);
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
+    window->OnNcActivate(true);
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"15");
+
+    // The same through the toolkit: the window losing and regaining focus.
+    pointer.speed = 4;
+    window->ShowWindow(Tessel::kShowNormal);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+    EXPECT_TRUE(test::WaitUntil([&] { return TitleOf(Control(kSpeedLabel)) == u"4"; }));
+    EXPECT_EQ(Control<Tessel::MSlider>(kSpeedSlider)->GetPos(), 3);
+}
+
+TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
+    OpenOnAMouse();
+    SetMissingTextRecording(true);
+    ClearMissingTextIdentifiers();
+    const auto english = VisibleTexts(*window);
+
+    auto* language = Control<Tessel::MComboBox>(268);
+    ASSERT_EQ(language->GetItemData(1), 2052);
+    language->Choose(1);
+    ASSERT_EQ(CurrentLanguageId(), 2052);
+    const auto chinese = VisibleTexts(*window);
+
+    // What stays as it is in every language: numbers and values, the
+    // title, the software version (42, 262), the languages' own names, the "DPI" tab.
+    const std::set<std::string> same = {"35", "42", "262", "268 item 0", "268 item 1", "45 tab 2"};
+    auto hasLetters = [](const std::u16string& text) {
+        return std::any_of(text.begin(), text.end(), [](char16_t c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0x3000;
+        });
+    };
+    for (const auto& [where, text] : english) {
+        auto found = chinese.find(where);
+        ASSERT_NE(found, chinese.end()) << where << " lost its text";
+        if (same.contains(where) || !hasLetters(text))
+            EXPECT_EQ(found->second, text) << where;
+        else
+            EXPECT_NE(found->second, text) << where << " stayed " << ToUtf8(text);
+    }
+    EXPECT_EQ(chinese.size(), english.size());
+    EXPECT_EQ(Control<Tessel::MComboBox>(kProfileCombo)->GetItemText(0), u"配置 1");
+    EXPECT_EQ(TitleOf(Control(kProfileCombo)), u"配置 1"); // what its field shows
+
+    // Back through message 2022, as another program may send it.
+    SetCurrentLanguageId(kEnglishLanguageId);
+    window->OnWindowMessage(kMsgApplyLanguage, 0, 0);
+    EXPECT_EQ(VisibleTexts(*window), english);
+    SetMissingTextRecording(false);
+    EXPECT_EQ(MissingTextIdentifiers(), std::vector<int32_t>{});
+}
+
+// The room a kind leaves its title (a check box or radio its mark, a
+// button its margins); -1 for kinds this test does not measure.
+int TitleInset(const Tessel::MControl& control) {
+    const std::u16string& kind = control.GetClassName();
+    if (kind == u"CCheckButton" || kind == u"CRadioButton")
+        return std::min(16, control.GetRect().Height() - 2) + 8;
+    if (kind == u"MButton")
+        return 12;
+    return kind == u"MText" ? 0 : -1;
+}
+
+// A title wider than its control is cut short with an ellipsis. Measured
+// in the bold face, wider than the regular one, to leave room for texts
+// that grow in other languages.
+TEST_F(SettingsWindowTest, NoTextOfTheSettingsPageIsCutInEitherLanguage) {
+    OpenOnAMouse();
+    window->ShowWindow(Tessel::kShowNormal);
+    ShowSettingsPage();
+    for (int32_t language : {kEnglishLanguageId, 2052}) {
+        SetCurrentLanguageId(language);
+        window->ApplyLanguage();
+        int measured = 0;
+        for (const Tessel::MControl* control : window->Controls()) {
+            auto* text = dynamic_cast<const Tessel::MControlFont*>(control);
+            const int inset = TitleInset(*control);
+            if (text == nullptr || inset < 0 || text->GetTitle().empty() ||
+                !control->Widget()->isVisible())
+                continue;
+            const QFont font =
+                Tessel::detail::MakeFont(text->GetFontName(), text->GetFontWidth(), true);
+            const QString title = QString::fromStdU16String(text->GetTitle());
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(title),
+                      control->GetRect().Width() - inset)
+                << language << " control " << control->GetID() << " " << title.toStdString();
+            ++measured;
+        }
+        EXPECT_GE(measured, 25) << language; // the page's captions, notes and labels
+    }
+}
+
+// Tasks 15 and 16 run on the worker; the page's restore runs on this
+// thread, handed over by the window (the thread sanitizer watches).
+TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
+    mouse->Plug(SimInterface::Wired);
+    Open(/*startWorker=*/true);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
+    for (int32_t task : {DeviceTask::WriteDefaults, DeviceTask::FactoryReset}) {
+        pointer.speed = 2;
+        pointer.precision = false;
+        pointer.wheelLines = kWheelScrollPage;
+        pointer.doubleClick = 900;
+        pointer.writes.clear();
+        if (task == DeviceTask::WriteDefaults)
+            SetNextMessageBoxAnswer(1); // task 15 ends with its message box
+        window->QueueTask(task);
+        QTRY_VERIFY_WITH_TIMEOUT(pointer.writes.size() == 4u, 10000);
+        EXPECT_EQ(pointer.speed, 10) << task;
+        EXPECT_TRUE(pointer.precision) << task;
+        EXPECT_EQ(pointer.wheelLines, 3) << task;
+        EXPECT_EQ(pointer.doubleClick, 550) << task;
+        EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10") << task;
+        EXPECT_EQ(TitleOf(Control(kDoubleClickLabel)), u"550") << task;
+        if (task == DeviceTask::WriteDefaults)
+            QTRY_VERIFY_WITH_TIMEOUT(LastAnsweredMessageBox().has_value(), 10000);
+    }
+}
+
+} // namespace
+} // namespace tq
