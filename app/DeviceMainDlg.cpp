@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
+#include "buttons/ButtonFunction.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -183,6 +184,8 @@ void DeviceMainDlg::BuildPages() {
     performancePage_ =
         std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
     AddPage(kPageDpi, *performancePage_);
+    macroPage_ = std::make_unique<MacroPage>(*this, *devices_.store, *devices_.clock);
+    AddPage(kPageMacros, *macroPage_);
     settingsPage_ =
         std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
     settingsPage_->SetTrayIconHandler([this](bool shown) {
@@ -423,8 +426,10 @@ void DeviceMainDlg::PostDeviceChange(const DeviceChangeEvent& event) {
 // ---- Worker ------------------------------------------------------------------------
 
 void DeviceMainDlg::run() {
-    if (worker_ != nullptr)
-        worker_->RunOnePass();
+    if (worker_ == nullptr)
+        return;
+    worker_->RunOnePass();
+    worker_->WaitForWork();
 }
 
 void DeviceMainDlg::QueueTask(int32_t code) {
@@ -435,9 +440,8 @@ void DeviceMainDlg::QueueTask(int32_t code) {
 void DeviceMainDlg::StopWorker() {
     if (worker_ == nullptr)
         return;
-    // The worker's own thread never runs (ours calls its passes); joining it
-    // only asks a running task to skip the device operations it has left.
-    worker_->Join();
+    // Our stop request also wakes the worker's waits and makes a running
+    // task skip the device operations it has left.
     if (!Stop())
         Join(); // a long exchange ladder: wait for the pass to return
 }
@@ -525,7 +529,11 @@ void DeviceMainDlg::RefreshKeyPage() {
 }
 
 void DeviceMainDlg::RefreshMacroList() {
-    Record(PageRefresh::MacroList);
+    PostChange([this] {
+        if (macroPage_ != nullptr)
+            macroPage_->RefreshMacroList();
+        pageRefreshes_.push_back(PageRefresh::MacroList);
+    });
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
@@ -545,7 +553,11 @@ void DeviceMainDlg::RefreshPointerSettings() {
 }
 
 void DeviceMainDlg::HideMacroEditing() {
-    Record(PageRefresh::MacroEditingHidden);
+    PostChange([this] {
+        if (macroPage_ != nullptr)
+            macroPage_->HideEditing();
+        pageRefreshes_.push_back(PageRefresh::MacroEditingHidden);
+    });
 }
 
 // The outcome of the write task carries them to message 1714.
@@ -684,6 +696,28 @@ void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
     (void)ShowWaitDialog();
 }
 
+namespace {
+
+// "profile 1: 4, 5; profile 3: 2", the buttons by the digits the key page
+// prints beside them.
+std::u16string ButtonsWithoutMacroText(const std::vector<ButtonWithoutMacro>& buttons) {
+    std::u16string text;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool first = i == 0 || buttons[i - 1].profile != buttons[i].profile;
+        const PhysicalButton* button = FindPhysicalButton(buttons[i].key_code);
+        const std::u16string label = button != nullptr ? std::u16string(button->pageLabel)
+                                                       : Format(u"%d", buttons[i].key_code);
+        if (first)
+            text += (i == 0 ? u"" : u"; ") +
+                    Format(LookUpText(kTextProfileButtons), buttons[i].profile, label);
+        else
+            text += u", " + label;
+    }
+    return text;
+}
+
+} // namespace
+
 void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
@@ -691,20 +725,33 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     // What the mouse took came from a store that did not keep the changes.
     const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
     UpdateStoreNotice(*this, *devices_.store);
-    if (AllWentThrough(outcome) && storeProblem.empty()) {
+    const bool reached = AllWentThrough(outcome);
+    if (reached && storeProblem.empty() && outcome.buttonsWithoutMacro.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
     std::u16string message;
-    if (!AllWentThrough(outcome)) {
+    if (!reached) {
         message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
         if (!outcome.macrosLeftOut.empty())
             message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
                                           {static_cast<int64_t>(outcome.macrosLeftOut.size())});
+    } else if (!outcome.buttonsWithoutMacro.empty()) {
+        // A button sent with its default function in place of a missing
+        // macro is what was meant, so the write is complete; it is named
+        // all the same.
+        message = LookUpText(apply ? 210 : 212);
     }
+    auto addLine = [&message](const std::u16string& line) {
+        message += (message.empty() ? u"" : u"\n") + line;
+    };
+    if (!outcome.buttonsWithoutMacro.empty())
+        addLine(Format(LookUpText(kTextButtonsWithoutMacro),
+                       ButtonsWithoutMacroText(outcome.buttonsWithoutMacro)));
     if (!storeProblem.empty())
-        message += (message.empty() ? u"" : u"\n") + storeProblem;
-    if (tray_ != nullptr)
+        addLine(storeProblem);
+    // Only a write that did not go through, not a complete one with a note.
+    if (tray_ != nullptr && (!reached || !storeProblem.empty()))
         tray_->WriteFailed(LookUpText(title), message);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
@@ -899,7 +946,7 @@ bool DeviceMainDlg::OnInitDialog() {
     OpenDeviceDatabase();
     UpdateStoreNotice(*this, *devices_.store);
     worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
-                                             *devices_.clock, modeList);
+                                             *devices_.clock, modeList, *this);
     RegisterForDeviceNotifications();
     WatchTextOutput();
     MakeTrayIcon();

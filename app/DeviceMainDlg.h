@@ -25,6 +25,7 @@
 #include "device/DeviceWorker.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "macros/MacroPage.h"
 #include "settings/DeviceSection.h"
 #include "settings/FactoryReset.h"
 #include "settings/LeftButtonLock.h"
@@ -53,6 +54,9 @@ namespace tq {
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
+// The buttons whose macro is not on the mouse, grouped by profile.
+inline constexpr int kTextButtonsWithoutMacro = 809;
+inline constexpr int kTextProfileButtons = 810;
 inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;
@@ -140,8 +144,12 @@ public:
 
     // Appends a DeviceTask code to the worker's queue (any thread).
     void QueueTask(int32_t code) override;
-    // One worker pass on the calling thread (tests without the thread).
-    void RunWorkerPass() { run(); }
+    // One worker pass on the calling thread (tests without the thread),
+    // without the idle wait that follows a pass on the thread.
+    void RunWorkerPass() {
+        if (worker_ != nullptr)
+            worker_->RunOnePass();
+    }
     // The worker, once OnInitDialog made it.
     DeviceWorker* Worker() const { return worker_.get(); }
     // A device notification (udev or the simulated mouse), on the
@@ -162,6 +170,8 @@ public:
     // The left-button lock, whose state the key page's selector of button 1
     // follows.
     LeftButtonLock* LeftLock() const { return leftLock_.get(); }
+    // The macro page, once InitUI built it.
+    MacroPage* Macros() const { return macroPage_.get(); }
 
     const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
     void ClearPageRefreshLog() { pageRefreshes_.clear(); }
@@ -253,6 +263,7 @@ private:
     std::unique_ptr<FactoryReset> factoryReset_;
     std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<KeyPage> keyPage_;
+    std::unique_ptr<MacroPage> macroPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<DeviceSection> deviceSection_;

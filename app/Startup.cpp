@@ -10,6 +10,7 @@
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
 #include "i18n/Language.h"
+#include "macros/MacroIds.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
 #include "platform/CommandLine.h"
@@ -18,7 +19,10 @@
 #include "platform/Text.h"
 #include "settings/SettingsIds.h"
 #include "store/DataStore.h"
+#include "ui/ButtonControls.h"
+#include "ui/CRecordList.h"
 #include "ui/CompositeControls.h"
+#include "ui/MacroList.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/ValueControls.h"
@@ -61,6 +65,42 @@ int32_t DialogCategory(const std::string& name) {
     return 0;
 }
 
+// The macro page with a macro recorded through the page's own recording
+// entry (a fixed 40 ms before each event: Shift+H, I, a left click) and one
+// of its steps in the step editor. The macro is deleted again once drawn,
+// so the store keeps what it held.
+bool RenderMacroPage(DeviceMainDlg& window, const std::u16string& path) {
+    MacroPage* page = window.Macros();
+    auto* tabs = window.GetControl<Tessel::MTabCtrl>(45);
+    auto* list = window.GetControl<Tessel::MacroList>(macro_ids::kMacroList);
+    if (page == nullptr || tabs == nullptr || list == nullptr)
+        return false;
+    tabs->SetEnabled(true);
+    tabs->Choose(3);
+    window.OnMessage(macro_ids::kNewButton, Tessel::kNotifyClick, 0);
+    const intptr_t id = list->GetItemData(list->GetCurSel());
+    if (id <= 0)
+        return false;
+    if (auto* delay = window.GetControl<Tessel::MEdit>(macro_ids::kFixedEdit))
+        delay->SetTitle(u"40");
+    if (auto* fixed = window.GetControl<Tessel::CRadioButton>(macro_ids::kFixedRadio))
+        fixed->Click();
+    page->ToggleRecording();
+    const InputEvent events[] = {
+        {InputKind::Keyboard, false, 160, u"LShift"}, {InputKind::Keyboard, false, 72, u"H"},
+        {InputKind::Keyboard, true, 72, u"H"},        {InputKind::Keyboard, true, 160, u"LShift"},
+        {InputKind::Keyboard, false, 73, u"I"},       {InputKind::Keyboard, true, 73, u"I"},
+        {InputKind::Mouse, false, 1, u"LB"},          {InputKind::Mouse, true, 1, u"LB"}};
+    for (const InputEvent& event : events)
+        page->OnInput(event);
+    page->ToggleRecording();
+    if (auto* steps = window.GetControl<Tessel::CRecordList>(macro_ids::kEventList))
+        steps->Choose(3); // "↓  H" in the step editor
+    const bool written = window.RenderToFile(path);
+    (void)DataStore::Instance().DeleteMacro(static_cast<int32_t>(id));
+    return written;
+}
+
 // Draws the requested window into a PNG file; 0 when written.
 int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
     const std::u16string path = FromUtf8(options.screenshot);
@@ -87,6 +127,8 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
         written = wait.Create(&window, u"WaitDlg", kMainStyle, Tessel::kStyleExToolWindow,
                               {0, 0, 102, 102}) &&
                   wait.RenderToFile(path);
+    } else if (options.screenshotOf == "macros") {
+        written = RenderMacroPage(window, path);
     } else if (options.screenshotOf == "keys") {
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
             tabs->SetEnabled(true);

@@ -197,6 +197,7 @@ bool MouseKeyConfigDlg::OnInitDialog() {
     if (auto* holder = GetControl<MComboBox>(Id::kCategory)) {
         holder->AddItem(LookUpText(CategoryText(category_)), category_);
         holder->SetCurSel(0);
+        holder->SetAccessibleName(LookUpText(CategoryText(category_)));
     }
     ShowCategory();
     PreselectStored();

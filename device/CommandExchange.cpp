@@ -7,64 +7,95 @@
 namespace tq {
 
 namespace {
-constexpr int kReadTimeoutMs = 1000;
-constexpr size_t kAnswerBytes = 64;
+// Notifications kept while exchanges run; the oldest go first beyond this.
+constexpr size_t kKeptNotifications = 64;
 } // namespace
 
-uint8_t CommandChecksum(const CommandBuffer& request) {
-    unsigned sum = 0;
-    for (size_t i = 5; i < request.size(); ++i) {
-        sum += request[i];
-    }
-    return static_cast<uint8_t>(sum);
+void DeviceLink::KeepNotification(std::span<const uint8_t> report) {
+    KeptReport kept;
+    kept.length = std::min(report.size(), kept.bytes.size());
+    std::copy_n(report.begin(), kept.length, kept.bytes.begin());
+    if (notifications_.size() == kKeptNotifications)
+        notifications_.pop_front();
+    notifications_.push_back(kept);
 }
 
-namespace {
-
-// One read of up to 1000 ms. Data replaces buffer bytes 0 to 63 (bytes an
-// answer lacks read as 0; byte 64 is kept). true for an answer with 0xAA.
-bool ReadAnswer(HidAccess& hid, HidHandle handle, CommandBuffer& buffer) {
-    std::array<uint8_t, 65> in{};
-    const int n = hid.ReadTimeout(handle, in, kReadTimeoutMs);
-    if (n <= 0) {
+bool DeviceLink::TakeNotification(std::array<uint8_t, 64>& report, size_t& length) {
+    std::lock_guard lock(mutex_);
+    if (notifications_.empty())
         return false;
-    }
-    const size_t got = std::min(static_cast<size_t>(n), kAnswerBytes);
-    std::copy_n(in.begin(), got, buffer.begin());
-    std::fill(buffer.begin() + static_cast<long>(got), buffer.begin() + kAnswerBytes, 0);
-    return buffer[0] == 0xAA;
+    report = notifications_.front().bytes;
+    length = notifications_.front().length;
+    notifications_.pop_front();
+    return true;
 }
 
-} // namespace
+// Byte 0 alone does not make an answer: every notification and a late
+// answer to an earlier request begin with 0xAA too, and taking one of those
+// would make a lost request look answered.
+size_t DeviceLink::ReadAnswer(HidHandle handle, uint8_t code, CommandBuffer& buffer) {
+    const uint64_t deadline = clock_.NowMs() + Protocol::kReadTimeoutMs;
+    int timeout = Protocol::kReadTimeoutMs;
+    for (;;) {
+        std::array<uint8_t, Protocol::kReportBytes> in{};
+        const int n = hid_->ReadTimeout(handle, in, timeout);
+        if (n <= 0)
+            return 0;
+        const size_t got = std::min(static_cast<size_t>(n), Protocol::kAnswerBytes);
+        const auto report = std::span(in).first(got);
+        if (got >= 2 && in[0] == Protocol::kAnswerMarker) {
+            if (in[1] == code) {
+                std::copy(report.begin(), report.end(), buffer.begin());
+                std::fill(buffer.begin() + static_cast<long>(got),
+                          buffer.begin() + Protocol::kAnswerBytes, 0);
+                return got;
+            }
+            if (in[1] == Protocol::kNotificationCode)
+                KeepNotification(report);
+        }
+        const uint64_t now = clock_.NowMs();
+        if (now >= deadline)
+            return 0;
+        timeout = static_cast<int>(deadline - now);
+    }
+}
 
 bool DeviceLink::CommandExchange(CommandBuffer& buffer) {
+    size_t length = 0;
+    return CommandExchange(buffer, length);
+}
+
+bool DeviceLink::CommandExchange(CommandBuffer& buffer, size_t& answerLength) {
+    answerLength = 0;
     std::lock_guard lock(mutex_);
     HidHandle handle = opened_ ? ActiveHandle() : nullptr;
     if (handle == nullptr) {
         return false;
     }
     buffer[4] = CommandChecksum(buffer);
-    // Every write sends this copy, never what a failed read left behind.
+    // Every write sends this copy, never what a read left behind.
     const CommandBuffer request = buffer;
+    const uint8_t code = RequestCode(request);
     if (hid_->Write(handle, request) <= 0) {
         clock_.SleepMs(10);
         if (hid_->Write(handle, request) <= 0) {
             return false;
         }
     }
-    if (ReadAnswer(*hid_, handle, buffer)) {
+    answerLength = ReadAnswer(handle, code, buffer);
+    if (answerLength > 0) {
         return true;
     }
     clock_.SleepMs(100);
     (void)hid_->Write(handle, request);
-    if (ReadAnswer(*hid_, handle, buffer)) {
+    answerLength = ReadAnswer(handle, code, buffer);
+    if (answerLength > 0) {
         return true;
     }
     clock_.SleepMs(1000);
     (void)hid_->Write(handle, request);
-    // The answer read decides, not byte 0 alone: a request whose first byte
-    // was 0xAA must not count as answered.
-    return ReadAnswer(*hid_, handle, buffer);
+    answerLength = ReadAnswer(handle, code, buffer);
+    return answerLength > 0;
 }
 
 } // namespace tq

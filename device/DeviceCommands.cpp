@@ -1,6 +1,7 @@
 #include "device/DeviceCommands.h"
 
 #include "buttons/ButtonCode.h"
+#include "buttons/ButtonFunction.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
@@ -11,44 +12,35 @@ namespace tq {
 
 namespace {
 
-constexpr uint8_t kRequestMarker = 0x55;
-constexpr uint8_t kAnswerMarker = 0xAA;
-constexpr uint8_t kClassNone = 0x00;
-constexpr uint8_t kClassA5 = 0xA5;
-constexpr uint8_t kClassAE = 0xAE;
-constexpr uint8_t kSettingsLength = 0x2E;
-constexpr uint8_t kKeyTableLength = 0x20;
+using Protocol::kClassA5;
+using Protocol::kClassAE;
+using Protocol::kClassNone;
+using Protocol::kKeyTableLength;
+using Protocol::kSettingsLength;
 constexpr int kReadProfiles = 6;
 constexpr int kWriteProfiles = 5;
 constexpr int kKeySlotsRead = 9;
 constexpr int kKeySlotsWritten = 8;
-constexpr size_t kFeatureReportSize = 21;
 constexpr int kFeatureAttempts = 10;
+// The shortest answers a read can use: the version digits (bytes 23 to 25),
+// the battery's two bytes (8, 9), the settings up to the "holds settings"
+// check (bytes 9 to 15).
+constexpr size_t kVersionAnswer = 26;
+constexpr size_t kBatteryAnswer = 10;
+constexpr size_t kSettingsChecked = 16;
+
+// The answer length that holds key-table slot j (bytes 8 + 4j to 11 + 4j).
+constexpr size_t KeySlotEnd(int slot) {
+    return 12 + 4 * static_cast<size_t>(slot);
+}
 constexpr size_t kMaxVersionText = 18;
 
-// Payload byte n of a request is buffer byte n + 1 (after the report id).
-uint8_t& Payload(CommandBuffer& buffer, size_t n) {
-    return buffer[n + 1];
-}
-
-CommandBuffer Request(uint8_t code, uint8_t commandClass, uint8_t length, uint8_t slot) {
-    CommandBuffer buffer{};
-    Payload(buffer, 0) = kRequestMarker;
-    Payload(buffer, 1) = code;
-    Payload(buffer, 2) = commandClass;
-    Payload(buffer, 4) = length;
-    Payload(buffer, 7) = slot;
-    return buffer;
-}
-
-// An answer (answer byte n at buffer byte n) to the given command.
-bool IsAnswerTo(const CommandBuffer& answer, uint8_t code) {
-    return answer[0] == kAnswerMarker && answer[1] == code;
-}
-
-void PutLe16(CommandBuffer& buffer, size_t payloadAt, int32_t value) {
-    Payload(buffer, payloadAt) = static_cast<uint8_t>(value);
-    Payload(buffer, payloadAt + 1) = static_cast<uint8_t>(value >> 8);
+// A button's default function, as the button function model has it.
+ButtonCode DefaultCodeOf(int32_t keyCode) {
+    const PhysicalButton* button = FindPhysicalButton(keyCode);
+    const FixedFunction* function =
+        button != nullptr ? FindFixedFunction(button->defaultType) : nullptr;
+    return function != nullptr ? function->code : ButtonCode{};
 }
 
 bool IsValidDpi(int32_t dpi) {
@@ -116,9 +108,11 @@ int32_t SensorFlagFromWire(uint8_t wire) {
 DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window)
     : link_(link), store_(store), window_(window) {}
 
-bool DeviceCommands::Exchange(CommandBuffer& buffer) {
+bool DeviceCommands::Exchange(CommandBuffer& buffer, size_t needed) {
     ++exchanges_;
-    const bool answered = link_.CommandExchange(buffer);
+    size_t length = 0;
+    const bool answered = link_.CommandExchange(buffer, length) && length >= needed;
+    answerLength_ = answered ? length : 0;
     if (!answered)
         ++unanswered_;
     return answered;
@@ -165,13 +159,12 @@ void DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
 
 DeviceResult DeviceCommands::Since(int exchanges, int unanswered,
                                    std::vector<int32_t> leftOut) const {
-    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut)};
+    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut), {}};
 }
 
 bool DeviceCommands::VersionCommand() {
     CommandBuffer buffer = Request(Command::Version, kClassNone, 0, 0);
-    (void)Exchange(buffer);
-    if (!IsAnswerTo(buffer, Command::Version))
+    if (!Exchange(buffer, kVersionAnswer))
         return false;
     const char16_t text[] = {VersionDigit(buffer[23]), u'.', VersionDigit(buffer[24]), u'.',
                              VersionDigit(buffer[25])};
@@ -182,10 +175,10 @@ bool DeviceCommands::VersionCommand() {
 std::u16string DeviceCommands::FeatureVersion(int target) {
     if (!link_.Opened() || link_.RecordCount() == 0)
         return kNoVersion;
-    std::array<uint8_t, kFeatureReportSize> report{};
-    report[0] = 0x51;
-    report[1] = 0x04;
-    report[2] = target == 0 ? 0x00 : 0xAA;
+    std::array<uint8_t, Protocol::kFeatureReportSize> report{};
+    report[0] = Protocol::kFeatureReportId;
+    report[1] = Protocol::kFeatureVersion;
+    report[2] = target == 0 ? 0x00 : Protocol::kFeatureReceiverTarget;
     if (link_.SendFeature(report) <= 0)
         return kNoVersion;
     Clock& clock = link_.GetClock();
@@ -194,7 +187,7 @@ std::u16string DeviceCommands::FeatureVersion(int target) {
         if (attempt > 0)
             clock.SleepMs(10);
         report.fill(0);
-        report[0] = 0x51;
+        report[0] = Protocol::kFeatureReportId;
         got = link_.GetFeature(report);
     }
     if (got <= 3)
@@ -212,8 +205,7 @@ bool DeviceCommands::BatteryQuery() {
         return false;
     CommandBuffer buffer =
         Request(Command::Battery, kClassA5, kSettingsLength, static_cast<uint8_t>(Profile() - 1));
-    (void)Exchange(buffer);
-    if (!IsAnswerTo(buffer, Command::Battery))
+    if (!Exchange(buffer, kBatteryAnswer))
         return false;
     window_.SetBatteryInfo(buffer[8], buffer[9]);
     return true;
@@ -225,15 +217,13 @@ void DeviceCommands::ReadKeyTables() {
     for (int profile = 1; profile <= kReadProfiles; ++profile) {
         CommandBuffer buffer = Request(Command::ReadKeys, kClassA5, kKeyTableLength,
                                        static_cast<uint8_t>(profile - 1));
-        (void)Exchange(buffer);
-        // The echo is checked too: a notification that was waiting also
-        // begins with 0xAA and must not be taken for a key table.
-        if (!IsAnswerTo(buffer, Command::ReadKeys))
+        if (!Exchange(buffer, KeySlotEnd(0)))
             continue;
         // One transaction per table: a kill or a full disk leaves the
         // profile's old assignments or all of the new ones.
         DataStore::Batch batch(store_);
-        for (int slot = 0; slot < kKeySlotsRead; ++slot) {
+        // A short answer: only the slots whose four bytes all arrived.
+        for (int slot = 0; slot < kKeySlotsRead && KeySlotEnd(slot) <= answerLength_; ++slot) {
             const size_t at = 8 + 4 * static_cast<size_t>(slot);
             const ButtonCode code = {buffer[at], buffer[at + 1], buffer[at + 2], buffer[at + 3]};
             (void)DecodeButton(store_, slot, code, profile, macros);
@@ -247,9 +237,12 @@ bool DeviceCommands::ReadSettings() {
         return false;
     CommandBuffer buffer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
                                    static_cast<uint8_t>(Profile() - 1));
-    (void)Exchange(buffer);
-    if (!IsAnswerTo(buffer, Command::ReadSettings))
+    // The answer must hold at least the bytes that tell whether the mouse
+    // holds settings; each field after them is stored only when its bytes
+    // arrived (what did not arrive reads as 0 and must not become a value).
+    if (!Exchange(buffer, kSettingsChecked))
         return false;
+    const auto arrived = [this](size_t last) { return last < answerLength_; };
     if (buffer[9] == 0 && buffer[10] == 0 && buffer[11] == 0)
         return false;
     if (buffer[13] == 0xFF && buffer[14] == 0xFF && buffer[15] == 0xFF) {
@@ -266,15 +259,21 @@ bool DeviceCommands::ReadSettings() {
     StoreValue(ConfigKey::dpi_index, std::clamp<int32_t>(buffer[12] - 1, 0, kMaxDpiIndex));
     for (size_t level = 0; level < ConfigKey::dpi_group_value.size(); ++level) {
         const int32_t dpi = buffer[13 + 2 * level] | (buffer[14 + 2 * level] << 8);
-        if (IsValidDpi(dpi))
+        if (arrived(14 + 2 * level) && IsValidDpi(dpi))
             StoreValue(ConfigKey::dpi_group_value[level], dpi);
     }
-    StoreValue(ConfigKey::scroll_flag, buffer[48]);
-    StoreValue(ConfigKey::liftoff_height, buffer[49]);
-    StoreValue(ConfigKey::sensor_flag, SensorFlagFromWire(buffer[50]));
-    StoreValue(ConfigKey::button_respondtime, buffer[51]);
-    StoreValue(ConfigKey::sleep_light, buffer[52]);
-    StoreValue(ConfigKey::esports_flag, buffer[53]);
+    if (arrived(48))
+        StoreValue(ConfigKey::scroll_flag, buffer[48]);
+    if (arrived(49))
+        StoreValue(ConfigKey::liftoff_height, buffer[49]);
+    if (arrived(50))
+        StoreValue(ConfigKey::sensor_flag, SensorFlagFromWire(buffer[50]));
+    if (arrived(51))
+        StoreValue(ConfigKey::button_respondtime, buffer[51]);
+    if (arrived(52))
+        StoreValue(ConfigKey::sleep_light, buffer[52]);
+    if (arrived(53))
+        StoreValue(ConfigKey::esports_flag, buffer[53]);
     return batch.Finish();
 }
 
@@ -309,11 +308,12 @@ void DeviceCommands::LoadImage() {
     stored_.Load(store_, image_);
 }
 
-void DeviceCommands::WriteKeyTables() {
+std::vector<ButtonWithoutMacro> DeviceCommands::WriteKeyTables() {
+    std::vector<ButtonWithoutMacro> without;
     // A store that could not be used has no current profile: its empty
     // tables must not replace the mouse's.
     if (RefusedProfile())
-        return;
+        return without;
     // Button codes name macros by image position, which is the store
     // position for every macro in the image. Right after an upload the
     // image just sent (nothing else sent since) is the one the mouse holds.
@@ -335,16 +335,28 @@ void DeviceCommands::WriteKeyTables() {
             if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten ||
                 !FitsButtonCode(binding))
                 continue;
-            ButtonCode code = {0x70, 0, 0, 0}; // a macro that is not on the mouse
-            if (binding.macro_type != FunctionType::Macro ||
-                !image_.IsLeftOut(binding.macro_value)) {
-                code = EncodeButton(binding, imageMacros);
+            uint8_t* at = &Payload(buffer, 8 + 4 * static_cast<size_t>(slot));
+            if (binding.macro_type == FunctionType::Macro &&
+                !InImage(binding.macro_value, imageMacros)) {
+                // The slot keeps the default function the table starts with.
+                const ButtonCode code = DefaultCodeOf(binding.key_code);
+                std::copy(code.begin(), code.end(), at);
+                without.push_back({profile, binding.key_code});
+                continue;
             }
-            std::copy(code.begin(), code.end(),
-                      &Payload(buffer, 8 + 4 * static_cast<size_t>(slot)));
+            const ButtonCode code = EncodeButton(binding, imageMacros);
+            std::copy(code.begin(), code.end(), at);
         }
         (void)Exchange(buffer);
     }
+    return without;
+}
+
+bool DeviceCommands::InImage(int32_t macro_id, std::span<const MacroDefinition> imageMacros) const {
+    if (image_.IsLeftOut(macro_id))
+        return false;
+    return std::any_of(imageMacros.begin(), imageMacros.end(),
+                       [macro_id](const MacroDefinition& m) { return m.macro_id == macro_id; });
 }
 
 DeviceResult DeviceCommands::WriteLightMode() {
@@ -353,8 +365,8 @@ DeviceResult DeviceCommands::WriteLightMode() {
     if (RefusedProfile())
         return Since(exchanges, unanswered);
     const int32_t mode = ConfigValue(ConfigKey::light_mode);
-    CommandBuffer buffer =
-        Request(Command::LightMode, kClassA5, 3, static_cast<uint8_t>(Profile() - 1));
+    CommandBuffer buffer = Request(Command::LightMode, kClassA5, Protocol::kShortLength,
+                                   static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = static_cast<uint8_t>(mode);
     window_.SetCurrentLightMode(mode);
     (void)Exchange(buffer);
@@ -368,8 +380,8 @@ DeviceResult DeviceCommands::WriteDpiLevel() {
         return Since(exchanges, unanswered);
     const int32_t index = DpiIndex();
     const int32_t dpi = ConfigValue(ConfigKey::dpi_group_value[static_cast<size_t>(index)]);
-    CommandBuffer buffer =
-        Request(Command::DpiLevel, kClassAE, 3, static_cast<uint8_t>(Profile() - 1));
+    CommandBuffer buffer = Request(Command::DpiLevel, kClassAE, Protocol::kShortLength,
+                                   static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = static_cast<uint8_t>(index + 1);
     PutLe16(buffer, 11, IsValidDpi(dpi) ? dpi : 0);
     (void)Exchange(buffer);
@@ -379,8 +391,8 @@ DeviceResult DeviceCommands::WriteDpiLevel() {
 void DeviceCommands::WriteReportRate() {
     if (RefusedProfile())
         return;
-    CommandBuffer buffer =
-        Request(Command::ReportRate, kClassAE, 3, static_cast<uint8_t>(Profile() - 1));
+    CommandBuffer buffer = Request(Command::ReportRate, kClassAE, Protocol::kShortLength,
+                                   static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = static_cast<uint8_t>(ConfigValue(ConfigKey::report_rate));
     (void)Exchange(buffer);
 }
@@ -425,11 +437,13 @@ DeviceResult DeviceCommands::DeviceRead() {
 DeviceResult DeviceCommands::WriteAll() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
-    WriteKeyTables();
+    std::vector<ButtonWithoutMacro> without = WriteKeyTables();
     WriteSettings();
     (void)WriteDpiLevel();
     WriteReportRate();
-    return Since(exchanges, unanswered);
+    DeviceResult result = Since(exchanges, unanswered);
+    result.buttonsWithoutMacro = std::move(without);
+    return result;
 }
 
 DeviceResult DeviceCommands::VersionDisplay(bool withVersionCommand) {
@@ -457,11 +471,13 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     StoreValue(ConfigKey::light_mode, 0);
     window_.RefreshPerformancePage();
     DeviceResult upload = MacroUpload();
-    WriteKeyTables();
+    std::vector<ButtonWithoutMacro> without = WriteKeyTables();
     WriteSettings();
     (void)WriteLightMode();
     (void)BatteryQuery();
-    return Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
+    DeviceResult result = Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
+    result.buttonsWithoutMacro = std::move(without);
+    return result;
 }
 
 } // namespace tq

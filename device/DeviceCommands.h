@@ -11,10 +11,12 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
+#include "device/Protocol.h"
 #include "device/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,25 +24,19 @@ namespace tq {
 
 class DataStore;
 
-// Command codes of the protocol.
-namespace Command {
-inline constexpr uint8_t Version = 0x03;
-inline constexpr uint8_t ReadKeys = 0x08;
-inline constexpr uint8_t WriteKeys = 0x09;
-inline constexpr uint8_t MacroChunk = 0x0D;
-inline constexpr uint8_t ReadSettings = 0x0E;
-inline constexpr uint8_t WriteSettings = 0x0F;
-inline constexpr uint8_t MacroEnd = 0x10;
-inline constexpr uint8_t LightMode = 0x21;
-inline constexpr uint8_t DpiLevel = 0x22;
-inline constexpr uint8_t ReportRate = 0x23;
-inline constexpr uint8_t Battery = 0x30;
-} // namespace Command
-
 inline constexpr int32_t kMinDpi = 50;
 inline constexpr int32_t kMaxDpi = 26000;
 inline constexpr int32_t kMaxLightMode = 6;
 inline constexpr int32_t kMaxDpiIndex = 5;
+
+// A button whose stored binding plays a macro the uploaded image does not
+// hold (left out, or deleted). It went to the mouse with its default
+// function; the stored binding stays as it is.
+struct ButtonWithoutMacro {
+    int32_t profile = 0;
+    int32_t key_code = 0;
+    bool operator==(const ButtonWithoutMacro&) const = default;
+};
 
 // What one operation achieved.
 struct DeviceResult {
@@ -49,6 +45,8 @@ struct DeviceResult {
                         // were refused (a profile the mouse does not have)
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
+    // In profile and key-table order.
+    std::vector<ButtonWithoutMacro> buttonsWithoutMacro;
 };
 
 // The key-table slot of a button (key_code 1 to 8), -1 for any other key.
@@ -81,8 +79,10 @@ public:
     bool ReadSettings();
     // 0x0F with the settings of the current profile.
     void WriteSettings();
-    // 0x09 for profiles 1 to 5.
-    void WriteKeyTables();
+    // 0x09 for profiles 1 to 5. A button bound to a macro that is not in the
+    // image gets its default function (the mouse would take the macro code
+    // of a missing macro as its first macro); those buttons are returned.
+    std::vector<ButtonWithoutMacro> WriteKeyTables();
     // 0x21; also becomes the window's current light mode.
     DeviceResult WriteLightMode();
     // 0x22: the active level and its stored value.
@@ -110,8 +110,10 @@ public:
     [[nodiscard]] const MacroImage& Image() const { return image_; }
 
 private:
-    // One exchange, counted.
-    bool Exchange(CommandBuffer& buffer);
+    // One exchange, counted. True when the answer to it came with at least
+    // needed bytes (a shorter one counts as not answered); answerLength_
+    // then holds how many arrived.
+    bool Exchange(CommandBuffer& buffer, size_t needed = 2);
     [[nodiscard]] int32_t Profile() const;
     // True (and counted as an unanswered exchange) when the current profile
     // is not one the mouse has.
@@ -122,6 +124,9 @@ private:
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
+    // Whether the macro is one the image holds.
+    [[nodiscard]] bool InImage(int32_t macro_id,
+                               std::span<const MacroDefinition> imageMacros) const;
     DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;
@@ -132,6 +137,7 @@ private:
     int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
+    size_t answerLength_ = 0; // of the last exchange's answer, 0 when none
 };
 
 } // namespace tq

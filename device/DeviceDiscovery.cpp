@@ -44,7 +44,7 @@ int32_t MatchArrival(std::u16string_view upper, const DeviceChangeEvent& event,
     std::optional<bool> mouseInterface;
     for (const DeviceInfo& mode : context.activeModes) {
         if (IsBluetoothPath(upper) && Contains(upper, mode.hid_interface)) {
-            return kTaskDeviceArrived;
+            return DeviceTask::DeviceArrived;
         }
         if (IsListed(context.link, mode)) {
             continue;
@@ -53,7 +53,7 @@ int32_t MatchArrival(std::u16string_view upper, const DeviceChangeEvent& event,
             mouseInterface = IsMouseInterface(context.hid, event.node);
         }
         if (*mouseInterface) {
-            return kTaskDeviceArrived;
+            return DeviceTask::DeviceArrived;
         }
     }
     return kNoDeviceTask;
@@ -63,12 +63,12 @@ int32_t MatchRemoval(std::u16string_view upper, const DeviceChangeContext& conte
     for (const DeviceInfo& mode : context.activeModes) {
         if (IsBluetoothPath(upper)) {
             if (Contains(upper, mode.hid_interface)) {
-                return kTaskDeviceRemoved;
+                return DeviceTask::DeviceRemoved;
             }
             continue;
         }
         if (Contains(upper, mode.hid_interface) && IsListed(context.link, mode)) {
-            return kTaskDeviceRemoved;
+            return DeviceTask::DeviceRemoved;
         }
     }
     return kNoDeviceTask;

@@ -9,6 +9,7 @@
 
 #include "device/DeviceInfo.h"
 #include "device/DeviceLink.h"
+#include "device/DeviceTask.h"
 #include "device/HidAccess.h"
 #include "device/HotPlugMonitor.h"
 
@@ -21,11 +22,6 @@ namespace tq {
 // The device type this application configures; OnInitDialog makes it the
 // DeviceLink's active type.
 inline constexpr int32_t kActiveDeviceType = 101;
-
-// DeviceTask codes of the worker that a notification queues (0: none).
-inline constexpr int32_t kNoDeviceTask = 0;
-inline constexpr int32_t kTaskDeviceArrived = 2;
-inline constexpr int32_t kTaskDeviceRemoved = 3;
 
 // Texts of the connection display: the transient message for Bluetooth and
 // the connection state.
@@ -104,7 +100,7 @@ struct DeviceChangeContext {
 };
 
 // Matches one arrival or removal against the active modes and returns the
-// DeviceTask to queue: kTaskDeviceArrived, kTaskDeviceRemoved or
+// DeviceTask to queue: DeviceTask::DeviceArrived, DeviceRemoved or
 // kNoDeviceTask. The path is upper-cased here; event.node is the interface
 // to look up for an arrival.
 [[nodiscard]] int32_t HandleDeviceChange(const DeviceChangeEvent& event,

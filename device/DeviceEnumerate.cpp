@@ -111,22 +111,19 @@ int32_t DeviceLink::ReceiverLinkQuery(const HidDeviceRecord& record) {
             clock_.SleepMs(100);
         }
         report.fill(0);
-        report[1] = 0x01;
-        report[2] = 0x00;
-        report[3] = 0x81;
-        report[4] = 0x01;
+        std::copy(Protocol::kLinkQuery.begin(), Protocol::kLinkQuery.end(), report.begin() + 1);
         unsigned sum = 0;
         for (size_t i = 1; i < 64; ++i) {
             sum += report[i];
         }
-        report[64] = static_cast<uint8_t>(0xA1 - sum);
+        report[64] = static_cast<uint8_t>(Protocol::kLinkSum - sum);
         answered = LinkExchange(record.handle, report);
-        if (report[3] == 0x8C) {
+        if (report[1 + Protocol::kLinkAnswerCodeByte] == Protocol::kLinkAnswerCode) {
             break;
         }
     }
-    if (answered && report[3] == 0x8C) {
-        return (report[5] >> 3) & 1;
+    if (answered && report[1 + Protocol::kLinkAnswerCodeByte] == Protocol::kLinkAnswerCode) {
+        return (report[1 + Protocol::kLinkStateByte] & Protocol::kLinkedBit) != 0 ? 1 : 0;
     }
     return record.connected;
 }

@@ -103,6 +103,10 @@ int32_t DeviceLink::ModeOf(int32_t vendorId, int32_t productId) {
 
 void DeviceLink::CloseAll() {
     std::lock_guard lock(mutex_);
+    // Notifications kept from the handles closed here are older than the
+    // read that follows a new enumeration: acting on them after it would
+    // put stale values over fresh ones.
+    notifications_.clear();
     if (!opened_) {
         return;
     }
@@ -247,7 +251,7 @@ void DeviceLink::Refresh(const std::vector<DeviceFilter>& filters) {
 int DeviceLink::ReadInput(std::span<uint8_t> data, int timeoutMs) {
     std::lock_guard lock(mutex_);
     HidHandle h = opened_ ? ActiveHandle() : nullptr;
-    return h == nullptr ? 0 : hid_->ReadTimeout(h, data, timeoutMs);
+    return h == nullptr ? 0 : hid_->ReadTimeoutWakeable(h, data, timeoutMs);
 }
 
 int DeviceLink::SendFeature(std::span<const uint8_t> data) {

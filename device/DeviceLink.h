@@ -14,10 +14,12 @@
 #pragma once
 
 #include "device/HidAccess.h"
+#include "device/Protocol.h"
 #include "platform/Clock.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -58,18 +60,11 @@ struct HidDeviceRecord {
     int32_t connected = 1;
 };
 
-// A request report: report identifier 0 and 64 payload bytes. Payload byte n
-// is buffer byte n + 1; after an answer, answer byte n is buffer byte n.
-using CommandBuffer = std::array<uint8_t, 65>;
-
 // The selection rule: among the records of activeType, the first wired
 // one, else the first Bluetooth one, else the first of mode 1 when linked,
 // else the first of mode 3 when linked; nullptr when none.
 const HidDeviceRecord* SelectRecord(const std::vector<HidDeviceRecord>& records,
                                     int32_t activeType);
-
-// Low 8 bits of the sum of payload bytes 4 to 63 (buffer bytes 5 to 64).
-uint8_t CommandChecksum(const CommandBuffer& request);
 
 class DeviceLink {
 public:
@@ -123,17 +118,31 @@ public:
     void Refresh(const std::vector<DeviceFilter>& filters);
 
     // The command exchange: checksum, write, the ladder of reads, waits and
-    // writes again. true when an answer beginning with 0xAA was read into
-    // the buffer. false at once, the buffer unchanged, when not opened or
-    // without an active handle.
+    // writes again. true when the answer to this request (0xAA, then the
+    // request's command code) was read into the buffer; answerLength is then
+    // the number of answer bytes that arrived (the rest of bytes 0 to 63
+    // read as 0). Within each read's second of the ladder, a notification
+    // read on the way is kept for the status poll and a stale answer to an
+    // earlier request is dropped. false at once, the buffer unchanged, when
+    // not opened or without an active handle.
     [[nodiscard]] bool CommandExchange(CommandBuffer& buffer);
+    [[nodiscard]] bool CommandExchange(CommandBuffer& buffer, size_t& answerLength);
+    // A notification an exchange read while it waited for its answer,
+    // oldest first (the 64 report bytes; what did not arrive reads as 0 and
+    // length says how many did), kept until the poll takes it or CloseAll
+    // closes the handles. false when none is kept.
+    [[nodiscard]] bool TakeNotification(std::array<uint8_t, 64>& report, size_t& length);
 
     // Receiver link query on one record's handle: 0 or 1.
     int32_t ReceiverLinkQuery(const HidDeviceRecord& record);
 
     // Reads one input report on the active handle (the status poll): bytes
-    // read, 0 on time-out or when not opened or without a handle, -1 on error.
+    // read, 0 on time-out, after WakeReads, or when not opened or without a
+    // handle, -1 on error.
     [[nodiscard]] int ReadInput(std::span<uint8_t> data, int timeoutMs);
+    // Any thread, without the lock (the read holds it): ends the status
+    // poll's read in progress, or the next one, at once.
+    void WakeReads() { hid_->WakeReads(); }
     // Feature reports on the active handle; -1 when not opened or without one.
     [[nodiscard]] int SendFeature(std::span<const uint8_t> data);
     [[nodiscard]] int GetFeature(std::span<uint8_t> data);
@@ -145,6 +154,10 @@ private:
     bool HoldsPath(const std::string& path) const;
     void AddRecord(const HidDeviceEntry& entry, HidHandle handle, int32_t mode);
     bool LinkExchange(HidHandle handle, std::array<uint8_t, 65>& report);
+    // One read step of the ladder: reads until the answer to code arrives
+    // or the step's time-out has passed. The answer's length, 0 for none.
+    size_t ReadAnswer(HidHandle handle, uint8_t code, CommandBuffer& buffer);
+    void KeepNotification(std::span<const uint8_t> report);
     // Copies the records and the active type for Find and ConnectionMode
     // (called with mutex_ held, after every change outside a Refresh).
     void Publish();
@@ -159,6 +172,11 @@ private:
     HidHandle cachedHandle_ = nullptr;
     bool refreshing_ = false;
     bool foundUnopened_ = false;
+    struct KeptReport {
+        std::array<uint8_t, 64> bytes{};
+        size_t length = 0;
+    };
+    std::deque<KeptReport> notifications_; // read by exchanges, for the poll
 
     std::mutex viewMutex_;
     std::vector<HidDeviceRecord> view_;

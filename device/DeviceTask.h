@@ -1,10 +1,8 @@
 // DeviceTask: the codes the main window (and the status poll) append to the
 // device worker's queue, and the message the worker posts back after the two
-// write-everything tasks.
+// write-everything tasks. A bottom header: discovery, the status poll and
+// the worker all take the codes from here.
 #pragma once
-
-#include "device/DeviceDiscovery.h"
-#include "device/StatusPoll.h"
 
 #include <cstdint>
 
@@ -18,23 +16,23 @@ inline constexpr int32_t DeviceArrived = 2;
 inline constexpr int32_t DeviceRemoved = 3;
 // The profile combo box or a profile import: pages from the store, no traffic.
 inline constexpr int32_t ProfileSwitched = 5;
-// Apply button (88): macro upload and every setting written.
+// The key page's Apply button: macro upload and every setting written.
 inline constexpr int32_t ApplyAll = 6;
-// Read button (89): every setting read back.
+// The key page's Read button: every setting read back.
 inline constexpr int32_t ReadAll = 7;
 // Light-mode combo box.
 inline constexpr int32_t SendLightMode = 9;
 // The mouse asked for the active DPI level (status poll).
 inline constexpr int32_t SendDpiLevel = 10;
-// Restore defaults on the key page (90): every setting written again.
+// The key page's Restore defaults button: every setting written again.
 inline constexpr int32_t WriteDefaults = 15;
-// Factory reset (271): the mouse restored from the rebuilt store.
+// The performance page's factory reset: the mouse restored from the rebuilt
+// store.
 inline constexpr int32_t FactoryReset = 16;
 } // namespace DeviceTask
 
-static_assert(DeviceTask::DeviceArrived == kTaskDeviceArrived);
-static_assert(DeviceTask::DeviceRemoved == kTaskDeviceRemoved);
-static_assert(DeviceTask::SendDpiLevel == kTaskSendDpiLevel);
+// What a device notification queues when it matches nothing.
+inline constexpr int32_t kNoDeviceTask = 0;
 
 // Posted by the worker (wParam 0) once the wait dialog is ended: lParam 1
 // after task 6, 2 after task 15.

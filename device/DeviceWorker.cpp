@@ -5,24 +5,60 @@
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tq {
 
 DeviceWorker::DeviceWorker(DeviceLink& link, DataStore& store, WorkerWindow& window,
-                           TextOutput& text, Clock& clock, std::vector<DeviceInfo> modeList)
-    : CThreadBasic(clock), link_(link), store_(store), window_(window), clock_(clock),
-      modeList_(std::move(modeList)), commands_(link, store, window),
-      poll_(link, store, window, text, [this](int32_t task) { Queue(task); }) {}
+                           TextOutput& text, Clock& clock, std::vector<DeviceInfo> modeList,
+                           CThreadBasic& host)
+    : link_(link), store_(store), window_(window), clock_(clock), modeList_(std::move(modeList)),
+      commands_(link, store, window),
+      // The poll runs on the worker itself: its task needs no wake.
+      poll_(link, store, window, text, [this](int32_t task) { (void)Append(task); }), host_(host) {
+    host_.SetStopHook([this] { Wake(); });
+}
 
 DeviceWorker::~DeviceWorker() {
-    Join();
+    host_.SetStopHook({});
+}
+
+uint64_t DeviceWorker::Append(int32_t task) {
+    uint64_t number = 0;
+    {
+        std::lock_guard guard(queueMutex_);
+        const bool notification =
+            task == DeviceTask::DeviceArrived || task == DeviceTask::DeviceRemoved;
+        const auto waiting = std::find(queue_.begin(), queue_.end(), task);
+        if (notification && waiting != queue_.end())
+            return taken_ + static_cast<uint64_t>(waiting - queue_.begin()) + 1;
+        queue_.push_back(task);
+        number = ++queued_;
+    }
+    queueChanged_.notify_all();
+    return number;
 }
 
 uint64_t DeviceWorker::Queue(int32_t task) {
-    std::lock_guard guard(queueMutex_);
-    queue_.push_back(task);
-    return ++queued_;
+    const uint64_t number = Append(task);
+    link_.WakeReads();
+    host_.Wake();
+    return number;
+}
+
+void DeviceWorker::Wake() {
+    {
+        std::lock_guard guard(queueMutex_); // a waiter between its check and its wait
+    }
+    queueChanged_.notify_all();
+    link_.WakeReads();
+}
+
+void DeviceWorker::WaitForWork() {
+    std::unique_lock lock(queueMutex_);
+    queueChanged_.wait(lock,
+                       [this] { return !queue_.empty() || Stopping() || window_.DevicePresent(); });
 }
 
 std::vector<int32_t> DeviceWorker::QueuedTasks() const {
@@ -103,8 +139,7 @@ void DeviceWorker::RunTask(int32_t task) {
 }
 
 bool DeviceWorker::Stopping() const {
-    const CThreadBasic* host = host_;
-    return StopRequested() || (host != nullptr && host->StopRequested());
+    return host_.StopRequested();
 }
 
 template <class Operation> bool DeviceWorker::Device(Operation operation) {
@@ -119,6 +154,9 @@ void DeviceWorker::Add(const DeviceResult& result) {
     outcome_.unanswered += result.unanswered;
     outcome_.macrosLeftOut.insert(outcome_.macrosLeftOut.end(), result.macrosLeftOut.begin(),
                                   result.macrosLeftOut.end());
+    outcome_.buttonsWithoutMacro.insert(outcome_.buttonsWithoutMacro.end(),
+                                        result.buttonsWithoutMacro.begin(),
+                                        result.buttonsWithoutMacro.end());
 }
 
 bool DeviceWorker::InitialRead() {

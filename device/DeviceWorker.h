@@ -1,16 +1,21 @@
-// The device worker: the one thread that talks to the mouse. Window handlers
-// change the store and append a DeviceTask code; each pass of the worker
+// The device worker: the runner of the passes that talk to the mouse.
+// Window handlers change the store and append a DeviceTask code; each pass
 // takes one code, runs its commands, refreshes the pages through the window
 // and, after tasks 6 and 15, posts message 1714 with the outcome. With
 // nothing queued and a device present it polls the mouse for notifications.
 //
+// The worker is no thread of its own: the thread object that hosts it (the
+// window, a CThreadBasic) calls RunOnePass and then WaitForWork from its run,
+// and the worker takes its stop check from that host. Once the host is
+// asked to stop, a running task skips its remaining device operations (each
+// exchange ladder still runs to its end): every value is in the store
+// already and the window is going away. A queued task or a stop ends the
+// poll's read, the host's pause and the idle wait at once.
+//
 // Lifetime: the window creates the worker after loading the catalogue,
-// queues task 1, then calls Start(). On close it calls Stop() (bounded) and,
-// before it destroys anything the worker uses (itself, the DeviceLink, the
-// store, the text output), Join() or destroys the worker, whose destructor
-// joins. Once a stop is asked a running task skips its remaining device
-// operations (each exchange ladder still runs to its end): every value is
-// in the store already and the window is going away.
+// queues task 1, then starts its thread. On close it stops that thread and
+// joins it before it destroys anything the worker uses (the worker itself,
+// the DeviceLink, the store, the text output).
 #pragma once
 
 #include "device/DeviceCommands.h"
@@ -21,6 +26,7 @@
 #include "device/WorkerWindow.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -33,19 +39,24 @@ class DataStore;
 class DeviceLink;
 class TextOutput;
 
-class DeviceWorker final : public CThreadBasic {
+class DeviceWorker final {
 public:
     // modeList: the catalogue's connection records, for the device refresh
-    // of tasks 2 and 3.
+    // of tasks 2 and 3. host: the thread object that runs the passes; the
+    // worker hooks its stop request (the host must outlive the worker and be
+    // joined before the worker is destroyed).
     DeviceWorker(DeviceLink& link, DataStore& store, WorkerWindow& window, TextOutput& text,
-                 Clock& clock, std::vector<DeviceInfo> modeList);
-    ~DeviceWorker() override; // joins the thread
+                 Clock& clock, std::vector<DeviceInfo> modeList, CThreadBasic& host);
+    ~DeviceWorker();
     DeviceWorker(const DeviceWorker&) = delete;
     DeviceWorker& operator=(const DeviceWorker&) = delete;
 
     // Appends a code at the back (any thread) and returns its number in
-    // queue order, from 1. Codes outside the task table are taken and
-    // ignored.
+    // queue order, from 1; wakes the poll's read and the host's pause.
+    // Codes outside the task table are taken and ignored. A device
+    // notification's code (2 or 3) already queued and not yet taken is not
+    // added again (every refresh enumerates afresh, so one is enough): the
+    // number of the waiting one is returned.
     uint64_t Queue(int32_t task);
     [[nodiscard]] std::vector<int32_t> QueuedTasks() const;
     // How many codes passes have taken: while a task runs, its own number,
@@ -53,15 +64,13 @@ public:
     [[nodiscard]] uint64_t TasksTaken() const { return taken_; }
 
     // One pass: the first queued code, or the status poll when nothing is
-    // queued and a device is present. The thread runs this every 30 ms;
-    // tests call it directly without starting the thread.
+    // queued and a device is present. The host runs this every 30 ms;
+    // tests call it directly without starting a thread.
     void RunOnePass();
-
-    // When another thread object runs the passes (a window that is a
-    // CThreadBasic itself and calls RunOnePass from its run), its stop
-    // request cuts a running task short as the worker's own does. Set it
-    // before that thread starts; nullptr for none.
-    void SetHostThread(const CThreadBasic* host) { host_ = host; }
+    // After a pass: with nothing queued and no device present, waits until
+    // a task is queued or the host is asked to stop (a device arrives as
+    // task 2). Returns at once otherwise.
+    void WaitForWork();
 
     // Set after the first complete read from the mouse (task 1, or the end
     // of task 2). The factory reset clears it from the window so that the
@@ -69,10 +78,9 @@ public:
     [[nodiscard]] bool InitialReadDone() const { return initialRead_; }
     void ClearInitialRead() { initialRead_ = false; }
 
-protected:
-    void run() override { RunOnePass(); }
-
 private:
+    uint64_t Append(int32_t task);
+    void Wake();
     [[nodiscard]] std::optional<int32_t> TakeTask();
     void RunTask(int32_t task);
 
@@ -107,12 +115,13 @@ private:
     StatusPoll poll_;
     DeviceResult outcome_; // of the task being run (worker thread only)
 
+    CThreadBasic& host_;
     mutable std::mutex queueMutex_; // held for one append or one removal
+    std::condition_variable queueChanged_;
     std::deque<int32_t> queue_;
     uint64_t queued_ = 0; // codes ever queued, under queueMutex_
     std::atomic<uint64_t> taken_{0};
     std::atomic<bool> initialRead_{false};
-    std::atomic<const CThreadBasic*> host_{nullptr};
 };
 
 } // namespace tq

@@ -64,6 +64,18 @@ public:
     // identifier is not returned: a 64-byte report arrives as 64 bytes.
     [[nodiscard]] virtual int ReadTimeout(HidHandle handle, std::span<uint8_t> data,
                                           int timeoutMs) = 0;
+    // A read that WakeReads() ends early (the status poll's: a queued task or
+    // a stop must not wait for its time-out). As ReadTimeout, but 0 at once
+    // when a wake was asked since the last wakeable read returned; the wake
+    // is kept until such a read takes it, so one asked just before the read
+    // begins is not lost. Other reads never see it. Without a wake of its
+    // own an implementation reads as ReadTimeout does.
+    [[nodiscard]] virtual int ReadTimeoutWakeable(HidHandle handle, std::span<uint8_t> data,
+                                                  int timeoutMs) {
+        return ReadTimeout(handle, data, timeoutMs);
+    }
+    // Any thread: ends the wakeable read in progress, or the next one.
+    virtual void WakeReads() {}
     // Feature reports; data[0] is the report identifier. Bytes sent or
     // received (the identifier included), or -1.
     [[nodiscard]] virtual int SendFeatureReport(HidHandle handle,

@@ -5,7 +5,14 @@
 
 #include <hidapi/hidapi.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace tq {
 
@@ -26,6 +33,27 @@ hid_device* Raw(HidHandle handle) {
 }
 
 constexpr size_t kStringChars = 512;
+// The fallback wakeable read checks for a wake this often.
+constexpr int kReadSliceMs = 20;
+// After the second descriptor saw a report, the handle gets this long to
+// show it too.
+constexpr int kReportFollowMs = 10;
+
+using Steady = std::chrono::steady_clock;
+
+int MsUntil(Steady::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
+}
+
+// Reports the handle has read already are still waiting on the second
+// descriptor: drop them so that poll() wakes only for new ones.
+void Drain(int fd) {
+    uint8_t scratch[256];
+    while (::read(fd, scratch, sizeof scratch) > 0) {
+    }
+}
 
 // hidapi's wide strings are UTF-32 on Linux (UTF-16 elsewhere).
 std::u16string FromWide(const wchar_t* text) {
@@ -67,6 +95,7 @@ HidApiAccess::HidApiAccess() {
         gInitOk = hid_init() == 0;
     }
     initialised_ = gInitOk;
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 HidApiAccess::~HidApiAccess() {
@@ -75,6 +104,10 @@ HidApiAccess::~HidApiAccess() {
         hid_exit();
         gInitOk = false;
     }
+    for (const auto& [handle, fd] : watch_)
+        ::close(fd);
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
 }
 
 std::vector<HidDeviceEntry> HidApiAccess::Enumerate() {
@@ -103,13 +136,99 @@ HidHandle HidApiAccess::Open(const std::string& path) {
     if (!initialised_) {
         return nullptr;
     }
-    std::lock_guard lock(gGlobalCallMutex);
-    return reinterpret_cast<HidHandle>(hid_open_path(path.c_str()));
+    HidHandle handle = nullptr;
+    {
+        std::lock_guard lock(gGlobalCallMutex);
+        handle = reinterpret_cast<HidHandle>(hid_open_path(path.c_str()));
+    }
+    if (handle != nullptr) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            std::lock_guard lock(watchMutex_);
+            watch_[handle] = fd;
+        }
+    }
+    return handle;
 }
 
 void HidApiAccess::Close(HidHandle handle) {
-    if (handle != nullptr) {
-        hid_close(Raw(handle));
+    if (handle == nullptr) {
+        return;
+    }
+    {
+        std::lock_guard lock(watchMutex_);
+        if (auto it = watch_.find(handle); it != watch_.end()) {
+            ::close(it->second);
+            watch_.erase(it);
+        }
+    }
+    hid_close(Raw(handle));
+}
+
+int HidApiAccess::WatchOf(HidHandle handle) {
+    std::lock_guard lock(watchMutex_);
+    const auto it = watch_.find(handle);
+    return it == watch_.end() ? -1 : it->second;
+}
+
+void HidApiAccess::WakeReads() {
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
+    }
+}
+
+bool HidApiAccess::TakeWake() {
+    uint64_t count = 0;
+    return wakeFd_ >= 0 && ::read(wakeFd_, &count, sizeof count) == sizeof count;
+}
+
+int HidApiAccess::SlicedRead(HidHandle handle, std::span<uint8_t> data, int timeoutMs) {
+    const auto deadline = Steady::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        if (TakeWake())
+            return 0;
+        const int slice = std::min(MsUntil(deadline), kReadSliceMs);
+        const int n = hid_read_timeout(Raw(handle), data.data(), data.size(), slice);
+        if (n != 0 || MsUntil(deadline) == 0)
+            return n;
+    }
+}
+
+int HidApiAccess::ReadTimeoutWakeable(HidHandle handle, std::span<uint8_t> data, int timeoutMs) {
+    if (handle == nullptr)
+        return -1;
+    const int watch = WatchOf(handle);
+    if (watch < 0 || wakeFd_ < 0)
+        return SlicedRead(handle, data, timeoutMs);
+    const auto deadline = Steady::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        Drain(watch);
+        const int n = hid_read_timeout(Raw(handle), data.data(), data.size(), 0);
+        if (n != 0)
+            return n;
+        if (TakeWake())
+            return 0;
+        const int left = MsUntil(deadline);
+        if (left == 0)
+            return 0;
+        pollfd fds[2] = {{watch, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, left);
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if ((fds[1].revents & POLLIN) != 0 && TakeWake())
+            return 0;
+        if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            // The node is gone: a last report, or the error.
+            const int last = hid_read_timeout(Raw(handle), data.data(), data.size(), 0);
+            return last != 0 ? last : -1;
+        }
+        if ((fds[0].revents & POLLIN) != 0) {
+            const int got = hid_read_timeout(Raw(handle), data.data(), data.size(),
+                                             std::min(MsUntil(deadline), kReportFollowMs));
+            if (got != 0)
+                return got;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "device/HidAccess.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace tq {
 
@@ -22,13 +24,28 @@ public:
     [[nodiscard]] int Write(HidHandle handle, std::span<const uint8_t> data) override;
     [[nodiscard]] int ReadTimeout(HidHandle handle, std::span<uint8_t> data,
                                   int timeoutMs) override;
+    // hidapi's read cannot be interrupted, so the wakeable read waits in
+    // poll() on a second descriptor of the same hidraw node (the kernel hands
+    // every report to each open descriptor) and on an eventfd that WakeReads
+    // signals; the report itself is still read through the handle. Where the
+    // node cannot be opened twice it reads in short slices instead.
+    [[nodiscard]] int ReadTimeoutWakeable(HidHandle handle, std::span<uint8_t> data,
+                                          int timeoutMs) override;
+    void WakeReads() override;
     [[nodiscard]] int SendFeatureReport(HidHandle handle, std::span<const uint8_t> data) override;
     [[nodiscard]] int GetFeatureReport(HidHandle handle, std::span<uint8_t> data) override;
     std::u16string ProductString(HidHandle handle) override;
     std::u16string ManufacturerString(HidHandle handle) override;
 
 private:
+    [[nodiscard]] int WatchOf(HidHandle handle);
+    [[nodiscard]] bool TakeWake();
+    [[nodiscard]] int SlicedRead(HidHandle handle, std::span<uint8_t> data, int timeoutMs);
+
     bool initialised_ = false;
+    int wakeFd_ = -1; // eventfd: its count is the wake asked and not yet taken
+    std::mutex watchMutex_;
+    std::map<HidHandle, int> watch_; // the second descriptor of each handle
 };
 
 // The layer the application uses by default: hidapi, traced when

@@ -68,6 +68,13 @@ int HidTrace::ReadTimeout(HidHandle handle, std::span<uint8_t> data, int timeout
     return result;
 }
 
+int HidTrace::ReadTimeoutWakeable(HidHandle handle, std::span<uint8_t> data, int timeoutMs) {
+    const int result = inner_->ReadTimeoutWakeable(handle, data, timeoutMs);
+    const size_t n = result > 0 ? std::min(static_cast<size_t>(result), data.size()) : 0;
+    Line("R", result, data.first(n));
+    return result;
+}
+
 int HidTrace::SendFeatureReport(HidHandle handle, std::span<const uint8_t> data) {
     const int result = inner_->SendFeatureReport(handle, data);
     Line("FS", result, data);

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] int Write(HidHandle handle, std::span<const uint8_t> data) override;
     [[nodiscard]] int ReadTimeout(HidHandle handle, std::span<uint8_t> data,
                                   int timeoutMs) override;
+    [[nodiscard]] int ReadTimeoutWakeable(HidHandle handle, std::span<uint8_t> data,
+                                          int timeoutMs) override;
+    void WakeReads() override { inner_->WakeReads(); }
     [[nodiscard]] int SendFeatureReport(HidHandle handle, std::span<const uint8_t> data) override;
     [[nodiscard]] int GetFeatureReport(HidHandle handle, std::span<uint8_t> data) override;
     std::u16string ProductString(HidHandle handle) override;

@@ -98,7 +98,10 @@ void MacroImage::PutRecord(size_t at, uint8_t kind, uint8_t value) {
     bytes_[at + 3] = value;
 }
 
+// The delay field holds 16 bits: a longer wait plays as the longest one,
+// never as its low bits (70 000 ms must not become 4 464 ms).
 void MacroImage::OrDelay(size_t at, int64_t delay) {
+    delay = std::min<int64_t>(delay, kMaxRecordDelayMs);
     bytes_[at] |= static_cast<uint8_t>(delay);
     bytes_[at + 1] |= static_cast<uint8_t>(delay >> 8);
 }

@@ -30,39 +30,62 @@ void StatusPoll::DpiAndRate(uint8_t level, uint8_t rate) {
 }
 
 bool StatusPoll::Poll() {
+    std::array<uint8_t, 64> report{};
+    size_t length = 0;
+    bool acted = false;
+    bool kept = false;
+    while (link_.TakeNotification(report, length)) {
+        kept = true;
+        acted = Handle(report, length) || acted;
+    }
+    if (kept)
+        return acted;
+
     Clock& clock = link_.GetClock();
     const uint64_t now = clock.NowMs();
     if (now - lastPollTick_ < kPollIntervalMs)
         return false;
     lastPollTick_ = now;
 
-    std::array<uint8_t, 65> report{};
-    const int got = link_.ReadInput(std::span(report.data(), kPollReadLength), kPollTimeoutMs);
-    // Whatever did not arrive reads as 0.
-    const size_t arrived = got > 0 ? std::min(static_cast<size_t>(got), kPollReadLength) : 0;
+    report.fill(0);
+    const int got = link_.ReadInput(std::span(report.data(), Protocol::kPollReadLength),
+                                    Protocol::kReadTimeoutMs);
+    if (got <= 0)
+        return false;
+    const size_t arrived = std::min<size_t>(static_cast<size_t>(got), Protocol::kPollReadLength);
     std::fill(report.begin() + static_cast<long>(arrived), report.end(), 0);
+    return Handle(report, arrived);
+}
 
-    if (report[0] != 0xAA || report[1] != 0xFA)
+bool StatusPoll::Handle(const std::array<uint8_t, 64>& report, size_t length) {
+    using namespace Protocol;
+    // A notification cut before its values is dropped: a value that did not
+    // arrive must not be shown or stored as 0.
+    if (length <= kSecondValueByte)
         return false;
-    if (report[2] == 0x38 && report[3] == 0x38)
+    if (report[0] != kAnswerMarker || report[1] != kNotificationCode)
         return false;
-    if (report[9] == 0xFF || report[10] == 0xFF) {
-        queueTask_(kTaskSendDpiLevel);
+    if (report[2] == kIgnoredMarker && report[3] == kIgnoredMarker)
+        return false;
+    const uint8_t first = report[kFirstValueByte];
+    const uint8_t second = report[kSecondValueByte];
+    if (first == kAskForDpiLevel || second == kAskForDpiLevel) {
+        queueTask_(DeviceTask::SendDpiLevel);
         return true;
     }
-    switch (report[8]) {
-    case Notification::Emoji:
-    case Notification::Emoji2:
-        (void)TypeEmoji(text_, clock, report[9]);
+    switch (report[kEventByte]) {
+    case Event::Emoji:
+    case Event::Emoji2:
+        (void)TypeEmoji(text_, link_.GetClock(), first);
         return true;
-    case Notification::Battery:
-        window_.SetBatteryInfo(std::min<int32_t>(report[9], 100), report[10]);
+    case Event::Battery:
+        window_.SetBatteryInfo(std::min<int32_t>(first, 100), second);
         return true;
-    case Notification::DpiAndRate:
-        DpiAndRate(report[9], report[10]);
+    case Event::DpiAndRate:
+        DpiAndRate(first, second);
         return true;
-    case Notification::LightMode: {
-        const int32_t mode = std::min<int32_t>(report[9], 6);
+    case Event::LightMode: {
+        const int32_t mode = std::min<int32_t>(first, 6);
         window_.SelectLightMode(mode);
         StoreValue(ConfigKey::light_mode, mode);
         return true;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "device/DeviceLink.h"
+#include "device/DeviceTask.h"
 #include "device/DeviceWindow.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -16,20 +18,6 @@ class DataStore;
 class TextOutput;
 
 inline constexpr uint64_t kPollIntervalMs = 200;
-inline constexpr int kPollTimeoutMs = 1000;
-inline constexpr size_t kPollReadLength = 21;
-
-// Event codes of a notification (byte 8).
-namespace Notification {
-inline constexpr uint8_t DpiAndRate = 0x10;
-inline constexpr uint8_t LightMode = 0x11;
-inline constexpr uint8_t Emoji = 0x50;
-inline constexpr uint8_t Emoji2 = 0x60;
-inline constexpr uint8_t Battery = 0xD0;
-} // namespace Notification
-
-// DeviceTask the poll queues when the mouse asks for the active DPI level.
-inline constexpr int32_t kTaskSendDpiLevel = 10;
 
 class StatusPoll {
 public:
@@ -38,14 +26,20 @@ public:
     StatusPoll(DeviceLink& link, DataStore& store, DeviceWindow& window, TextOutput& text,
                QueueTask queueTask);
 
-    // One poll; does nothing within 200 ms of the previous one. True when a
-    // notification was acted on.
+    // One poll. Notifications that command exchanges read while they waited
+    // are acted on first, without a read; otherwise it does nothing within
+    // 200 ms of the previous poll, and reads one report (a read that
+    // DeviceLink::WakeReads ends at once). True when a notification was
+    // acted on.
     bool Poll();
 
     [[nodiscard]] uint8_t LastLevel() const { return lastLevel_; }
     [[nodiscard]] uint8_t LastRate() const { return lastRate_; }
 
 private:
+    // Acts on one report of which length bytes arrived (a notification, or
+    // anything else, which is dropped).
+    bool Handle(const std::array<uint8_t, 64>& report, size_t length);
     void DpiAndRate(uint8_t level, uint8_t rate);
     void StoreValue(std::u16string_view key, int32_t value);
 

@@ -1,6 +1,8 @@
 #include "device/ThreadBasic.h"
 
 #include <chrono>
+#include <pthread.h>
+#include <utility>
 
 namespace tq {
 
@@ -30,9 +32,47 @@ bool CThreadBasic::Start(bool looping) {
     return true;
 }
 
-bool CThreadBasic::Stop(uint32_t waitMs) {
+void CThreadBasic::Wake() {
+    {
+        std::lock_guard guard(pauseMutex_);
+        woken_ = true;
+    }
+    pauseSignal_.notify_all();
+}
+
+void CThreadBasic::SetStopHook(std::function<void()> hook) {
+    std::lock_guard guard(pauseMutex_);
+    stopHook_ = std::move(hook);
+}
+
+void CThreadBasic::RequestStop() {
     stopRequested_ = true;
     running_ = false;
+    std::function<void()> hook;
+    {
+        std::lock_guard guard(pauseMutex_);
+        hook = stopHook_;
+    }
+    if (hook)
+        hook();
+    Wake();
+}
+
+void CThreadBasic::Pause() {
+    std::unique_lock lock(pauseMutex_);
+    if (!woken_ && &clock_ == &SystemClock::Instance()) {
+        pauseSignal_.wait_for(lock, std::chrono::milliseconds(interval_.load()),
+                              [this] { return woken_; });
+    } else if (!woken_) {
+        lock.unlock();
+        clock_.SleepMs(interval_);
+        lock.lock();
+    }
+    woken_ = false;
+}
+
+bool CThreadBasic::Stop(uint32_t waitMs) {
+    RequestStop();
     {
         std::unique_lock lock(endMutex_);
         if (!endedSignal_.wait_for(lock, std::chrono::milliseconds(waitMs),
@@ -44,8 +84,7 @@ bool CThreadBasic::Stop(uint32_t waitMs) {
 }
 
 void CThreadBasic::Join() {
-    stopRequested_ = true;
-    running_ = false;
+    RequestStop();
     if (threadId_.load() == std::this_thread::get_id())
         return; // a pass cannot wait for its own end
     std::lock_guard guard(threadMutex_);
@@ -54,12 +93,14 @@ void CThreadBasic::Join() {
 }
 
 void CThreadBasic::ThreadProcedure() {
+    (void)UseFinestTimerSlack();
+    (void)pthread_setname_np(pthread_self(), "tq-worker");
     if (looping_) {
         while (running_) {
             run();
             if (!running_)
                 break; // no pause before ending: the window is waiting
-            clock_.SleepMs(interval_);
+            Pause();
         }
     } else {
         run();

@@ -11,7 +11,12 @@
 //
 // Pauses and the start tick go through a Clock. With a TestClock a pause
 // returns at once, so tests drive single passes by calling the derived pass
-// themselves rather than starting the thread.
+// themselves rather than starting the thread. With the system clock the
+// pause ends early when Wake() is called (work arrived, or a stop): the
+// pause keeps an idle thread cheap, not a busy one slow.
+//
+// The thread runs with the finest timer slack the system allows, so its
+// short waits end when they are due.
 #pragma once
 
 #include "platform/Clock.h"
@@ -19,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -46,6 +52,13 @@ public:
     // Clears running and waits, without limit, for the thread to end. Does
     // nothing when called from the thread itself or when no thread exists.
     void Join();
+    // Any thread: the pause after the current pass is cut short (with the
+    // system clock) or, when no pause is under way, the next one is skipped.
+    void Wake();
+    // Called by Stop and Join on the stopping thread once running is clear,
+    // so that what the pass waits on (a read, a queue) can be woken. Set it
+    // before the thread starts; an empty function for none.
+    void SetStopHook(std::function<void()> hook);
 
     [[nodiscard]] bool IsRunning() const { return running_; }
     // Set from Stop or Join until the next Start: a long pass may cut short
@@ -61,6 +74,8 @@ protected:
 
 private:
     void ThreadProcedure();
+    void Pause();
+    void RequestStop();
 
     Clock& clock_;
     std::atomic<bool> running_{false};
@@ -72,6 +87,11 @@ private:
     std::mutex endMutex_; // guards ended_
     std::condition_variable endedSignal_;
     bool ended_ = true; // the stop event: set by the thread as it ends
+
+    std::mutex pauseMutex_; // guards woken_ and stopHook_
+    std::condition_variable pauseSignal_;
+    bool woken_ = false;
+    std::function<void()> stopHook_;
 
     std::mutex threadMutex_; // guards thread_ (Start, Stop and Join take turns)
     std::thread thread_;

@@ -1,6 +1,8 @@
 #include "macros/MacroFile.h"
 
 #include "files/XmlDocument.h"
+#include "i18n/LocalizeName.h"
+#include "platform/Clock.h"
 #include "platform/FileBytes.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
@@ -144,6 +146,16 @@ MacroExport ExportMacroFile(DataStore& store, int32_t macro_id, std::u16string_v
     if (written != nullptr)
         *written = *path;
     return MacroExport::Saved;
+}
+
+MacroExport ExportStoredMacro(DataStore& store, int32_t macro_id,
+                              const std::filesystem::path& folder, Clock& clock,
+                              std::filesystem::path* written) {
+    MacroDefinition macro;
+    if (!store.GetMacro(macro_id, macro))
+        return MacroExport::NoMacro;
+    return ExportMacroFile(store, macro_id, LocalizeName(macro.name), folder, clock.NowMs(),
+                           written);
 }
 
 MacroImport ImportMacroFile(DataStore& store, const std::filesystem::path& path) {

@@ -22,6 +22,7 @@
 
 namespace tq {
 
+class Clock;
 class DataStore;
 
 // The document text of a macro file: name is the macro as shown (it may be
@@ -47,6 +48,15 @@ enum class MacroExport { Saved, NoMacro, SaveFailed };
                                           std::u16string_view name,
                                           const std::filesystem::path& folder, uint64_t tick,
                                           std::filesystem::path* written = nullptr);
+
+// The export of the window's export button and of the command-line tool,
+// so that both write the same bytes: the stored macro macro_id, under the
+// name the macro list shows for it (its stored name localized into the
+// current language), into folder, with clock's millisecond count in the
+// file name.
+[[nodiscard]] MacroExport ExportStoredMacro(DataStore& store, int32_t macro_id,
+                                            const std::filesystem::path& folder, Clock& clock,
+                                            std::filesystem::path* written = nullptr);
 
 struct MacroImport {
     enum Outcome { Imported, Missing, NotAMacroFile, StoreFailed };

@@ -375,10 +375,11 @@ bool MacroPage::ExportSelectedMacro() {
     const std::u16string folder = GetFolderName(&host_.Dialog(), u"Macro", {});
     if (folder.empty())
         return false;
+    // The entry shows the stored name localized, which is what the shared
+    // export writes.
     const auto id = static_cast<int32_t>(macros_->GetItemData(position));
     const MacroExport result =
-        ExportMacroFile(store_, id, macros_->GetItemText(position),
-                        std::filesystem::path(ToUtf8(folder)), clock_.NowMs());
+        ExportStoredMacro(store_, id, std::filesystem::path(ToUtf8(folder)), clock_);
     if (result == MacroExport::SaveFailed)
         ShowMessage(kTextExportFailed, 27);
     return true;

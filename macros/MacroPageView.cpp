@@ -227,6 +227,17 @@ void MacroPage::ApplyLanguage() {
     for (auto [id, text] : {std::pair{kUpButton, 401}, {kDownButton, 402}})
         if (MControl* control = dialog.GetControl(id))
             control->SetTooltip(LookUpText(text));
+    // Fields whose caption is not beside them on their row, or is shared.
+    for (auto [id, text] : {std::pair{kFixedEdit, 363},
+                            {kRepeatEdit, 367},
+                            {kKindCombo, 391},
+                            {kValueEdit, 392},
+                            {kButtonCombo, 393}})
+        if (MControl* control = dialog.GetControl(id))
+            control->SetAccessibleName(LookUpText(text));
+    for (auto [id, name] : {std::pair{kXEdit, u"X"}, {kYEdit, u"Y"}})
+        if (MControl* control = dialog.GetControl(id))
+            control->SetAccessibleName(name);
     if (!IsRecording())
         RefreshMacroList();
 }

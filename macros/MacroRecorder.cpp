@@ -9,6 +9,7 @@ namespace tq {
 
 void MacroRecorder::Start(int32_t delayMode, int32_t fixedPause) {
     recording_ = true;
+    held_.clear();
     delayMode_ = delayMode;
     fixedPause_ = fixedPause;
     first_ = true;
@@ -28,10 +29,20 @@ int32_t MacroRecorder::PauseBefore() {
     return static_cast<int32_t>(std::min<uint64_t>(elapsed, kMaxPauseMs));
 }
 
+bool MacroRecorder::IsRepeat(const InputEvent& event) {
+    if (event.kind != InputKind::Keyboard)
+        return false;
+    if (event.up) {
+        held_.erase(event.code);
+        return false;
+    }
+    return !held_.insert(event.code).second;
+}
+
 MacroRecorder::Outcome MacroRecorder::OnInput(const InputEvent& event, bool overRecordButton,
                                               int count) {
     Outcome outcome;
-    if (!recording_ || event.name.empty())
+    if (!recording_ || event.name.empty() || IsRepeat(event))
         return outcome;
     int32_t type = 0;
     if (event.kind == InputKind::Mouse && !overRecordButton)

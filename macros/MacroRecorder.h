@@ -7,6 +7,7 @@
 #include "platform/RawInput.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,12 @@ private:
     int32_t PauseBefore();
     int32_t NextTimestamp() { return static_cast<int32_t>(++counter_); }
 
+    // A press of a key already held is its auto-repeat: the reader drops
+    // those, and so does the recording, whatever reader fed it.
+    [[nodiscard]] bool IsRepeat(const InputEvent& event);
+
     Clock& clock_;
+    std::set<int32_t> held_;
     bool recording_ = false;
     int32_t delayMode_ = 0;
     int32_t fixedPause_ = 0;

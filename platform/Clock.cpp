@@ -3,6 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 namespace tq {
 
 uint64_t SystemClock::NowMs() {
@@ -14,6 +18,14 @@ void SystemClock::SleepMs(uint32_t ms) {
     // nanosleep on Linux already wakes within well under a millisecond; the
     // timer-resolution calls other systems need have no counterpart here.
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool UseFinestTimerSlack() {
+#if defined(__linux__)
+    return prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+#else
+    return false;
+#endif
 }
 
 SystemClock& SystemClock::Instance() {

@@ -25,6 +25,11 @@ public:
     static SystemClock& Instance();
 };
 
+// Sets the calling thread's timer slack to the smallest the system allows
+// (1 ns), so that its sleeps and time-outs end when they are due rather than
+// up to the default 50 us later. False where the system has no such setting.
+bool UseFinestTimerSlack();
+
 // Virtual time for tests: a sleep advances the time at once and is recorded.
 // Other parties (a simulated device, a read with a time-out) may advance it
 // too through Advance().

@@ -49,13 +49,15 @@ void BindEvent(SQLiteStatement& statement, const MacroEvent& event) {
 }
 
 // Each insert's result is ignored: a failed one does not stop the others.
-// The statement is finalized before the caller's transaction ends.
+// One statement serves every row; it is finalized before the caller's
+// transaction ends.
 void InsertEvents(SQLiteDB& db, const std::vector<MacroEvent>& events) {
     SQLiteStatement statement;
+    db.Prepare(statement, kInsertEvent);
     for (const MacroEvent& event : events) {
-        db.Prepare(statement, kInsertEvent);
         BindEvent(statement, event);
         (void)statement.Step();
+        (void)statement.Reset();
     }
 }
 

@@ -227,6 +227,14 @@ int SQLiteStatement::Step() {
     return result;
 }
 
+int SQLiteStatement::Reset() {
+    if (stmt_ == nullptr)
+        return SQLITE_MISUSE;
+    const int result = sqlite3_reset(stmt_);
+    (void)sqlite3_clear_bindings(stmt_);
+    return result;
+}
+
 int32_t SQLiteStatement::ColumnInt(int column) {
     return stmt_ == nullptr ? 0 : sqlite3_column_int(stmt_, column);
 }

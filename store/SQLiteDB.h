@@ -110,6 +110,9 @@ public:
     int BindInt(int index, int32_t value);
     int BindText(int index, std::string_view utf8);
     int Step();
+    // Makes the statement ready to run again, with no parameters bound; the
+    // result of its last step (sqlite3_reset).
+    int Reset();
     // Columns count from 0. ColumnText is null for a NULL column or without a
     // statement; ColumnString converts to UTF-16 (NULL reads as empty).
     [[nodiscard]] int32_t ColumnInt(int column);

@@ -201,6 +201,11 @@ void RowList::leaveEvent(QEvent*) {
 }
 
 void RowList::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+PageDown and the like belong to the dialog (the next page).
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const int count = source_.RowCount();
     const int page = std::max(1, height() / rowHeight_ - 1);
     const int at = selected_;
@@ -226,6 +231,15 @@ void RowList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F2:
         if (at >= 0)
             source_.RowActivated(at);
+        break;
+    case Qt::Key_F10: // Shift+F10, the menu key where a keyboard has none
+        if (!(event->modifiers() & Qt::ShiftModifier)) {
+            QWidget::keyPressEvent(event);
+            break;
+        }
+        [[fallthrough]];
+    case Qt::Key_Menu:
+        source_.ContextRequested(at >= 0 ? RowRect(at).center() : QPoint(4, 4));
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -1,11 +1,15 @@
 // The main window with its worker over the simulated mouse in real time:
 //   1. the largest delay of a 10 ms timer on the user-interface thread while
 //      task 6 runs against a mouse that never answers (goal: under 50 ms);
-//   2. idle cost: CPU seconds per second over 10 s with a mouse present and
-//      nothing to do (goal: under 0.01);
-//   3. apply latency: the click on control 88 to the last report of task 6
-//      reaching the mouse, against the floor of 2 ms per exchange (1 ms each
-//      way) plus the task's 100 ms closing pause.
+//   2. idle cost over 10 s with nothing to do, with a mouse present and
+//      without one: CPU seconds per second (goal: under 0.01) and how often
+//      the worker thread wakes (goal: under 3 times a second);
+//   3. apply latency: the click on control 88 to the first report of task 6
+//      (median, goal: under 5 ms; the worker sits in the status poll's
+//      one-second read when the click comes) and to the last report, against
+//      the floor of 2 ms per exchange (1 ms each way) before it;
+//   4. closing: the stop request to the worker thread joined, the worker
+//      idle in the poll's read (median, goal: under 50 ms).
 // Run offscreen in a private home; prints the figures.
 #include "app/DeviceMainDlg.h"
 #include "app/MessageBox.h"
@@ -23,10 +27,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -37,6 +47,36 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Context switches of the worker thread so far (each is one wake-up), or -1
+// when the thread is not found.
+long WorkerWakeUps() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "tq-worker")
+            continue;
+        std::ifstream status(task.path() / "status");
+        long total = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.find("ctxt_switches:") != std::string::npos)
+                total += std::stol(line.substr(line.find(':') + 1));
+        return total;
+    }
+    return -1;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A pause of 50 to 400 ms, so that a click or a stop comes at any point of
+// the poll's read.
+int SomePauseMs() {
+    static std::mt19937 random(17);
+    return std::uniform_int_distribution<int>(50, 400)(random);
 }
 
 void Spin(int ms) {
@@ -54,9 +94,10 @@ struct Rig {
     RecordingTextOutput text{clock};
     std::unique_ptr<DeviceMainDlg> window;
 
-    Rig() {
+    explicit Rig(bool plugged = true) {
         mouse->SetLatencyMs(1);
-        mouse->Plug(SimInterface::Wired);
+        if (plugged)
+            mouse->Plug(SimInterface::Wired);
         MainWindowDevices devices;
         devices.link = &link;
         devices.store = &store;
@@ -69,7 +110,9 @@ struct Rig {
             std::exit(2);
         QElapsedTimer t;
         t.start();
-        while (!window->Worker()->InitialReadDone() && t.elapsed() < 5000)
+        // Without a mouse task 1 is dropped.
+        while (t.elapsed() < 5000 && (plugged ? !window->Worker()->InitialReadDone()
+                                              : window->Worker()->TasksTaken() == 0))
             Spin(10);
         Spin(100);
     }
@@ -100,47 +143,79 @@ void TimerDelayDuringHangingTask() {
     // Closing waits for the exchange under way; the rest of the task is skipped.
 }
 
-void IdleCost() {
-    Rig rig;
+void IdleCost(bool plugged) {
+    Rig rig(plugged);
     const double cpu0 = CpuSeconds();
+    const long wakeUps0 = WorkerWakeUps();
     QElapsedTimer t;
     t.start();
-    Spin(0); // nothing
     QEventLoop loop;
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     const double seconds = static_cast<double>(t.elapsed()) / 1000.0;
-    std::printf("idle with a mouse present: %.4f CPU s per s over %.1f s (goal < 0.01)\n",
-                (CpuSeconds() - cpu0) / seconds, seconds);
+    const long wakeUps = WorkerWakeUps() - wakeUps0;
+    std::printf("idle %s: %.4f CPU s per s (goal < 0.01), worker wakes %.1f times per s (goal "
+                "< 3) over %.1f s\n",
+                plugged ? "with a mouse present" : "without a mouse    ",
+                (CpuSeconds() - cpu0) / seconds, static_cast<double>(wakeUps) / seconds, seconds);
     std::fflush(stdout);
 }
 
 void ApplyLatency() {
     Rig rig;
-    constexpr int kRuns = 5;
-    double best = 1e9;
+    constexpr int kRuns = 21;
+    std::vector<double> first;
+    std::vector<double> last;
     int exchanges = 0;
     for (int i = 0; i < kRuns; ++i) {
+        Spin(SomePauseMs()); // the worker back in the poll's read
         rig.mouse->ClearIoLog();
         SetNextMessageBoxAnswer(1);
         const uint64_t click = rig.clock.NowMs();
         rig.window->OnMessage(kWriteButton, Tessel::kNotifyClick, 0); // runs the wait dialog
+        uint64_t firstReport = 0;
         uint64_t lastReport = click;
         exchanges = 0;
         for (const SimIoEvent& e : rig.mouse->IoLog())
             if (e.kind == SimIoEvent::Kind::Write) {
+                if (exchanges++ == 0)
+                    firstReport = e.at_ms;
                 lastReport = std::max(lastReport, e.at_ms);
-                ++exchanges;
             }
-        best = std::min(best, static_cast<double>(lastReport - click));
-        Spin(50);
+        first.push_back(static_cast<double>(firstReport - click));
+        last.push_back(static_cast<double>(lastReport - click));
+        Spin(kClosingPauseMs + 50); // the outcome's message box comes and goes
     }
-    const double traffic = 2.0 * exchanges;
-    const double floor = traffic + 100.0;
-    std::printf("apply latency, click to last report of task 6 (%d exchanges): best of %d %.0f ms; "
-                "floor %.0f ms (2 ms x exchanges + 100 ms pause) ratio %.2f; "
-                "traffic alone %.0f ms ratio %.2f (the task waits for the idle poll's read)\n",
-                exchanges, kRuns, best, floor, best / floor, traffic, best / traffic);
+    // The exchanges before the last report's.
+    const double floor = 2.0 * (exchanges - 1);
+    const double lastMedian = Median(last);
+    std::printf("apply, click to first report of task 6: median of %d %.0f ms (goal < 5), "
+                "largest %.0f ms\n",
+                kRuns, Median(first), *std::max_element(first.begin(), first.end()));
+    std::printf("apply, click to last report of task 6 (%d exchanges): median %.0f ms; floor "
+                "%.0f ms (2 ms x the exchanges before it) ratio %.2f\n",
+                exchanges, lastMedian, floor, lastMedian / floor);
+    std::fflush(stdout);
+}
+
+void StopToJoin() {
+    constexpr int kRuns = 7;
+    std::vector<double> ms;
+    bool allEnded = true;
+    for (int i = 0; i < kRuns; ++i) {
+        Rig rig;
+        Spin(SomePauseMs());
+        const auto start = std::chrono::steady_clock::now();
+        allEnded = rig.window->Stop() && allEnded;
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::printf("close, stop request to the worker joined (idle in the poll's read): median of %d "
+                "%.2f ms, largest %.2f ms (goal < 50)%s\n",
+                kRuns, Median(ms), *std::max_element(ms.begin(), ms.end()),
+                allEnded ? "" : "; a stop timed out");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -156,7 +231,9 @@ int main(int argc, char** argv) {
     SetCurrentLanguageId(kEnglishLanguageId);
     (void)CreateFolderTree(DataFolder() + "db");
     TimerDelayDuringHangingTask();
-    IdleCost();
+    IdleCost(true);
+    IdleCost(false);
     ApplyLatency();
+    StopToJoin();
     return 0;
 }

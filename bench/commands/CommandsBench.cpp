@@ -1,7 +1,9 @@
 // Real-time cost of the apply task's device traffic (macro upload, then the
 // key tables, settings, DPI level and report rate) against the simulated
 // mouse at 1 ms per report each way, with no macros and with 32 macros of 20
-// steps. Printed against the floor of 2 ms per exchange (goal: at most 1.1).
+// steps, on a thread with the default timer slack and on one with the finest
+// (as the device worker runs). Printed against the floor of 2 ms per
+// exchange (goal: at most 1.08 with the finest slack).
 // Also counts the allocations of building the macro image from loaded steps,
 // times the initial read's store calls one transaction per row against one
 // per table, and the apply over 0 to 1000 stored macros of 200 steps (goal:
@@ -28,6 +30,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,18 +108,34 @@ Run Median(tq::DeviceCommands& commands) {
     return runs[kRepeats / 2];
 }
 
+// The median on a thread of its own, with the finest timer slack when asked.
+Run MedianOnThread(tq::DeviceCommands& commands, bool finestSlack) {
+    Run run;
+    std::thread thread([&] {
+        if (finestSlack)
+            (void)tq::UseFinestTimerSlack();
+        run = Median(commands);
+    });
+    thread.join();
+    return run;
+}
+
 // The apply task with the mouse present, then the same with no device: the
 // second run is the store reads and image building alone.
 void Report(const char* name, tq::DeviceCommands& commands, tq::DeviceLink& link) {
-    const Run median = Median(commands);
-    link.SetOpened(false);
-    const Run alone = Median(commands);
-    link.SetOpened(true);
-    const double floor = 2.0 * median.exchanges;
-    std::printf("%-22s %3d exchanges (%d unanswered), median %.1f ms of 5 runs, floor %.0f ms, "
-                "ratio %.3f (goal <= 1.1); store and image %.1f ms, traffic alone ratio %.3f\n",
-                name, median.exchanges, median.unanswered, median.ms, floor, median.ms / floor,
-                alone.ms, (median.ms - alone.ms) / floor);
+    for (const bool finest : {false, true}) {
+        const Run median = MedianOnThread(commands, finest);
+        link.SetOpened(false);
+        const Run alone = MedianOnThread(commands, finest);
+        link.SetOpened(true);
+        const double floor = 2.0 * median.exchanges;
+        std::printf("%-22s %s slack: %3d exchanges (%d unanswered), median %.1f ms of 5 runs, "
+                    "floor %.0f ms, ratio %.3f%s; store and image %.1f ms, traffic alone ratio "
+                    "%.3f\n",
+                    name, finest ? "finest " : "default", median.exchanges, median.unanswered,
+                    median.ms, floor, median.ms / floor, finest ? " (goal <= 1.08)" : "", alone.ms,
+                    (median.ms - alone.ms) / floor);
+    }
 }
 
 void ImageAllocations() {

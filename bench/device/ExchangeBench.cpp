@@ -1,6 +1,8 @@
 // Real-time cost of the command exchange against the simulated mouse:
 //  1. 1,000 answered exchanges at 1 ms per report each way, against the
-//     2 ms floor of one request and one answer;
+//     2 ms floor of one request and one answer, on a thread with the
+//     system's default timer slack and on one with the finest slack (as the
+//     device worker runs), paired in this run;
 //  2. one exchange the mouse never answers, against the 4.1 s its waits and
 //     read time-outs add up to, to show how far the real sleeps overshoot.
 #include "device/DeviceLink.h"
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -28,6 +31,34 @@ tq::CommandBuffer BatteryRequest() {
     return b;
 }
 
+// Runs work on a thread of its own, with the finest timer slack when asked.
+template <class Work> auto OnThread(bool finestSlack, Work work) {
+    decltype(work()) result{};
+    std::thread thread([&] {
+        if (finestSlack)
+            (void)tq::UseFinestTimerSlack();
+        result = work();
+    });
+    thread.join();
+    return result;
+}
+
+struct Mean {
+    int answered = 0;
+    double ms = 0;
+};
+
+Mean AnsweredExchanges(tq::DeviceLink& link, int count) {
+    Mean m;
+    const auto start = Steady::now();
+    for (int i = 0; i < count; ++i) {
+        tq::CommandBuffer b = BatteryRequest();
+        m.answered += link.CommandExchange(b) ? 1 : 0;
+    }
+    m.ms = MsSince(start) / count;
+    return m;
+}
+
 } // namespace
 
 int main() {
@@ -40,20 +71,21 @@ int main() {
 
     constexpr int kExchanges = 1000;
     int answered = 0;
-    const auto start = Steady::now();
-    for (int i = 0; i < kExchanges; ++i) {
-        tq::CommandBuffer b = BatteryRequest();
-        answered += link.CommandExchange(b) ? 1 : 0;
+    for (const bool finest : {false, true}) {
+        const Mean m = OnThread(finest, [&] { return AnsweredExchanges(link, kExchanges); });
+        answered += m.answered;
+        std::printf("answered exchange, %s timer slack: %d of %d answered, mean %.3f ms, "
+                    "ratio to the 2 ms floor %.3f%s\n",
+                    finest ? "finest " : "default", m.answered, kExchanges, m.ms, m.ms / 2.0,
+                    finest ? " (goal <= 1.05)" : "");
     }
-    const double mean = MsSince(start) / kExchanges;
-    std::printf("answered exchange: %d of %d answered, mean %.3f ms, ratio to the 2 ms floor "
-                "%.3f (goal <= 1.1)\n",
-                answered, kExchanges, mean, mean / 2.0);
 
     mouse->DropNextRequests(3);
     const auto ladderStart = Steady::now();
-    tq::CommandBuffer b = BatteryRequest();
-    const bool result = link.CommandExchange(b);
+    const bool result = OnThread(true, [&] {
+        tq::CommandBuffer b = BatteryRequest();
+        return link.CommandExchange(b);
+    });
     const double ladder = MsSince(ladderStart);
     // Nominal: 1000 + 100 + 1000 + 1000 + 1000 ms of waits and time-outs,
     // plus three writes of 1 ms each.
@@ -61,5 +93,5 @@ int main() {
     std::printf("unanswered exchange: %s after %.1f ms, nominal %.0f ms, overshoot %.2f ms "
                 "(ratio %.4f)\n",
                 result ? "true" : "false", ladder, kNominal, ladder - kNominal, ladder / kNominal);
-    return answered == kExchanges && !result ? 0 : 1;
+    return answered == 2 * kExchanges && !result ? 0 : 1;
 }

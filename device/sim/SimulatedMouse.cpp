@@ -414,6 +414,20 @@ void SimulatedMouse::Answer(const std::array<uint8_t, 64>& req, std::array<uint8
 }
 
 int SimulatedMouse::ReadTimeout(HidHandle handle, std::span<uint8_t> data, int timeoutMs) {
+    return Read(handle, data, timeoutMs, false);
+}
+
+int SimulatedMouse::ReadTimeoutWakeable(HidHandle handle, std::span<uint8_t> data, int timeoutMs) {
+    return Read(handle, data, timeoutMs, true);
+}
+
+void SimulatedMouse::WakeReads() {
+    std::lock_guard lock(mutex_);
+    wake_ = true;
+    arrived_.notify_all();
+}
+
+int SimulatedMouse::Read(HidHandle handle, std::span<uint8_t> data, int timeoutMs, bool wakeable) {
     const uint64_t start = clock_.NowMs();
     const uint64_t deadline = start + static_cast<uint64_t>(std::max(timeoutMs, 0));
     std::unique_lock lock(mutex_);
@@ -434,12 +448,21 @@ int SimulatedMouse::ReadTimeout(HidHandle handle, std::span<uint8_t> data, int t
             h->queue.pop_front();
             return done(static_cast<int>(n), data.first(n));
         }
+        if (wakeable && wake_) {
+            wake_ = false;
+            return done(0, {});
+        }
         if (now >= deadline) {
             return done(0, {});
         }
         uint64_t until = deadline;
         if (!h->queue.empty()) {
             until = std::min(until, h->queue.front().due_ms);
+        }
+        if (wakeable && !RealTime()) {
+            // Virtual time passes in slices, so a wake from another thread
+            // is seen within one.
+            until = std::min(until, now + kVirtualSliceMs);
         }
         if (RealTime()) {
             arrived_.wait_for(lock, std::chrono::milliseconds(until - now));

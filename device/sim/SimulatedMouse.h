@@ -54,7 +54,8 @@
 //   waits for the first queued report up to its time-out. With the
 //   SystemClock a read blocks on a condition variable, so notifications
 //   emitted from another thread wake it; with any other clock waits are
-//   clock sleeps (virtual time with the TestClock).
+//   clock sleeps (virtual time with the TestClock). WakeReads ends a
+//   wakeable read at once (in virtual time within a 10 ms slice).
 // - Faults: DropNextRequests (the request is lost: not applied, not
 //   answered), FailNextWrites (Write returns -1), WrongMarkerNext (answers
 //   begin with 0x00), SetAnswerDelayMs (a late answer stays queued for a
@@ -120,6 +121,9 @@ public:
     [[nodiscard]] int Write(HidHandle handle, std::span<const uint8_t> data) override;
     [[nodiscard]] int ReadTimeout(HidHandle handle, std::span<uint8_t> data,
                                   int timeoutMs) override;
+    [[nodiscard]] int ReadTimeoutWakeable(HidHandle handle, std::span<uint8_t> data,
+                                          int timeoutMs) override;
+    void WakeReads() override;
     [[nodiscard]] int SendFeatureReport(HidHandle handle, std::span<const uint8_t> data) override;
     [[nodiscard]] int GetFeatureReport(HidHandle handle, std::span<uint8_t> data) override;
     std::u16string ProductString(HidHandle handle) override;
@@ -187,6 +191,7 @@ public:
 
 private:
     static constexpr size_t kIoLogLimit = 10000;
+    static constexpr uint64_t kVirtualSliceMs = 10;
     struct Node;
     struct Handle;
     struct Report {
@@ -195,6 +200,7 @@ private:
     };
 
     bool RealTime() const;
+    int Read(HidHandle handle, std::span<uint8_t> data, int timeoutMs, bool wakeable);
     Handle* Lookup(HidHandle handle) const;
     bool ReachesMouse(const Handle& h) const;
     void Queue(Handle& h, const std::array<uint8_t, 64>& report, uint64_t dueMs);
@@ -232,6 +238,7 @@ private:
     uint32_t latencyMs_ = 1;
     uint32_t answerDelayMs_ = 0;
     size_t truncate_ = 0;
+    bool wake_ = false; // a wake asked and not yet taken by a wakeable read
     size_t requestsSeen_ = 0;
     std::deque<SimIoEvent> io_; // the latest kIoLogLimit operations
 };

@@ -1,7 +1,11 @@
 // Arbitrary answers and notifications into the read commands and the status
 // poll, against a real store in a temp folder. Whatever the mouse says, the
 // store only ever holds DPI values of 50 to 26000, a dpi_index of 0 to 5 and
-// a light mode of 0 to 6.
+// a light mode of 0 to 6. And no stored value comes from bytes that did not
+// arrive: the same reports are run a second time from the same store, each
+// short one now filled up to its full length with other bytes; where both
+// runs took the same reports for the same reads, every value the short run
+// changed must come out the same in the filled one.
 //
 // Input: one byte choosing the current profile, then reports, each a length
 // byte (0 a time-out, above 64 a read error) and that many bytes. Feature
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -31,10 +36,17 @@ namespace {
 // the fuzzer's bytes.
 class FuzzHid final : public HidAccess {
 public:
-    void Feed(const uint8_t* data, size_t size) {
+    // filled: short reports arrive whole, the bytes they lacked set to kFill.
+    void Feed(const uint8_t* data, size_t size, bool filled) {
         data_ = data;
         size_ = size;
+        filled_ = filled;
+        taken_.clear();
     }
+    // How much of the input was left at each read: equal in two runs when
+    // they took the same reports for the same reads.
+    const std::vector<size_t>& Taken() const { return taken_; }
+    static constexpr uint8_t kFill = 0x5A;
     std::vector<HidDeviceEntry> Enumerate() override {
         return {{"/dev/hidraw-fuzz", 0x1209, 0x000A, 0x0103, 0xFF01, 0x10, HidBusType::Usb}};
     }
@@ -54,6 +66,7 @@ public:
 private:
     // The next report, at most what the caller asked for (as hidapi does).
     int Next(std::span<uint8_t> out) {
+        taken_.push_back(size_);
         if (size_ == 0)
             return 0;
         const uint8_t length = *data_++;
@@ -65,9 +78,17 @@ private:
         std::copy_n(data_, copied, out.begin());
         data_ += n;
         size_ -= n;
+        if (filled_ && copied > 0) {
+            const size_t whole = std::min<size_t>(64, out.size());
+            std::fill(out.begin() + static_cast<long>(copied),
+                      out.begin() + static_cast<long>(whole), kFill);
+            return static_cast<int>(whole);
+        }
         return static_cast<int>(copied);
     }
 
+    bool filled_ = false;
+    std::vector<size_t> taken_;
     int token_ = 0;
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
@@ -116,10 +137,6 @@ struct World {
     QuietWindow window;
     NoText text;
     DeviceCommands commands{link, store, window};
-    StatusPoll poll{link, store, window, text, [](int32_t task) {
-                        if (task != kTaskSendDpiLevel)
-                            std::abort();
-                    }};
 
     World() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tq-fuzz-XXXXXX").string();
@@ -160,6 +177,92 @@ void CheckStore(DataStore& store) {
     }
 }
 
+// What the reads may change: every setting of every profile and the
+// bindings of the six profiles read from the mouse.
+struct Snapshot {
+    std::vector<std::u16string> config;
+    std::vector<std::vector<ButtonBinding>> bindings;
+};
+
+Snapshot Take(DataStore& store) {
+    Snapshot s;
+    for (int32_t p = 1; p <= 5; ++p)
+        for (const ConfigDefault& d : kConfigDefaults) {
+            std::u16string value;
+            (void)store.GetConfig(p, d.key, value);
+            s.config.push_back(std::move(value));
+        }
+    for (int32_t p = 1; p <= 6; ++p) {
+        s.bindings.emplace_back();
+        (void)store.ListBindings(p, s.bindings.back());
+    }
+    return s;
+}
+
+bool SameBinding(const ButtonBinding& a, const ButtonBinding& b) {
+    return a.key_code == b.key_code && a.macro_type == b.macro_type &&
+           a.macro_value == b.macro_value && a.macro_value2 == b.macro_value2 &&
+           a.macro_desc == b.macro_desc;
+}
+
+// Puts back what changed from s to now (only that: a run changes little, and
+// every write is a transaction).
+void Restore(DataStore& store, const Snapshot& s, const Snapshot& now) {
+    size_t i = 0;
+    for (int32_t p = 1; p <= 5; ++p)
+        for (const ConfigDefault& d : kConfigDefaults) {
+            if (now.config[i] != s.config[i])
+                store.SetConfig(p, d.key, s.config[i]);
+            ++i;
+        }
+    for (int32_t p = 1; p <= 6; ++p) {
+        const auto& was = s.bindings[static_cast<size_t>(p - 1)];
+        const auto& is = now.bindings[static_cast<size_t>(p - 1)];
+        if (std::equal(was.begin(), was.end(), is.begin(), is.end(), SameBinding))
+            continue;
+        (void)store.DeleteProfileBindings(p);
+        for (const ButtonBinding& b : was)
+            (void)store.SaveBinding(b);
+    }
+}
+
+// Every value the short run changed has the same value in the filled run.
+void CheckOnlyArrivedBytesCount(const Snapshot& before, const Snapshot& shortRun,
+                                const Snapshot& filledRun) {
+    for (size_t i = 0; i < before.config.size(); ++i)
+        if (shortRun.config[i] != before.config[i] && filledRun.config[i] != shortRun.config[i])
+            std::abort();
+    for (size_t p = 0; p < before.bindings.size(); ++p)
+        for (const ButtonBinding& b : shortRun.bindings[p]) {
+            const auto same = [&b](const ButtonBinding& o) { return SameBinding(o, b); };
+            const auto& was = before.bindings[p];
+            const auto& filled = filledRun.bindings[p];
+            if (std::none_of(was.begin(), was.end(), same) &&
+                std::none_of(filled.begin(), filled.end(), same))
+                std::abort();
+        }
+}
+
+// The reads, then polls; each run's poll starts afresh (its last level
+// decides what a notification stores).
+void RunSession(World& w) {
+    StatusPoll poll{w.link, w.store, w.window, w.text, [](int32_t task) {
+                        if (task != DeviceTask::SendDpiLevel)
+                            std::abort();
+                    }};
+    (void)w.commands.DeviceRead();
+    (void)w.commands.VersionCommand();
+    (void)w.commands.VersionDisplay(false);
+    for (int i = 0; i < 8; ++i) {
+        w.clock.Advance(kPollIntervalMs);
+        (void)poll.Poll();
+    }
+    std::array<uint8_t, 64> left{};
+    size_t length = 0;
+    while (w.link.TakeNotification(left, length)) {
+    }
+}
+
 World& TheWorld() {
     static World* world = new World; // lives to the end of the process
     static const bool cleanup = [] {
@@ -179,14 +282,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     World& w = TheWorld();
     w.window.profile = 1 + data[0] % 5;
-    w.hid->Feed(data + 1, size - 1);
-    (void)w.commands.DeviceRead();
-    (void)w.commands.VersionCommand();
-    (void)w.commands.VersionDisplay(false);
-    for (int i = 0; i < 8; ++i) {
-        w.clock.Advance(kPollIntervalMs);
-        (void)w.poll.Poll();
-    }
+    const Snapshot before = Take(w.store);
+    w.hid->Feed(data + 1, size - 1, true);
+    RunSession(w);
+    const Snapshot filled = Take(w.store);
+    const std::vector<size_t> filledReads = w.hid->Taken();
+    Restore(w.store, before, filled);
+    w.hid->Feed(data + 1, size - 1, false);
+    RunSession(w);
     CheckStore(w.store);
+    // A short answer that counts as not answered makes the exchange read on,
+    // and the runs part ways: then there is nothing to compare.
+    if (w.hid->Taken() == filledReads)
+        CheckOnlyArrivedBytesCount(before, Take(w.store), filled);
     return 0;
 }

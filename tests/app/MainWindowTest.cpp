@@ -7,14 +7,17 @@
 #include "app/Simulation.h"
 #include "app/Startup.h"
 #include "app/TextOutputs.h"
+#include "buttons/ButtonFunction.h"
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceTask.h"
+#include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
 #include "platform/SingleInstance.h"
 #include "store/ConfigKeys.h"
 #include "ui/CompositeControls.h"
 #include "ui/FileDialog.h"
+#include "ui/MacroList.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
 #include "ui/QtTestApp.h"
@@ -328,8 +331,27 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
             (void)store.AddMacroEvent(e);
         }
     };
+    // Buttons by the digit the key page prints: key 7 is button "6".
+    auto deleted = [this] {
+        const int32_t id = store.AddMacro(u"gone");
+        for (auto [profile, key] : {std::pair{1, 4}, {1, 7}, {2, 2}}) {
+            ButtonBinding binding;
+            binding.profile = profile;
+            binding.key_code = key;
+            binding.macro_type = FunctionType::Macro;
+            binding.macro_value = id;
+            binding.macro_desc = u"gone";
+            (void)store.SaveBinding(binding);
+        }
+        (void)store.DeleteMacro(id);
+    };
     const Case cases[] = {
         {"apply, all answered", 6, [] {}, 115, LookUpText(210)},
+        {"apply, a button's macro deleted", 6, deleted, 115,
+         LookUpText(210) + u"\n" +
+             Format(LookUpText(kTextButtonsWithoutMacro),
+                    Format(LookUpText(kTextProfileButtons), 1, u"4") + u", 6; " +
+                        Format(LookUpText(kTextProfileButtons), 2, u"2"))},
         {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete)},
         {"apply, 33 macros", 6, macros, 115,
          LookUpText(kTextWriteIncomplete) + u"\n" +
@@ -453,6 +475,30 @@ TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
     Pass();
     EXPECT_EQ(window->PageRefreshLog(), kReadAllRefreshes);
     EXPECT_EQ(combo->GetCurData(), 3);
+}
+
+TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    (void)store.AddMacro(u"stored");
+    RunQueued(); // the initial read refreshes the macro list
+    auto* list = Control<Tessel::MacroList>(macro_ids::kMacroList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetItemText(0), u"stored");
+    window->OnMessage(macro_ids::kNewButton, Tessel::kNotifyClick, 0);
+    ASSERT_EQ(list->GetCount(), 2);
+    // The macro list's menu posts 1709 to the window, which hands it on.
+    Tessel::MenuWnd::SetNextAnswer(macro_ids::kItemCopy);
+    window->OnMessage(macro_ids::kMacroList, Tessel::kNotifyContextMenu, 0);
+    Drain();
+    EXPECT_EQ(list->GetCount(), 3);
+    std::vector<MacroDefinition> macros;
+    ASSERT_TRUE(store.ListMacros(macros));
+    EXPECT_EQ(macros.size(), 3u);
+    window->HideMacroEditing();
+    Drain();
+    EXPECT_EQ(window->PageRefreshLog().back(), PR::MacroEditingHidden);
 }
 
 TEST_F(RealTimeWindowTest, ClosingWhileTheMouseNeverAnswersEndsCleanly) {

@@ -94,12 +94,28 @@ TEST_F(ExchangeTest, Ladder) {
          {10},
          {1000}},
         {"both writes fail", [](SimulatedMouse& m) { m.FailNextWrites(2); }, false, 2, {10}, {}},
+        // A report that is no answer is dropped; the read goes on for the
+        // rest of its second.
         {"wrong marker first",
          [](SimulatedMouse& m) { m.WrongMarkerNext(1); },
          true,
          2,
-         {100},
-         {1000, 1000}},
+         {1000, 100},
+         {1000, 1000, 1000}},
+        // A late answer to an earlier request (battery) does not answer this
+        // one, whose requests are all lost.
+        {"stale answer, then lost",
+         [](SimulatedMouse& m) {
+             std::array<uint8_t, 64> stale{};
+             stale[0] = 0xAA;
+             stale[1] = 0x30;
+             m.EmitReport(stale);
+             m.DropNextRequests(3);
+         },
+         false,
+         3,
+         {1000, 100, 1000, 1000, 1000},
+         {1000, 1000, 1000, 1000}},
         {"late answer read by the second read",
          [](SimulatedMouse& m) { m.SetAnswerDelayMs(1500); },
          true,
@@ -152,17 +168,45 @@ TEST_F(ExchangeTest, NeverAnsweredCostsTheWholeLadder) {
     EXPECT_EQ(clock.NowMs() - start, 4100u);
 }
 
-TEST_F(ExchangeTest, WaitingNotificationIsTakenAsTheAnswer) {
+// A notification read while the exchange waits is no answer: it is kept
+// for the status poll, and the exchange takes the answer that follows.
+TEST_F(ExchangeTest, WaitingNotificationIsKeptForThePoll) {
     mouse->EmitDpiChanged(3, 4);
     CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
     EXPECT_TRUE(link.CommandExchange(b));
-    EXPECT_EQ(b[1], 0xFA);
-    EXPECT_EQ(b[8], 0x10);
-    EXPECT_EQ(b[9], 3);
-    // The real answer waits for the next read.
-    std::array<uint8_t, 65> next{};
-    ASSERT_EQ(link.ReadInput(next, 1000), 64);
-    EXPECT_EQ(next[1], 0x0E);
+    EXPECT_EQ(b[1], 0x0E);
+    std::array<uint8_t, 64> kept{};
+    size_t length = 0;
+    ASSERT_TRUE(link.TakeNotification(kept, length));
+    EXPECT_EQ(length, 64u);
+    EXPECT_EQ(kept[1], 0xFA);
+    EXPECT_EQ(kept[8], 0x10);
+    EXPECT_EQ(kept[9], 3);
+    EXPECT_FALSE(link.TakeNotification(kept, length));
+}
+
+// Kept notifications go with the handles they came from: after a new
+// enumeration the device read has fresher values.
+TEST_F(ExchangeTest, KeptNotificationsGoWhenTheHandlesClose) {
+    mouse->EmitDpiChanged(3, 4);
+    CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
+    EXPECT_TRUE(link.CommandExchange(b));
+    link.Refresh(CatalogueFilters());
+    std::array<uint8_t, 64> kept{};
+    size_t length = 0;
+    EXPECT_FALSE(link.TakeNotification(kept, length));
+}
+
+// A short answer: how many bytes came, the rest of the 64 read as 0.
+TEST_F(ExchangeTest, ShortAnswerTellsItsLength) {
+    mouse->TruncateReports(16);
+    CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
+    size_t length = 0;
+    EXPECT_TRUE(link.CommandExchange(b, length));
+    EXPECT_EQ(length, 16u);
+    EXPECT_EQ(b[15], 0xB0); // low byte of 1200, the second level's DPI
+    EXPECT_EQ(b[16], 0);
+    mouse->TruncateReports(0);
 }
 
 TEST_F(ExchangeTest, WithoutAnActiveHandleNothingHappens) {

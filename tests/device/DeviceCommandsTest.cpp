@@ -146,9 +146,78 @@ TEST_F(CommandsTest, ReadSettingsIgnoresAnswersWithoutEcho) {
     mouse->WrongMarkerNext(3);
     EXPECT_FALSE(commands.ReadSettings());
     EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
-    mouse->EmitBattery(50, 0); // waiting ahead of the answer, begins with 0xAA
-    EXPECT_FALSE(commands.ReadSettings());
-    EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
+}
+
+// A short settings answer stores only the fields whose bytes arrived; one
+// too short to tell whether the mouse holds settings (bytes 9 to 15) counts
+// as not answered. The mouse holds rate 3, level 2 at 1600, lift-off 2,
+// sleep light 30 and e-sports 0; the store the defaults.
+TEST_F(CommandsTest, ShortSettingsAnswerStoresOnlyWhatArrived) {
+    struct Case {
+        size_t length;
+        bool answered;
+        const char16_t* rate;
+        const char16_t* level2;
+        const char16_t* liftoff;
+        const char16_t* sleep;
+        const char16_t* esports;
+    };
+    const Case cases[] = {
+        {12, false, u"2", u"1200", u"1", u"20", u"1"},
+        {15, false, u"2", u"1200", u"1", u"20", u"1"},
+        {16, true, u"3", u"1200", u"1", u"20", u"1"}, // 1600's high byte is missing
+        {17, true, u"3", u"1600", u"1", u"20", u"1"},
+        {40, true, u"3", u"1600", u"1", u"20", u"1"},
+        {50, true, u"3", u"1600", u"2", u"20", u"1"},
+        {53, true, u"3", u"1600", u"2", u"30", u"1"},
+        {54, true, u"3", u"1600", u"2", u"30", u"0"},
+    };
+    SimulatedMouse::SettingsBlock block = SimulatedMouse::FactorySettings();
+    block[10 - 8] = 3;
+    block[15 - 8] = 0x40;
+    block[16 - 8] = 0x06;
+    block[49 - 8] = 2;
+    block[52 - 8] = 30;
+    block[53 - 8] = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes");
+        for (const auto& [key, value] : {std::pair{ConfigKey::report_rate, u"2"},
+                                         {ConfigKey::dpi_group1_value, u"1200"},
+                                         {ConfigKey::liftoff_height, u"1"},
+                                         {ConfigKey::sleep_light, u"20"},
+                                         {ConfigKey::esports_flag, u"1"}})
+            store.SetConfig(1, key, value);
+        mouse->SetSettings(0, block);
+        mouse->TruncateReports(c.length);
+        EXPECT_EQ(commands.ReadSettings(), c.answered);
+        const DeviceResult read = commands.DeviceRead(); // counts the short answer too
+        EXPECT_EQ(read.unanswered, c.answered ? 0 : 1);
+        EXPECT_EQ(Config(ConfigKey::report_rate), c.rate);
+        EXPECT_EQ(Config(ConfigKey::dpi_group1_value), c.level2);
+        EXPECT_EQ(Config(ConfigKey::liftoff_height), c.liftoff);
+        EXPECT_EQ(Config(ConfigKey::sleep_light), c.sleep);
+        EXPECT_EQ(Config(ConfigKey::esports_flag), c.esports);
+    }
+    mouse->TruncateReports(0);
+}
+
+// Reports waiting ahead of the answer begin with 0xAA too: a notification is
+// kept for the poll and a late answer to another command dropped; the
+// settings come from the answer that follows them.
+TEST_F(CommandsTest, ReadSettingsTakesOnlyItsOwnAnswer) {
+    mouse->EmitBattery(50, 0);
+    std::array<uint8_t, 64> stale{};
+    stale[0] = 0xAA;
+    stale[1] = 0x30;
+    stale[9] = 1; // would pass the "holds settings" check
+    mouse->EmitReport(stale);
+    EXPECT_TRUE(commands.ReadSettings());
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"4");
+    EXPECT_EQ(Config(ConfigKey::dpi_group1_value), u"1200");
+    std::array<uint8_t, 64> kept{};
+    size_t length = 0;
+    ASSERT_TRUE(link.TakeNotification(kept, length));
+    EXPECT_EQ(kept[8], 0xD0);
 }
 
 TEST_F(CommandsTest, KeyTablesWrittenForFiveProfilesInSlotOrder) {
@@ -201,10 +270,15 @@ TEST_F(CommandsTest, KeyTablesReadForSixProfiles) {
 TEST_F(CommandsTest, KeyTableReadDoesNotTakeANotificationForATable) {
     mouse->EmitDpiChanged(3, 4); // AA FA ... 10 03 04: would read as a key for button 1
     commands.ReadKeyTables();
-    // Profile 1's own answer is read late, by profile 2's request.
+    // Each profile reads its own answer; the notification waits for the poll.
     ButtonBinding b;
-    EXPECT_FALSE(store.GetBinding(1, 1, b));
-    EXPECT_TRUE(store.GetBinding(2, 1, b));
+    for (int32_t profile : {1, 2}) {
+        ASSERT_TRUE(store.GetBinding(profile, 1, b)) << profile;
+        EXPECT_EQ(b.macro_type, FunctionType::LeftClick);
+    }
+    std::array<uint8_t, 64> kept{};
+    size_t length = 0;
+    EXPECT_TRUE(link.TakeNotification(kept, length));
 }
 
 TEST_F(CommandsTest, SingleSettingCommands) {
@@ -313,12 +387,13 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     Bind(1, 1, FunctionType::Macro, ids[31], 0, u"m31");
     Bind(1, 2, FunctionType::Macro, ids[32], 0, u"m32");
     const DeviceResult upload = commands.MacroUpload();
-    commands.WriteKeyTables();
+    const DeviceResult write = commands.WriteAll();
     EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{ids[32]});
     EXPECT_EQ(window.leftOut, std::vector<std::vector<int32_t>>{{ids[32]}});
     const auto table = mouse->KeyTableOf(0);
     EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 31, 1, 0}));
-    EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 1), (Bytes{0x20, 0x02, 0, 0})); // right click, key 2's default
+    EXPECT_EQ(write.buttonsWithoutMacro, (std::vector<ButtonWithoutMacro>{{1, 2}}));
     EXPECT_EQ(upload.exchanges, static_cast<int>((64 + 32 * 4 + 55) / 56) + 1);
 }
 
@@ -330,7 +405,7 @@ TEST_F(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
     Bind(1, 2, FunctionType::Macro, ids[0], 0, u"m0");
     commands.WriteKeyTables();
     const auto table = mouse->KeyTableOf(0);
-    EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 0), (Bytes{0x20, 0x01, 0, 0})); // left click, key 1's default
     EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 1, 0}));
     EXPECT_TRUE(window.leftOut.empty()); // only an upload reports
 }
@@ -346,10 +421,64 @@ TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
     EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{huge});
     EXPECT_NE(small, 0);
     const auto table = mouse->KeyTableOf(0);
-    EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 0, 0, 0}));
+    EXPECT_EQ(Slot(table, 0), (Bytes{0x20, 0x01, 0, 0}));
     EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 2, 1, 0}));
     const auto image = mouse->MacroImage();
     EXPECT_EQ(Bytes(image.begin(), image.begin() + 6), (Bytes{64, 0, 68, 0, 72, 0}));
+}
+
+// The mouse takes 70 00 00 00 as its first macro, so a button whose macro
+// the image does not hold (the 33rd, one too long, one deleted) must go out
+// with its default function; the outcome names it, the store keeps the
+// user's binding, and a read afterwards brings what the mouse holds.
+TEST_F(CommandsTest, ButtonsWhoseMacroIsNotOnTheMouseGoOutWithTheirDefault) {
+    const int32_t gone = AddKeyMacro(u"gone");
+    std::vector<int32_t> ids = {AddKeyMacro(u"m0"), AddKeyMacro(u"huge", 1100)};
+    while (ids.size() < 33)
+        ids.push_back(AddKeyMacro(Format(u"m%d", ids.size())));
+    Bind(1, 1, FunctionType::Macro, ids[0], 0, u"m0");
+    Bind(1, 4, FunctionType::Macro, ids[1], 0, u"huge");
+    Bind(1, 5, FunctionType::Macro, ids[32], 0, u"m32");
+    Bind(2, 2, FunctionType::Macro, gone, 0, u"gone");
+    ASSERT_TRUE(store.DeleteMacro(gone));
+    (void)commands.MacroUpload();
+    const DeviceResult write = commands.WriteAll();
+    EXPECT_EQ(write.buttonsWithoutMacro, (std::vector<ButtonWithoutMacro>{{1, 4}, {1, 5}, {2, 2}}));
+
+    // The key tables as they crossed the wire: request 0x09, profile in byte
+    // 7, four bytes per slot from byte 8 (slot 3 is key 5, slot 4 key 4).
+    auto sent = [this](int profile, size_t slot) {
+        for (const Bytes& r : Requests())
+            if (r[1] == 0x09 && r[7] == profile - 1)
+                return Bytes(r.begin() + 8 + static_cast<long>(4 * slot),
+                             r.begin() + 12 + static_cast<long>(4 * slot));
+        return Bytes{};
+    };
+    EXPECT_EQ(sent(1, 0), (Bytes{0x70, 0, 1, 0}));
+    EXPECT_EQ(sent(1, 4), (Bytes{0x20, 0x10, 0, 0})); // key 4: forward
+    EXPECT_EQ(sent(1, 3), (Bytes{0x20, 0x08, 0, 0})); // key 5: backward
+    EXPECT_EQ(sent(2, 1), (Bytes{0x20, 0x02, 0, 0})); // key 2: right click
+
+    ButtonBinding kept;
+    ASSERT_TRUE(store.GetBinding(1, 4, kept));
+    EXPECT_EQ(kept.macro_type, FunctionType::Macro);
+    EXPECT_EQ(kept.macro_value, ids[1]);
+
+    commands.ReadKeyTables();
+    const struct {
+        int32_t profile, key, type, value;
+    } read[] = {{1, 1, FunctionType::Macro, ids[0]},
+                {1, 4, FunctionType::Forward, -1},
+                {1, 5, FunctionType::Backward, -1},
+                {2, 2, FunctionType::RightClick, -1}};
+    for (const auto& r : read) {
+        ButtonBinding b;
+        ASSERT_TRUE(store.GetBinding(r.profile, r.key, b)) << r.profile << "/" << r.key;
+        EXPECT_EQ(b.macro_type, r.type) << r.profile << "/" << r.key;
+        if (r.value >= 0) {
+            EXPECT_EQ(b.macro_value, r.value);
+        }
+    }
 }
 
 TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {

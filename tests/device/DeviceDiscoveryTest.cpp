@@ -295,14 +295,14 @@ TEST_F(DiscoveryTest, ArrivalOfUncataloguedConfigurationInterface) {
     // Nothing listed yet: every active connection is missing.
     DeviceState before;
     before.activeModes = modes;
-    EXPECT_EQ(Change(config, before), kTaskDeviceArrived);
+    EXPECT_EQ(Change(config, before), DeviceTask::DeviceArrived);
     EXPECT_EQ(Change(mouseOnly, before), kNoDeviceTask);
     EXPECT_EQ(Change(gone, before), kNoDeviceTask);
 
     // Wired listed, the receivers and Bluetooth not: still an arrival.
     DeviceState state = Refresh();
     ASSERT_EQ(state.connectionMode, 0);
-    EXPECT_EQ(Change(config, state), kTaskDeviceArrived);
+    EXPECT_EQ(Change(config, state), DeviceTask::DeviceArrived);
 
     // Every active connection listed: nothing to do.
     std::erase_if(modes, [](const DeviceInfo& m) { return m.dev_mode != 0; });
@@ -334,16 +334,16 @@ TEST_F(DiscoveryTest, RemovalMatching) {
         const std::vector<DeviceInfo>& active;
         int32_t task;
     } cases[] = {
-        {"wired path, listed", wiredPath, true, state.activeModes, kTaskDeviceRemoved},
+        {"wired path, listed", wiredPath, true, state.activeModes, DeviceTask::DeviceRemoved},
         {"lower-case path", u"/sys/devices/0003:1209:000a.0002/hidraw/hidraw1", true,
-         state.activeModes, kTaskDeviceRemoved},
+         state.activeModes, DeviceTask::DeviceRemoved},
         {"device present clear", wiredPath, false, state.activeModes, kNoDeviceTask},
         {"another device", otherPath, true, state.activeModes, kNoDeviceTask},
-        {"empty text matches any path", otherPath, true, emptyText, kTaskDeviceRemoved},
+        {"empty text matches any path", otherPath, true, emptyText, DeviceTask::DeviceRemoved},
         // A Bluetooth path matches by its text alone and never falls through
         // to the listed-connection test.
         {"other Bluetooth device", otherBluetooth, true, state.activeModes, kNoDeviceTask},
-        {"empty text, Bluetooth path", otherBluetooth, true, emptyText, kTaskDeviceRemoved},
+        {"empty text, Bluetooth path", otherBluetooth, true, emptyText, DeviceTask::DeviceRemoved},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,7 +30,9 @@ public:
     explicit WorkerRig(Clock& clock) : clock(clock) {
         mouse->Plug(SimInterface::Wired);
         link.SetActiveType(kActiveDeviceType);
+        host.Runs(worker);
     }
+    ~WorkerRig() { host.Join(); }
 
     // The start-up part of the window: the store opened and the device state
     // refreshed on the user-interface thread.
@@ -68,7 +70,8 @@ public:
     RecordingWorkerWindow window{clock};
     RecordingTextOutput text{clock};
     std::vector<DeviceInfo> modes = LoadCatalogue(TQ_SOURCE_DIR "/resources").modes;
-    DeviceWorker worker{link, store, window, text, clock, modes}; // last: joins first
+    WorkerHost host{clock};
+    DeviceWorker worker{link, store, window, text, clock, modes, host};
 };
 
 // The requests of the composite operations (no macros stored).
@@ -168,6 +171,19 @@ TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "profiles"), 2); // task 5 twice
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "end wait"), 7);
     EXPECT_TRUE(rig.worker.QueuedTasks().empty());
+}
+
+// A hot-plug storm: a notification's code already waiting is not queued
+// again (each refresh enumerates afresh); codes the user queues all stay.
+TEST_F(WorkerTest, DeviceNotificationsDoNotPileUp) {
+    std::vector<uint64_t> numbers;
+    for (int32_t task : {2, 3, 2, 3, 2, 6, 6, 3})
+        numbers.push_back(rig.worker.Queue(task));
+    EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<int32_t>{2, 3, 6, 6}));
+    EXPECT_EQ(numbers, (std::vector<uint64_t>{1, 2, 1, 2, 1, 3, 4, 2}));
+    rig.worker.RunOnePass(); // task 2 taken: the next arrival queues again
+    EXPECT_EQ(rig.worker.Queue(2), 5u);
+    EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<int32_t>{3, 6, 6, 2}));
 }
 
 TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
@@ -316,66 +332,115 @@ TEST(WorkerThread, RunsCodesQueuedBeforeAndWhileItRuns) {
     r.Ready();
     for (int32_t task : {9, 10, 9})
         r.worker.Queue(task);
-    ASSERT_TRUE(r.worker.Start());
-    EXPECT_FALSE(r.worker.Start()); // already running
+    ASSERT_TRUE(r.host.Start());
+    EXPECT_FALSE(r.host.Start()); // already running
     r.worker.Queue(DeviceTask::ReadAll);
     const Bytes expected = Concat({{0x21, 0x22, 0x21}, kDeviceRead});
     EXPECT_TRUE(Eventually([&] { return r.Codes().size() >= expected.size(); }));
-    if (!r.worker.Stop())
-        r.worker.Join(); // caught in a status poll's read
-    EXPECT_FALSE(r.worker.IsRunning());
+    EXPECT_TRUE(r.host.Stop()); // the poll's read is woken
+    EXPECT_FALSE(r.host.IsRunning());
     EXPECT_EQ(r.Codes(), expected);
 }
 
-// A thread object of the window's kind that runs the worker's passes.
-class HostThread final : public CThreadBasic {
-public:
-    HostThread(Clock& clock, DeviceWorker& worker) : CThreadBasic(clock), worker_(worker) {
-        worker_.SetHostThread(this);
-    }
-    ~HostThread() override {
-        Join();
-        worker_.SetHostThread(nullptr);
-    }
+// The worker idle in the status poll's read (virtual time, held at the gate
+// in the read's first slice). Returns the read's start.
+uint64_t CatchInThePollRead(WorkerRig& r, GateClock& gate) {
+    gate.Shut();
+    EXPECT_TRUE(r.host.Start());
+    gate.AwaitSomeoneWaiting();
+    return gate.NowMs();
+}
 
-protected:
-    void run() override { worker_.RunOnePass(); }
+// The last read the mouse saw.
+SimIoEvent LastRead(const SimulatedMouse& mouse) {
+    SimIoEvent last{SimIoEvent::Kind::Read, 0, 0, 0, {}};
+    for (const SimIoEvent& e : mouse.IoLog())
+        if (e.kind == SimIoEvent::Kind::Read)
+            last = e;
+    return last;
+}
 
-private:
-    DeviceWorker& worker_;
-};
+// A stop asked during the poll's one-second read ends it within a slice,
+// and the thread ends without another pause or pass.
+TEST(WorkerThread, StopDuringThePollReadJoinsAtOnce) {
+    GateClock gate;
+    WorkerRig r(gate);
+    r.Ready();
+    const uint64_t readStart = CatchInThePollRead(r, gate);
+    EXPECT_FALSE(r.host.Stop(0)); // asked; the thread is held at the gate
+    gate.Open();
+    r.host.Join();
+    const SimIoEvent read = LastRead(*r.mouse);
+    EXPECT_EQ(read.timeout_ms, 1000);
+    EXPECT_EQ(read.at_ms, readStart);
+    EXPECT_EQ(read.result, 0);
+    EXPECT_LE(gate.NowMs() - readStart, 10u); // one slice, not the second
+}
+
+// A task queued during the poll's read starts when the read's slice ends,
+// without waiting for the read's time-out or the pause between passes.
+TEST(WorkerThread, TaskQueuedDuringThePollReadStartsAtOnce) {
+    GateClock gate;
+    WorkerRig r(gate);
+    r.Ready();
+    const uint64_t readStart = CatchInThePollRead(r, gate);
+    r.worker.Queue(DeviceTask::SendLightMode);
+    gate.Open();
+    EXPECT_TRUE(Eventually([&] { return !r.Codes().empty(); }));
+    EXPECT_TRUE(r.host.Stop());
+    uint64_t firstWrite = 0;
+    for (const SimIoEvent& e : r.mouse->IoLog())
+        if (e.kind == SimIoEvent::Kind::Write && firstWrite == 0)
+            firstWrite = e.at_ms;
+    EXPECT_EQ(r.Codes().front(), 0x21);
+    EXPECT_LE(firstWrite - readStart, 10u);
+}
+
+// Without a mouse the idle thread waits on the queue: no pass and no pause
+// goes by (virtual time stands still) until a task is queued, which is then
+// taken at once.
+TEST(WorkerThread, WithoutAMouseTheIdleThreadWaitsForATask) {
+    TestClock clock;
+    WorkerRig r(clock);
+    r.Ready();
+    r.mouse->Unplug(SimInterface::Wired);
+    r.Run(DeviceTask::DeviceRemoved);
+    ASSERT_FALSE(r.window.DevicePresent());
+    const uint64_t idleFrom = clock.NowMs();
+    ASSERT_TRUE(r.host.Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LE(clock.NowMs() - idleFrom, CThreadBasic::kIntervalMs) << "passes while idle";
+    r.worker.Queue(DeviceTask::SendLightMode);
+    EXPECT_TRUE(Eventually([&] { return !r.window.Dropped().empty(); }));
+    EXPECT_TRUE(r.host.Stop());
+    EXPECT_EQ(r.window.Dropped(), std::vector<int32_t>{DeviceTask::SendLightMode});
+}
 
 // A write task against a mouse that answers nothing: Stop gives up after its
 // bounded wait, the task skips what it has left once the exchange in progress
-// ends, and Join returns with the thread ended. The worker's own thread and
-// a host thread that runs its passes behave alike.
+// ends, and Join returns with the thread ended.
 TEST(WorkerThread, StopDuringAHangingTaskEndsCleanly) {
-    for (const bool hosted : {false, true}) {
-        SCOPED_TRACE(hosted ? "host thread" : "worker thread");
-        GateClock gate;
-        WorkerRig r(gate);
-        r.Ready();
-        HostThread host(gate, r.worker);
-        CThreadBasic& thread = hosted ? static_cast<CThreadBasic&>(host) : r.worker;
-        r.mouse->DropNextRequests(1 << 20);
-        gate.Shut();
-        r.worker.Queue(DeviceTask::ApplyAll);
-        ASSERT_TRUE(thread.Start());
-        gate.AwaitSomeoneWaiting(); // inside the macro upload's first exchange
+    GateClock gate;
+    WorkerRig r(gate);
+    r.Ready();
+    r.mouse->DropNextRequests(1 << 20);
+    gate.Shut();
+    r.worker.Queue(DeviceTask::ApplyAll);
+    ASSERT_TRUE(r.host.Start());
+    gate.AwaitSomeoneWaiting(); // inside the macro upload's first exchange
 
-        EXPECT_FALSE(thread.Stop(50));
-        EXPECT_FALSE(thread.IsRunning());
-        gate.Open();
-        thread.Join();
+    EXPECT_FALSE(r.host.Stop(50));
+    EXPECT_FALSE(r.host.IsRunning());
+    gate.Open();
+    r.host.Join();
 
-        const Bytes codes = r.Codes();
-        EXPECT_FALSE(codes.empty());
-        EXPECT_TRUE(std::all_of(codes.begin(), codes.end(), [](uint8_t c) {
-            return c == 0x0D || c == 0x10;
-        })) << "nothing after the macro upload";
-        EXPECT_EQ(r.window.Calls(), Calls{"end wait"});
-        EXPECT_TRUE(r.window.Posted().empty());
-    }
+    const Bytes codes = r.Codes();
+    EXPECT_FALSE(codes.empty());
+    EXPECT_TRUE(std::all_of(codes.begin(), codes.end(), [](uint8_t c) {
+        return c == 0x0D || c == 0x10;
+    })) << "nothing after the macro upload";
+    EXPECT_EQ(r.window.Calls(), Calls{"end wait"});
+    EXPECT_TRUE(r.window.Posted().empty());
 }
 
 // The thread procedure on its own: a single pass when not looping, and a

@@ -124,6 +124,33 @@ TEST(MacroImage, LongPauseFillsBothDelayBytes) {
     EXPECT_EQ(Slice(image, 64, 2), (std::vector<uint8_t>{0x98, 0x3A}));
 }
 
+// A record's delay is 16 bits: longer waits play as the longest, never as
+// their low bits (70 000 ms would otherwise become 4 464 ms).
+TEST(MacroImage, PausesAbove65535msSaturate) {
+    struct Case {
+        std::vector<int32_t> pauses;
+        bool trailing; // the pauses end the macro
+        std::vector<uint8_t> delay;
+    };
+    const Case cases[] = {
+        {{65534}, false, {0xFE, 0xFF}},
+        {{65535}, false, {0xFF, 0xFF}},
+        {{65536}, false, {0xFF, 0xFF}},
+        {{15000, 15000, 15000, 15000, 10000}, false, {0xFF, 0xFF}}, // 70 000 in steps
+        {{70000}, true, {0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pauses.size() << " pauses, first " << c.pauses[0]);
+        std::vector<MacroEvent> events = {Step(MacroStep::KeyDown, kVkA)};
+        for (int32_t pause : c.pauses)
+            events.push_back(Step(MacroStep::Pause, pause));
+        if (!c.trailing)
+            events.push_back(Step(MacroStep::KeyUp, kVkA));
+        const MacroImage image = BuildOne(events);
+        EXPECT_EQ(Slice(image, 64, 2), c.delay);
+    }
+}
+
 TEST(MacroImage, PauseOnlyMacroGetsTheEmptyRecord) {
     const std::vector<MacroEvent> pauses = {Step(MacroStep::Pause, 20), Step(MacroStep::Pause, 40)};
     const std::vector<MacroEvent> keys = {Step(MacroStep::KeyDown, kVkA)};

@@ -137,10 +137,35 @@ TEST_F(StatusPollTest, TwoPollsWithin200msReadOnce) {
     EXPECT_EQ(Reads(), 2u);
 }
 
-TEST_F(StatusPollTest, MissingBytesOfAShortReportReadAsZero) {
-    mouse->TruncateReports(9); // the event code arrives, its values do not
+// A notification cut before its values changes nothing: a missing value
+// would otherwise be shown or stored as 0.
+TEST_F(StatusPollTest, NotificationWithoutItsValuesIsDropped) {
+    mouse->TruncateReports(10); // the event code and the first value arrive
+    EXPECT_FALSE(PollOf(Report(0xD0, 77, 1)));
+    EXPECT_FALSE(PollOf(Report(0x10, 3, 2)));
+    EXPECT_TRUE(window.battery.empty());
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
+    mouse->TruncateReports(11);
     EXPECT_TRUE(PollOf(Report(0xD0, 77, 1)));
-    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{77, 1}}));
+    mouse->TruncateReports(0);
+}
+
+// Notifications an exchange read while it waited for its answer are acted
+// on by the next poll, at once and without a read of its own.
+TEST_F(StatusPollTest, NotificationsReadByAnExchangeAreNotLost) {
+    mouse->EmitBattery(60, 1);
+    mouse->EmitLightModeChanged(3);
+    CommandBuffer request{};
+    request[1] = 0x55;
+    request[2] = 0x30;
+    request[3] = 0xA5;
+    ASSERT_TRUE(link.CommandExchange(request));
+    mouse->ClearIoLog();
+    EXPECT_TRUE(poll.Poll()); // no 200 ms wait either
+    EXPECT_EQ(Reads(), 0u);
+    EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{60, 1}}));
+    EXPECT_EQ(Config(ConfigKey::light_mode), u"3");
 }
 
 TEST_F(StatusPollTest, NoDeviceReadsNothing) {

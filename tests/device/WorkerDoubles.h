@@ -1,12 +1,16 @@
 // Doubles for the device worker tests: a WorkerWindow that records every call
-// in one sequence, and a clock whose pauses can be held shut so a test can
-// catch the worker inside a long exchange.
+// in one sequence, a clock whose pauses can be held shut so a test can catch
+// the worker inside a long exchange, and the thread that hosts the worker's
+// passes as the window does.
 #pragma once
 
+#include "device/DeviceWorker.h"
+#include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -171,6 +175,28 @@ private:
     std::condition_variable changed_;
     int waiting_ = 0;
     bool open_ = true;
+};
+
+// The window's part as the worker's host: a thread object whose passes are
+// the worker's. Made before the worker (which hooks its stop request) and
+// joined before the worker goes.
+class WorkerHost final : public CThreadBasic {
+public:
+    explicit WorkerHost(Clock& clock) : CThreadBasic(clock) {}
+    ~WorkerHost() override { Join(); }
+    void Runs(DeviceWorker& worker) { worker_ = &worker; }
+
+protected:
+    void run() override {
+        DeviceWorker* worker = worker_;
+        if (worker == nullptr)
+            return;
+        worker->RunOnePass();
+        worker->WaitForWork();
+    }
+
+private:
+    std::atomic<DeviceWorker*> worker_{nullptr};
 };
 
 } // namespace tq::test

@@ -3,6 +3,7 @@
 #include "MacroPageFixture.h"
 
 #include "buttons/ButtonFunction.h"
+#include "macros/MacroFile.h"
 #include "macros/MacroModel.h"
 #include "platform/Text.h"
 #include "ui/FileDialog.h"
@@ -226,6 +227,24 @@ TEST_F(MacroPageTest, StepEditorShowsOneKindPerStep) {
     EXPECT_EQ(Get<Tessel::MEdit>(kValueEdit)->GetEditText(), u"5");
 }
 
+// The step and move editors are hidden when the window's own walk over the
+// page runs, so their fields are checked here with each editor shown.
+TEST_F(MacroPageTest, EveryFieldOfBothEditorsHasAName) {
+    AddMacro(u"m", {{0, 0, MacroStep::KeyDown, 0, 65, 1, u"↓  A"},
+                    {0, 0, MacroStep::ButtonDown, 1, 1, 2, u"↓  LB"},
+                    {0, 0, MacroStep::MoveXY, 2, 257, 3, u"→  1, ↓  1"}});
+    for (int step : {0, 1, 2}) {
+        ChooseStep(step);
+        for (int id = kListPanel; id <= kYEdit; ++id) {
+            Tessel::MControl* control = Get(id);
+            if (control == nullptr || !control->IsVisible() ||
+                !Tessel::IsActedOn(control->AccessibleRole()))
+                continue;
+            EXPECT_FALSE(control->AccessibleName().empty()) << "step " << step << " control " << id;
+        }
+    }
+}
+
 TEST_F(MacroPageTest, MouseButtonListRewritesBothRecordsOfThePair) {
     const int32_t id = AddMacro(u"m", {{0, 0, MacroStep::ButtonDown, 0, 1, 4, u"↓  LB"},
                                        {0, 0, MacroStep::ButtonUp, 1, 1, 4, u"↑  LB"}});
@@ -313,6 +332,13 @@ TEST_F(MacroPageTest, ExportWritesTheNameAsShownAndReportsAFailedSave) {
     const std::string text(std::istreambuf_iterator<char>(file), {});
     EXPECT_NE(text.find("macro_name=\"Custom 3\""), std::string::npos) << text;
     EXPECT_TRUE(host.messages.empty());
+    // The command-line tool's call, without any widget, writes the same bytes.
+    const std::filesystem::path cli = Subfolder(folder, "cli");
+    std::filesystem::path written;
+    ASSERT_EQ(ExportStoredMacro(store, SelectedId(), cli, clock, &written), MacroExport::Saved);
+    EXPECT_EQ(written, cli / "Custom 3-50007.xml");
+    std::ifstream again(written);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), text);
     Tessel::SetNextFileDialogAnswer((out / "missing").u16string());
     EXPECT_TRUE(page.ExportSelectedMacro());
     EXPECT_EQ(host.messages,

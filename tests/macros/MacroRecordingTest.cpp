@@ -101,7 +101,10 @@ TEST_F(RecordingTest, ButtonsAreRecordedButNotTheRecordButtonsOwnClickNorMovesOr
     Feed(InputKind::Mouse, false, 2, u"RB");
     Feed(InputKind::Mouse, true, 2, u"RB");
     Feed(InputKind::Mouse, false, 0, u"");    // a move or a wheel turn: no name
-    Feed(InputKind::Ignore, false, 65, u"A"); // a held key's repeat
+    Feed(InputKind::Ignore, false, 65, u"A"); // a held key's repeat, as the reader marks it
+    Press(66, u"B");
+    Press(66, u"B"); // the same, from a reader that passed it on
+    Release(66, u"B");
     Feed(InputKind::Other, false, 0, u"pad"); // another device
     const Tessel::MRect rect = Get(kRecordButton)->GetRect();
     const Tessel::MPoint centre =
@@ -110,7 +113,7 @@ TEST_F(RecordingTest, ButtonsAreRecordedButNotTheRecordButtonsOwnClickNorMovesOr
     ASSERT_EQ(QCursor::pos(), QPoint(centre.x, centre.y));
     Feed(InputKind::Mouse, false, 1, u"LB"); // the stop click
     Click(kRecordButton);
-    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  RB", u"↑  RB"}));
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  RB", u"↑  RB", u"↓  B", u"↑  B"}));
 }
 
 TEST_F(RecordingTest, TheRecordLimitStopsWith200RecordsSaved) {

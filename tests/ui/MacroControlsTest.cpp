@@ -130,6 +130,15 @@ TEST_F(MacroControls, ContextRequestsReport9WithTheScreenPoint) {
               (std::vector<Note>{{155, 2, 0}, {155, 9, 0}, {166, 2, 0}, {166, 9, 0}}));
     const QPoint screen = Rows(records)->mapToGlobal(RowCentre(records, 0));
     EXPECT_EQ(records->LastContextPoint(), (MPoint{screen.x(), screen.y()}));
+    // From the keyboard: the menu key, or Shift+F10, at the selected row;
+    // a plain F10 and Ctrl+PageDown are not the list's.
+    records->InsertString(-1, u"y", 1, 10, 6);
+    dialog.notes.clear();
+    QTest::keyClick(Rows(records), Qt::Key_Menu);
+    QTest::keyClick(Rows(macros), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(Rows(macros), Qt::Key_F10);
+    QTest::keyClick(Rows(records), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(dialog.notes, (std::vector<Note>{{166, 9, 0}, {155, 9, 0}}));
 }
 
 TEST_F(MacroControls, ListsAreListsForScreenReaders) {
