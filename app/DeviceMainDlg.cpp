@@ -3,7 +3,6 @@
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
-#include "buttons/ButtonFunction.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -331,7 +330,6 @@ void DeviceMainDlg::RetitleProfileCombo() {
         for (const ProfileRecord& record : profiles)
             if (record.profile == combo->GetItemData(position))
                 combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
-    combo->SetCurSel(combo->GetCurSel()); // the field shows the new text too
 }
 
 // The settings page made another language current.
@@ -696,28 +694,6 @@ void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
     (void)ShowWaitDialog();
 }
 
-namespace {
-
-// "profile 1: 4, 5; profile 3: 2", the buttons by the digits the key page
-// prints beside them.
-std::u16string ButtonsWithoutMacroText(const std::vector<ButtonWithoutMacro>& buttons) {
-    std::u16string text;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const bool first = i == 0 || buttons[i - 1].profile != buttons[i].profile;
-        const PhysicalButton* button = FindPhysicalButton(buttons[i].key_code);
-        const std::u16string label = button != nullptr ? std::u16string(button->pageLabel)
-                                                       : Format(u"%d", buttons[i].key_code);
-        if (first)
-            text += (i == 0 ? u"" : u"; ") +
-                    Format(LookUpText(kTextProfileButtons), buttons[i].profile, label);
-        else
-            text += u", " + label;
-    }
-    return text;
-}
-
-} // namespace
-
 void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
     const bool apply = lParam == kWriteDoneApply;
@@ -725,33 +701,23 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     // What the mouse took came from a store that did not keep the changes.
     const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
     UpdateStoreNotice(*this, *devices_.store);
-    const bool reached = AllWentThrough(outcome);
-    if (reached && storeProblem.empty() && outcome.buttonsWithoutMacro.empty()) {
+    if (AllWentThrough(outcome) && storeProblem.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
     std::u16string message;
-    if (!reached) {
+    if (!AllWentThrough(outcome)) {
         message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
         if (!outcome.macrosLeftOut.empty())
             message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
                                           {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-    } else if (!outcome.buttonsWithoutMacro.empty()) {
-        // A button sent with its default function in place of a missing
-        // macro is what was meant, so the write is complete; it is named
-        // all the same.
-        message = LookUpText(apply ? 210 : 212);
+        if (!outcome.buttonsDefaulted.empty())
+            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
+                                      ButtonListText(outcome.buttonsDefaulted));
     }
-    auto addLine = [&message](const std::u16string& line) {
-        message += (message.empty() ? u"" : u"\n") + line;
-    };
-    if (!outcome.buttonsWithoutMacro.empty())
-        addLine(Format(LookUpText(kTextButtonsWithoutMacro),
-                       ButtonsWithoutMacroText(outcome.buttonsWithoutMacro)));
     if (!storeProblem.empty())
-        addLine(storeProblem);
-    // Only a write that did not go through, not a complete one with a note.
-    if (tray_ != nullptr && (!reached || !storeProblem.empty()))
+        message += (message.empty() ? u"" : u"\n") + storeProblem;
+    if (tray_ != nullptr)
         tray_->WriteFailed(LookUpText(title), message);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }

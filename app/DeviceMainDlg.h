@@ -54,9 +54,7 @@ namespace tq {
 inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
-// The buttons whose macro is not on the mouse, grouped by profile.
-inline constexpr int kTextButtonsWithoutMacro = 809;
-inline constexpr int kTextProfileButtons = 810;
+inline constexpr int kTextButtonsDefaulted = 704;
 inline constexpr int kTextEmojiNeedsX11 = 860;
 
 class DataStore;
@@ -165,13 +163,13 @@ public:
     // Called with kMsgSimulatedPlug (the --simulate mode installs it).
     void SetSimulatedPlugHandler(std::function<void(bool plug)> handler);
 
+    // The macro page, once InitUI built it.
+    MacroPage* Macros() const { return macroPage_.get(); }
     // Profiles whose stored settings no completed write has sent (UI thread).
     const UnsentChanges& Unsent() const { return unsent_; }
     // The left-button lock, whose state the key page's selector of button 1
     // follows.
     LeftButtonLock* LeftLock() const { return leftLock_.get(); }
-    // The macro page, once InitUI built it.
-    MacroPage* Macros() const { return macroPage_.get(); }
 
     const std::vector<PageRefresh>& PageRefreshLog() const { return pageRefreshes_; }
     void ClearPageRefreshLog() { pageRefreshes_.clear(); }

@@ -57,14 +57,6 @@ void ShowKeyboardFocus(DeviceMainDlg& window, int control) {
     QApplication::processEvents();
 }
 
-// "dialog-22" to "dialog-27": the assignment dialog's categories; else 0.
-int32_t DialogCategory(const std::string& name) {
-    for (const int32_t category : {22, 23, 25, 26, 27})
-        if (name == "dialog-" + std::to_string(category))
-            return category;
-    return 0;
-}
-
 // The macro page with a macro recorded through the page's own recording
 // entry (a fixed 40 ms before each event: Shift+H, I, a left click) and one
 // of its steps in the step editor. The macro is deleted again once drawn,
@@ -99,6 +91,14 @@ bool RenderMacroPage(DeviceMainDlg& window, const std::u16string& path) {
     const bool written = window.RenderToFile(path);
     (void)DataStore::Instance().DeleteMacro(static_cast<int32_t>(id));
     return written;
+}
+
+// "dialog-22" to "dialog-27": the assignment dialog's categories; else 0.
+int32_t DialogCategory(const std::string& name) {
+    for (const int32_t category : {22, 23, 25, 26, 27})
+        if (name == "dialog-" + std::to_string(category))
+            return category;
+    return 0;
 }
 
 // Draws the requested window into a PNG file; 0 when written.

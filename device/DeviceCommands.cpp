@@ -35,12 +35,24 @@ constexpr size_t KeySlotEnd(int slot) {
 }
 constexpr size_t kMaxVersionText = 18;
 
-// A button's default function, as the button function model has it.
-ButtonCode DefaultCodeOf(int32_t keyCode) {
-    const PhysicalButton* button = FindPhysicalButton(keyCode);
-    const FixedFunction* function =
-        button != nullptr ? FindFixedFunction(button->defaultType) : nullptr;
-    return function != nullptr ? function->code : ButtonCode{};
+// Whether a macro is at a position of the image the mouse holds.
+bool InImage(int32_t macroId, std::span<const MacroDefinition> imageMacros) {
+    return std::any_of(imageMacros.begin(), imageMacros.end(),
+                       [macroId](const MacroDefinition& m) { return m.macro_id == macroId; });
+}
+
+// The button code of a button's default function.
+ButtonCode DefaultCode(int32_t keyCode) {
+    for (const PhysicalButton& button : kPhysicalButtons) {
+        if (button.keyCode == keyCode) {
+            ButtonBinding binding;
+            binding.key_code = keyCode;
+            binding.macro_type = button.defaultType;
+            binding.macro_value = 1;
+            return EncodeButton(binding, {});
+        }
+    }
+    return {0, 0, 0, 0};
 }
 
 bool IsValidDpi(int32_t dpi) {
@@ -54,6 +66,27 @@ char16_t VersionDigit(uint8_t byte) {
 const std::u16string kNoVersion = u"0.0.0";
 
 } // namespace
+
+std::u16string ButtonListText(const std::vector<ButtonRef>& buttons) {
+    std::u16string text;
+    int32_t profile = 0;
+    for (const ButtonRef& button : buttons) {
+        if (button.profile != profile) {
+            if (!text.empty())
+                text += u"; ";
+            profile = button.profile;
+            text += Format(u"%d: ", profile);
+        } else {
+            text += u", ";
+        }
+        const auto found =
+            std::find_if(kPhysicalButtons.begin(), kPhysicalButtons.end(),
+                         [&](const PhysicalButton& b) { return b.keyCode == button.key_code; });
+        text += found != kPhysicalButtons.end() ? std::u16string(found->pageLabel)
+                                                : Format(u"%d", button.key_code);
+    }
+    return text;
+}
 
 int SlotOfKey(int32_t keyCode) {
     switch (keyCode) {
@@ -308,17 +341,17 @@ void DeviceCommands::LoadImage() {
     stored_.Load(store_, image_);
 }
 
-std::vector<ButtonWithoutMacro> DeviceCommands::WriteKeyTables() {
-    std::vector<ButtonWithoutMacro> without;
+void DeviceCommands::WriteKeyTables() {
     // A store that could not be used has no current profile: its empty
     // tables must not replace the mouse's.
     if (RefusedProfile())
-        return without;
+        return;
     // Button codes name macros by image position, which is the store
     // position for every macro in the image. Right after an upload the
     // image just sent (nothing else sent since) is the one the mouse holds.
     if (imageSentAt_ != exchanges_)
         LoadImage();
+    buttonsDefaulted_.clear();
     const std::vector<MacroDefinition>& macros = stored_.Macros();
     const std::span<const MacroDefinition> imageMacros(macros.data(),
                                                        std::min(macros.size(), kMacroImageSlots));
@@ -335,28 +368,21 @@ std::vector<ButtonWithoutMacro> DeviceCommands::WriteKeyTables() {
             if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten ||
                 !FitsButtonCode(binding))
                 continue;
-            uint8_t* at = &Payload(buffer, 8 + 4 * static_cast<size_t>(slot));
+            ButtonCode code = EncodeButton(binding, imageMacros);
             if (binding.macro_type == FunctionType::Macro &&
-                !InImage(binding.macro_value, imageMacros)) {
-                // The slot keeps the default function the table starts with.
-                const ButtonCode code = DefaultCodeOf(binding.key_code);
-                std::copy(code.begin(), code.end(), at);
-                without.push_back({profile, binding.key_code});
-                continue;
+                (image_.IsLeftOut(binding.macro_value) ||
+                 !InImage(binding.macro_value, imageMacros))) {
+                // Code 70 00 would play the first macro: a macro left out of
+                // the image, or deleted, leaves the button its default
+                // function (the stored binding stays as it is).
+                code = DefaultCode(binding.key_code);
+                buttonsDefaulted_.push_back({profile, binding.key_code});
             }
-            const ButtonCode code = EncodeButton(binding, imageMacros);
-            std::copy(code.begin(), code.end(), at);
+            std::copy(code.begin(), code.end(),
+                      &Payload(buffer, 8 + 4 * static_cast<size_t>(slot)));
         }
         (void)Exchange(buffer);
     }
-    return without;
-}
-
-bool DeviceCommands::InImage(int32_t macro_id, std::span<const MacroDefinition> imageMacros) const {
-    if (image_.IsLeftOut(macro_id))
-        return false;
-    return std::any_of(imageMacros.begin(), imageMacros.end(),
-                       [macro_id](const MacroDefinition& m) { return m.macro_id == macro_id; });
 }
 
 DeviceResult DeviceCommands::WriteLightMode() {
@@ -437,12 +463,12 @@ DeviceResult DeviceCommands::DeviceRead() {
 DeviceResult DeviceCommands::WriteAll() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
-    std::vector<ButtonWithoutMacro> without = WriteKeyTables();
+    WriteKeyTables();
     WriteSettings();
     (void)WriteDpiLevel();
     WriteReportRate();
     DeviceResult result = Since(exchanges, unanswered);
-    result.buttonsWithoutMacro = std::move(without);
+    result.buttonsDefaulted = buttonsDefaulted_;
     return result;
 }
 
@@ -471,12 +497,12 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     StoreValue(ConfigKey::light_mode, 0);
     window_.RefreshPerformancePage();
     DeviceResult upload = MacroUpload();
-    std::vector<ButtonWithoutMacro> without = WriteKeyTables();
+    WriteKeyTables();
     WriteSettings();
     (void)WriteLightMode();
     (void)BatteryQuery();
     DeviceResult result = Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
-    result.buttonsWithoutMacro = std::move(without);
+    result.buttonsDefaulted = buttonsDefaulted_;
     return result;
 }
 

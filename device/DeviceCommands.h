@@ -16,7 +16,6 @@
 #include "store/Records.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -29,13 +28,11 @@ inline constexpr int32_t kMaxDpi = 26000;
 inline constexpr int32_t kMaxLightMode = 6;
 inline constexpr int32_t kMaxDpiIndex = 5;
 
-// A button whose stored binding plays a macro the uploaded image does not
-// hold (left out, or deleted). It went to the mouse with its default
-// function; the stored binding stays as it is.
-struct ButtonWithoutMacro {
+// One button of one profile.
+struct ButtonRef {
     int32_t profile = 0;
     int32_t key_code = 0;
-    bool operator==(const ButtonWithoutMacro&) const = default;
+    bool operator==(const ButtonRef&) const = default;
 };
 
 // What one operation achieved.
@@ -45,9 +42,14 @@ struct DeviceResult {
                         // were refused (a profile the mouse does not have)
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
-    // In profile and key-table order.
-    std::vector<ButtonWithoutMacro> buttonsWithoutMacro;
+    // Buttons bound to a macro the mouse does not hold (left out of the
+    // image, or deleted): written with their default function instead.
+    std::vector<ButtonRef> buttonsDefaulted;
 };
+
+// The buttons by profile, each by the digit the key page prints beside it:
+// "1: 4, 8; 3: 2" (in the given order, a profile's buttons together).
+[[nodiscard]] std::u16string ButtonListText(const std::vector<ButtonRef>& buttons);
 
 // The key-table slot of a button (key_code 1 to 8), -1 for any other key.
 [[nodiscard]] int SlotOfKey(int32_t keyCode);
@@ -79,10 +81,9 @@ public:
     bool ReadSettings();
     // 0x0F with the settings of the current profile.
     void WriteSettings();
-    // 0x09 for profiles 1 to 5. A button bound to a macro that is not in the
-    // image gets its default function (the mouse would take the macro code
-    // of a missing macro as its first macro); those buttons are returned.
-    std::vector<ButtonWithoutMacro> WriteKeyTables();
+    // 0x09 for profiles 1 to 5. A button bound to a macro that is not in
+    // the image goes with its default function (listed by WriteAll).
+    void WriteKeyTables();
     // 0x21; also becomes the window's current light mode.
     DeviceResult WriteLightMode();
     // 0x22: the active level and its stored value.
@@ -124,9 +125,6 @@ private:
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
-    // Whether the macro is one the image holds.
-    [[nodiscard]] bool InImage(int32_t macro_id,
-                               std::span<const MacroDefinition> imageMacros) const;
     DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;
@@ -134,7 +132,8 @@ private:
     DeviceWindow& window_;
     MacroImage image_;
     StoredMacros stored_;
-    int imageSentAt_ = -1; // exchange count when image_ was last uploaded
+    std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write
+    int imageSentAt_ = -1;                    // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
     size_t answerLength_ = 0; // of the last exchange's answer, 0 when none

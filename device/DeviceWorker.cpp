@@ -154,9 +154,9 @@ void DeviceWorker::Add(const DeviceResult& result) {
     outcome_.unanswered += result.unanswered;
     outcome_.macrosLeftOut.insert(outcome_.macrosLeftOut.end(), result.macrosLeftOut.begin(),
                                   result.macrosLeftOut.end());
-    outcome_.buttonsWithoutMacro.insert(outcome_.buttonsWithoutMacro.end(),
-                                        result.buttonsWithoutMacro.begin(),
-                                        result.buttonsWithoutMacro.end());
+    outcome_.buttonsDefaulted.insert(outcome_.buttonsDefaulted.end(),
+                                     result.buttonsDefaulted.begin(),
+                                     result.buttonsDefaulted.end());
 }
 
 bool DeviceWorker::InitialRead() {

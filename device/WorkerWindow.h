@@ -18,7 +18,8 @@ namespace tq {
 // True when a write task reached the mouse whole: every exchange answered
 // and every macro in the image.
 [[nodiscard]] inline bool AllWentThrough(const DeviceResult& outcome) {
-    return outcome.unanswered == 0 && outcome.macrosLeftOut.empty();
+    return outcome.unanswered == 0 && outcome.macrosLeftOut.empty() &&
+           outcome.buttonsDefaulted.empty();
 }
 
 class WorkerWindow : public DeviceWindow {

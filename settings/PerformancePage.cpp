@@ -310,13 +310,19 @@ void PerformancePage::ApplyLanguage() {
         help->SetTooltip(LookUpText(575) + u"\n" + LookUpText(577) + u"\n" + LookUpText(578) +
                          u"\n" + LookUpText(579));
     NameDpiControls();
-    if (auto* light = dialog.GetControl<MComboBox>(kLightMode))
+    // The field shows the chosen item's text as it was when chosen: choose
+    // it again so that it shows the new language too.
+    if (auto* light = dialog.GetControl<MComboBox>(kLightMode)) {
         for (int mode = 0; mode < kLightModes; ++mode)
             light->SetItemText(mode, LookUpText(531 + mode));
-    if (auto* sleep = dialog.GetControl<MComboBox>(kSleepLight))
+        light->SetCurSel(light->GetCurSel());
+    }
+    if (auto* sleep = dialog.GetControl<MComboBox>(kSleepLight)) {
         for (size_t i = 0; i < kSleepChoices.size(); ++i)
             sleep->SetItemText(static_cast<int>(i), Format(u"%d %s", kSleepChoices[i].count,
                                                            LookUpText(kSleepChoices[i].unitText)));
+        sleep->SetCurSel(sleep->GetCurSel());
+    }
 }
 
 // The controls that show no text of their own, for screen readers.

@@ -66,6 +66,9 @@ void MComboBox::RemoveAll() {
 bool MComboBox::SetItemText(int position, std::u16string_view text) {
     if (position < 0 || position >= GetCount())
         return false;
+    // The field follows when it shows this item (and not a text of the page's).
+    if (position == current_ && GetTitle() == items_[static_cast<size_t>(position)].text)
+        SetTitle(text);
     items_[static_cast<size_t>(position)].text = text;
     UpdateControl();
     return true;
@@ -81,6 +84,11 @@ intptr_t MComboBox::GetItemData(int position) const {
     if (position < 0 || position >= GetCount())
         return -1;
     return items_[static_cast<size_t>(position)].data;
+}
+
+std::u16string MComboBox::AccessibleName() const {
+    std::u16string name = MControl::AccessibleName();
+    return name.empty() ? MControlFont::AccessibleName() : name;
 }
 
 bool MComboBox::SelectData(intptr_t data) {

@@ -19,6 +19,7 @@ public:
     int AddItem(std::u16string_view text, intptr_t data = 0);
     void RemoveAll();
     int GetCount() const { return static_cast<int>(items_.size()); }
+    // The field shows the new text when it showed the item's old one.
     bool SetItemText(int position, std::u16string_view text);
     std::u16string GetItemText(int position) const;
     intptr_t GetItemData(int position) const;
@@ -39,8 +40,9 @@ public:
     AccessRole AccessibleRole() const override { return AccessRole::kComboBox; }
     // The current item's text.
     std::u16string AccessibleValue() const override { return GetItemText(current_); }
-    // Named by its caption, not by the item it shows (that is its value).
-    std::u16string AccessibleName() const override { return MControl::AccessibleName(); }
+    // Named by its caption, not by the item it shows (that is its value);
+    // by that item only where nothing names it.
+    std::u16string AccessibleName() const override;
     // The arrows, Home and End choose an item; Space, Return, F4 and
     // Alt+Down open the list.
     bool OnKey(const KeyPress& key) override;

@@ -242,9 +242,9 @@ void MacroCurve(const std::filesystem::path& folder, tq::DeviceLink& link,
     for (const int32_t count : {0, 32, 100, 300, 1000}) {
         for (; stored < count; ++stored)
             store.AddMacroEvents(Steps(store.AddMacro(tq::Format(u"macro %d", stored + 1)), 200));
-        const Run median = Median(commands);
+        const Run median = MedianOnThread(commands, true);
         link.SetOpened(false);
-        const Run alone = Median(commands);
+        const Run alone = MedianOnThread(commands, true);
         link.SetOpened(true);
         if (count == 32)
             at32 = median.ms;

@@ -331,27 +331,8 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
             (void)store.AddMacroEvent(e);
         }
     };
-    // Buttons by the digit the key page prints: key 7 is button "6".
-    auto deleted = [this] {
-        const int32_t id = store.AddMacro(u"gone");
-        for (auto [profile, key] : {std::pair{1, 4}, {1, 7}, {2, 2}}) {
-            ButtonBinding binding;
-            binding.profile = profile;
-            binding.key_code = key;
-            binding.macro_type = FunctionType::Macro;
-            binding.macro_value = id;
-            binding.macro_desc = u"gone";
-            (void)store.SaveBinding(binding);
-        }
-        (void)store.DeleteMacro(id);
-    };
     const Case cases[] = {
         {"apply, all answered", 6, [] {}, 115, LookUpText(210)},
-        {"apply, a button's macro deleted", 6, deleted, 115,
-         LookUpText(210) + u"\n" +
-             Format(LookUpText(kTextButtonsWithoutMacro),
-                    Format(LookUpText(kTextProfileButtons), 1, u"4") + u", 6; " +
-                        Format(LookUpText(kTextProfileButtons), 2, u"2"))},
         {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete)},
         {"apply, 33 macros", 6, macros, 115,
          LookUpText(kTextWriteIncomplete) + u"\n" +

@@ -106,7 +106,11 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
 
     // What stays as it is in every language: numbers and values, the
     // title, the software version (42, 262), the languages' own names, the "DPI" tab.
-    const std::set<std::string> same = {"35", "42", "262", "268 item 0", "268 item 1", "45 tab 2"};
+    // Report rates, lift-off distances, the macro editor's "ms" and its
+    // move axes "X:" and "Y:" are written the same way.
+    const std::set<std::string> same = {"35",       "42",  "262", "268 item 0", "268 item 1",
+                                        "45 tab 2", "114", "115", "116",        "117",
+                                        "130",      "131", "177", "190",        "194"};
     auto hasLetters = [](const std::u16string& text) {
         return std::any_of(text.begin(), text.end(), [](char16_t c) {
             return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0x3000;

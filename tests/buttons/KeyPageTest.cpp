@@ -119,7 +119,10 @@ TEST_F(KeyPageTest, EveryControlActedOnHasAName) {
     const auto unnamed = [](MDialog& dialog) {
         std::vector<int> ids;
         for (MControl* control : dialog.Controls()) {
-            if (control->TakesFocus() && control->AccessibleName().empty()) {
+            // A hidden control (the category holder) is neither a Tab stop
+            // nor read.
+            if (control->IsVisible() && control->TakesFocus() &&
+                control->AccessibleName().empty()) {
                 ids.push_back(control->GetID());
             }
         }

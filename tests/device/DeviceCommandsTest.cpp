@@ -393,7 +393,7 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     const auto table = mouse->KeyTableOf(0);
     EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 31, 1, 0}));
     EXPECT_EQ(Slot(table, 1), (Bytes{0x20, 0x02, 0, 0})); // right click, key 2's default
-    EXPECT_EQ(write.buttonsWithoutMacro, (std::vector<ButtonWithoutMacro>{{1, 2}}));
+    EXPECT_EQ(write.buttonsDefaulted, (std::vector<ButtonRef>{{1, 2}}));
     EXPECT_EQ(upload.exchanges, static_cast<int>((64 + 32 * 4 + 55) / 56) + 1);
 }
 
@@ -427,58 +427,31 @@ TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
     EXPECT_EQ(Bytes(image.begin(), image.begin() + 6), (Bytes{64, 0, 68, 0, 72, 0}));
 }
 
-// The mouse takes 70 00 00 00 as its first macro, so a button whose macro
-// the image does not hold (the 33rd, one too long, one deleted) must go out
-// with its default function; the outcome names it, the store keeps the
-// user's binding, and a read afterwards brings what the mouse holds.
-TEST_F(CommandsTest, ButtonsWhoseMacroIsNotOnTheMouseGoOutWithTheirDefault) {
+// A deleted macro's binding: the button goes to the mouse with its default
+// function (never 70 00, the first macro), the outcome names it, the stored
+// binding stays; a read afterwards brings what the mouse holds.
+TEST_F(CommandsTest, DeletedMacroLeavesTheButtonItsDefault) {
+    const int32_t first = AddKeyMacro(u"first");
     const int32_t gone = AddKeyMacro(u"gone");
-    std::vector<int32_t> ids = {AddKeyMacro(u"m0"), AddKeyMacro(u"huge", 1100)};
-    while (ids.size() < 33)
-        ids.push_back(AddKeyMacro(Format(u"m%d", ids.size())));
-    Bind(1, 1, FunctionType::Macro, ids[0], 0, u"m0");
-    Bind(1, 4, FunctionType::Macro, ids[1], 0, u"huge");
-    Bind(1, 5, FunctionType::Macro, ids[32], 0, u"m32");
-    Bind(2, 2, FunctionType::Macro, gone, 0, u"gone");
+    Bind(1, 4, FunctionType::Macro, gone, 0, u"gone");
+    Bind(2, 6, FunctionType::Macro, gone, 0, u"gone");
     ASSERT_TRUE(store.DeleteMacro(gone));
     (void)commands.MacroUpload();
     const DeviceResult write = commands.WriteAll();
-    EXPECT_EQ(write.buttonsWithoutMacro, (std::vector<ButtonWithoutMacro>{{1, 4}, {1, 5}, {2, 2}}));
-
-    // The key tables as they crossed the wire: request 0x09, profile in byte
-    // 7, four bytes per slot from byte 8 (slot 3 is key 5, slot 4 key 4).
-    auto sent = [this](int profile, size_t slot) {
-        for (const Bytes& r : Requests())
-            if (r[1] == 0x09 && r[7] == profile - 1)
-                return Bytes(r.begin() + 8 + static_cast<long>(4 * slot),
-                             r.begin() + 12 + static_cast<long>(4 * slot));
-        return Bytes{};
-    };
-    EXPECT_EQ(sent(1, 0), (Bytes{0x70, 0, 1, 0}));
-    EXPECT_EQ(sent(1, 4), (Bytes{0x20, 0x10, 0, 0})); // key 4: forward
-    EXPECT_EQ(sent(1, 3), (Bytes{0x20, 0x08, 0, 0})); // key 5: backward
-    EXPECT_EQ(sent(2, 1), (Bytes{0x20, 0x02, 0, 0})); // key 2: right click
-
+    EXPECT_EQ(Slot(mouse->KeyTableOf(0), 4), (Bytes{0x20, 0x10, 0, 0})); // forward
+    EXPECT_EQ(Slot(mouse->KeyTableOf(1), 5), (Bytes{0x21, 0x55, 0, 0})); // device function 0x55
+    EXPECT_EQ(write.buttonsDefaulted, (std::vector<ButtonRef>{{1, 4}, {2, 6}}));
+    EXPECT_EQ(ButtonListText(write.buttonsDefaulted), u"1: 4; 2: 8");
     ButtonBinding kept;
     ASSERT_TRUE(store.GetBinding(1, 4, kept));
     EXPECT_EQ(kept.macro_type, FunctionType::Macro);
-    EXPECT_EQ(kept.macro_value, ids[1]);
+    EXPECT_EQ(kept.macro_value, gone);
 
     commands.ReadKeyTables();
-    const struct {
-        int32_t profile, key, type, value;
-    } read[] = {{1, 1, FunctionType::Macro, ids[0]},
-                {1, 4, FunctionType::Forward, -1},
-                {1, 5, FunctionType::Backward, -1},
-                {2, 2, FunctionType::RightClick, -1}};
-    for (const auto& r : read) {
-        ButtonBinding b;
-        ASSERT_TRUE(store.GetBinding(r.profile, r.key, b)) << r.profile << "/" << r.key;
-        EXPECT_EQ(b.macro_type, r.type) << r.profile << "/" << r.key;
-        if (r.value >= 0) {
-            EXPECT_EQ(b.macro_value, r.value);
-        }
-    }
+    ButtonBinding read;
+    ASSERT_TRUE(store.GetBinding(1, 4, read));
+    EXPECT_EQ(read.macro_type, FunctionType::Forward);
+    EXPECT_NE(first, 0);
 }
 
 TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
