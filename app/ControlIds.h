@@ -68,6 +68,7 @@ inline constexpr unsigned kMsgApplyLanguage = 2022;
 inline constexpr unsigned kMsgSimulatedPlug = 1790;
 // The popup's one command, and the mouse messages of message 1690.
 inline constexpr unsigned kCommandExit = 100;
+inline constexpr unsigned kCommandShow = 101; // ours: the tray icon's menu
 inline constexpr int kTrayLeftDown = 513;
 inline constexpr int kTrayLeftDoubleClick = 515;
 inline constexpr int kTrayRightUp = 517;

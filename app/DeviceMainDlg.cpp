@@ -187,6 +187,10 @@ void DeviceMainDlg::BuildPages() {
     AddPage(kPageMacros, *macroPage_);
     settingsPage_ =
         std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
+    settingsPage_->SetTrayIconHandler([this](bool shown) {
+        if (tray_ != nullptr)
+            tray_->SetEnabled(shown);
+    });
     AddPage(kPageSettings, *settingsPage_);
     FactoryResetTarget target;
     target.dataFolder = [] { return DataFolder(); };
@@ -258,8 +262,7 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
 
     messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
     if (connectionMode == kModeBluetooth)
-        SetMessage(LookUpText(kBluetoothMessageText), messageRect,
-                   static_cast<int>(16 * windowScale));
+        ShowBluetoothMessage();
 }
 
 void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
@@ -312,6 +315,8 @@ void DeviceMainDlg::ApplyLanguage() {
     RetitleProfileCombo();
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
+    if (tray_ != nullptr)
+        tray_->ApplyLanguage();
 }
 
 // A profile's stored name is the number of its language text.
@@ -392,8 +397,14 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
             control->SetVisible(row.actionButtonsShown);
     ShowUnsentMarker();
     if (row.bluetoothMessage)
-        SetMessage(LookUpText(kBluetoothMessageText), messageRect,
-                   static_cast<int>(16 * windowScale));
+        ShowBluetoothMessage();
+}
+
+// The explanation stands until the next refresh clears it: the user cannot
+// act on the mouse before the connection changes.
+void DeviceMainDlg::ShowBluetoothMessage() {
+    SetMessage(LookUpText(kBluetoothMessageText), messageRect, static_cast<int>(16 * windowScale),
+               kMessageStays);
 }
 
 void DeviceMainDlg::OnDeviceChange(const DeviceChangeEvent& event) {
@@ -458,6 +469,8 @@ void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
             battery->SetValue(level);
             battery->SetCharging(state == 1);
         }
+        if (tray_ != nullptr)
+            tray_->SetBattery(level, state);
     });
 }
 
@@ -704,6 +717,8 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     }
     if (!storeProblem.empty())
         message += (message.empty() ? u"" : u"\n") + storeProblem;
+    if (tray_ != nullptr)
+        tray_->WriteFailed(LookUpText(title), message);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
@@ -785,21 +800,42 @@ void DeviceMainDlg::ComeForward() {
     BringToFront();
 }
 
-void DeviceMainDlg::ShowTrayMenu() {
+void DeviceMainDlg::FillTrayMenu(MenuWnd& menu, bool withShowItem) {
+    menu.Create(this);
+    if (withShowItem)
+        menu.AddMenu(kCommandShow, LookUpText(kTextTrayShow));
+    menu.AddMenu(kCommandExit, LookUpText(12));
+}
+
+void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
     // One popup at a time, and none over another modal loop: each would
     // nest one more loop (requests come from outside, without bound).
     if (OtherModalLoopRunning())
         return;
     MenuWnd menu;
-    menu.Create(this);
-    menu.AddMenu(kCommandExit, LookUpText(12));
+    FillTrayMenu(menu, withShowItem);
     // At the pointer, as a notification icon's menu opens; the window's
     // centre where the platform does not tell where the pointer is.
     const MRect r = GetWindowRect();
     const MPoint at =
         CursorPosition().value_or(MPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
-    if (menu.TrackPopup(at) == static_cast<int>(kCommandExit))
+    const int chosen = menu.TrackPopup(at);
+    if (chosen == static_cast<int>(kCommandExit))
         OnWindowMessage(kMsgCommand, kCommandExit, 0);
+    else if (chosen == static_cast<int>(kCommandShow))
+        ComeForward();
+}
+
+// The icon's clicks do what a notification-area icon's messages to the
+// window do; it is there unless the settings page turned it off.
+void DeviceMainDlg::MakeTrayIcon() {
+    std::unique_ptr<TraySurface> surface =
+        devices_.tray != nullptr ? std::move(devices_.tray) : CreateSystemTraySurface();
+    TrayIcon::Actions actions;
+    actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
+    actions.menu = [this] { ShowTrayMenu(true); };
+    tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
+    tray_->SetEnabled(SettingsPage::TrayIconWanted());
 }
 
 intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
@@ -879,6 +915,7 @@ bool DeviceMainDlg::OnInitDialog() {
                                              *devices_.clock, modeList, *this);
     RegisterForDeviceNotifications();
     WatchTextOutput();
+    MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
         battery->SetValue(0);

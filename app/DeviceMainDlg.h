@@ -17,6 +17,7 @@
 #include "app/DeviceMainDef.h"
 #include "app/HomePage.h"
 #include "app/InputReaders.h"
+#include "app/TrayIcon.h"
 #include "app/WaitDlg.h"
 #include "buttons/KeyPage.h"
 #include "device/DeviceCommands.h"
@@ -41,6 +42,10 @@
 #include <vector>
 
 class QObject;
+
+namespace Tessel {
+class MenuWnd;
+}
 
 namespace tq {
 
@@ -71,6 +76,8 @@ struct MainWindowDevices {
     bool startWorker = true;
     // The udev monitor of hidraw nodes.
     bool watchHotPlug = true;
+    // Where the notification-area icon goes; null: the desktop's system tray.
+    std::unique_ptr<TraySurface> tray;
     // The desktop's pointer settings (the settings page changes them).
     PointerSettings* pointer = nullptr;
 };
@@ -112,6 +119,12 @@ public:
     void ApplyLanguage();
     // Shown normally, raised and focused (a second start, the tray icon).
     void ComeForward();
+    // The popup of message 1690 with 517; the tray icon's adds the item
+    // that shows the window.
+    void ShowTrayMenu(bool withShowItem = false);
+    void FillTrayMenu(Tessel::MenuWnd& menu, bool withShowItem);
+    // The notification-area icon, once OnInitDialog made it.
+    TrayIcon* Tray() const { return tray_.get(); }
 
     int CurrentPage() const { return currentPage; }
     float WindowScale() const override { return windowScale; }
@@ -215,8 +228,9 @@ private:
     void OnTabChange(int position);
     void OnMaximizeButton();
     void OnLanguageChanged();
+    void ShowBluetoothMessage();
+    void MakeTrayIcon();
     void RetitleProfileCombo();
-    void ShowTrayMenu();
     void BuildUnsentMarker();
     void ShowUnsentMarker();
     void LayoutUnsentMarker();
@@ -249,6 +263,7 @@ private:
     std::unique_ptr<KeyPage> keyPage_;
     std::unique_ptr<MacroPage> macroPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
+    std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
         int tab;

@@ -52,13 +52,23 @@ void HomePage::Layout(int right, int bottom, float) {
         info->SetRect({column, bottom - 140, column + 320, bottom - 80});
 }
 
+// The no-device text stands for three rows of the display; each gets a
+// wording that is true beside its connection state.
 void HomePage::ApplyLanguage() {
+    int textId = kTextNoMouse;
+    if (mouseNotOpened_)
+        textId = kTextMouseNotOpened;
+    else if (statusText_ == kTextReceiverNotLinked)
+        textId = kTextReceiverWithoutMouse;
+    else if (statusText_ == kTextBluetooth)
+        textId = kTextOverBluetooth;
     if (auto* text = host_.Dialog().GetControl<MText>(kNoDeviceText))
-        text->SetTitle(LookUpText(mouseNotOpened_ ? kTextMouseNotOpened : kTextNoMouse));
+        text->SetTitle(LookUpText(textId));
 }
 
 void HomePage::ShowConnection(const ConnectionDisplay& row, bool mouseNotOpened) {
     mouseNotOpened_ = mouseNotOpened;
+    statusText_ = row.statusText;
     ApplyLanguage();
     MDialog& dialog = host_.Dialog();
     for (int id : {kNoDevicePicture, kNoDeviceText})

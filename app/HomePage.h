@@ -8,6 +8,10 @@ namespace tq {
 
 // Ours: the mouse was found but cannot be opened (no access right).
 inline constexpr int kTextMouseNotOpened = 700;
+// What the no-device text says for a receiver without its mouse and for a
+// mouse over Bluetooth (text 57 says it for no mouse at all).
+inline constexpr int kTextReceiverWithoutMouse = 742;
+inline constexpr int kTextOverBluetooth = 743;
 
 class HomePage : public Page {
 public:
@@ -25,6 +29,7 @@ public:
 private:
     PageHost& host_;
     bool mouseNotOpened_ = false;
+    int32_t statusText_ = kTextNoDevice;
 };
 
 } // namespace tq

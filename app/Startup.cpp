@@ -17,18 +17,21 @@
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
+#include "settings/SettingsIds.h"
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
 #include "ui/CRecordList.h"
 #include "ui/CompositeControls.h"
 #include "ui/MacroList.h"
 #include "ui/Manager.h"
+#include "ui/MenuWnd.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QApplication>
 #include <QShortcut>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +45,17 @@ namespace {
 
 constexpr unsigned kMainStyle = Tessel::kStylePopup | Tessel::kStyleVisible |
                                 Tessel::kStyleClipSiblings | Tessel::kStyleClipChildren;
+
+// The window shown and active with the focus on a control, as Tab leaves
+// it: the focus ring is drawn.
+void ShowKeyboardFocus(DeviceMainDlg& window, int control) {
+    window.ShowWindow(Tessel::kShowNormal);
+    QApplication::setActiveWindow(window.Widget());
+    QApplication::processEvents();
+    if (Tessel::MControl* target = window.GetControl(control))
+        target->SetFocus();
+    QApplication::processEvents();
+}
 
 // The macro page with a macro recorded through the page's own recording
 // entry (a fixed 40 ms before each event: Shift+H, I, a left click) and one
@@ -126,13 +140,26 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
         MouseKeyConfigDlg dialog(window, DataStore::Instance(), window.CurrentProfile(), 4,
                                  category);
         written = dialog.Build() && dialog.RenderToFile(path);
-    } else if (options.screenshotOf == "settings" || options.screenshotOf == "performance") {
+    } else if (options.screenshotOf == "settings" || options.screenshotOf == "focus" ||
+               options.screenshotOf == "performance") {
         // Tab items: home, keys, DPI (performance), macros, settings.
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
             tabs->SetEnabled(true);
-            tabs->Choose(options.screenshotOf == "settings" ? 4 : 2);
+            tabs->Choose(options.screenshotOf == "performance" ? 2 : 4);
         }
+        if (options.screenshotOf == "focus")
+            ShowKeyboardFocus(window, kLanguageCombo);
         written = window.RenderToFile(path);
+    } else if (options.screenshotOf == "tray-menu") {
+        // The menu as it opens from the icon, over a panel with its tool tip.
+        Tessel::MenuWnd menu;
+        window.FillTrayMenu(menu, true);
+        const QTemporaryDir scratch;
+        const std::u16string menuImage = FromUtf8(scratch.path().toStdString()) + u"/menu.png";
+        const TrayIcon* tray = window.Tray();
+        written = scratch.isValid() && menu.RenderToFile(menuImage) &&
+                  RenderTrayPreview(path, menuImage, tray != nullptr ? tray->ToolTip() : u"",
+                                    tray != nullptr && tray->IsLow());
     } else {
         // The home page: the mouse, its connection and battery.
         if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45); tabs && tabs->IsEnabled())
@@ -378,7 +405,11 @@ int RunApplication(int argc, char** argv) {
     if (!window->Create(nullptr, kAppTitle, kMainStyle, 0,
                         {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight}))
         return 1;
-    window->CenterWindow();
+    // A screenshot keeps the design size whatever the virtual screen.
+    if (screenshot)
+        window->CenterWindow();
+    else
+        window->FitToScreen();
     if (screenshot) {
         WaitForInitialRead(*window);
         const int code = TakeScreenshot(*window, options);

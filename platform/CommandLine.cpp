@@ -6,9 +6,10 @@ namespace tq {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kScreenshotNames = {
-    "main", "keys",      "performance", "macros",    "settings",  "message",  "question",
-    "wait", "dialog-22", "dialog-23",   "dialog-25", "dialog-26", "dialog-27"};
+constexpr std::array<std::string_view, 15> kScreenshotNames = {
+    "main",      "keys",      "performance", "macros",    "settings",
+    "focus",     "tray-menu", "message",     "question",  "wait",
+    "dialog-22", "dialog-23", "dialog-25",   "dialog-26", "dialog-27"};
 
 // "--name=value": the value, when arg is of that form.
 std::optional<std::string> ValueOf(std::string_view arg, std::string_view name) {
@@ -110,8 +111,9 @@ Options:
   --screenshot=FILE      draw the window into a PNG file and exit (after the
                          initial read of the mouse)
   --screenshot-of=NAME   what --screenshot draws: main (default), keys,
-                         performance, macros, settings, message, question,
-                         wait, or the button assignment dialog's pages
+                         performance, macros, settings, focus (the keyboard
+                         focus on the settings page), tray-menu, message,
+                         question, wait, or the button assignment dialog's pages
                          dialog-22 (keyboard), dialog-23 (macro), dialog-25,
                          dialog-26, dialog-27
   --screenshot-language=ID

@@ -21,4 +21,12 @@ inline constexpr int kGeneralPanel = 277;
 inline constexpr int kAboutPanel = 278;
 inline constexpr int kAboutHeader = 279;
 
+// The notification-area icon: its switch (on unless turned off here) and
+// its caption, the last row of the general panel.
+inline constexpr int kTrayIconSwitch = 296;
+inline constexpr int kTrayIconCaption = 297;
+// Its value in the settings file: 1 when the icon is turned off.
+inline constexpr char kNoTrayIconValue[] = "NoTrayIcon";
+inline constexpr int kTextTrayIconSwitch = 744;
+
 } // namespace tq

@@ -86,6 +86,7 @@ void SettingsPage::Build(MControl& page) {
         open->SetImage(u"img_button.png", 4);
     pointer_.Build(page);
     pointer_.Load();
+    BuildTrayIconRow(page);
 }
 
 void SettingsPage::Layout(int right, int, float) {
@@ -96,12 +97,13 @@ void SettingsPage::Layout(int right, int, float) {
             control->SetRect({l + dx, t, r + dx, b});
     };
     place(kGeneralPanel, 60, 150, 540, 400);
-    place(kLanguageCaption, 90, 180, 320, 214);
-    place(kLanguageCombo, 330, 181, 510, 213);
-    place(kAutostartCaption, 90, 250, 320, 284);
-    place(kAutostartSwitch, 466, 256, 510, 278);
-    place(kMouseSettingsCaption, 90, 320, 320, 354);
-    place(kMouseSettingsButton, 390, 321, 510, 353);
+    // Four rows: the last one is the tray icon's switch.
+    place(kLanguageCaption, 90, 168, 320, 202);
+    place(kLanguageCombo, 330, 169, 510, 201);
+    place(kAutostartCaption, 90, 224, 320, 258);
+    place(kAutostartSwitch, 466, 230, 510, 252);
+    place(kMouseSettingsCaption, 90, 280, 320, 314);
+    place(kMouseSettingsButton, 390, 281, 510, 313);
 
     place(kAboutPanel, 580, 150, 1060, 400);
     place(kAboutHeader, 610, 170, 1030, 204);
@@ -112,6 +114,7 @@ void SettingsPage::Layout(int right, int, float) {
     place(kSoftwareCaption, 610, 330, 840, 364);
     place(kSoftwareLabel, 840, 330, 1030, 364);
     pointer_.Layout(dx);
+    LayoutTrayIconRow(dx);
 }
 
 bool SettingsPage::OnNotify(int id, int code, intptr_t) {
@@ -127,6 +130,10 @@ bool SettingsPage::OnNotify(int id, int code, intptr_t) {
     case kMouseSettingsButton:
         if (code == kNotifyClick)
             OnMouseSettingsButton();
+        return true;
+    case kTrayIconSwitch:
+        if (code == kNotifyClick)
+            OnTrayIconSwitch();
         return true;
     default:
         return pointer_.OnNotify(id, code);
@@ -150,6 +157,8 @@ void SettingsPage::ApplyLanguage() {
     if (auto* language = dialog.GetControl<MComboBox>(kLanguageCombo))
         language->SelectData(CurrentLanguageId());
     pointer_.ApplyLanguage();
+    if (auto* tray = dialog.GetControl<MControlFont>(kTrayIconCaption))
+        tray->SetTitle(LookUpText(kTextTrayIconSwitch));
 }
 
 void SettingsPage::SetVersionLabel(int index, std::u16string_view text) {
@@ -199,6 +208,48 @@ void SettingsPage::OnLanguageChange() {
     }
     combo->SelectData(CurrentLanguageId());
     host_.ShowMessageBox(LookUpText(ready ? 56 : 57), LookUpText(576), kMessageBoxOk);
+}
+
+// ---- The notification-area icon ----------------------------------------------
+
+void SettingsPage::BuildTrayIconRow(MControl& page) {
+    MDialog& dialog = host_.Dialog();
+    if (auto* caption = dialog.Create<MText>(kTrayIconCaption, {}, {}, &page))
+        caption->SetFontWidth(14);
+    if (auto* tray = dialog.Create<CSwitchButton>(kTrayIconSwitch, {}, {}, &page)) {
+        tray->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
+        tray->SetCheck(TrayIconWanted());
+    }
+}
+
+void SettingsPage::LayoutTrayIconRow(int dx) {
+    MDialog& dialog = host_.Dialog();
+    auto place = [&](int id, int l, int t, int r, int b) {
+        if (MControl* control = dialog.GetControl(id))
+            control->SetRect({l + dx, t, r + dx, b});
+    };
+    place(kTrayIconCaption, 90, 336, 320, 370);
+    place(kTrayIconSwitch, 466, 342, 510, 364);
+}
+
+void SettingsPage::SetTrayIconHandler(std::function<void(bool)> handler) {
+    trayIconChanged_ = std::move(handler);
+}
+
+bool SettingsPage::TrayIconWanted() {
+    return AppSettings().ReadValue(kNoTrayIconValue) != 1;
+}
+
+// The icon follows the switch even when the file cannot take it; it is
+// then back on at the next start, as the file says.
+void SettingsPage::OnTrayIconSwitch() {
+    auto* tray = host_.Dialog().GetControl<CSwitchButton>(kTrayIconSwitch);
+    if (tray == nullptr)
+        return;
+    const bool shown = tray->GetCheck();
+    (void)AppSettings().StoreValue(kNoTrayIconValue, shown ? 0 : 1);
+    if (trayIconChanged_)
+        trayIconChanged_(shown);
 }
 
 } // namespace tq

@@ -29,6 +29,11 @@ public:
     // Tasks 15 and 16 (the worker hands it to this thread).
     void RestorePointerDefaults() { pointer_.RestoreDefaults(); }
 
+    // The notification-area icon's switch: handler runs with its new state
+    // after the settings file took it. TrayIconWanted reads that file.
+    void SetTrayIconHandler(std::function<void(bool shown)> handler);
+    static bool TrayIconWanted();
+
     // index 0 the mouse's firmware label, 1 the receiver's.
     void SetVersionLabel(int index, std::u16string_view text);
     void SetSoftwareVersion(std::u16string_view text);
@@ -36,11 +41,15 @@ public:
 private:
     void OnAutostartSwitch();
     void OnLanguageChange();
+    void BuildTrayIconRow(Tessel::MControl& page);
+    void LayoutTrayIconRow(int dx);
+    void OnTrayIconSwitch();
     void OnMouseSettingsButton();
 
     PageHost& host_;
     PointerSection pointer_;
     std::function<void()> languageChanged_;
+    std::function<void(bool)> trayIconChanged_;
 };
 
 } // namespace tq

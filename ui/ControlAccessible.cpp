@@ -109,7 +109,10 @@ public:
         if (!isValid())
             return {};
         const MRect r = Item().rect;
-        return QRect(widget_->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+        const MControl& owner = widget_->Owner();
+        const QPoint topLeft(owner.ToPixels(r.left), owner.ToPixels(r.top));
+        return QRect(widget_->mapToGlobal(topLeft), QSize(owner.ToPixels(r.right) - topLeft.x(),
+                                                          owner.ToPixels(r.bottom) - topLeft.y()));
     }
     QAccessible::Role role() const override {
         return isValid() ? RoleOf(Item().role) : QAccessible::ListItem;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace Tessel {
 
@@ -98,7 +99,12 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Canvas canvas{painter, rect(), hover_, pressed_, isEnabled()};
+    // The kinds draw in design units; the dialog's display scale maps them.
+    const double scale = owner_.GetDialog().DisplayScale();
+    painter.scale(scale, scale);
+    const MRect& design = owner_.GetRect();
+    Canvas canvas{painter, QRect(0, 0, design.Width(), design.Height()), hover_, pressed_,
+                  isEnabled()};
     owner_.Paint(canvas);
     if (ShowsFocusRing()) {
         const MRect r = owner_.FocusRingRect();
@@ -129,8 +135,9 @@ void ControlWidget::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-static MPoint ToPoint(const QPointF& p) {
-    return {static_cast<int>(p.x()), static_cast<int>(p.y())};
+MPoint ControlWidget::ToPoint(const QPointF& p) const {
+    const double scale = owner_.GetDialog().DisplayScale();
+    return {static_cast<int>(p.x() / scale), static_cast<int>(p.y() / scale)};
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event) {
@@ -161,7 +168,7 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ControlWidget::contextMenuEvent(QContextMenuEvent* event) {
-    owner_.OnContextRequest({event->pos().x(), event->pos().y()});
+    owner_.OnContextRequest(ToPoint(event->pos()));
 }
 
 void ControlWidget::enterEvent(QEnterEvent*) {
@@ -258,16 +265,29 @@ void MControl::UpdateFocusPolicy() {
 void MControl::ApplyGeometry() {
     if (widget_ == nullptr)
         return;
-    int x = rect_.left;
-    int y = rect_.top;
+    // Edges are scaled, not sizes, so neighbours stay flush at any scale.
+    int x = ToPixels(rect_.left);
+    int y = ToPixels(rect_.top);
+    const int right = ToPixels(rect_.right);
+    const int bottom = ToPixels(rect_.bottom);
+    const int width = std::max(0, right - x);
+    const int height = std::max(0, bottom - y);
     if (parent_ != nullptr) {
-        x -= parent_->rect_.left;
-        y -= parent_->rect_.top;
+        x -= ToPixels(parent_->rect_.left);
+        y -= ToPixels(parent_->rect_.top);
     }
-    widget_->setGeometry(x, y, std::max(0, rect_.Width()), std::max(0, rect_.Height()));
+    widget_->setGeometry(x, y, width, height);
     OnGeometryChanged();
     for (MControl* child : children_)
         child->ApplyGeometry();
+}
+
+int MControl::ToPixels(int value) const {
+    return static_cast<int>(std::lround(value * dialog_.DisplayScale()));
+}
+
+int MControl::FromPixels(int value) const {
+    return static_cast<int>(std::lround(value / dialog_.DisplayScale()));
 }
 
 void MControl::SetVisible(bool visible) {

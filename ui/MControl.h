@@ -60,6 +60,12 @@ public:
 
     // Internal: the drawing surface, for the toolkit and its tests.
     detail::ControlWidget* Widget() const { return widget_; }
+    // Internal: design units to the widget's pixels (the dialog's display
+    // scale), and back.
+    int ToPixels(int value) const;
+    int FromPixels(int value) const;
+    // Places the widget again (after a change of the display scale).
+    void Reposition() { ApplyGeometry(); }
 
     // Keyboard focus: a control takes it when TakesFocus, is shown and
     // enabled.

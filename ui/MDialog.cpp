@@ -19,7 +19,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace Tessel {
 
@@ -62,7 +65,9 @@ DialogWidget::DialogWidget(MDialog& owner, QWidget* parent, Qt::WindowFlags flag
     });
     messageTimer_.setSingleShot(true);
     QObject::connect(&messageTimer_, &QTimer::timeout, this, [this] {
-        if (message_ != nullptr)
+        if (!standing_.text.isEmpty())
+            Display(standing_);
+        else if (message_ != nullptr)
             message_->hide();
     });
 }
@@ -73,26 +78,39 @@ void DialogWidget::ShowMessage(const QString& text, const QRect& rect, int fontS
                                int durationMs) {
     // An empty text clears the message rather than showing an empty box.
     if (text.isEmpty()) {
+        standing_ = {};
         if (message_ != nullptr)
             message_->hide();
         messageTimer_.stop();
         return;
     }
+    const Shown shown{text, rect, fontSize > 0 ? fontSize : 16};
+    if (durationMs <= MDialog::kMessageStays) {
+        standing_ = shown;
+        // A transient message shown now keeps the place until it ends.
+        if (messageTimer_.isActive())
+            return;
+    } else {
+        messageTimer_.start(durationMs);
+    }
+    Display(shown);
+}
+
+void DialogWidget::Display(const Shown& shown) {
     if (message_ == nullptr)
         message_ = new MessageOverlay(this);
     auto* overlay = static_cast<MessageOverlay*>(message_);
-    const bool news = overlay->isHidden() || overlay->text != text;
-    overlay->text = text;
-    overlay->setAccessibleName(text);
-    overlay->fontSize = fontSize > 0 ? fontSize : 16;
-    overlay->setGeometry(rect);
+    const bool news = overlay->isHidden() || overlay->text != shown.text;
+    overlay->text = shown.text;
+    overlay->setAccessibleName(shown.text);
+    overlay->fontSize = shown.fontSize;
+    overlay->setGeometry(shown.rect);
     overlay->raise();
     overlay->show();
     overlay->update();
     // Read out once when it appears, not again on each re-layout.
     if (news)
         AnnounceAlert(overlay);
-    messageTimer_.start(std::max(1, durationMs));
 }
 
 QString DialogWidget::Message() const {
@@ -153,8 +171,11 @@ void DialogWidget::mouseReleaseEvent(QMouseEvent*) {
 
 void DialogWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (owner_ != nullptr)
-        owner_->DispatchResize(width(), height());
+    if (owner_ == nullptr)
+        return;
+    const double scale = owner_->DisplayScale();
+    owner_->DispatchResize(static_cast<int>(std::lround(width() / scale)),
+                           static_cast<int>(std::lround(height() / scale)));
 }
 
 void DialogWidget::closeEvent(QCloseEvent* event) {
@@ -202,6 +223,7 @@ bool MWindow::Create(MWindow* parent, std::u16string_view title, unsigned, unsig
     QWidget* parentWidget = parent != nullptr ? parent->widget_ : nullptr;
     widget_ = new detail::DialogWidget(*self, parentWidget, flags);
     title_ = title;
+    self->design_ = {std::max(1, rect.Width()), std::max(1, rect.Height())};
     widget_->setWindowTitle(detail::ToQString(title));
     widget_->setGeometry(rect.left, rect.top, std::max(1, rect.Width()),
                          std::max(1, rect.Height()));
@@ -294,14 +316,18 @@ void MWindow::SetIcon(std::u16string_view file) {
 MPoint MWindow::ClientToScreen(MPoint point) const {
     if (widget_ == nullptr)
         return point;
-    const QPoint p = widget_->mapToGlobal(QPoint(point.x, point.y));
+    const double scale = widget_->Owner() != nullptr ? widget_->Owner()->DisplayScale() : 1.0;
+    const QPoint p = widget_->mapToGlobal(QPoint(static_cast<int>(std::lround(point.x * scale)),
+                                                 static_cast<int>(std::lround(point.y * scale))));
     return {p.x(), p.y()};
 }
 
 MRect MWindow::GetClientRect() const {
     if (widget_ == nullptr)
         return {};
-    return {0, 0, widget_->width(), widget_->height()};
+    const double scale = widget_->Owner() != nullptr ? widget_->Owner()->DisplayScale() : 1.0;
+    return {0, 0, static_cast<int>(std::lround(widget_->width() / scale)),
+            static_cast<int>(std::lround(widget_->height() / scale))};
 }
 
 MRect MWindow::GetWindowRect() const {
@@ -502,9 +528,10 @@ void MDialog::SetMessage(std::u16string_view text, const MRect& rect, int fontSi
                          int durationMs) {
     if (widget_ == nullptr)
         return;
-    widget_->ShowMessage(detail::ToQString(text),
-                         QRect(rect.left, rect.top, rect.Width(), rect.Height()), fontSize,
-                         durationMs);
+    const auto px = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+    const QRect shown(px(rect.left), px(rect.top), px(rect.right) - px(rect.left),
+                      px(rect.bottom) - px(rect.top));
+    widget_->ShowMessage(detail::ToQString(text), shown, std::max(1, px(fontSize)), durationMs);
 }
 
 std::u16string MDialog::CurrentMessage() const {
@@ -517,6 +544,77 @@ void MDialog::OnMinimize() {
 
 void MDialog::OnMaximize() {
     ShowWindow(IsZoomed() ? kShowNormal : kShowMaximized);
+}
+
+void MDialog::SetDisplayScale(double scale) {
+    if (!(scale > 0.0) || widget_ == nullptr)
+        return;
+    if (std::abs(scale - scale_) < 1e-6)
+        return;
+    const MRect client = GetClientRect(); // in design units, at the old scale
+    scale_ = scale;
+    for (const auto& control : controls_)
+        if (control->GetParent() == nullptr)
+            control->Reposition(); // its children follow
+    widget_->resize(std::max(1, static_cast<int>(std::lround(client.Width() * scale_))),
+                    std::max(1, static_cast<int>(std::lround(client.Height() * scale_))));
+    widget_->update();
+}
+
+double MDialog::FitScale(const MSize& design, const MSize& available) {
+    if (design.width <= 0 || design.height <= 0 || available.width <= 0 || available.height <= 0)
+        return 1.0;
+    return std::min({1.0, static_cast<double>(available.width) / design.width,
+                     static_cast<double>(available.height) / design.height});
+}
+
+void MDialog::FitToScreen() {
+    if (widget_ == nullptr || widget_->isMaximized() || widget_->isFullScreen())
+        return;
+    QScreen* screen = widget_->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const bool first = !fitsScreen_;
+    fitsScreen_ = true;
+    SetDisplayScale(FitScale(design_, {area.width(), area.height()}));
+    // Whole inside the area: centred at start, pulled in afterwards.
+    const QRect frame = widget_->frameGeometry();
+    QPoint at = frame.topLeft();
+    if (first) {
+        at = {area.left() + (area.width() - frame.width()) / 2,
+              area.top() + (area.height() - frame.height()) / 2};
+    } else {
+        at.setX(std::clamp(at.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - frame.width())));
+        at.setY(std::clamp(at.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - frame.height())));
+    }
+    widget_->move(at);
+    if (first)
+        WatchScreen();
+}
+
+// The window's screen can change (moved to another monitor) and so can the
+// available area of the one it is on (a panel added, a resolution change).
+void MDialog::WatchScreen() {
+    QWidget* widget = widget_;
+    widget->winId(); // the native window, whose screen is watched
+    QWindow* window = widget->windowHandle();
+    if (window == nullptr)
+        return;
+    auto watched = std::make_shared<QMetaObject::Connection>();
+    auto follow = [this, widget, watched](QScreen* screen) {
+        QObject::disconnect(*watched);
+        if (screen != nullptr)
+            *watched = QObject::connect(screen, &QScreen::availableGeometryChanged, widget,
+                                        [this] { FitToScreen(); });
+    };
+    follow(window->screen());
+    QObject::connect(window, &QWindow::screenChanged, widget, [this, follow](QScreen* screen) {
+        follow(screen);
+        FitToScreen();
+    });
 }
 
 bool MDialog::RenderToFile(std::u16string_view path) {

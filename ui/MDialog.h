@@ -134,13 +134,29 @@ public:
     void EnableWndDrag(bool enable);
     bool IsWndDragEnabled() const;
     // A transient message over the dialog in rect, font size in pixels.
-    // An empty text clears the message shown.
+    // With kMessageStays it stands until the next standing message or a
+    // clear, and a transient one shown over it gives way to it again when
+    // it ends. An empty text clears both.
+    static constexpr int kMessageStays = 0;
     void SetMessage(std::u16string_view text, const MRect& rect, int fontSize,
                     int durationMs = 3000);
-    // The transient message shown now; empty when none.
+    // The message shown now; empty when none.
     std::u16string CurrentMessage() const;
     void OnMinimize();
     void OnMaximize();
+
+    // The factor the whole dialog is drawn at: its controls' rectangles,
+    // fonts and pointer positions stay in design units (GetClientRect,
+    // UISize), the window on the screen is that much smaller or larger.
+    void SetDisplayScale(double scale);
+    double DisplayScale() const { return scale_; }
+    // Keeps the whole window inside its screen's available area: the
+    // display scale shrinks below 1 where the design size does not fit and
+    // grows back to 1 where it does, now and whenever the window changes
+    // screens or the area changes (not while maximised). Centred at start.
+    void FitToScreen();
+    // The factor FitToScreen chooses for an available area.
+    static double FitScale(const MSize& design, const MSize& available);
 
     // Draws the window into a PNG file; false on a write failure.
     [[nodiscard]] bool RenderToFile(std::u16string_view path);
@@ -177,6 +193,10 @@ private:
     Look look_;
     std::vector<std::unique_ptr<MControl>> controls_;
     std::vector<MControl*> tickers_;
+    double scale_ = 1.0;
+    MSize design_;            // the client size in design units
+    bool fitsScreen_ = false; // FitToScreen follows screen changes
+    void WatchScreen();
     bool built_ = false;
     bool modalRunning_ = false;
     bool endPending_ = false;

@@ -11,7 +11,31 @@
 namespace Tessel {
 namespace {
 std::optional<int> g_nextMenuAnswer;
+
+// The items, a separator where an item has neither command nor text.
+void Fill(QMenu& menu, const auto& items) {
+    menu.setStyleSheet(
+        QStringLiteral("QMenu{background:#17222C;border:1px solid #3E5466;padding:4px;}"
+                       "QMenu::item{color:#B8D3EF;padding:6px 22px;border-radius:4px;}"
+                       "QMenu::item:selected{background:#3D9BE9;color:white;}"
+                       "QMenu::item:disabled{color:#6F8499;}"
+                       "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
+    QString allItems;
+    for (const auto& item : items)
+        allItems += detail::ToQString(item.text);
+    menu.setFont(detail::WithCjkFor(detail::MakeFont(Manager::GetFontName(), 13), allItems));
+    for (const auto& item : items) {
+        if (item.command == 0 && item.text.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(detail::ToQString(item.text));
+        action->setData(item.command);
+        action->setEnabled(item.enabled);
+    }
 }
+
+} // namespace
 
 void MenuWnd::Create(MDialog* owner) {
     Create(owner, 0, 0);
@@ -54,29 +78,20 @@ int MenuWnd::TrackPopup(MPoint screenPoint) {
         return answer;
     }
     QMenu menu(owner_ != nullptr ? owner_->Widget() : nullptr);
-    menu.setStyleSheet(
-        QStringLiteral("QMenu{background:#17222C;border:1px solid #3E5466;padding:4px;}"
-                       "QMenu::item{color:#B8D3EF;padding:6px 22px;border-radius:4px;}"
-                       "QMenu::item:selected{background:#3D9BE9;color:white;}"
-                       "QMenu::item:disabled{color:#6F8499;}"
-                       "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}"));
-    QString allItems;
-    for (const Item& item : items_)
-        allItems += detail::ToQString(item.text);
-    menu.setFont(detail::WithCjkFor(detail::MakeFont(Manager::GetFontName(), 13), allItems));
+    Fill(menu, items_);
     menu.setMinimumWidth(width_);
-    for (const Item& item : items_) {
-        if (item.command == 0 && item.text.empty()) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(detail::ToQString(item.text));
-        action->setData(item.command);
-        action->setEnabled(item.enabled);
-    }
     const ModalLoopScope counted;
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+bool MenuWnd::RenderToFile(std::u16string_view path) const {
+    QMenu menu(owner_ != nullptr ? owner_->Widget() : nullptr);
+    Fill(menu, items_);
+    menu.setMinimumWidth(width_);
+    menu.ensurePolished();
+    menu.adjustSize();
+    return menu.grab().save(detail::ToQString(path), "PNG");
 }
 
 } // namespace Tessel

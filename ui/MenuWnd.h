@@ -21,6 +21,9 @@ public:
     int GetCount() const { return static_cast<int>(items_.size()); }
     // Shows the menu and waits; the chosen command, 0 when none was chosen.
     int TrackPopup(MPoint screenPoint);
+    // Draws the menu as TrackPopup shows it into a PNG file (screenshots);
+    // false on a write failure.
+    [[nodiscard]] bool RenderToFile(std::u16string_view path) const;
     // TrackPopup, then the owner's message when a command was chosen.
     int TrackAndPost(MPoint screenPoint);
     // Tests: the command the next TrackPopup returns without showing.

@@ -159,7 +159,8 @@ void MComboBox::OpenList() {
     QString allItems;
     for (int i = 0; i < GetCount(); ++i)
         allItems += detail::ToQString(GetItemText(i));
-    menu.setFont(detail::WithCjkFor(detail::MakeFont(GetFontName(), GetFontWidth()), allItems));
+    menu.setFont(detail::WithCjkFor(
+        detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))), allItems));
     menu.setMinimumWidth(Widget()->width());
     for (int i = 0; i < GetCount(); ++i) {
         QAction* action = menu.addAction(detail::ToQString(GetItemText(i)));
@@ -407,7 +408,9 @@ void MEdit::OnAttached() {
 
 void MEdit::OnGeometryChanged() {
     if (FieldEdit* field = FieldOf(*this)) {
-        field->setGeometry(Widget()->rect().adjusted(6, 1, -6, -1));
+        field->setGeometry(
+            Widget()->rect().adjusted(ToPixels(6), ToPixels(1), -ToPixels(6), -ToPixels(1)));
+        field->setFont(detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))));
         // The caption beside the field may have moved with it.
         field->setAccessibleName(detail::ToQString(AccessibleName()));
     }
@@ -418,7 +421,8 @@ void MEdit::OnTitleChanged() {
     if (field == nullptr || syncing_)
         return;
     // What will be typed is not known: a macro name may be Chinese.
-    field->setFont(detail::MakeFont(GetFontName(), GetFontWidth(), false, true));
+    field->setFont(
+        detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth())), false, true));
     field->setAlignment(GetAlignment() == kAlignCenter  ? Qt::AlignCenter
                         : GetAlignment() == kAlignRight ? Qt::AlignRight | Qt::AlignVCenter
                                                         : Qt::AlignLeft | Qt::AlignVCenter);

@@ -110,16 +110,16 @@ TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
     Tabs()->Choose(4);
     Tabs()->SetFocus();
     std::vector<int> order;
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 0; i < 18; ++i) {
         Keys({Qt::Key_Tab});
         order.push_back(FocusedId());
     }
     // Profile list, the page's switch, language and button, the pointer
     // section's left column (speed, precision, double-click) and its wheel,
-    // the left-button lock and the factory reset, then round through the
-    // title bar (maximize is hidden) to the tabs.
+    // the tray icon's switch, the left-button lock and the factory reset,
+    // then round through the title bar (maximize is hidden) to the tabs.
     EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 265, 268, 276, 238, 242, 251, 249, 248, 247,
-                                       244, 274, 271, 36, 37, 45, kProfileCombo}));
+                                       244, 296, 274, 271, 36, 37, 45, kProfileCombo}));
 }
 
 // "Slow" and "Fast" stand beside the sliders and "Open" is the button's

@@ -42,6 +42,7 @@ protected:
         devices.text = textOutput != nullptr ? textOutput : &text;
         devices.startWorker = startWorker;
         devices.watchHotPlug = false;
+        devices.tray = std::move(traySurface);
         devices.pointer = &pointer;
         window = std::make_unique<DeviceMainDlg>(std::move(devices));
         ASSERT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
@@ -71,7 +72,8 @@ protected:
     DataStore store;
     RecordingTextOutput text{*clock};
     FakePointerSettings pointer;
-    TextOutput* textOutput = nullptr; // another output than text, set before Open
+    TextOutput* textOutput = nullptr;         // another output than text, set before Open
+    std::unique_ptr<TraySurface> traySurface; // the system tray when null
     std::unique_ptr<DeviceMainDlg> window;
 };
 

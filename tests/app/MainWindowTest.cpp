@@ -23,6 +23,7 @@
 #include "ui/QtTestApp.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include <QApplication>
 #include <QTest>
@@ -110,20 +111,22 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         int selectedTab;
         bool ready;
         bool bluetoothMessage;
+        int32_t noDeviceText; // what control 54 says where it is shown
     };
     const Case cases[] = {
-        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false},
-        {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, 51, true, 1, true, false},
+        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false, 57},
+        {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, 51, true, 1, true, false,
+         0},
         {"receiver linked", [](SimulatedMouse& m) { m.Plug(SimInterface::Receiver); }, 52, true, 1,
-         true, false},
+         true, false, 0},
         {"receiver unlinked",
          [](SimulatedMouse& m) {
              m.SetReceiverLinked(false);
              m.Plug(SimInterface::Receiver);
          },
-         53, false, 0, false, false},
+         53, false, 0, false, false, kTextReceiverWithoutMouse},
         {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, 54, false, 0,
-         true, true},
+         true, true, kTextOverBluetooth},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +144,9 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         EXPECT_EQ(window->CurrentPage(), c.selectedTab == 0 ? kPageHome : kPageKeys);
         EXPECT_EQ(Control(53)->IsVisible(), !c.tabsEnabled);
         EXPECT_EQ(Control(54)->IsVisible(), !c.tabsEnabled);
+        if (c.noDeviceText != 0) {
+            EXPECT_EQ(Title(Control(54)), LookUpText(c.noDeviceText));
+        }
         EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
         EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
         // The display row leaves the battery and the mouse picture alone.
@@ -158,6 +164,26 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         }
         window.reset();
     }
+}
+
+TEST_F(MainWindowTest, TheBluetoothExplanationStaysUntilTheConnectionChanges) {
+    mouse->Plug(SimInterface::Bluetooth);
+    Open();
+    Drain();
+    ASSERT_EQ(window->CurrentMessage(), LookUpText(56));
+    for (int id : {kBattery, kTabControl, kBackground})
+        QTest::mouseClick(Control(id)->Widget(), Qt::LeftButton);
+    Drain();
+    EXPECT_EQ(window->CurrentMessage(), LookUpText(56));
+    // Another message takes the place for its time and gives it back.
+    window->SetMessage(u"Typed", window->MessageRect(), 16, 20);
+    EXPECT_EQ(window->CurrentMessage(), u"Typed");
+    QTRY_VERIFY_WITH_TIMEOUT(window->CurrentMessage() == LookUpText(56), 2000);
+
+    mouse->Unplug(SimInterface::Bluetooth);
+    mouse->Plug(SimInterface::Wired);
+    window->ApplyConnectionDisplay(RefreshDeviceState(window->modeList, link));
+    EXPECT_EQ(window->CurrentMessage(), u"");
 }
 
 TEST_F(MainWindowTest, AMouseThatCannotBeOpenedIsNamedOnTheHomePage) {

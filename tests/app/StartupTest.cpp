@@ -214,7 +214,7 @@ TEST_F(Startup, ASecondStartExitsWith0AndBringsTheFirstForward) {
     DeviceLink link(mouse, clock);
     DataStore store;
     RecordingTextOutput text(clock);
-    MainWindowDevices devices{&link, &store, mouse, &clock, &text, false, false};
+    MainWindowDevices devices{&link, &store, mouse, &clock, &text, false, false, nullptr};
     DeviceMainDlg window(std::move(devices));
     ASSERT_TRUE(window.Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
     window.ShowWindow(Tessel::kShowMinimized);

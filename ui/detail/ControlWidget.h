@@ -1,6 +1,7 @@
 // The Qt widget behind every control: hands painting, pointer and key events
 // to the control's hooks and draws the focus ring.
 #pragma once
+#include "ui/Geometry.h"
 #include "ui/KeyPress.h"
 #include <QWidget>
 
@@ -38,6 +39,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A pointer position in the control's design units.
+    MPoint ToPoint(const QPointF& p) const;
+
     MControl& owner_;
     bool hover_ = false;
     bool pressed_ = false;

@@ -43,8 +43,16 @@ private:
     MDialog* owner_;
     QPoint dragOffset_;
     bool dragging_ = false;
+    struct Shown {
+        QString text;
+        QRect rect;
+        int fontSize = 16;
+    };
+    void Display(const Shown& shown);
+
     QWidget* message_ = nullptr;
     QTimer messageTimer_;
+    Shown standing_; // empty text: none
 };
 
 } // namespace Tessel::detail

@@ -1,0 +1,156 @@
+// The system tray behind TraySurface: Qt's QSystemTrayIcon, which speaks
+// StatusNotifierItem over D-Bus or XEmbed, whichever the desktop offers.
+#include "app/TrayIcon.h"
+
+#include "ui/detail/QtText.h"
+#include "ui/detail/Skin.h"
+#include "ui/detail/Theme.h"
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <algorithm>
+
+namespace tq {
+namespace {
+
+// The application's icon; a plain disc where the skin lacks it.
+QPixmap BaseIcon() {
+    QPixmap icon = Tessel::detail::LoadSkin(u"logo\\logo.png");
+    if (!icon.isNull())
+        return icon.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap disc(64, 64);
+    disc.fill(Qt::transparent);
+    QPainter p(&disc);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x3D, 0x9B, 0xE9));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(4, 4, 56, 56));
+    return disc;
+}
+
+// A red dot with a white rim in the lower right corner: seen at 16 pixels.
+QPixmap WithBadge(const QPixmap& base) {
+    QPixmap badged = base;
+    QPainter p(&badged);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = badged.width() * 0.5;
+    const QRectF dot(badged.width() - side, badged.height() - side, side, side);
+    p.setPen(QPen(Qt::white, side * 0.12));
+    p.setBrush(QColor(0xE5, 0x39, 0x35));
+    p.drawEllipse(dot.adjusted(side * 0.06, side * 0.06, -side * 0.06, -side * 0.06));
+    return badged;
+}
+
+class SystemTraySurface : public TraySurface {
+public:
+    SystemTraySurface() : base_(BaseIcon()) {}
+
+    // On X11 the icon docks by itself once a tray appears (a panel started
+    // after this program at log-in), so it is made there in any case.
+    bool IsAvailable() const override {
+        return QSystemTrayIcon::isSystemTrayAvailable() ||
+               QGuiApplication::platformName() == QLatin1String("xcb");
+    }
+
+    void SetShown(bool shown) override {
+        if (shown && icon_ == nullptr)
+            Make();
+        if (icon_ != nullptr)
+            icon_->setVisible(shown);
+    }
+
+    void SetToolTip(std::u16string_view text) override {
+        toolTip_ = Tessel::detail::ToQString(text);
+        if (icon_ != nullptr)
+            icon_->setToolTip(toolTip_);
+    }
+
+    void SetBadge(bool low) override {
+        low_ = low;
+        if (icon_ != nullptr)
+            icon_->setIcon(QIcon(low ? WithBadge(base_) : base_));
+    }
+
+    bool Notify(std::u16string_view title, std::u16string_view text, bool warning) override {
+        // Only with a tray there now: without one a message would pop up
+        // at no icon.
+        if (icon_ == nullptr || !icon_->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable() ||
+            !QSystemTrayIcon::supportsMessages())
+            return false;
+        icon_->showMessage(Tessel::detail::ToQString(title), Tessel::detail::ToQString(text),
+                           warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
+        return true;
+    }
+
+private:
+    // Made on first show: a desktop without a tray never gets one.
+    void Make() {
+        icon_ = std::make_unique<QSystemTrayIcon>(QIcon(low_ ? WithBadge(base_) : base_));
+        icon_->setToolTip(toolTip_);
+        // No context menu of Qt's: the right click asks for ours, as the
+        // window's message 1690 with 517 does.
+        QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             if (reason == QSystemTrayIcon::Context) {
+                                 if (onMenu)
+                                     onMenu();
+                             } else if (reason == QSystemTrayIcon::Trigger ||
+                                        reason == QSystemTrayIcon::DoubleClick) {
+                                 if (onClick)
+                                     onClick();
+                             }
+                         });
+    }
+
+    QPixmap base_;
+    QString toolTip_;
+    bool low_ = false;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+};
+
+} // namespace
+
+std::unique_ptr<TraySurface> CreateSystemTraySurface() {
+    return std::make_unique<SystemTraySurface>();
+}
+
+bool RenderTrayPreview(std::u16string_view path, std::u16string_view menuImage,
+                       std::u16string_view toolTip, bool low) {
+    const QPixmap menu(Tessel::detail::ToQString(menuImage));
+    if (menu.isNull())
+        return false;
+    constexpr int kStrip = 32;
+    constexpr int kIcon = 22;
+    const QFont font = Tessel::detail::MakeFont(u"Open Sans Semibold", 12);
+    const QString tip = Tessel::detail::ToQString(toolTip);
+    const QRect tipSize = QFontMetrics(font).boundingRect(QRect(0, 0, 400, 200), 0, tip);
+    // Tool tip on the left, the menu under the icon on the right.
+    const int width = 12 + tipSize.width() + 16 + 32 + menu.width() + 16;
+    const int height = kStrip + 8 + std::max(menu.height(), tipSize.height() + 16) + 12;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x2B, 0x33, 0x3B));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(QRect(0, 0, width, kStrip), QColor(0x12, 0x16, 0x1A));
+    const QPixmap base = BaseIcon();
+    const int iconLeft = width - kIcon - 16;
+    p.drawPixmap(QRect(iconLeft, (kStrip - kIcon) / 2, kIcon, kIcon), low ? WithBadge(base) : base);
+    p.drawPixmap(iconLeft + kIcon - menu.width(), kStrip + 4, menu);
+    // The tool tip at its icon's side of the panel.
+    const QRect tipRect(12, kStrip + 8, tipSize.width() + 16, tipSize.height() + 12);
+    p.setPen(QColor(0x3E, 0x54, 0x66));
+    p.setBrush(QColor(0x17, 0x22, 0x2C));
+    p.drawRoundedRect(QRectF(tipRect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setFont(font);
+    p.setPen(QColor(0xB8, 0xD3, 0xEF));
+    p.drawText(tipRect.adjusted(8, 6, -8, -6), 0, tip);
+    p.end();
+    return image.save(Tessel::detail::ToQString(path), "PNG");
+}
+
+} // namespace tq

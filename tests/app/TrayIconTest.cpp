@@ -1,0 +1,195 @@
+// The notification-area icon behind a recording tray: the battery in its
+// tool tip and badge, the low-battery notification once per discharge, its
+// clicks doing what message 1690 does, the failed write's notification and
+// the settings page's switch.
+#include "app/TrayIcon.h"
+#include "app/MainWindowFixture.h"
+#include "app/MessageBox.h"
+#include "device/StatusPoll.h"
+#include "platform/AppSettings.h"
+#include "settings/SettingsIds.h"
+#include "ui/ButtonControls.h"
+#include "ui/CompositeControls.h"
+#include "ui/MenuWnd.h"
+#include <QTest>
+#include <string>
+#include <vector>
+
+namespace tq::test {
+namespace {
+
+struct TrayLog {
+    bool available = true;
+    bool shown = false;
+    std::u16string toolTip;
+    bool badge = false;
+    std::vector<std::u16string> notified; // their texts
+};
+
+class RecordingTray : public TraySurface {
+public:
+    explicit RecordingTray(TrayLog& log) : log_(log) {}
+    bool IsAvailable() const override { return log_.available; }
+    void SetShown(bool shown) override { log_.shown = shown; }
+    void SetToolTip(std::u16string_view text) override { log_.toolTip = text; }
+    void SetBadge(bool low) override { log_.badge = low; }
+    bool Notify(std::u16string_view, std::u16string_view text, bool) override {
+        log_.notified.emplace_back(text);
+        return true;
+    }
+
+private:
+    TrayLog& log_;
+};
+
+bool Contains(const std::u16string& text, const std::u16string& part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+TEST(TrayIcon, LowBatteryWarnsOncePerDischarge) {
+    struct Report {
+        int level;
+        int state;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Report> reports;
+        size_t warnings;
+        bool badge; // after the last report
+    };
+    const Case cases[] = {
+        {"above the limit", {{80, 0}, {16, 0}}, 0, false},
+        {"at the limit", {{16, 0}, {15, 0}}, 1, true},
+        {"falling further", {{15, 0}, {10, 0}, {16, 0}, {5, 0}}, 1, true},
+        {"charging re-arms", {{10, 0}, {12, 1}, {14, 0}}, 2, true},
+        {"low while charging", {{10, 1}}, 0, false},
+        {"a refresh's unknown state", {{10, 0}, {0, 2}, {9, 0}}, 1, true},
+        {"unknown after a low", {{10, 0}, {0, 2}}, 1, false},
+    };
+    SetCurrentLanguageId(kEnglishLanguageId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrayLog log;
+        TrayIcon tray(std::make_unique<RecordingTray>(log), {});
+        tray.SetEnabled(true);
+        for (const Report& r : c.reports)
+            tray.SetBattery(r.level, r.state);
+        EXPECT_EQ(log.notified.size(), c.warnings);
+        EXPECT_EQ(log.badge, c.badge);
+    }
+}
+
+TEST(TrayIcon, NothingShowsWithoutANotificationArea) {
+    TrayLog log;
+    log.available = false;
+    int clicks = 0;
+    TrayIcon tray(std::make_unique<RecordingTray>(log), {[&] { ++clicks; }, [&] { ++clicks; }});
+    tray.SetEnabled(true);
+    tray.SetBattery(5, 0);
+    tray.WriteFailed(u"Apply", u"failed");
+    tray.Surface().onClick();
+    EXPECT_FALSE(tray.IsShown());
+    EXPECT_FALSE(log.shown);
+    EXPECT_TRUE(log.notified.empty());
+    EXPECT_EQ(clicks, 0);
+}
+
+class TrayWindow : public MainWindowTest {
+protected:
+    void OpenWithTray() {
+        traySurface = std::make_unique<RecordingTray>(log);
+        Open();
+        Drain();
+    }
+    TrayLog log;
+};
+
+TEST_F(TrayWindow, TheSystemTrayOfADesktopWithoutOneShowsNothing) {
+    Open(); // the offscreen platform has no notification area
+    ASSERT_NE(window->Tray(), nullptr);
+    EXPECT_FALSE(window->Tray()->IsShown());
+    window->SetBatteryInfo(5, kBatteryDischarging);
+    Drain();
+    EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 5);
+}
+
+TEST_F(TrayWindow, TheToolTipFollowsTheMousesBatteryReports) {
+    mouse->Plug(SimInterface::Wired);
+    OpenWithTray();
+    ASSERT_TRUE(log.shown);
+    EXPECT_TRUE(Contains(log.toolTip, LookUpText(kTextTrayNoBattery)));
+    RunQueued(); // the initial read asks for the battery: 80 %
+    EXPECT_TRUE(Contains(log.toolTip, u"Battery: 80 %"));
+    mouse->EmitBattery(12, 0);
+    testClock.Advance(kPollIntervalMs);
+    Pass(); // the poll reads the notification
+    EXPECT_TRUE(Contains(log.toolTip, u"Battery: 12 %"));
+    EXPECT_TRUE(log.badge);
+    ASSERT_EQ(log.notified.size(), 1u);
+    EXPECT_TRUE(Contains(log.notified[0], u"12 %"));
+    mouse->EmitBattery(13, 1);
+    testClock.Advance(kPollIntervalMs); // the poll's own pace
+    Pass();
+    EXPECT_TRUE(Contains(log.toolTip, u"Battery: 13 %, charging"));
+    EXPECT_FALSE(log.badge);
+}
+
+TEST_F(TrayWindow, ClicksDoWhatMessage1690Does) {
+    OpenWithTray();
+    TraySurface& surface = window->Tray()->Surface();
+    ASSERT_FALSE(window->IsWindowVisible()); // started hidden, as with -hide
+    surface.onClick();
+    EXPECT_TRUE(window->IsWindowVisible());
+
+    window->ShowWindow(Tessel::kShowHide);
+    Tessel::MenuWnd::SetNextAnswer(static_cast<int>(kCommandShow));
+    surface.onMenu();
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(exitCodes.empty());
+    Tessel::MenuWnd::SetNextAnswer(static_cast<int>(kCommandExit));
+    surface.onMenu();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    Tessel::MenuWnd::SetNextAnswer(0); // the menu closed without a choice
+    surface.onMenu();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(TrayWindow, AWriteTheMouseDidNotTakeIsNotified) {
+    OpenWithTray();
+    SetNextMessageBoxAnswer(1);
+    window->PostWriteDone(kWriteDoneApply, DeviceResult{});
+    Drain();
+    EXPECT_TRUE(log.notified.empty());
+    DeviceResult failed;
+    failed.unanswered = 2;
+    SetNextMessageBoxAnswer(1);
+    window->PostWriteDone(kWriteDoneApply, failed);
+    Drain();
+    ASSERT_EQ(log.notified.size(), 1u);
+    EXPECT_EQ(log.notified[0], LookUpText(kTextWriteIncomplete));
+}
+
+TEST_F(TrayWindow, TheSettingsSwitchTurnsItOffAcrossStarts) {
+    ASSERT_TRUE(AppSettings().Create());
+    OpenWithTray();
+    auto* toggle = Control<Tessel::CSwitchButton>(kTrayIconSwitch);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->GetCheck()); // on by default
+    toggle->SetCheck(false);
+    window->OnMessage(kTrayIconSwitch, Tessel::kNotifyClick, 0);
+    EXPECT_FALSE(log.shown);
+    EXPECT_EQ(AppSettings().ReadValue(kNoTrayIconValue), 1);
+
+    window.reset();
+    log = {};
+    OpenWithTray();
+    EXPECT_FALSE(log.shown);
+    EXPECT_FALSE(Control<Tessel::CSwitchButton>(kTrayIconSwitch)->GetCheck());
+    Control<Tessel::CSwitchButton>(kTrayIconSwitch)->SetCheck(true);
+    window->OnMessage(kTrayIconSwitch, Tessel::kNotifyClick, 0);
+    EXPECT_TRUE(log.shown);
+    EXPECT_EQ(AppSettings().ReadValue(kNoTrayIconValue), 0);
+}
+
+} // namespace
+} // namespace tq::test
