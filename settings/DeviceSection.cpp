@@ -21,9 +21,10 @@ DeviceSection::DeviceSection(PageHost& host, LeftButtonLock& lock, FactoryReset&
 void DeviceSection::Build(MControl& container) {
     if (auto* panel =
             host_.Dialog().Create<CRoundArea>(perf::kDeviceSectionPanel, {}, {}, &container)) {
-        panel->SetBkColor(0xE60F161E);
+        // A divider line in the panel's border colour.
+        panel->SetBkColor(0xFF22313E);
         panel->SetBorderColor(0xFF22313E);
-        panel->SetRadius(12);
+        panel->SetRadius(0);
     }
     lock_.Build(container);
     reset_.Build(container);
@@ -32,10 +33,13 @@ void DeviceSection::Build(MControl& container) {
 // Beside the settings page's panels, which end at 400.
 void DeviceSection::Layout(int right, int, float) {
     const int dx = std::max(0, (right - kDesignWidth) / 2);
+    // The two rows sit in the lower part of the settings page's "About"
+    // panel, under the versions they belong with; their own panel is then
+    // only the line that sets them apart.
     if (MControl* panel = host_.Dialog().GetControl(perf::kDeviceSectionPanel))
-        panel->SetRect({580 + dx, 420, 1060 + dx, 560});
-    lock_.Layout(610 + dx, 440, 1030 + dx);
-    reset_.Layout(610 + dx, 500, 1030 + dx);
+        panel->SetRect({600 + dx, 337, 1040 + dx, 338});
+    lock_.Layout(610 + dx, 344, 1030 + dx);
+    reset_.Layout(610 + dx, 386, 1030 + dx);
 }
 
 bool DeviceSection::OnNotify(int id, int code, intptr_t) {

@@ -175,11 +175,11 @@ void PointerSection::Build(MControl& page) {
         wheel->SetPos(kWheelSliderInitial);
 }
 
-void PointerSection::Layout(int dx) {
+void PointerSection::Layout(int dx, int dy) {
     for (const Place& place : kPlaces)
         if (MControl* control = dialog_.GetControl(place.control))
-            control->SetRect(
-                {place.rect.left + dx, place.rect.top, place.rect.right + dx, place.rect.bottom});
+            control->SetRect({place.rect.left + dx, place.rect.top + dy, place.rect.right + dx,
+                              place.rect.bottom + dy});
 }
 
 void PointerSection::ApplyLanguage() {

@@ -24,7 +24,8 @@ public:
 
     void Build(Tessel::MControl& page);
     // dx: how far the page is shifted right in a window wider than designed.
-    void Layout(int dx);
+    // dx and dy move the section from its place in the design.
+    void Layout(int dx, int dy);
     // True when the control is the section's.
     bool OnNotify(int id, int code);
     void ApplyLanguage();

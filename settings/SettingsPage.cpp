@@ -96,24 +96,26 @@ void SettingsPage::Layout(int right, int, float) {
         if (MControl* control = dialog.GetControl(id))
             control->SetRect({l + dx, t, r + dx, b});
     };
-    place(kGeneralPanel, 60, 150, 540, 400);
+    // The top panels are 280 high so that the right one also holds the
+    // mouse's own rows below "About" (the device section lays those out).
+    place(kGeneralPanel, 60, 150, 540, 430);
     // Four rows: the last one is the tray icon's switch.
-    place(kLanguageCaption, 90, 168, 320, 202);
-    place(kLanguageCombo, 330, 169, 510, 201);
-    place(kAutostartCaption, 90, 224, 320, 258);
-    place(kAutostartSwitch, 466, 230, 510, 252);
-    place(kMouseSettingsCaption, 90, 280, 320, 314);
-    place(kMouseSettingsButton, 390, 281, 510, 313);
+    place(kLanguageCaption, 90, 174, 320, 208);
+    place(kLanguageCombo, 330, 175, 510, 207);
+    place(kAutostartCaption, 90, 238, 320, 272);
+    place(kAutostartSwitch, 466, 244, 510, 266);
+    place(kMouseSettingsCaption, 90, 302, 320, 336);
+    place(kMouseSettingsButton, 390, 303, 510, 335);
 
-    place(kAboutPanel, 580, 150, 1060, 400);
-    place(kAboutHeader, 610, 170, 1030, 204);
-    place(kFirmwareCaption, 610, 230, 840, 264);
-    place(kFirmwareLabel, 840, 230, 1030, 264);
-    place(kReceiverCaption, 610, 280, 840, 314);
-    place(kReceiverLabel, 840, 280, 1030, 314);
-    place(kSoftwareCaption, 610, 330, 840, 364);
-    place(kSoftwareLabel, 840, 330, 1030, 364);
-    pointer_.Layout(dx);
+    place(kAboutPanel, 580, 150, 1060, 430);
+    place(kAboutHeader, 610, 166, 1030, 200);
+    place(kFirmwareCaption, 610, 212, 840, 246);
+    place(kFirmwareLabel, 840, 212, 1030, 246);
+    place(kReceiverCaption, 610, 252, 840, 286);
+    place(kReceiverLabel, 840, 252, 1030, 286);
+    place(kSoftwareCaption, 610, 292, 840, 326);
+    place(kSoftwareLabel, 840, 292, 1030, 326);
+    pointer_.Layout(dx, 30);
     LayoutTrayIconRow(dx);
 }
 
@@ -228,8 +230,8 @@ void SettingsPage::LayoutTrayIconRow(int dx) {
         if (MControl* control = dialog.GetControl(id))
             control->SetRect({l + dx, t, r + dx, b});
     };
-    place(kTrayIconCaption, 90, 336, 320, 370);
-    place(kTrayIconSwitch, 466, 342, 510, 364);
+    place(kTrayIconCaption, 90, 366, 320, 400);
+    place(kTrayIconSwitch, 466, 372, 510, 394);
 }
 
 void SettingsPage::SetTrayIconHandler(std::function<void(bool)> handler) {

@@ -4,6 +4,7 @@
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
 #include "settings/PointerIds.h"
+#include "settings/SettingsIds.h"
 #include "ui/CompositeControls.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
@@ -173,6 +174,44 @@ TEST_F(SettingsWindowTest, NoTextOfTheSettingsPageIsCutInEitherLanguage) {
             ++measured;
         }
         EXPECT_GE(measured, 25) << language; // the page's captions, notes and labels
+    }
+}
+
+// The page's panels stand side by side, and every control a user acts on
+// lies inside one of them without covering another: the mouse's own rows
+// once covered the wheel column.
+TEST_F(SettingsWindowTest, ControlsOfTheSettingsPageNeitherOverlapNorLeaveTheirPanels) {
+    OpenOnAMouse();
+    window->ShowWindow(Tessel::kShowNormal);
+    ShowSettingsPage();
+    auto overlap = [](const Tessel::MRect& a, const Tessel::MRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    auto inside = [](const Tessel::MRect& inner, const Tessel::MRect& outer) {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+               inner.bottom <= outer.bottom;
+    };
+    std::vector<Tessel::MRect> panels;
+    for (int id : {kGeneralPanel, kAboutPanel, kPointerPanel})
+        panels.push_back(Control(id)->GetRect());
+    for (size_t i = 0; i < panels.size(); ++i)
+        for (size_t j = i + 1; j < panels.size(); ++j)
+            EXPECT_FALSE(overlap(panels[i], panels[j])) << i << " and " << j;
+
+    std::vector<const Tessel::MControl*> acted;
+    for (const Tessel::MControl* control : window->Controls())
+        if (control->TakesFocus() && control->Widget()->isVisible() &&
+            control->GetRect().top >= panels[0].top)
+            acted.push_back(control);
+    EXPECT_GE(acted.size(), 10u);
+    for (size_t i = 0; i < acted.size(); ++i) {
+        const Tessel::MRect rect = acted[i]->GetRect();
+        EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [&](const Tessel::MRect& panel) {
+            return inside(rect, panel);
+        })) << acted[i]->GetID();
+        for (size_t j = i + 1; j < acted.size(); ++j)
+            EXPECT_FALSE(overlap(rect, acted[j]->GetRect()))
+                << acted[i]->GetID() << " and " << acted[j]->GetID();
     }
 }
 
