@@ -29,8 +29,8 @@ public:
     void SetVersionLabel(int, std::u16string_view) override {}
     void SetCurrentLightMode(int32_t) override {}
     void SelectLightMode(int32_t) override {}
-    void SelectDpiControl(int32_t) override {}
-    void CheckRateButton(int32_t) override {}
+    void SelectDpiLevel(int32_t) override {}
+    void CheckReportRate(int32_t) override {}
     void RefreshProfileList() override {}
     void RefreshKeyPage() override {}
     void RefreshMacroList() override {}
