@@ -1,10 +1,10 @@
 // Profile files against a real store file in a temp folder and real files.
 #include "files/ProfileFile.h"
 
-#include "support/TempFolder.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/StoreFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // LoadFile and SaveFile: encoding detection, conversion, limits, and the
 // table of encoding names.
-#include "support/TempFolder.h"
 #include "files/XmlDocument.h"
 #include "files/XmlEncoding.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

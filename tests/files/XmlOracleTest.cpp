@@ -1,9 +1,9 @@
 // XmlDocument checked against libxml2's xmllint, which we did not write: it
 // must agree on well-formedness for the faults we detect and read exactly the
 // same attribute values.
-#include "support/TempFolder.h"
 #include "files/XmlDocument.h"
 #include "platform/Text.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/AppSettings.h"
-#include "support/TempHome.h"
 #include "platform/Text.h"
+#include "support/TempHome.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Autostart.h"
-#include "support/TempHome.h"
 #include "platform/Text.h"
+#include "support/TempHome.h"
 
 namespace tq {
 namespace {

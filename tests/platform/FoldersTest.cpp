@@ -1,7 +1,7 @@
 #include "platform/Folders.h"
-#include "support/TempHome.h"
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
+#include "support/TempHome.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
-#include "support/TempHome.h"
 #include "platform/Text.h"
+#include "support/TempHome.h"
 
 #include <functional>
 #include <sys/stat.h>
