@@ -35,7 +35,7 @@ enum class Kind {
     Combo
 };
 
-struct ControlSpec {
+struct ControlEntry {
     int id;
     Kind kind;
     int text;              // language text, 0 for none
@@ -49,7 +49,7 @@ constexpr uint32_t kPanelBorder = 0xFF2A3A48;
 constexpr uint32_t kDimText = 0xFF6F8499;
 
 // In drawing order: panels first.
-constexpr ControlSpec kControls[] = {
+constexpr ControlEntry kControls[] = {
     {kListPanel, Kind::Panel, 0, nullptr, nullptr, {20, 120, 300, 720}},
     {kStepsPanel, Kind::Panel, 0, nullptr, nullptr, {315, 120, 715, 720}},
     {kSettingsPanel, Kind::Panel, 0, nullptr, nullptr, {730, 120, 1100, 720}},
@@ -97,10 +97,10 @@ constexpr ControlSpec kControls[] = {
     {kRepeatEdit, Kind::Edit, 0, nullptr, nullptr, {780, 532, 880, 560}},
 };
 
-MControl* Make(MDialog& dialog, const ControlSpec& spec, MControl& container) {
-    switch (spec.kind) {
+MControl* Make(MDialog& dialog, const ControlEntry& entry, MControl& container) {
+    switch (entry.kind) {
     case Kind::Panel: {
-        auto* panel = dialog.Create<CRoundArea>(spec.id, {}, {}, &container);
+        auto* panel = dialog.Create<CRoundArea>(entry.id, {}, {}, &container);
         if (panel != nullptr) {
             panel->SetBkColor(kPanelColor);
             panel->SetBorderColor(kPanelBorder);
@@ -110,30 +110,30 @@ MControl* Make(MDialog& dialog, const ControlSpec& spec, MControl& container) {
     }
     case Kind::Caption:
     case Kind::Note: {
-        auto* text = dialog.Create<MText>(spec.id, {}, {}, &container);
+        auto* text = dialog.Create<MText>(entry.id, {}, {}, &container);
         if (text != nullptr) {
-            text->SetFontWidth(spec.kind == Kind::Caption ? 16 : 13);
-            if (spec.kind == Kind::Caption)
+            text->SetFontWidth(entry.kind == Kind::Caption ? 16 : 13);
+            if (entry.kind == Kind::Caption)
                 text->SetTextColor(0xFFFFFFFF);
-            else if (spec.id != kMsCaption && spec.id != kXCaption && spec.id != kYCaption)
+            else if (entry.id != kMsCaption && entry.id != kXCaption && entry.id != kYCaption)
                 text->SetTextColor(kDimText);
         }
         return text;
     }
     case Kind::List:
-        return dialog.Create<MacroList>(spec.id, {}, {}, &container);
+        return dialog.Create<MacroList>(entry.id, {}, {}, &container);
     case Kind::Records:
-        return dialog.Create<CRecordList>(spec.id, {}, {}, &container);
+        return dialog.Create<CRecordList>(entry.id, {}, {}, &container);
     case Kind::Button:
-        return dialog.Create<MButton>(spec.id, {}, {}, &container);
+        return dialog.Create<MButton>(entry.id, {}, {}, &container);
     case Kind::ImageButton: {
-        auto* button = dialog.Create<MButton>(spec.id, {}, {}, &container);
+        auto* button = dialog.Create<MButton>(entry.id, {}, {}, &container);
         if (button != nullptr)
-            button->SetImage(spec.fixed, 4);
+            button->SetImage(entry.fixed, 4);
         return button;
     }
     case Kind::Record: {
-        auto* button = dialog.Create<CIconButton>(spec.id, {}, {}, &container);
+        auto* button = dialog.Create<CIconButton>(entry.id, {}, {}, &container);
         if (button != nullptr) {
             button->SetIcon(u"icon\\icon_rec.png");
             button->SetFontWidth(16);
@@ -141,15 +141,15 @@ MControl* Make(MDialog& dialog, const ControlSpec& spec, MControl& container) {
         return button;
     }
     case Kind::Radio: {
-        auto* radio = dialog.Create<CRadioButton>(spec.id, {}, {}, &container);
+        auto* radio = dialog.Create<CRadioButton>(entry.id, {}, {}, &container);
         if (radio != nullptr)
-            radio->SetGroupName(spec.group);
+            radio->SetGroupName(entry.group);
         return radio;
     }
     case Kind::Edit:
-        return dialog.Create<MEdit>(spec.id, {}, {}, &container);
+        return dialog.Create<MEdit>(entry.id, {}, {}, &container);
     case Kind::Combo:
-        return dialog.Create<MComboBox>(spec.id, {}, {}, &container);
+        return dialog.Create<MComboBox>(entry.id, {}, {}, &container);
     }
     return nullptr;
 }
@@ -162,8 +162,8 @@ int Scaled(int value, float scale) {
 
 void MacroPage::Build(MControl& container) {
     MDialog& dialog = host_.Dialog();
-    for (const ControlSpec& spec : kControls)
-        if (MControl* control = Make(dialog, spec, container))
+    for (const ControlEntry& entry : kControls)
+        if (MControl* control = Make(dialog, entry, container))
             controls_.push_back(control);
     macros_ = dialog.GetControl<MacroList>(kMacroList);
     steps_ = dialog.GetControl<CRecordList>(kEventList);
@@ -193,22 +193,22 @@ void MacroPage::Build(MControl& container) {
 
 void MacroPage::Layout(int right, int bottom, float scale) {
     (void)right, (void)bottom;
-    for (const ControlSpec& spec : kControls)
-        if (MControl* control = host_.Dialog().GetControl(spec.id))
-            control->SetRect({Scaled(spec.rect.left, scale), Scaled(spec.rect.top, scale),
-                              Scaled(spec.rect.right, scale), Scaled(spec.rect.bottom, scale)});
+    for (const ControlEntry& entry : kControls)
+        if (MControl* control = host_.Dialog().GetControl(entry.id))
+            control->SetRect({Scaled(entry.rect.left, scale), Scaled(entry.rect.top, scale),
+                              Scaled(entry.rect.right, scale), Scaled(entry.rect.bottom, scale)});
 }
 
 void MacroPage::ApplyLanguage() {
     MDialog& dialog = host_.Dialog();
-    for (const ControlSpec& spec : kControls) {
-        auto* control = dialog.GetControl<MControlFont>(spec.id);
-        if (control == nullptr || spec.kind == Kind::ImageButton || spec.kind == Kind::Panel)
+    for (const ControlEntry& entry : kControls) {
+        auto* control = dialog.GetControl<MControlFont>(entry.id);
+        if (control == nullptr || entry.kind == Kind::ImageButton || entry.kind == Kind::Panel)
             continue;
-        if (spec.text != 0)
-            control->SetTitle(LookUpText(spec.text));
-        else if (spec.fixed != nullptr)
-            control->SetTitle(spec.fixed);
+        if (entry.text != 0)
+            control->SetTitle(LookUpText(entry.text));
+        else if (entry.fixed != nullptr)
+            control->SetTitle(entry.fixed);
     }
     if (record_ != nullptr)
         record_->SetTitle(LookUpText(IsRecording() ? 359 : 358));
