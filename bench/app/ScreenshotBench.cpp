@@ -6,6 +6,8 @@
 // application's own screenshot in the bare window: a picture of a skinned
 // window takes far longer to encode than a plain one, and this one encodes
 // the same pixels (after decoding them).
+#include "ProcessRun.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,23 +23,8 @@ namespace {
 
 // Milliseconds from fork to the end of the child; negative when it failed.
 double RunOnce(const std::string& program, const std::vector<std::string>& args) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    const tq::bench::ProcessRun run = tq::bench::RunProcess(program, args);
+    return run.ok ? run.ms : -1;
 }
 
 double Median(std::vector<double> values) {
@@ -49,15 +36,9 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-    char home[] = "/tmp/tq-bench-XXXXXX";
-    if (mkdtemp(home) == nullptr)
+    const std::string root = tq::bench::EnterPrivateHome();
+    if (root.empty())
         return 1;
-    const std::string root = home;
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-    mkdir((root + "/run").c_str(), 0700);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string dir = TQ_PROGRAM_DIR;
     const std::string shot = root + "/shot.png";
     const std::string png = root + "/reference.png";

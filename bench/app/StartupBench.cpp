@@ -5,6 +5,8 @@
 // the figure. Prints the time and the peak resident memory, each as a ratio
 // to the reference next to its goal. An empty window is shown as well, for
 // the share of the font database.
+#include "ProcessRun.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,28 +20,10 @@
 
 namespace {
 
-struct Run {
-    double ms;
-    long maxRssKb;
-};
+using Run = tq::bench::ProcessRun;
 
 Run RunOnce(const std::string& program, const std::vector<std::string>& args) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+    return tq::bench::RunProcess(program, args);
 }
 
 Run Median(std::vector<Run> runs) {
@@ -56,15 +40,9 @@ double MedianOf(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    char home[] = "/tmp/tq-bench-XXXXXX";
-    if (mkdtemp(home) == nullptr)
+    const std::string root = tq::bench::EnterPrivateHome();
+    if (root.empty())
         return 1;
-    const std::string root = home;
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-    mkdir((root + "/run").c_str(), 0700);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string dir = TQ_PROGRAM_DIR;
     std::vector<Run> app;
     std::vector<Run> reference;

@@ -13,6 +13,7 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
+#include "device/sim/QuietWindow.h"
 #include "device/sim/SimulatedMouse.h"
 #include "macros/MacroModel.h"
 #include "platform/Clock.h"
@@ -55,22 +56,6 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-class NullWindow final : public tq::DeviceWindow {
-public:
-    int32_t CurrentProfile() const override { return 1; }
-    void SetBatteryInfo(int32_t, int32_t) override {}
-    void SetVersionLabel(int, std::u16string_view) override {}
-    void SetCurrentLightMode(int32_t) override {}
-    void SelectLightMode(int32_t) override {}
-    void SelectDpiLevel(int32_t) override {}
-    void CheckReportRate(int32_t) override {}
-    void RefreshProfileList() override {}
-    void RefreshKeyPage() override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
-};
 
 std::vector<tq::MacroEvent> TwentySteps(int32_t macroId) {
     std::vector<tq::MacroEvent> steps;
@@ -280,7 +265,7 @@ int main() {
         tq::DeviceLink link(mouse, clock);
         link.SetActiveType(101);
         link.Refresh({{0x1209, 0x000A, u"", 101, tq::kModeWired}});
-        NullWindow window;
+        tq::QuietWindow window;
         tq::DeviceCommands commands(link, store, window);
 
         ImageAllocations();

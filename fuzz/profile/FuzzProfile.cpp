@@ -7,6 +7,7 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
+#include "device/sim/QuietWindow.h"
 #include "device/sim/SimulatedMouse.h"
 #include "files/ProfileFile.h"
 #include "platform/Clock.h"
@@ -21,22 +22,6 @@
 
 namespace tq {
 namespace {
-
-class QuietWindow final : public DeviceWindow {
-public:
-    int32_t CurrentProfile() const override { return 1; }
-    void SetBatteryInfo(int32_t, int32_t) override {}
-    void SetVersionLabel(int, std::u16string_view) override {}
-    void SetCurrentLightMode(int32_t) override {}
-    void SelectLightMode(int32_t) override {}
-    void SelectDpiLevel(int32_t) override {}
-    void CheckReportRate(int32_t) override {}
-    void RefreshProfileList() override {}
-    void RefreshKeyPage() override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
-};
 
 struct World {
     std::filesystem::path folder;

@@ -10,6 +10,7 @@
 #include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "device/sim/QuietWindow.h"
 #include "device/sim/SimulatedMouse.h"
 #include "files/ProfileFile.h"
 #include "i18n/Language.h"
@@ -389,23 +390,6 @@ TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);
     EXPECT_EQ(host->messages.size(), 2u);
 }
-
-// A window for the device commands: profile 1, nothing shown.
-class QuietWindow final : public DeviceWindow {
-public:
-    int32_t CurrentProfile() const override { return 1; }
-    void SetBatteryInfo(int32_t, int32_t) override {}
-    void SetVersionLabel(int, std::u16string_view) override {}
-    void SetCurrentLightMode(int32_t) override {}
-    void SelectLightMode(int32_t) override {}
-    void SelectDpiLevel(int32_t) override {}
-    void CheckReportRate(int32_t) override {}
-    void RefreshProfileList() override {}
-    void RefreshKeyPage() override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
-};
 
 // The key table of profile 1 as the apply writes it to the simulated mouse,
 // read back from the wire (report ID dropped: slot j at bytes 8 + 4j).
