@@ -121,7 +121,7 @@ void EmojiControl::OnPointerRelease(MPoint point, bool inside) {
     }
     for (int i = 0; i < GetCount(); ++i) {
         const MRect c = CellRect(i);
-        if (point.x >= c.left && point.x < c.right && point.y >= c.top && point.y < c.bottom) {
+        if (c.Contains(point)) {
             Choose(i);
             return;
         }

@@ -18,6 +18,10 @@ struct MRect {
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
+    // Left and top edges belong to the rectangle, right and bottom do not.
+    bool Contains(MPoint p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     bool operator==(const MRect&) const = default;
 };
 

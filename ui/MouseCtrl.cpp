@@ -157,7 +157,7 @@ void MouseCtrl::OnPointerRelease(MPoint point, bool inside) {
     }
     for (int i = 0; i < GetCount(); ++i) {
         const MRect r = CalloutRect(i);
-        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
+        if (r.Contains(point)) {
             Choose(i);
             return;
         }

@@ -112,7 +112,7 @@ MRect PaletteBar::SwatchRect(int index) const {
 int PaletteBar::SwatchAt(MPoint point) const {
     for (int i = 0; i < SwatchCount(); ++i) {
         const MRect r = SwatchRect(i);
-        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+        if (r.Contains(point))
             return i;
     }
     return -1;
