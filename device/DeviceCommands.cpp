@@ -43,16 +43,14 @@ bool InImage(int32_t macroId, std::span<const MacroDefinition> imageMacros) {
 
 // The button code of a button's default function.
 ButtonCode DefaultCode(int32_t keyCode) {
-    for (const PhysicalButton& button : kPhysicalButtons) {
-        if (button.keyCode == keyCode) {
-            ButtonBinding binding;
-            binding.key_code = keyCode;
-            binding.macro_type = button.defaultType;
-            binding.macro_value = 1;
-            return EncodeButton(binding, {});
-        }
-    }
-    return {0, 0, 0, 0};
+    const PhysicalButton* button = FindPhysicalButton(keyCode);
+    if (button == nullptr)
+        return {0, 0, 0, 0};
+    ButtonBinding binding;
+    binding.key_code = keyCode;
+    binding.macro_type = button->defaultType;
+    binding.macro_value = 1;
+    return EncodeButton(binding, {});
 }
 
 bool IsValidDpi(int32_t dpi) {
@@ -79,11 +77,9 @@ std::u16string ButtonListText(const std::vector<ButtonRef>& buttons) {
         } else {
             text += u", ";
         }
-        const auto found =
-            std::find_if(kPhysicalButtons.begin(), kPhysicalButtons.end(),
-                         [&](const PhysicalButton& b) { return b.keyCode == button.key_code; });
-        text += found != kPhysicalButtons.end() ? std::u16string(found->pageLabel)
-                                                : Format(u"%d", button.key_code);
+        const PhysicalButton* found = FindPhysicalButton(button.key_code);
+        text +=
+            found != nullptr ? std::u16string(found->pageLabel) : Format(u"%d", button.key_code);
     }
     return text;
 }
