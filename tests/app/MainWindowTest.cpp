@@ -551,6 +551,34 @@ TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
     QTRY_COMPARE(exitCodes, (std::vector<int>{0, 0}));
 }
 
+// Sixteen idle peers held open (any program of ours can make them) must
+// not keep a later start's exit request out.
+TEST_F(MainWindowTest, IdlePeersAtTheCapNeverKeepARequestOut) {
+    const std::string folder = root + "/instance";
+    ASSERT_TRUE(CreateFolderTree(folder));
+    SingleInstance instance(folder);
+    ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
+    Open();
+    std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    std::vector<int> idle;
+    for (size_t i = 0; i < SingleInstance::kMaxConnections; ++i) {
+        idle.push_back(::socket(AF_UNIX, SOCK_STREAM, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s",
+                      instance.SocketPath().c_str());
+        ASSERT_EQ(::connect(idle.back(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    // qWaitFor, not QTRY_*: a QTRY macro that times out leaves a gtest case green.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return instance.OpenConnections() == SingleInstance::kMaxConnections; }, 5000));
+    ASSERT_TRUE(SingleInstance(folder).Send({{kMsgExternalExit, 0, 610}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exitCodes.empty(); }, 5000));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    for (int fd : idle)
+        ::close(fd);
+}
+
 // Requests keep coming while a modal loop runs (a flood of "1690 0 517"
 // once overflowed the stack, each popup nesting one more): none of them may
 // open another loop inside it, whatever the loop is.
