@@ -426,7 +426,12 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
 // same bytes. File names stay the system's bytes from the command line on.
 std::optional<Failure> Session::ExportProfileFile(const CtlCommand& command, CtlValue& result) {
     const int32_t profile = ProfileOf(command);
-    if (!ExportProfile(store_, profile, std::filesystem::path(command.args[0])))
+    const FileWritten written =
+        ExportProfile(store_, profile, std::filesystem::path(command.args[0]));
+    if (written.result == FileWritten::Result::NotARegularFile)
+        return Failure{kCtlUsage,
+                       command.args[0] + " is not a regular file; it was left as it was"};
+    if (!written)
         return Failure{kCtlIncomplete, "cannot write the profile file " + command.args[0]};
     result.Add("profile", profile);
     result.Add("file", command.args[0]);

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace tq {
 namespace {
@@ -151,6 +152,16 @@ TEST_F(CtlTest, ApplyNamesButtonsWhoseMacroIsGone) {
     EXPECT_EQ(run.exitCode, kCtlIncomplete);
     EXPECT_NE(run.out.find("buttonsDefaulted: 1: 4"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("default function"), std::string::npos) << run.err;
+}
+
+// An export onto a FIFO is refused with the reason; the FIFO stays.
+TEST_F(CtlTest, ExportRefusesWhatIsNoRegularFile) {
+    const std::string fifo = root_ + "/p.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const CtlRunResult run = Run({"export-profile", fifo});
+    EXPECT_EQ(run.exitCode, kCtlUsage);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {
