@@ -115,7 +115,8 @@ public:
     // the new number; returns the number, 0 on failure.
     [[nodiscard]] int32_t AddProfile(const ProfileRecord& record);
     [[nodiscard]] int ListProfiles(std::vector<ProfileRecord>& list);
-    // Makes number the only active profile (none when it does not exist).
+    // Makes number the only active profile (none when it does not exist), in
+    // one transaction: false, the old one still active, when it failed.
     bool SetActiveProfile(int32_t profile);
     // 0 when no profile is active.
     [[nodiscard]] int32_t GetActiveProfile();

@@ -49,8 +49,14 @@ int DataStore::ListProfiles(std::vector<ProfileRecord>& list) {
     return static_cast<int>(list.size());
 }
 
+// One transaction: a kill or a full disk between clearing the old flag and
+// setting the new one would leave no profile active, and the next start on
+// profile 1.
 bool DataStore::SetActiveProfile(int32_t profile) {
     Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
     SQLiteStatement statement;
     db_.Prepare(statement, "UPDATE t_profile_data SET status = ?");
     statement.BindInt(1, 0);
@@ -58,7 +64,8 @@ bool DataStore::SetActiveProfile(int32_t profile) {
     db_.Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?");
     statement.BindInt(1, 1);
     statement.BindInt(2, profile);
-    return StepSucceeded(statement.Step());
+    (void)statement.Step();
+    return transaction.Finish();
 }
 
 int32_t DataStore::GetActiveProfile() {
