@@ -2,8 +2,9 @@
 // built from them. Values come from and go to the store of the window's
 // current profile; what the window shows is changed through DeviceWindow.
 //
-// Reads change nothing unless the answer carries the marker 0xAA and echoes
-// the command; writes do not look at answers. Every composite operation
+// Reads change nothing unless the answer carries the marker 0xAA, echoes
+// the command and holds every byte the read takes; writes do not look at
+// answers. Every composite operation
 // reports how many of its exchanges went unanswered, so the caller can tell
 // the user when the mouse did not take every setting.
 #pragma once
@@ -12,21 +13,18 @@
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
 #include "device/Protocol.h"
+#include "device/SettingsBlock.h"
 #include "device/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tq {
 
 class DataStore;
-
-inline constexpr int32_t kMinDpi = 50;
-inline constexpr int32_t kMaxDpi = 26000;
-inline constexpr int32_t kMaxLightMode = 6;
-inline constexpr int32_t kMaxDpiIndex = 5;
 
 // One button of one profile.
 struct ButtonRef {
@@ -42,8 +40,10 @@ struct DeviceResult {
                         // were refused (a profile the mouse does not have)
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
-    // Buttons bound to a macro the mouse does not hold (left out of the
-    // image, or deleted): written with their default function instead.
+    // Buttons written with their default function instead of their stored
+    // binding: bound to a macro the mouse does not hold (left out of the
+    // image, or deleted) or to a function no button code carries. (The
+    // locked left button goes as left click too, as the lock says.)
     std::vector<ButtonRef> buttonsDefaulted;
 };
 
@@ -56,10 +56,6 @@ struct DeviceResult {
 
 // The default key table (slots 0 to 7) that a write starts from.
 [[nodiscard]] std::array<uint8_t, 32> DefaultKeyTable();
-
-// Sensor option bits: store 4, 8, 16 are wire 0x10, 0x01, 0x20.
-[[nodiscard]] uint8_t SensorFlagToWire(int32_t sensorFlag);
-[[nodiscard]] int32_t SensorFlagFromWire(uint8_t wire);
 
 class DeviceCommands {
 public:
@@ -81,8 +77,9 @@ public:
     bool ReadSettings();
     // 0x0F with the settings of the current profile.
     void WriteSettings();
-    // 0x09 for profiles 1 to 5. A button bound to a macro that is not in
-    // the image goes with its default function (listed by WriteAll).
+    // 0x09 for profiles 1 to 5. A button whose binding the mouse cannot
+    // take, or the locked left button, goes with its default function
+    // (listed by WriteAll).
     void WriteKeyTables();
     // 0x21; also becomes the window's current light mode.
     DeviceResult WriteLightMode();
@@ -112,17 +109,21 @@ public:
 
 private:
     // One exchange, counted. True when the answer to it came with at least
-    // needed bytes (a shorter one counts as not answered); answerLength_
-    // then holds how many arrived.
+    // needed bytes: every byte the read takes (a shorter, cut answer counts
+    // as not answered).
     bool Exchange(CommandBuffer& buffer, size_t needed = 2);
     [[nodiscard]] int32_t Profile() const;
     // True (and counted as an unanswered exchange) when the current profile
     // is not one the mouse has.
     [[nodiscard]] bool RefusedProfile();
+    [[nodiscard]] int32_t ConfigValue(std::u16string_view key, int32_t profile);
     [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
-    [[nodiscard]] uint8_t ConfigByte(std::u16string_view key, int32_t low, int32_t high);
-    [[nodiscard]] int32_t DpiIndex();
-    void StoreValue(std::u16string_view key, int32_t value);
+    // The byte a single-setting command carries for the key (SentValue).
+    [[nodiscard]] uint8_t SentByte(std::u16string_view key);
+    bool StoreValue(std::u16string_view key, int32_t value); // false: nothing stored
+    [[nodiscard]] bool LeftButtonLocked(int32_t profile);
+    [[nodiscard]] bool CannotSend(const ButtonBinding& binding,
+                                  std::span<const MacroDefinition> imageMacros) const;
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
     DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
@@ -136,7 +137,6 @@ private:
     int imageSentAt_ = -1;                    // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
-    size_t answerLength_ = 0; // of the last exchange's answer, 0 when none
 };
 
 } // namespace tq

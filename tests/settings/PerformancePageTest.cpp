@@ -371,7 +371,7 @@ TEST_F(PerformanceTest, EveryValueThePageStoresIsOneTheSettingsTake) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         c.act();
-        for (const ConfigDefault& entry : kConfigDefaults) {
+        for (const ConfigSetting& entry : kConfigSettings) {
             const ConfigCheck check = CheckConfigValue(entry.key, Config(entry.key));
             EXPECT_TRUE(check == ConfigCheck::Accepted || check == ConfigCheck::NotEditable)
                 << std::string(entry.key.begin(), entry.key.end());

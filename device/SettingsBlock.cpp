@@ -1,0 +1,113 @@
+#include "device/SettingsBlock.h"
+
+#include "store/ConfigRanges.h"
+
+#include <algorithm>
+
+namespace tq {
+
+namespace {
+
+bool InMouseDpiRange(int32_t dpi) {
+    return dpi >= kMouseDpiMin && dpi <= kMouseDpiMax;
+}
+
+size_t ByteOf(const ConfigSetting& setting) {
+    return static_cast<size_t>(setting.block.byte);
+}
+
+// Sensor option bits: store 4, 8, 16 are wire 0x10, 0x01, 0x20; other
+// bits are neither sent nor read.
+uint8_t SensorFlagToWire(int32_t sensorFlag) {
+    uint8_t wire = 0;
+    if (sensorFlag & 4)
+        wire |= 0x10;
+    if (sensorFlag & 8)
+        wire |= 0x01;
+    if (sensorFlag & 16)
+        wire |= 0x20;
+    return wire;
+}
+
+int32_t SensorFlagFromWire(uint8_t wire) {
+    int32_t flag = 0;
+    if (wire & 0x10)
+        flag |= 4;
+    if (wire & 0x01)
+        flag |= 8;
+    if (wire & 0x20)
+        flag |= 16;
+    return flag;
+}
+
+} // namespace
+
+int32_t SentValue(const ConfigSetting& setting, int32_t stored) {
+    switch (setting.block.field) {
+    case BlockField::LevelCount:
+        return kSentDpiLevels;
+    case BlockField::ActiveLevel:
+        // As the page shows it: an index it does not know is level 1.
+        return (IsAccepted(setting, stored) ? stored : 0) + 1;
+    case BlockField::Dpi:
+        return InMouseDpiRange(stored) ? stored : 0;
+    case BlockField::SensorBits:
+        return SensorFlagToWire(NearestAccepted(setting, stored));
+    case BlockField::None:
+    case BlockField::Byte:
+    case BlockField::Colour:
+        break;
+    }
+    return NearestAccepted(setting, stored);
+}
+
+int32_t SentValue(std::u16string_view key, int32_t stored) {
+    const ConfigSetting* setting = FindConfigSetting(key);
+    return setting != nullptr ? SentValue(*setting, stored) : 0;
+}
+
+void PutSetting(CommandBuffer& request, const ConfigSetting& setting, int32_t stored) {
+    const int32_t value = SentValue(setting, stored);
+    const size_t at = ByteOf(setting);
+    switch (setting.block.field) {
+    case BlockField::None:
+        return;
+    case BlockField::Dpi:
+        PutLe16(request, at, value);
+        return;
+    case BlockField::Colour:
+        for (size_t i = 0; i < 3; ++i)
+            Payload(request, at + i) = static_cast<uint8_t>(value >> (8 * i));
+        return;
+    case BlockField::Byte:
+    case BlockField::LevelCount:
+    case BlockField::ActiveLevel:
+    case BlockField::SensorBits:
+        Payload(request, at) = static_cast<uint8_t>(value);
+        return;
+    }
+}
+
+std::optional<int32_t> TakeSetting(const CommandBuffer& answer, const ConfigSetting& setting) {
+    const size_t at = ByteOf(setting);
+    switch (setting.block.field) {
+    case BlockField::None:
+    case BlockField::Colour:
+        return std::nullopt;
+    case BlockField::Dpi: {
+        const int32_t dpi = AnswerByte(answer, at) | (AnswerByte(answer, at + 1) << 8);
+        return InMouseDpiRange(dpi) ? std::optional<int32_t>(dpi) : std::nullopt;
+    }
+    case BlockField::ActiveLevel:
+        return NearestAccepted(setting, AnswerByte(answer, at) - 1);
+    case BlockField::SensorBits:
+        return SensorFlagFromWire(AnswerByte(answer, at));
+    case BlockField::LevelCount:
+        return AnswerByte(answer, at);
+    case BlockField::Byte:
+        break;
+    }
+    return NearestAccepted(setting, AnswerByte(answer, at));
+}
+
+} // namespace tq

@@ -1,0 +1,37 @@
+// The settings block of commands 0x0E (read) and 0x0F (write), laid out by
+// the settings table: each key at its byte, the same byte number in the
+// request's payload and in the answer. What goes out is always a value the
+// key accepts, whatever the store holds (a profile file's values are stored
+// as they were read).
+#pragma once
+
+#include "device/Protocol.h"
+#include "store/ConfigTable.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace tq {
+
+// The answer length that holds every byte a read takes.
+inline constexpr size_t kSettingsAnswerLength = SettingsAnswerLength();
+
+// The number a setting goes to the mouse as, from the stored number: the
+// nearest accepted value for a byte; the active level counted from 1, level
+// 1 for an index outside 0 to 5; a DPI value within the mouse's range, else
+// 0; a colour of 24 bits; the sensor option bits on the wire. Every command
+// that carries a setting sends this.
+[[nodiscard]] int32_t SentValue(const ConfigSetting& setting, int32_t stored);
+// SentValue for a key of the table (0 for any other key).
+[[nodiscard]] int32_t SentValue(std::u16string_view key, int32_t stored);
+
+// Puts a setting of the block into a write request at its payload byte.
+void PutSetting(CommandBuffer& request, const ConfigSetting& setting, int32_t stored);
+
+// The number to store for a setting from a whole settings answer; nothing
+// for a setting the answer does not carry (a colour) or carries outside
+// what may be stored (a DPI value outside the mouse's range).
+[[nodiscard]] std::optional<int32_t> TakeSetting(const CommandBuffer& answer,
+                                                 const ConfigSetting& setting);
+
+} // namespace tq
