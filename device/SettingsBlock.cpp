@@ -8,10 +8,6 @@ namespace tq {
 
 namespace {
 
-bool InMouseDpiRange(int32_t dpi) {
-    return dpi >= kMouseDpiMin && dpi <= kMouseDpiMax;
-}
-
 size_t ByteOf(const ConfigSetting& setting) {
     return static_cast<size_t>(setting.block.byte);
 }
@@ -43,22 +39,17 @@ int32_t SensorFlagFromWire(uint8_t wire) {
 } // namespace
 
 int32_t SentValue(const ConfigSetting& setting, int32_t stored) {
+    const int32_t value = EffectiveConfigValue(setting, stored);
     switch (setting.block.field) {
     case BlockField::LevelCount:
         return kSentDpiLevels;
     case BlockField::ActiveLevel:
-        // As the page shows it: an index it does not know is level 1.
-        return (IsAccepted(setting, stored) ? stored : 0) + 1;
-    case BlockField::Dpi:
-        return InMouseDpiRange(stored) ? stored : 0;
+        return value + 1;
     case BlockField::SensorBits:
-        return SensorFlagToWire(NearestAccepted(setting, stored));
-    case BlockField::None:
-    case BlockField::Byte:
-    case BlockField::Colour:
-        break;
+        return SensorFlagToWire(value);
+    default:
+        return value;
     }
-    return NearestAccepted(setting, stored);
 }
 
 int32_t SentValue(std::u16string_view key, int32_t stored) {
@@ -96,7 +87,8 @@ std::optional<int32_t> TakeSetting(const CommandBuffer& answer, const ConfigSett
         return std::nullopt;
     case BlockField::Dpi: {
         const int32_t dpi = AnswerByte(answer, at) | (AnswerByte(answer, at + 1) << 8);
-        return InMouseDpiRange(dpi) ? std::optional<int32_t>(dpi) : std::nullopt;
+        const bool inRange = dpi >= kMouseDpiMin && dpi <= kMouseDpiMax;
+        return inRange ? std::optional<int32_t>(dpi) : std::nullopt;
     }
     case BlockField::ActiveLevel:
         return NearestAccepted(setting, AnswerByte(answer, at) - 1);

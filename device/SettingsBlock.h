@@ -16,11 +16,10 @@ namespace tq {
 // The answer length that holds every byte a read takes.
 inline constexpr size_t kSettingsAnswerLength = SettingsAnswerLength();
 
-// The number a setting goes to the mouse as, from the stored number: the
-// nearest accepted value for a byte; the active level counted from 1, level
-// 1 for an index outside 0 to 5; a DPI value within the mouse's range, else
-// 0; a colour of 24 bits; the sensor option bits on the wire. Every command
-// that carries a setting sends this.
+// The number a setting goes to the mouse as, from the stored number: its
+// effective value (EffectiveConfigValue) in the block's encoding (the
+// active level counted from 1, the sensor option bits on the wire; the
+// level count always 6). Every command that carries a setting sends this.
 [[nodiscard]] int32_t SentValue(const ConfigSetting& setting, int32_t stored);
 // SentValue for a key of the table (0 for any other key).
 [[nodiscard]] int32_t SentValue(std::u16string_view key, int32_t stored);

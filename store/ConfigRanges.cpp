@@ -84,6 +84,22 @@ int32_t NearestAccepted(const ConfigSetting& setting, int32_t value) {
     return value;
 }
 
+int32_t EffectiveConfigValue(const ConfigSetting& setting, int32_t stored) {
+    switch (setting.block.field) {
+    case BlockField::ActiveLevel:
+        return IsAccepted(setting, stored) ? stored : 0;
+    case BlockField::Dpi:
+        return stored >= kMouseDpiMin && stored <= kMouseDpiMax ? stored : 0;
+    default:
+        return NearestAccepted(setting, stored);
+    }
+}
+
+int32_t EffectiveConfigValue(std::u16string_view key, int32_t stored) {
+    const ConfigSetting* setting = FindConfigSetting(key);
+    return setting != nullptr ? EffectiveConfigValue(*setting, stored) : stored;
+}
+
 ConfigCheck CheckConfigValue(std::u16string_view key, std::u16string_view value) {
     const ConfigSetting* setting = FindConfigSetting(key);
     if (setting == nullptr)

@@ -37,4 +37,14 @@ enum class ConfigCheck {
 // mask's bits; a kept key's number as it is.
 [[nodiscard]] int32_t NearestAccepted(const ConfigSetting& setting, int32_t value);
 
+// What a stored number takes effect as: the value the mouse is sent (in
+// store terms, before the settings block's encoding) and the pages show.
+// The nearest accepted value; for the active level an index it does not
+// know is level 1 (index 0); a DPI value outside the mouse's range is 0.
+// A file may store anything, so everything that reaches the mouse or the
+// page goes through this.
+[[nodiscard]] int32_t EffectiveConfigValue(const ConfigSetting& setting, int32_t stored);
+// The same by key; a key outside the table keeps its number.
+[[nodiscard]] int32_t EffectiveConfigValue(std::u16string_view key, int32_t stored);
+
 } // namespace tq
