@@ -466,8 +466,12 @@ void DeviceMainDlg::Record(PageRefresh refresh) {
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
     PostChange([this, level, state] {
         if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-            battery->SetValue(level);
-            battery->SetCharging(state == 1);
+            // Any other state is a mouse that reports no battery.
+            if (state == kBatteryDischarging || state == kBatteryCharging)
+                battery->SetValue(level);
+            else
+                battery->ClearValue();
+            battery->SetCharging(state == kBatteryCharging);
         }
         if (tray_ != nullptr)
             tray_->SetBattery(level, state);
@@ -918,7 +922,7 @@ bool DeviceMainDlg::OnInitDialog() {
     MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-        battery->SetValue(0);
+        battery->ClearValue();
         battery->SetCharging(false);
     }
     const DeviceState state = RefreshDeviceState(modeList, *devices_.link);
