@@ -466,8 +466,12 @@ void DeviceMainDlg::Record(PageRefresh refresh) {
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
     PostChange([this, level, state] {
         if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-            battery->SetValue(level);
-            battery->SetCharging(state == 1);
+            // Any other state is a mouse that reports no battery.
+            if (state == kBatteryDischarging || state == kBatteryCharging)
+                battery->SetValue(level);
+            else
+                battery->ClearValue();
+            battery->SetCharging(state == kBatteryCharging);
         }
         if (tray_ != nullptr)
             tray_->SetBattery(level, state);
@@ -651,13 +655,18 @@ void DeviceMainDlg::RegisterForDeviceNotifications() {
 // Where no typing into other windows is possible (Wayland without X11, no
 // display), the first emoji request says so once, on screen and in the log.
 void DeviceMainDlg::WatchTextOutput() {
-    auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text);
-    if (unavailable == nullptr)
-        return;
-    unavailable->SetFirstRefusalNotice([this] {
-        std::fprintf(stderr, "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
-        PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
-    });
+    if (auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text))
+        unavailable->SetFirstUseNotice([this] {
+            std::fprintf(stderr,
+                         "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
+            PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
+        });
+    if (auto* x11Only = dynamic_cast<X11OnlyTextOutput*>(devices_.text))
+        x11Only->SetFirstUseNotice([this] {
+            std::fprintf(stderr, "tq2280vx: in this Wayland session emoji typing reaches only "
+                                 "programs that run under X11\n");
+            PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiX11ProgramsOnly)); });
+        });
 }
 
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
@@ -918,7 +927,7 @@ bool DeviceMainDlg::OnInitDialog() {
     MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-        battery->SetValue(0);
+        battery->ClearValue();
         battery->SetCharging(false);
     }
     const DeviceState state = RefreshDeviceState(modeList, *devices_.link);

@@ -55,7 +55,8 @@ inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
 inline constexpr int kTextButtonsDefaulted = 704;
-inline constexpr int kTextEmojiNeedsX11 = 860;
+inline constexpr int kTextEmojiX11ProgramsOnly = 860;
+inline constexpr int kTextEmojiNeedsX11 = 861;
 
 class DataStore;
 class DeviceLink;

@@ -99,6 +99,7 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     EXPECT_FALSE(Title(Control(kFirmwareLabel)).empty());
     EXPECT_NE(Title(Control(kFirmwareLabel)), u"<none>");
     EXPECT_EQ(Title(Control(kSoftwareLabel)), u"V1.0.0");
+    EXPECT_TRUE(Control<Tessel::BatteryCtrl>(kBattery)->HasLevel());
     EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 80);
     EXPECT_EQ(Control<Tessel::MComboBox>(kProfileCombo)->GetCount(), 5);
 }
@@ -113,21 +114,22 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         bool ready;
         bool bluetoothMessage;
         int32_t noDeviceText; // what the no-device text says where shown
+        bool battery;         // a level to show
     };
     const Case cases[] = {
-        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false, 57},
+        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false, 57, false},
         {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, 51, true, 1, true, false,
-         0},
+         0, true},
         {"receiver linked", [](SimulatedMouse& m) { m.Plug(SimInterface::Receiver); }, 52, true, 1,
-         true, false, 0},
+         true, false, 0, true},
         {"receiver unlinked",
          [](SimulatedMouse& m) {
              m.SetReceiverLinked(false);
              m.Plug(SimInterface::Receiver);
          },
-         53, false, 0, false, false, kTextReceiverWithoutMouse},
+         53, false, 0, false, false, kTextReceiverWithoutMouse, false},
         {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, 54, false, 0,
-         true, true, kTextOverBluetooth},
+         true, true, kTextOverBluetooth, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +155,10 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         // The display row leaves the battery and the mouse picture alone.
         EXPECT_TRUE(Control(kBattery)->IsVisible());
         EXPECT_TRUE(Control(kMousePicture)->IsVisible());
-        EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 0);
+        // No battery report on these connections: no level, not 0 %.
+        if (!c.battery) {
+            EXPECT_FALSE(Control<Tessel::BatteryCtrl>(kBattery)->HasLevel());
+        }
         EXPECT_EQ(window->IsDeviceReady(), c.ready);
         EXPECT_EQ(window->CurrentMessage(), c.bluetoothMessage ? LookUpText(56) : u"");
         if (c.bluetoothMessage) {
