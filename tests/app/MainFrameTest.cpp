@@ -170,9 +170,21 @@ TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
         QFile file(QString::fromStdString(entry.EntryPath()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") +
-                                  QString::fromStdString(ToUtf8(ExecutablePath())) + "\""))
-            << text.toStdString();
+        const QString exec =
+            QStringLiteral("Exec=\"") + QString::fromStdString(ToUtf8(ExecutablePath())) + "\"";
+        // The tray icon is on: the session start leaves the window there.
+        EXPECT_TRUE(text.contains(exec + " -hide\n")) << text.toStdString();
+        EXPECT_TRUE(entry.StartsHidden());
+        // Without the icon nothing would bring a hidden window up.
+        auto* tray = window->GetControl<Tessel::CSwitchButton>(kTrayIconSwitch);
+        Click(tray);
+        ASSERT_FALSE(tray->GetCheck());
+        EXPECT_FALSE(entry.StartsHidden());
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(exec + "\n"));
+        Click(tray);
+        EXPECT_TRUE(entry.StartsHidden());
         Click(autostart);
         EXPECT_FALSE(entry.Exists());
         Click(autostart);
