@@ -317,6 +317,7 @@ void DeviceMainDlg::ApplyLanguage() {
         hosted.page->ApplyLanguage();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
+    UpdateTrayMenu();
 }
 
 // A profile's stored name is the number of its language text.
@@ -520,6 +521,7 @@ void DeviceMainDlg::FillProfileCombo(const ProfileChoices& choices) {
     for (const ProfileChoice& item : choices.items)
         combo->AddItem(item.text, item.profile);
     combo->SelectData(choices.current);
+    UpdateTrayMenu();
 }
 
 void DeviceMainDlg::RefreshKeyPage() {
@@ -691,6 +693,18 @@ void DeviceMainDlg::OnProfileSelected() {
     (void)devices_.store->SetActiveProfile(currentProfile.load());
     UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
+    UpdateTrayMenu();
+}
+
+// The tray's profile items switch as the combo box does, and only while the
+// combo box takes a choice.
+void DeviceMainDlg::ChooseProfileFromTray(int32_t profile) {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    if (combo == nullptr || !combo->IsEnabled() || !combo->SelectData(profile)) {
+        UpdateTrayMenu(); // the check mark goes back to the current one
+        return;
+    }
+    OnProfileSelected();
 }
 
 // The task is queued before the modal loop runs, and only the loop lets the
@@ -816,6 +830,25 @@ void DeviceMainDlg::FillTrayMenu(MenuWnd& menu, bool withShowItem) {
     menu.AddMenu(kCommandExit, LookUpText(12));
 }
 
+// The icon's own menu, which the desktop shows as its own: the window, the
+// profiles as the combo box lists them (the current one checked), the exit.
+void DeviceMainDlg::UpdateTrayMenu() {
+    if (tray_ == nullptr)
+        return;
+    std::vector<TraySurface::MenuItem> items;
+    items.push_back({LookUpText(kTextTrayShow), [this] { ComeForward(); }});
+    if (auto* combo = GetControl<MComboBox>(kProfileCombo))
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            const auto profile = static_cast<int32_t>(combo->GetItemData(i));
+            items.push_back({combo->GetItemText(i),
+                             [this, profile] { ChooseProfileFromTray(profile); }, true,
+                             profile == currentProfile.load(), i == 0});
+        }
+    items.push_back({LookUpText(12), [this] { OnWindowMessage(kMsgCommand, kCommandExit, 0); },
+                     false, false, true});
+    tray_->SetMenu(std::move(items));
+}
+
 void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
     // One popup at a time, and none over another modal loop: each would
     // nest one more loop (requests come from outside, without bound).
@@ -844,6 +877,7 @@ void DeviceMainDlg::MakeTrayIcon() {
     actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
     actions.menu = [this] { ShowTrayMenu(true); };
     tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
+    UpdateTrayMenu();
     tray_->SetEnabled(SettingsPage::TrayIconWanted());
 }
 

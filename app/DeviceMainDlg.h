@@ -123,6 +123,8 @@ public:
     // The popup of message 1690 with 517; the tray icon's adds the item
     // that shows the window.
     void ShowTrayMenu(bool withShowItem = false);
+    void UpdateTrayMenu();
+    void ChooseProfileFromTray(int32_t profile);
     void FillTrayMenu(Tessel::MenuWnd& menu, bool withShowItem);
     // The notification-area icon, once OnInitDialog made it.
     TrayIcon* Tray() const { return tray_.get(); }

@@ -24,6 +24,7 @@ struct TrayLog {
     std::u16string toolTip;
     bool badge = false;
     std::vector<std::u16string> notified; // their texts
+    std::vector<TraySurface::MenuItem> menu;
 };
 
 class RecordingTray : public TraySurface {
@@ -37,6 +38,7 @@ public:
         log_.notified.emplace_back(text);
         return true;
     }
+    void SetMenu(std::vector<MenuItem> items) override { log_.menu = std::move(items); }
 
 private:
     TrayLog& log_;
