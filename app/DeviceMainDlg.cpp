@@ -696,6 +696,20 @@ void DeviceMainDlg::OnProfileSelected() {
     UpdateTrayMenu();
 }
 
+// With the tray icon shown Close leaves the program running there, so the
+// battery icon and emoji typing stay; the tray menu's Exit ends it.
+void DeviceMainDlg::OnCloseButton() {
+    if (tray_ == nullptr || !tray_->IsShown()) {
+        Manager::ExitProcess(0);
+        return;
+    }
+    ShowWindow(kShowHide);
+    if (!toldStillInTray_) {
+        toldStillInTray_ = true;
+        tray_->TellStillRunning();
+    }
+}
+
 // The tray's profile items switch as the combo box does, and only while the
 // combo box takes a choice.
 void DeviceMainDlg::ChooseProfileFromTray(int32_t profile) {
@@ -792,7 +806,7 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
         OnProfileSelected();
         break;
     case kCloseButton:
-        Manager::ExitProcess(0);
+        OnCloseButton();
         break;
     case kMinimizeButton:
         OnMinimize();

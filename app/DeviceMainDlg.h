@@ -124,6 +124,9 @@ public:
     // that shows the window.
     void ShowTrayMenu(bool withShowItem = false);
     void UpdateTrayMenu();
+    void OnCloseButton();
+    // The window's close is a window manager's close too.
+    void OnCloseRequest() override { OnCloseButton(); }
     void ChooseProfileFromTray(int32_t profile);
     void FillTrayMenu(Tessel::MenuWnd& menu, bool withShowItem);
     // The notification-area icon, once OnInitDialog made it.
@@ -267,6 +270,7 @@ private:
     std::unique_ptr<MacroPage> macroPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     std::unique_ptr<TrayIcon> tray_;
+    bool toldStillInTray_ = false; // once per run
     std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
         int tab;

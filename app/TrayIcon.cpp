@@ -55,6 +55,11 @@ void TrayIcon::WriteFailed(std::u16string_view title, std::u16string_view text) 
         (void)surface_->Notify(title, text, true);
 }
 
+void TrayIcon::TellStillRunning() {
+    if (shown_)
+        (void)surface_->Notify(kAppTitle, LookUpText(kTextStillRunning), false);
+}
+
 void TrayIcon::SetMenu(std::vector<TraySurface::MenuItem> items) {
     menu_ = std::move(items);
     if (shown_)

@@ -19,7 +19,8 @@ inline constexpr int kTextTrayBatteryCharging = 891; // the same while charging
 inline constexpr int kTextTrayNoBattery = 892;       // no mouse reports one
 inline constexpr int kTextTrayShow = 893;
 inline constexpr int kTextLowBatteryTitle = 894;
-inline constexpr int kTextLowBattery = 895; // "%d %%"
+inline constexpr int kTextLowBattery = 895;   // "%d %%"
+inline constexpr int kTextStillRunning = 896; // Close left the program in the tray
 
 // The charging states of a battery report; a refresh shows "unknown".
 inline constexpr int kBatteryDischarging = 0;
@@ -86,6 +87,8 @@ public:
     // The mouse did not take a write: the message box's texts, once more
     // on the desktop for a window that may be hidden.
     void WriteFailed(std::u16string_view title, std::u16string_view text);
+    // The window was closed and the program runs on here: how to quit.
+    void TellStillRunning();
     // The tool tip in the current language.
     void ApplyLanguage();
     // The icon's menu, kept for when the icon is shown.
