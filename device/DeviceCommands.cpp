@@ -100,6 +100,14 @@ int SlotOfKey(int32_t keyCode) {
     }
 }
 
+// The button (key_code) of a key-table slot.
+int32_t KeyOfSlot(int slot) {
+    for (int32_t key = 1; key <= 8; ++key)
+        if (SlotOfKey(key) == slot)
+            return key;
+    return 0;
+}
+
 std::array<uint8_t, 32> DefaultKeyTable() {
     return {0x20, 0x01, 0, 0, 0x20, 0x02, 0, 0, 0x20, 0x04, 0,    0, 0x20, 0x08, 0,    0,
             0x20, 0x10, 0, 0, 0x21, 0x55, 0, 0, 0x21, 0x38, 0x01, 0, 0x21, 0x38, 0xFF, 0};
@@ -153,7 +161,7 @@ bool DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
 
 DeviceResult DeviceCommands::Since(int exchanges, int unanswered,
                                    std::vector<int32_t> leftOut) const {
-    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut), {}};
+    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut), {}, {}};
 }
 
 bool DeviceCommands::VersionCommand() {
@@ -213,6 +221,9 @@ void DeviceCommands::ReadKeyTables() {
                                        static_cast<uint8_t>(profile - 1));
         if (!Exchange(buffer, kKeyTableAnswer))
             continue;
+        std::array<uint8_t, 32>& held = keysHeld_[profile];
+        for (size_t i = 0; i < held.size(); ++i)
+            held[i] = AnswerByte(buffer, 8 + i);
         // One transaction per table: a kill or a full disk leaves the
         // profile's old assignments or all of the new ones.
         DataStore::Batch batch(store_);
@@ -265,7 +276,11 @@ void DeviceCommands::WriteSettings() {
     Payload(buffer, 8) = slot;
     for (const ConfigSetting& setting : kConfigSettings)
         PutSetting(buffer, setting, ConfigValue(setting.key));
-    (void)Exchange(buffer);
+    const CommandBuffer sent = buffer;
+    if (Exchange(buffer)) {
+        settingsSent_ = sent;
+        settingsProfile_ = Profile();
+    }
 }
 
 void DeviceCommands::LoadImage() {
@@ -310,7 +325,65 @@ void DeviceCommands::WriteKeyTables() {
             std::copy(code.begin(), code.end(),
                       &Payload(buffer, 8 + 4 * static_cast<size_t>(slot)));
         }
-        (void)Exchange(buffer);
+        std::array<uint8_t, 32> table{};
+        std::copy_n(&Payload(buffer, 8), table.size(), table.begin());
+        const auto held = keysHeld_.find(profile);
+        const bool known = held != keysHeld_.end() && held->second == table;
+        if (Exchange(buffer) && !known)
+            keysSent_[profile] = table;
+    }
+}
+
+// No tool of this field checks what the mouse kept: a write that is
+// answered may still be held otherwise (a value the firmware limits). The
+// mouse is read back, a few exchanges, and every field is compared.
+std::vector<NotKept> DeviceCommands::CheckWritten() {
+    std::vector<NotKept> notKept;
+    if (!checkWrites_) {
+        settingsSent_.reset();
+        keysSent_.clear();
+        return notKept;
+    }
+    if (settingsSent_)
+        CheckSettingsKept(notKept);
+    for (const auto& [profile, table] : keysSent_)
+        CheckKeyTableKept(profile, notKept);
+    settingsSent_.reset();
+    keysSent_.clear();
+    return notKept;
+}
+
+void DeviceCommands::CheckSettingsKept(std::vector<NotKept>& notKept) {
+    const int32_t profile = settingsProfile_;
+    CommandBuffer answer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
+                                   static_cast<uint8_t>(profile - 1));
+    if (!Exchange(answer, kSettingsAnswerLength))
+        return; // counted as unanswered: the write is not called kept
+    for (const ConfigSetting& setting : kConfigSettings) {
+        const std::optional<int32_t> sent = SentSetting(*settingsSent_, setting);
+        const std::optional<int32_t> held = HeldSetting(answer, setting);
+        if (sent && held && *sent != *held)
+            notKept.push_back({profile, setting.key, 0, StoredFromWire(setting, *sent),
+                               StoredFromWire(setting, *held)});
+    }
+}
+
+void DeviceCommands::CheckKeyTableKept(int32_t profile, std::vector<NotKept>& notKept) {
+    CommandBuffer answer =
+        Request(Command::ReadKeys, kClassA5, kKeyTableLength, static_cast<uint8_t>(profile - 1));
+    if (!Exchange(answer, kKeyTableAnswer))
+        return;
+    const std::array<uint8_t, 32>& sent = keysSent_[profile];
+    std::array<uint8_t, 32>& held = keysHeld_[profile];
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i] = AnswerByte(answer, 8 + i);
+    for (int slot = 0; slot < kKeySlotsWritten; ++slot) {
+        const size_t at = 4 * static_cast<size_t>(slot);
+        bool same = true;
+        for (size_t i = 0; i < 4; ++i)
+            same = same && AnswerByte(answer, 8 + at + i) == sent[at + i];
+        if (!same)
+            notKept.push_back({profile, {}, KeyOfSlot(slot), 0, 0});
     }
 }
 
@@ -417,8 +490,10 @@ DeviceResult DeviceCommands::WriteAll() {
     WriteSettings();
     (void)WriteDpiLevel();
     WriteReportRate();
+    std::vector<NotKept> notKept = CheckWritten();
     DeviceResult result = Since(exchanges, unanswered);
     result.buttonsDefaulted = buttonsDefaulted_;
+    result.notKept = std::move(notKept);
     return result;
 }
 
@@ -450,9 +525,11 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     WriteKeyTables();
     WriteSettings();
     (void)WriteLightMode();
+    std::vector<NotKept> notKept = CheckWritten();
     (void)BatteryQuery();
     DeviceResult result = Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
     result.buttonsDefaulted = buttonsDefaulted_;
+    result.notKept = std::move(notKept);
     return result;
 }
 

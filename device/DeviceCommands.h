@@ -18,6 +18,8 @@
 #include "store/Records.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +36,17 @@ struct ButtonRef {
 };
 
 // What one operation achieved.
+// A field the mouse holds otherwise than a write sent it, found by reading
+// the mouse back: a setting of the block (its key, values in the store's
+// terms) or a button of a profile's key table (its key code).
+struct NotKept {
+    int32_t profile = 0;
+    std::u16string_view key; // empty for a button
+    int32_t keyCode = 0;
+    int32_t sent = 0;
+    int32_t held = 0;
+};
+
 struct DeviceResult {
     int exchanges = 0;  // requests sent (or attempted)
     int unanswered = 0; // of those, exchanges that ended without an answer or
@@ -45,6 +58,8 @@ struct DeviceResult {
     // image, or deleted) or to a function no button code carries. (The
     // locked left button goes as left click too, as the lock says.)
     std::vector<ButtonRef> buttonsDefaulted;
+    // What a write sent and the mouse, read back, does not hold.
+    std::vector<NotKept> notKept;
 };
 
 // The buttons by profile, each by the digit the key page prints beside it:
@@ -104,6 +119,10 @@ public:
     // mode and the battery query.
     DeviceResult RestoreDefaults();
 
+    // Whether writes are read back and compared (on); the apply benchmark
+    // turns it off to print what the check adds.
+    void CheckWrites(bool check) { checkWrites_ = check; }
+
     // The image of the last upload or key-table write, for inspection.
     [[nodiscard]] const MacroImage& Image() const { return image_; }
 
@@ -126,6 +145,11 @@ private:
                                   std::span<const MacroDefinition> imageMacros) const;
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
+    // Reads back what this write sent (the settings block, the key tables)
+    // and names every field the mouse holds otherwise.
+    [[nodiscard]] std::vector<NotKept> CheckWritten();
+    void CheckSettingsKept(std::vector<NotKept>& notKept);
+    void CheckKeyTableKept(int32_t profile, std::vector<NotKept>& notKept);
     DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;
@@ -134,7 +158,15 @@ private:
     MacroImage image_;
     StoredMacros stored_;
     std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write
-    int imageSentAt_ = -1;                    // exchange count when image_ was last uploaded
+    // What the writes since the last check sent and the mouse answered.
+    std::optional<CommandBuffer> settingsSent_;
+    int32_t settingsProfile_ = 0;
+    std::map<int32_t, std::array<uint8_t, 32>> keysSent_; // by profile
+    // The key tables the mouse was last seen to hold (read, or checked): a
+    // table sent again as it is there needs no check.
+    std::map<int32_t, std::array<uint8_t, 32>> keysHeld_;
+    bool checkWrites_ = true;
+    int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
 };

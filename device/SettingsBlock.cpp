@@ -79,6 +79,50 @@ void PutSetting(CommandBuffer& request, const ConfigSetting& setting, int32_t st
     }
 }
 
+namespace {
+
+// The wire number of a setting at its byte, from a byte reader of the
+// request's payload or of the answer: the block has one layout for both.
+template <class ByteAt>
+std::optional<int32_t> WireSetting(const ConfigSetting& setting, ByteAt byteAt) {
+    const size_t at = ByteOf(setting);
+    switch (setting.block.field) {
+    case BlockField::None:
+    case BlockField::LevelCount:
+    case BlockField::Colour: // written, never read back
+        return std::nullopt;
+    case BlockField::Dpi:
+        return byteAt(at) | (byteAt(at + 1) << 8);
+    case BlockField::Byte:
+    case BlockField::ActiveLevel:
+    case BlockField::SensorBits:
+        break;
+    }
+    return byteAt(at);
+}
+
+} // namespace
+
+std::optional<int32_t> SentSetting(const CommandBuffer& request, const ConfigSetting& setting) {
+    CommandBuffer copy = request; // Payload gives a reference
+    return WireSetting(setting, [&copy](size_t n) -> int32_t { return Payload(copy, n); });
+}
+
+std::optional<int32_t> HeldSetting(const CommandBuffer& answer, const ConfigSetting& setting) {
+    return WireSetting(setting, [&answer](size_t n) -> int32_t { return AnswerByte(answer, n); });
+}
+
+int32_t StoredFromWire(const ConfigSetting& setting, int32_t wire) {
+    switch (setting.block.field) {
+    case BlockField::ActiveLevel:
+        return wire - 1;
+    case BlockField::SensorBits:
+        return SensorFlagFromWire(static_cast<uint8_t>(wire));
+    default:
+        return wire;
+    }
+}
+
 std::optional<int32_t> TakeSetting(const CommandBuffer& answer, const ConfigSetting& setting) {
     const size_t at = ByteOf(setting);
     switch (setting.block.field) {

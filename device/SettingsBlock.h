@@ -33,4 +33,15 @@ void PutSetting(CommandBuffer& request, const ConfigSetting& setting, int32_t st
 [[nodiscard]] std::optional<int32_t> TakeSetting(const CommandBuffer& answer,
                                                  const ConfigSetting& setting);
 
+// A setting's number on the wire, as a write request carries it (payload
+// bytes) and as an answer holds it; nothing for a setting that is not in the
+// block or whose read carries another meaning (the level count).
+[[nodiscard]] std::optional<int32_t> SentSetting(const CommandBuffer& request,
+                                                 const ConfigSetting& setting);
+[[nodiscard]] std::optional<int32_t> HeldSetting(const CommandBuffer& answer,
+                                                 const ConfigSetting& setting);
+// A wire number in the store's terms (the active level from 0, the sensor
+// option bits as stored), without any bound: what the mouse holds as is.
+[[nodiscard]] int32_t StoredFromWire(const ConfigSetting& setting, int32_t wire);
+
 } // namespace tq

@@ -372,12 +372,16 @@ TEST_F(CommandsTest, FeatureVersionGivesUpAfterTenAttempts) {
     EXPECT_EQ(commands.FeatureVersion(0), u"0.0.0");
 }
 
-TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchanges) {
+// Eleven exchanges write, six more read the settings block and the five key
+// tables back to check what the mouse kept.
+TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchangesAndTheirCheck) {
     DeviceResult upload = commands.MacroUpload();
     DeviceResult write = commands.WriteAll();
-    EXPECT_EQ(upload.exchanges + write.exchanges, 11);
+    EXPECT_EQ(upload.exchanges + write.exchanges, 17);
     EXPECT_EQ(upload.unanswered + write.unanswered, 0);
-    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x22, 0x23}));
+    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x22, 0x23,
+                              0x0E, 0x08, 0x08, 0x08, 0x08, 0x08}));
+    EXPECT_TRUE(write.notKept.empty());
     const auto r = Requests();
     EXPECT_EQ(Bytes(r[0].begin() + 2, r[0].begin() + 8), (Bytes{0x00, r[0][3], 56, 0, 0, 0}));
     EXPECT_EQ(Bytes(r[1].begin() + 4, r[1].begin() + 8), (Bytes{8, 56, 0, 0}));
@@ -476,10 +480,42 @@ TEST_F(CommandsTest, DeletedMacroLeavesTheButtonItsDefault) {
     EXPECT_NE(first, 0);
 }
 
+// A mouse that limits a value takes the write and holds another: the
+// read-back names the field, with what was sent and what the mouse holds.
+TEST_F(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+    mouse->ClampSettingsWord(13 + 2 * 2, 12000);
+    const DeviceResult r = commands.WriteAll();
+    EXPECT_EQ(r.unanswered, 0);
+    ASSERT_EQ(r.notKept.size(), 1u);
+    EXPECT_EQ(r.notKept[0].profile, 1);
+    EXPECT_EQ(r.notKept[0].key, ConfigKey::dpi_group_value[2]);
+    EXPECT_EQ(r.notKept[0].sent, 12800);
+    EXPECT_EQ(r.notKept[0].held, 12000);
+
+    mouse->ClampSettingsWord(13 + 2 * 2, 0);
+    EXPECT_TRUE(commands.WriteAll().notKept.empty());
+}
+
+// After a read the mouse's tables are known: only a table sent otherwise
+// than the mouse holds it is read back.
+TEST_F(CommandsTest, OnlyTablesThatChangedAreReadBack) {
+    (void)commands.DeviceRead();
+    Bind(2, 4, FunctionType::Backward, 125);
+    const size_t before = Codes().size();
+    const DeviceResult r = commands.WriteAll();
+    const Bytes codes = Codes();
+    EXPECT_EQ(Bytes(codes.begin() + static_cast<long>(before), codes.end()),
+              (Bytes{0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x22, 0x23, 0x0E, 0x08}));
+    EXPECT_EQ(Requests().back()[7], 1) << "profile 2's table";
+    EXPECT_TRUE(r.notKept.empty());
+}
+
 TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
     mouse->DropNextRequests(6); // every write of the first two exchanges
     const DeviceResult r = commands.WriteAll();
-    EXPECT_EQ(r.exchanges, 8);
+    // The two tables the mouse never answered are not read back.
+    EXPECT_EQ(r.exchanges, 8 + 4);
     EXPECT_EQ(r.unanswered, 2);
     const auto sleeps = clock.Sleeps();
     EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 100u), 2); // one per ladder
@@ -496,8 +532,9 @@ TEST_F(CommandsTest, RestoreDefaultsOrder) {
               (std::vector<std::string>{"profiles", "keys", "macros", "performance"}));
     EXPECT_EQ(Config(ConfigKey::report_rate), u"4");
     EXPECT_EQ(Config(ConfigKey::light_mode), u"0");
-    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x30}));
-    EXPECT_EQ(r.exchanges, 11);
+    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x0E,
+                              0x08, 0x08, 0x08, 0x08, 0x08, 0x30}));
+    EXPECT_EQ(r.exchanges, 17);
     EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{0});
     EXPECT_EQ(window.battery.size(), 1u);
 }
