@@ -109,9 +109,8 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     // title, the software version (42, 262), the languages' own names, the "DPI" tab.
     // Report rates, lift-off distances, the macro editor's "ms" and its
     // move axes "X:" and "Y:" are written the same way.
-    const std::set<std::string> same = {"35",       "42",  "262", "268 item 0", "268 item 1",
-                                        "45 tab 2", "114", "115", "116",        "117",
-                                        "130",      "131", "177", "190",        "194"};
+    const std::set<std::string> same = {"35",  "42",  "262", "45 tab 2", "114", "115", "116",
+                                        "117", "130", "131", "177",      "190", "194"};
     auto hasLetters = [](const std::u16string& text) {
         return std::any_of(text.begin(), text.end(), [](char16_t c) {
             return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0x3000;
@@ -120,7 +119,7 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     for (const auto& [where, text] : english) {
         auto found = chinese.find(where);
         ASSERT_NE(found, chinese.end()) << where << " lost its text";
-        if (same.contains(where) || !hasLetters(text))
+        if (same.contains(where) || where.starts_with("268 item") || !hasLetters(text))
             EXPECT_EQ(found->second, text) << where;
         else
             EXPECT_NE(found->second, text) << where << " stayed " << ToUtf8(text);

@@ -76,6 +76,10 @@ struct Language {
 const Language kLanguages[] = {
     {1033, u"English", u"Custom", u"Copy"},
     {2052, u"简体中文", u"自定义", u"复制"},
+    {1028, u"繁體中文", u"自定義", u"複製"},
+    {1041, u"日本語", u"カスタム", u"コピー"},
+    {1049, u"Русский", u"Пользовательский", u"Копировать"},
+    {3082, u"Español", u"Personalizado", u"Copiar"},
 };
 
 class LanguageFileTest : public ::testing::TestWithParam<Language> {};
