@@ -295,6 +295,8 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
+    // Qt's own dialogs (the colour dialog) follow the language as well.
+    Manager::SetToolkitLanguage(LocaleNameOf(CurrentLanguageId()));
     for (const Caption& caption : kCaptions) {
         MControl* control = GetControl(caption.control);
         if (control == nullptr)
