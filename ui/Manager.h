@@ -24,6 +24,7 @@ public:
     // dialogs) in the language of the locale name ("zh_CN", "ja"); an empty
     // name, or one without a translation, leaves them in English. Replaces
     // the translation set before. True when a translation is in use.
+    // Ideographs take the forms of the language's own CJK face.
     // User-interface thread.
     static bool SetToolkitLanguage(std::u16string_view localeName);
 

@@ -1,8 +1,10 @@
 // Qt's own translations (Debian's qt6-translations-l10n) for the dialogs the
-// toolkit shows as Qt draws them: the colour dialog and the file dialogs.
+// toolkit shows as Qt draws them (the colour dialog and the file dialogs),
+// and the CJK face of the language.
 #include "ui/Manager.h"
 
 #include "ui/detail/QtText.h"
+#include "ui/detail/Theme.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -27,6 +29,7 @@ ToolkitTranslation& Current() {
 bool Manager::SetToolkitLanguage(std::u16string_view localeName) {
     ToolkitTranslation& current = Current();
     const QString locale = detail::ToQString(localeName);
+    detail::SetCjkLanguage(locale);
     // Every language change re-titles the window; the file is read once.
     if (locale == current.locale)
         return current.translator != nullptr;
