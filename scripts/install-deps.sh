@@ -14,7 +14,7 @@ packages=(
   fonts-open-sans fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
   qt6-translations-l10n
   xvfb xauth
-  appstream lintian
+  appstream lintian desktop-file-utils
 )
 
 missing=()

@@ -9,7 +9,9 @@
 #include "support/TempFolder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -132,6 +134,34 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFileTest, ::testing::ValuesIn(kLanguag
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return std::to_string(info.param.id);
                          });
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The menu entry and the software centre's text speak each language the
+// program does, under the locale name its toolkit translation goes by.
+TEST_P(LanguageFileTest, TheDesktopEntryAndTheMetadataSpeakIt) {
+    const int32_t id = GetParam().id;
+    const std::string locale = ToUtf8(LocaleNameOf(id));
+    if (id == kEnglishLanguageId) {
+        EXPECT_EQ(locale, "");
+        return;
+    }
+    ASSERT_FALSE(locale.empty()) << id;
+    const std::string entry =
+        ReadFile(TQ_SOURCE_DIR "/resources/desktop/io.tq2280vx.Settings.desktop");
+    for (const char* key : {"Name", "GenericName", "Comment", "Keywords"})
+        EXPECT_NE(entry.find(std::string("\n") + key + "[" + locale + "]="), std::string::npos)
+            << key << "[" << locale << "]";
+    const std::string metainfo =
+        ReadFile(TQ_SOURCE_DIR "/resources/desktop/io.tq2280vx.Settings.metainfo.xml");
+    for (const char* element : {"<name", "<summary", "<p", "<li"})
+        EXPECT_NE(metainfo.find(std::string(element) + " xml:lang=\"" + locale + "\""),
+                  std::string::npos)
+            << element << " in " << locale;
+}
 
 TEST(LanguageFilesTest, EveryFileShippedIsOneOfTheLanguagesChecked) {
     std::set<std::string> shipped;
