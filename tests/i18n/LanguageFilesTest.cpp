@@ -84,6 +84,11 @@ const Language kLanguages[] = {
     {3082, u"Español", u"Personalizado", u"Copiar"},
 };
 
+// Test names and messages name a language by its identifier.
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.id;
+}
+
 class LanguageFileTest : public ::testing::TestWithParam<Language> {};
 
 TEST_P(LanguageFileTest, HoldsEveryEnglishTextOnceWithTheSameConversions) {
