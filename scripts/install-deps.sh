@@ -13,7 +13,7 @@ packages=(
   cinnamon-desktop-data mate-settings-daemon-common
   fonts-open-sans fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
   qt6-translations-l10n
-  xvfb xauth
+  xvfb xauth weston xwayland
   appstream lintian desktop-file-utils
 )
 
