@@ -46,14 +46,25 @@ void ClearCutTexts() {
 
 namespace detail {
 
-void RecordCutText(const MControl& control, const QString& text) {
-    if (!gRecording.load())
-        return;
-    CutText cut{control.GetDialog().GetTitle(), control.GetID(), control.GetClassName(),
-                text.toStdU16String()};
+namespace {
+
+void Record(CutText cut) {
     std::lock_guard lock(Cuts().mutex);
     if (std::find(Cuts().texts.begin(), Cuts().texts.end(), cut) == Cuts().texts.end())
         Cuts().texts.push_back(std::move(cut));
+}
+
+} // namespace
+
+void RecordCutText(const MControl& control, const QString& text) {
+    if (gRecording.load())
+        Record({control.GetDialog().GetTitle(), control.GetID(), control.GetClassName(),
+                text.toStdU16String()});
+}
+
+void RecordCutText(std::u16string_view window, std::u16string_view kind, const QString& text) {
+    if (gRecording.load())
+        Record({std::u16string(window), 0, std::u16string(kind), text.toStdU16String()});
 }
 
 QString FitText(const MControl& control, const QFontMetrics& metrics, const QString& text,

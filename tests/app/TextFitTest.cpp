@@ -136,6 +136,13 @@ TEST_F(TextFit, NoTextIsCutInAnyLanguage) {
         ShowPage(0);
         DrawEachIn(kStatusLabel, {50, 51, 52, 53, 54});
         DrawEachIn(kNoDeviceText, {57, 700, 742, 743});
+        // The window's transient messages: over Bluetooth, and where emoji
+        // typing cannot reach every program.
+        for (const int message : {56, 860, 861}) {
+            window->ShowTransientMessage(LookUpText(message));
+            window->PaintNow();
+        }
+        window->ShowTransientMessage({});
         for (const int32_t category : {22, 23, 25, 26, 27}) {
             MouseKeyConfigDlg dialog(*window, store, window->CurrentProfile(), 4, category);
             ASSERT_TRUE(dialog.Build());
