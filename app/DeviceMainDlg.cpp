@@ -282,7 +282,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kCloseButton, {right - 50, 10, right - 30, 30});
     place(kMinimizeButton, {right - 86, 10, right - 66, 30});
     place(kBattery, {21, 6, 86, 34});
-    place(kStatusLabel, {91, 5, 191, 32});
+    place(kStatusLabel, {91, 5, 271, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
     place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
     PlaceStoreNotice(*this, right, bottom);
@@ -296,6 +296,8 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
+    // Qt's own dialogs (the colour dialog) follow the language as well.
+    Manager::SetToolkitLanguage(LocaleNameOf(CurrentLanguageId()));
     for (const Caption& caption : kCaptions) {
         MControl* control = GetControl(caption.control);
         if (control == nullptr)
