@@ -61,7 +61,7 @@ World& TheWorld() {
 }
 
 bool DpiSendable(int dpi) {
-    return dpi == 0 || (dpi >= kMinDpi && dpi <= kMaxDpi);
+    return dpi == 0 || (dpi >= kMouseDpiMin && dpi <= kMouseDpiMax);
 }
 
 int Le16(const std::vector<uint8_t>& r, size_t at) {
