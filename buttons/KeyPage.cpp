@@ -369,10 +369,9 @@ void KeyPage::RestoreDefaults() {
         mouse->SetSelectItem(0);
     }
     selectedKey_ = 0;
-    const int32_t profile = host_.CurrentProfile();
-    (void)store_.DeleteProfileBindings(profile);
-    store_.ResetConfigDefaults(profile);
-    (void)store_.SetConfig(profile, ConfigKey::report_rate, u"4");
+    // One transaction: on failure the profile stays as it was (the store
+    // notice says why) and the write that follows sends what it holds.
+    (void)store_.RestoreProfileDefaults(host_.CurrentProfile());
     // The bindings, and what the defaults changed here: the response time
     // and the left-button lock over selector 62.
     Refresh();

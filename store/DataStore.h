@@ -112,6 +112,10 @@ public:
     // Writes the restore values of every key but version, one SetConfig
     // each; false when any of them stored nothing.
     bool ResetConfigDefaults(int32_t profile);
+    // Restore defaults of one profile: its bindings deleted, every key but
+    // version at its restore value and the report rate at 1000 Hz, all in
+    // one transaction; false, the profile as it was, when any write failed.
+    [[nodiscard]] bool RestoreProfileDefaults(int32_t profile);
 
     // --- profiles (t_profile_data) ---
 

@@ -1,6 +1,8 @@
 // Profiles: the five numbered rows of t_profile_data, one of them active.
 #include "store/DataStore.h"
 
+#include "store/ConfigKeys.h"
+
 #include "platform/Text.h"
 
 #include <array>
@@ -65,6 +67,17 @@ bool DataStore::SetActiveProfile(int32_t profile) {
     statement.BindInt(1, 1);
     statement.BindInt(2, profile);
     (void)statement.Step();
+    return transaction.Finish();
+}
+
+bool DataStore::RestoreProfileDefaults(int32_t profile) {
+    Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
+    (void)DeleteProfileBindings(profile);
+    (void)ResetConfigDefaults(profile);
+    (void)SetConfig(profile, ConfigKey::report_rate, u"4");
     return transaction.Finish();
 }
 

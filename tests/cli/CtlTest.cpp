@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
+#include "store/StoreFixture.h"
 #include "support/TempHome.h"
 
 #include <QByteArray>
@@ -78,6 +79,44 @@ TEST_F(CtlTest, ReadStoresWhatTheMouseHolds) {
     const CtlRunResult run = Run({"read"});
     ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
     EXPECT_EQ(Stored(ConfigKey::dpi_index), u"3");
+}
+
+// A store that refuses a write half way (a trigger stands in for a full
+// disk) fails the command with the store's reason, and the store holds what
+// it held: restore sends nothing, read keeps every old value.
+TEST_F(CtlTest, StoreFailuresFailReadAndRestoreWhole) {
+    struct Case {
+        const char* command;
+        const char* refused; // the table and rows the trigger refuses
+    };
+    const Case cases[] = {
+        {"restore", "UPDATE ON t_configdata WHEN NEW.key = 'sleep_light'"},
+        {"read", "INSERT ON t_key_macro_data"},
+        {"read", "UPDATE ON t_configdata WHEN NEW.key = 'e-sports_flag'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + ", " + c.refused);
+        std::filesystem::remove_all(DataFolder());
+        ASSERT_EQ(Run({"set", "dpi_group0_value", "1600", "set", "sleep_light", "5"}).exitCode,
+                  kCtlDone);
+        std::string path;
+        {
+            DataStore store;
+            ASSERT_TRUE(store.OpenStore(DataFolder(), u"TQ2280VX"));
+            path = store.DatabasePath();
+        }
+        test::Exec(path, std::string("CREATE TRIGGER refuse BEFORE ") + c.refused +
+                             " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        mouse->ClearIoLog();
+        const CtlRunResult run = Run({c.command});
+        EXPECT_EQ(run.exitCode, kCtlIncomplete);
+        EXPECT_NE(run.err.find("disk full"), std::string::npos) << run.err;
+        EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"1600");
+        EXPECT_EQ(Stored(ConfigKey::sleep_light), u"5");
+        EXPECT_EQ(test::Scalar(path, "SELECT count(*) FROM t_key_macro_data"), "0");
+        EXPECT_TRUE(LastRequest(0x0F).empty()); // nothing the store did not take
+        EXPECT_TRUE(LastRequest(0x09).empty());
+    }
 }
 
 TEST_F(CtlTest, RefusedCommandsChangeNothing) {
