@@ -9,6 +9,7 @@
 #include "device/HidApiAccess.h"
 #include "device/HotPlugMonitor.h"
 #include "i18n/Language.h"
+#include "macros/MacroIds.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
 #include "platform/DesktopPointerSettings.h"
@@ -670,7 +671,11 @@ void DeviceMainDlg::RegisterForDeviceNotifications() {
 
 // Where no typing into other windows is possible (Wayland without X11, no
 // display), the first emoji request says so once, on screen and in the log.
+// A recording whose display connection is lost goes on with this window's
+// own events; the reader logs it and the window shows it.
 void DeviceMainDlg::WatchTextOutput() {
+    input_.SetConnectionLostNotice(
+        [this] { ShowTransientMessage(LookUpText(macro_ids::kTextWindowOnly)); });
     if (auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text))
         unavailable->SetFirstUseNotice([this] {
             std::fprintf(stderr,
