@@ -254,7 +254,7 @@ std::optional<Failure> Session::RunCommand(const CtlCommand& command, CtlValue& 
     } else if (name == "profile") {
         const int32_t profile = command.args[0][0] - '0';
         if (!store_.SetActiveProfile(profile) || store_.GetActiveProfile() != profile)
-            return Failure{kCtlIncomplete, "the store did not take the profile"};
+            return StoreFailure("the profile switch");
         window_.profile = profile;
         result.Add("profile", profile);
     } else if (name == "read") {

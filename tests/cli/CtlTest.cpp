@@ -83,19 +83,21 @@ TEST_F(CtlTest, ReadStoresWhatTheMouseHolds) {
 
 // A store that refuses a write half way (a trigger stands in for a full
 // disk) fails the command with the store's reason, and the store holds what
-// it held: restore sends nothing, read keeps every old value.
+// it held: restore sends nothing, read keeps every old value, the profile
+// switch keeps the old profile active.
 TEST_F(CtlTest, StoreFailuresFailReadAndRestoreWhole) {
     struct Case {
-        const char* command;
+        std::vector<std::string> command;
         const char* refused; // the table and rows the trigger refuses
     };
     const Case cases[] = {
-        {"restore", "UPDATE ON t_configdata WHEN NEW.key = 'sleep_light'"},
-        {"read", "INSERT ON t_key_macro_data"},
-        {"read", "UPDATE ON t_configdata WHEN NEW.key = 'e-sports_flag'"},
+        {{"restore"}, "UPDATE ON t_configdata WHEN NEW.key = 'sleep_light'"},
+        {{"read"}, "INSERT ON t_key_macro_data"},
+        {{"read"}, "UPDATE ON t_configdata WHEN NEW.key = 'e-sports_flag'"},
+        {{"profile", "3"}, "UPDATE ON t_profile_data WHEN NEW.status = 1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + ", " + c.refused);
+        SCOPED_TRACE(c.command[0] + ", " + c.refused);
         std::filesystem::remove_all(DataFolder());
         ASSERT_EQ(Run({"set", "dpi_group0_value", "1600", "set", "sleep_light", "5"}).exitCode,
                   kCtlDone);
@@ -108,12 +110,15 @@ TEST_F(CtlTest, StoreFailuresFailReadAndRestoreWhole) {
         test::Exec(path, std::string("CREATE TRIGGER refuse BEFORE ") + c.refused +
                              " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         mouse->ClearIoLog();
-        const CtlRunResult run = Run({c.command});
+        const CtlRunResult run = Run(c.command);
         EXPECT_EQ(run.exitCode, kCtlIncomplete);
         EXPECT_NE(run.err.find("disk full"), std::string::npos) << run.err;
         EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"1600");
         EXPECT_EQ(Stored(ConfigKey::sleep_light), u"5");
         EXPECT_EQ(test::Scalar(path, "SELECT count(*) FROM t_key_macro_data"), "0");
+        EXPECT_EQ(test::Scalar(path, "SELECT group_concat(profile) FROM t_profile_data "
+                                     "WHERE status = 1"),
+                  "1");
         EXPECT_TRUE(LastRequest(0x0F).empty()); // nothing the store did not take
         EXPECT_TRUE(LastRequest(0x09).empty());
     }
