@@ -708,8 +708,15 @@ void DeviceMainDlg::OnProfileSelected() {
     auto* combo = GetControl<MComboBox>(kProfileCombo);
     if (combo == nullptr || combo->GetCurData() < 1)
         return;
+    if (!devices_.store->SetActiveProfile(static_cast<int32_t>(combo->GetCurData()))) {
+        // The store keeps the old profile active, and so does the window:
+        // the combo box goes back to it and the store notice says why.
+        FillProfileCombo(
+            devices_.store->RefreshProfileList([](int32_t id) { return LookUpText(id); }));
+        UpdateStoreNotice(*this, *devices_.store);
+        return;
+    }
     currentProfile.store(static_cast<int32_t>(combo->GetCurData()));
-    (void)devices_.store->SetActiveProfile(currentProfile.load());
     UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
     UpdateTrayMenu();

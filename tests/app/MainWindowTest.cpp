@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -472,6 +473,28 @@ TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
     Pass();
     EXPECT_EQ(window->PageRefreshLog(), kReadAllRefreshes);
     EXPECT_EQ(combo->GetCurData(), 3);
+}
+
+// A switch the store refuses (a trigger stands in for a full disk) keeps
+// the old profile, in the store and in the window.
+TEST_F(MainWindowTest, ARefusedProfileSwitchKeepsTheOldProfile) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.DatabasePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON t_profile_data WHEN "
+                           "NEW.status = 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto* combo = Control<Tessel::MComboBox>(kProfileCombo);
+    combo->Choose(2);
+    EXPECT_EQ(store.GetActiveProfile(), 1);
+    EXPECT_EQ(window->CurrentProfile(), 1);
+    EXPECT_EQ(combo->GetCurData(), 1);
+    EXPECT_TRUE(window->Worker()->QueuedTasks().empty());
 }
 
 TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
