@@ -122,13 +122,13 @@ inline constexpr uint8_t Battery = 0x30;
 // request differs from the answer to this one in these bytes or not at all.
 inline constexpr std::array<size_t, 4> kEchoedBytes = {1, 5, 6, 7};
 
-// Whether an answer (answer byte n at answer[n]; bytes that did not arrive
-// read as 0) echoes the request's header.
+// Whether an answer (answer byte n at answer[n]) echoes the request's
+// header. One cut before the header's end echoes nothing: what did not
+// arrive must not decide whose answer it is.
 [[nodiscard]] inline bool EchoesHeader(std::span<const uint8_t> answer,
                                        const CommandBuffer& request) {
     for (size_t n : kEchoedBytes) {
-        const uint8_t got = n < answer.size() ? answer[n] : 0;
-        if (got != request[n + 1])
+        if (n >= answer.size() || answer[n] != request[n + 1])
             return false;
     }
     return true;

@@ -106,5 +106,19 @@ TEST_F(LateAnswerTest, ALateAnswerToTheSameBytesCounts) {
     EXPECT_EQ(b[1], 0x0E);
 }
 
+// An answer cut before the end of the header it echoes tells nothing of
+// whose it is: no answer, whatever the missing bytes would have been.
+TEST_F(LateAnswerTest, AnAnswerCutInsideTheHeaderIsNoAnswer) {
+    mouse->TruncateReports(7);
+    CommandBuffer b = tq::Request(0x0E, 0xA5, 0x2E, 0);
+    EXPECT_FALSE(link.CommandExchange(b));
+    mouse->TruncateReports(8);
+    b = tq::Request(0x0E, 0xA5, 0x2E, 0);
+    size_t length = 0;
+    EXPECT_TRUE(link.CommandExchange(b, length));
+    EXPECT_EQ(length, 8u);
+    mouse->TruncateReports(0);
+}
+
 } // namespace
 } // namespace tq::test
