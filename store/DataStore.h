@@ -74,7 +74,8 @@ public:
     // The same with the data folder in the file system's own bytes, as the
     // system gave it (not necessarily UTF-8).
     bool OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr);
-    // OpenStore (keeping an open connection), then ClearAll.
+    // OpenStore (keeping an open connection), then ClearAll; false when
+    // either failed (the old rows then stay, all of them).
     bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
     // The same with the data folder in the file system's own bytes.
     bool ReopenAndClear(const std::string& dataFolder, std::u16string_view deviceAttr);
@@ -82,7 +83,7 @@ public:
     bool CloseStore();
     // Deletes every row of every table and restarts the row counters, so
     // profiles created afterwards are numbered 1 to 5 again.
-    void ClearAll();
+    bool ClearAll(); // false: nothing was deleted
 
     [[nodiscard]] bool IsOpened() const { return opened_.load(); }
     // What is wrong with the store: the problem of the last open, or else the
