@@ -87,6 +87,7 @@ public:
             return std::nullopt;
         }
         if (at_ + 1 >= args_.size()) {
+            options_.endedEarly = true;
             Fail(options_.next.command + " needs " + std::string(what));
             at_ = args_.size();
             return std::nullopt;
@@ -225,6 +226,7 @@ void ReadProfileOption(const std::vector<std::string>& args, size_t& i, CtlOptio
     }
     options.next.slot = CtlSlot::Profile;
     if (i + 1 >= args.size()) {
+        options.endedEarly = true;
         options.error = "--profile needs a profile number from 1 to 5";
         return;
     }
@@ -245,8 +247,10 @@ void ReadWord(const std::vector<std::string>& args, size_t& i, CtlOptions& optio
         options.next.slot = CtlSlot::File;
         if (i + 1 < args.size())
             options.trace = args[++i];
-        else
+        else {
+            options.endedEarly = true;
             options.error = "--trace needs a file";
+        }
     } else if (arg == "--profile") {
         ReadProfileOption(args, i, options);
     } else if (arg.starts_with("-")) {
@@ -254,11 +258,12 @@ void ReadWord(const std::vector<std::string>& args, size_t& i, CtlOptions& optio
             options.error = "unknown option " + std::string(arg);
     } else if (arg == "help") {
         options.help = true;
-        options.next.slot = CtlSlot::HelpTopic;
         if (i + 1 < args.size()) {
             options.helpTopic = args[++i];
             if (ShapeOf(options.helpTopic) == nullptr)
                 options.error = "no command named " + options.helpTopic + " (see --help)";
+        } else {
+            options.next.slot = CtlSlot::HelpTopic;
         }
     } else if (ShapeOf(arg) == nullptr) {
         options.error = "unknown command " + std::string(arg) + " (see --help)";
@@ -342,14 +347,21 @@ CtlOptions ParseCtlArguments(const std::vector<std::string>& args) {
     CtlOptions options;
     for (size_t i = 0; i < args.size() && options.error.empty(); ++i)
         ReadWord(args, i, options);
-    if (options.error.empty() && options.commands.empty() && !options.help && !options.version)
+    if (options.error.empty() && options.commands.empty() && !options.help && !options.version) {
+        options.endedEarly = true;
         options.error = "no command given (see --help)";
+    }
     return options;
 }
 
 bool NeedsMouse(const CtlCommand& command) {
     const CommandShape* shape = ShapeOf(command.name);
     return shape != nullptr && shape->access == Access::Mouse;
+}
+
+bool TakesProfile(const CtlCommand& command) {
+    const CommandShape* shape = ShapeOf(command.name);
+    return shape != nullptr && shape->takesProfile;
 }
 
 bool OnlyReads(const CtlCommand& command) {

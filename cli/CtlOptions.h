@@ -62,6 +62,7 @@ struct CtlOptions {
     std::vector<CtlCommand> commands;
     std::string error; // not empty when the command line is wrong
     CtlExpectation next;
+    bool endedEarly = false; // the words ran out where one was due
 };
 
 // args without the program name.
@@ -74,6 +75,8 @@ struct CtlOptions {
 
 // True for the commands that talk to the mouse.
 [[nodiscard]] bool NeedsMouse(const CtlCommand& command);
+// True for the commands that take --profile N.
+[[nodiscard]] bool TakesProfile(const CtlCommand& command);
 // True for the commands that only read the store (no lock needed).
 [[nodiscard]] bool OnlyReads(const CtlCommand& command);
 // Every command's name, in the order of the help.
