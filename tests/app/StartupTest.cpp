@@ -59,7 +59,7 @@ TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
     for (const char* option :
          {"-hide", "--help", "--version", "--probe", "--simulate", "--sim-plug", "--sim-unplug",
           "--program-folder=", "--screenshot=", "--screenshot-of=", "--screenshot-language=",
-          "--quit-when-shown", "TQ2280VX_HID_TRACE"})
+          "--quit-when-shown", "TQ2280VX_HID_TRACE", "TQ2280VX_INPUT_TRACE"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 
     EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--version")}), 0) << err;
