@@ -21,7 +21,6 @@
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
-#include "store/ConfigRanges.h"
 #include "store/DataStore.h"
 
 #include <filesystem>

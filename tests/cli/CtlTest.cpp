@@ -379,8 +379,8 @@ TEST_F(CtlTest, ExitCodesTellWhatHappened) {
 // mouse waits for it, whatever the environment; what only reads runs.
 TEST_F(CtlTest, BesideTheWindowOnlyReadersRun) {
     ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
-    SingleInstance window;
-    ASSERT_EQ(window.Acquire(), SingleInstance::Role::Primary);
+    auto window = std::make_unique<SingleInstance>();
+    ASSERT_EQ(window->Acquire(), SingleInstance::Role::Primary);
     const std::string file = root_ + "/p.xml";
     const std::vector<std::string> readers[] = {
         {"show"}, {"get", "report-rate"}, {"export-profile", file}};
@@ -402,6 +402,11 @@ TEST_F(CtlTest, BesideTheWindowOnlyReadersRun) {
     }
     EXPECT_EQ(Stored(ConfigKey::report_rate), u"3");
     EXPECT_TRUE(mouse->IoLog().empty());
+    // Once the window is gone the same environment writes: no runtime folder
+    // is needed for the lock.
+    window.reset();
+    EXPECT_EQ(Run({"set", "report-rate", "1000Hz"}).exitCode, kCtlDone);
+    EXPECT_EQ(Stored(ConfigKey::report_rate), u"4");
 }
 
 // A store nobody may write still shows; a command that writes says why it
