@@ -221,7 +221,7 @@ std::string AcceptsOf(const UserSetting& setting) {
     case Kind::DpiValue:
         return LevelWords() + ", then " + AcceptedValuesOf(ConfigKey::dpi_group_value[0]);
     case Kind::DpiColour:
-        return LevelWords() + ", then a colour #rrggbb";
+        return LevelWords() + ", then a colour #rrggbb (quoted in the shell, or without the #)";
     case Kind::DpiLevel:
         return "1 to " + std::to_string(kDpiLevels);
     }

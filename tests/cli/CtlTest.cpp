@@ -137,6 +137,7 @@ TEST_F(CtlTest, SettingsInTheUsersTermsAreStoredAsTheStoreKeysAre) {
         {{"dpi", "1", "1600"}, ConfigKey::dpi_group0_value, u"1600"},
         {{"dpi", "6", "12800dpi"}, ConfigKey::dpi_group5_value, u"12800"},
         {{"dpi-colour", "2", "#ff8000"}, ConfigKey::dpi_group1_rgb, u"33023"}, // red low
+        {{"dpi-colour", "3", "00FF00"}, ConfigKey::dpi_group2_rgb, u"65280"},
         {{"dpi-level", "3"}, ConfigKey::dpi_index, u"2"},
         {{"light-mode", "breathing"}, ConfigKey::light_mode, u"2"},
         {{"light-sleep", "1h"}, ConfigKey::sleep_light, u"60"},
