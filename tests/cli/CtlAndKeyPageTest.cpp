@@ -5,10 +5,10 @@
 
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
-#include "buttons/PageTestHost.h"
 #include "cli/CtlSession.h"
 #include "platform/Folders.h"
 #include "store/DataStore.h"
+#include "support/FakePageHost.h"
 #include "support/TempHome.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -42,7 +42,8 @@ protected:
         ASSERT_EQ(Tool({"show"}).exitCode, kCtlDone); // makes the store
         ASSERT_TRUE(store.OpenStore(DataFolder(), u"TQ2280VX"));
         ASSERT_GT(store.AddMacro(u"fire"), 0);
-        host = std::make_unique<TestPageHost>();
+        host = std::make_unique<FakePageHost>();
+        ASSERT_TRUE(host->Open());
         page = std::make_unique<KeyPage>(*host, store);
         host->dialog.page = page.get();
         auto* layout = host->dialog.Create<MTabLayout>(46, {1, 110, 1120, 730});
@@ -71,7 +72,7 @@ protected:
     }
 
     DataStore store;
-    std::unique_ptr<TestPageHost> host;
+    std::unique_ptr<FakePageHost> host;
     std::unique_ptr<KeyPage> page;
 };
 
