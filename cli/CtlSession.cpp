@@ -596,12 +596,12 @@ std::optional<Failure> Session::Bind(const CtlCommand& command, CtlValue& result
         if (std::optional<Failure> failure = FindMacro(choice.macro, macro))
             return failure;
     const ButtonBinding binding = MakeBinding(choice, profile, keyCode, &macro);
-    const bool saved = binding.macro_type == 0 ? store_.RunInTransaction([&] {
-        (void)store_.SaveBinding(binding);
+    // One transaction: a failed insert must not leave the old row deleted.
+    const bool saved = store_.RunInTransaction([&] {
+        const int32_t id = store_.SaveBinding(binding);
         ButtonBinding left;
-        return !store_.GetBinding(profile, keyCode, left);
-    })
-                                               : store_.SaveBinding(binding) > 0;
+        return binding.macro_type == 0 ? !store_.GetBinding(profile, keyCode, left) : id > 0;
+    });
     if (!saved)
         return Failure{kCtlIncomplete,
                        "the store did not take the button: " + StoreProblemText(store_.Status())};

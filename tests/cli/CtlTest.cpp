@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
+#include "store/SQLiteDB.h"
 #include "support/TempHome.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -270,6 +272,23 @@ TEST_F(CtlTest, BindStoresAndSendsWhatTheKeyPageWould) {
         LastRequest(Traced({"bind", "5", "backward", "--profile", "3", "apply"}), 0x09, 2);
     EXPECT_EQ(Bytes(third.begin() + 21, third.begin() + 25), (Bytes{0x20, 0x08, 0x00, 0x00}));
     EXPECT_EQ(StoredBinding(5, 3)->macro_desc, u"125");
+}
+
+// A store that refuses the new row keeps the old one: bind says so.
+TEST_F(CtlTest, ABindTheStoreRefusesKeepsTheOldFunction) {
+    ASSERT_EQ(Run({"bind", "4", "dpi-up"}).exitCode, kCtlDone);
+    {
+        SQLiteDB db;
+        ASSERT_TRUE(db.Open(DatabaseFolder() + "TQ2280VX_data_kvp.db", SQLITE_OPEN_READWRITE));
+        ASSERT_EQ(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON t_key_macro_data BEGIN "
+                             "SELECT RAISE(ABORT, 'disk full'); END"),
+                  SQLITE_OK);
+    }
+    const CtlRunResult run = Run({"bind", "4", "key", "a"});
+    EXPECT_EQ(run.exitCode, kCtlIncomplete);
+    EXPECT_NE(run.err.find("disk full"), std::string::npos) << run.err;
+    ASSERT_TRUE(StoredBinding(4).has_value());
+    EXPECT_EQ(StoredBinding(4)->macro_type, FunctionType::DpiUp);
 }
 
 // The whole line is checked before the first command: a mistake anywhere
