@@ -3,6 +3,7 @@
 // the tool writes with --trace.
 #include "buttons/ButtonFunction.h"
 #include "cli/CtlSession.h"
+#include "cli/CtlValue.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
@@ -511,6 +512,28 @@ TEST_F(CtlTest, JsonEscapesFileNamesThatAreNotUtf8) {
     const std::string kept = root_ + "/caf\xc3\xa9.xml"; // UTF-8 stays as it is
     EXPECT_NE(Run({"--json", "export-profile", kept}).out.find("caf\xc3\xa9.xml"),
               std::string::npos);
+}
+
+// Only well-formed UTF-8 passes as it is; every other byte becomes the
+// escape of U+DC80..U+DCFF, and the JSON specials are escaped as ever.
+TEST(CtlValueTest, JsonKeepsUtf8AndEscapesEveryOtherByte) {
+    const struct {
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82",
+         "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82\""},
+        {"a\"b\\c\n\x01", "\"a\\\"b\\\\c\\n\\u0001\""},
+        {"\xff", "\"\\udcff\""},
+        {"\xc3", "\"\\udcc3\""},                                  // cut short
+        {"\xc0\x80", "\"\\udcc0\\udc80\""},                       // overlong NUL
+        {"\xe0\x80\xaf", "\"\\udce0\\udc80\\udcaf\""},            // overlong '/'
+        {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},            // a surrogate
+        {"\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""}, // beyond U+10FFFF
+        {"\xe2\x82x", "\"\\udce2\\udc82x\""},                     // cut by an ASCII byte
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CtlValue(c.text).ToJson(), c.json) << testing::PrintToString(c.text);
 }
 
 TEST_F(CtlTest, BluetoothIsListedButNotConfigured) {
