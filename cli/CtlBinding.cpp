@@ -196,16 +196,16 @@ FunctionParse ParseEmoji(std::string_view text) {
     return {choice, {}};
 }
 
-std::string KeySpec(int32_t usage, int32_t modifiers) {
-    std::string spec;
+std::string KeyWords(int32_t usage, int32_t modifiers) {
+    std::string words;
     for (const Modifier& modifier : {kModifiers[0], kModifiers[2], kModifiers[3], kModifiers[4]})
         if ((modifiers & modifier.bit) != 0)
-            spec += std::string(spec.empty() ? "" : "+") + std::string(modifier.name);
+            words += std::string(words.empty() ? "" : "+") + std::string(modifier.name);
     if (usage == 0)
-        return spec;
+        return words;
     const int vk = VirtualKeyOfUsage(usage);
     const std::string key = vk != 0 ? Word(VirtualKeyName(vk)) : Word(KeyName(usage));
-    return spec + (spec.empty() ? "" : "+") +
+    return words + (words.empty() ? "" : "+") +
            (key.empty() ? "usage-" + std::to_string(usage) : key);
 }
 
@@ -297,10 +297,10 @@ ButtonBinding MakeBinding(const FunctionChoice& choice, int32_t profile, int32_t
     return binding;
 }
 
-std::string FunctionSpec(const ButtonBinding& binding) {
+std::string BindWords(const ButtonBinding& binding) {
     switch (binding.macro_type) {
     case FunctionType::Key:
-        return "key " + KeySpec(binding.macro_value, binding.macro_value2);
+        return "key " + KeyWords(binding.macro_value, binding.macro_value2);
     case FunctionType::Macro:
         return "macro " + std::to_string(binding.macro_value);
     case FunctionType::Multimedia:
@@ -318,7 +318,7 @@ std::string FunctionSpec(const ButtonBinding& binding) {
     }
 }
 
-std::string DefaultFunctionSpec(int32_t keyCode) {
+std::string DefaultBindWords(int32_t keyCode) {
     const PhysicalButton* button = FindPhysicalButton(keyCode);
     return button != nullptr ? NameOfType(button->defaultType) : "none";
 }

@@ -49,8 +49,8 @@ struct FunctionParse {
 
 // A binding's function in the words `bind` takes ("key ctrl+shift+f5");
 // the button's default function for a button without a binding.
-[[nodiscard]] std::string FunctionSpec(const ButtonBinding& binding);
-[[nodiscard]] std::string DefaultFunctionSpec(int32_t keyCode);
+[[nodiscard]] std::string BindWords(const ButtonBinding& binding);
+[[nodiscard]] std::string DefaultBindWords(int32_t keyCode);
 
 // For help and completion: each function with what follows it.
 struct FunctionHelp {

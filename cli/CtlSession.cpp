@@ -498,20 +498,20 @@ CtlValue Session::ButtonsOf(int32_t profile) {
     for (const ButtonBinding& binding : shown) {
         const PhysicalButton* button = FindPhysicalButton(binding.key_code);
         const bool isDefault = binding.macro_type == 0;
-        const std::string spec =
-            isDefault ? DefaultFunctionSpec(binding.key_code) : FunctionSpec(binding);
+        const std::string words =
+            isDefault ? DefaultBindWords(binding.key_code) : BindWords(binding);
         const std::string text =
             isDefault ? (button != nullptr ? Utf8(LookUpText(button->defaultLabel)) : "")
                       : Utf8(ResolveAssignmentText(binding, language));
         const int number = ButtonNumberOfKeyCode(binding.key_code);
         if (!options_.json) {
-            buttons.Add(std::to_string(number), spec + (text.empty() ? "" : " (" + text + ")"));
+            buttons.Add(std::to_string(number), words + (text.empty() ? "" : " (" + text + ")"));
             continue;
         }
         CtlValue entry;
         entry.Add("button", number);
         entry.Add("keyCode", binding.key_code);
-        entry.Add("function", spec);
+        entry.Add("function", words);
         entry.Add("default", isDefault);
         entry.Add("type",
                   isDefault && button != nullptr ? button->defaultType : binding.macro_type);
@@ -607,9 +607,9 @@ std::optional<Failure> Session::Bind(const CtlCommand& command, CtlValue& result
                        "the store did not take the button: " + StoreProblemText(store_.Status())};
     result.Add("profile", profile);
     result.Add("button", ButtonNumberOfKeyCode(keyCode));
-    const std::string spec =
-        binding.macro_type == 0 ? DefaultFunctionSpec(keyCode) : FunctionSpec(binding);
-    result.Add("function", spec);
+    const std::string words =
+        binding.macro_type == 0 ? DefaultBindWords(keyCode) : BindWords(binding);
+    result.Add("function", words);
     if (binding.macro_type != 0)
         result.Add("text", Utf8(ResolveAssignmentText(binding, CurrentAssignmentLanguage())));
     return std::nullopt;
