@@ -21,6 +21,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
+#include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
 #include <filesystem>
@@ -464,7 +465,7 @@ CtlValue Session::SettingsOf(int32_t profile) {
     };
     CtlValue settings;
     if (options_.json) {
-        for (const ConfigDefault& entry : kConfigDefaults) {
+        for (const ConfigSetting& entry : kConfigSettings) {
             std::u16string value;
             if (store_.GetConfig(profile, entry.key, value))
                 settings.Add(Utf8(entry.key), StoredValue(value));
@@ -630,7 +631,8 @@ std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& r
         message += " " + std::to_string(outcome.macrosLeftOut.size()) +
                    " macros left out (the mouse's macro memory is full)";
     if (!outcome.buttonsDefaulted.empty())
-        message += " buttons whose macro is not on the mouse got their default function (" +
+        message += " buttons whose function the mouse cannot take (a macro not on it, or a "
+                   "function it does not know) got their default function (" +
                    Utf8(ButtonListText(outcome.buttonsDefaulted)) + ")";
     return Failure{kCtlIncomplete, message};
 }

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/ConfigRanges.h"
+#include "store/ConfigTable.h"
 
 #include <algorithm>
 #include <array>
@@ -85,8 +86,8 @@ const UserSetting* FindSetting(std::string_view name) {
 }
 
 bool IsStoreKey(std::string_view name) {
-    return std::any_of(kConfigDefaults.begin(), kConfigDefaults.end(),
-                       [&](const ConfigDefault& entry) { return ToUtf8(entry.key) == name; });
+    return std::any_of(kConfigSettings.begin(), kConfigSettings.end(),
+                       [&](const ConfigSetting& entry) { return ToUtf8(entry.key) == name; });
 }
 
 // Plain decimal digits only, at most 9 of them.
@@ -393,7 +394,7 @@ std::vector<SettingHelp> SettingHelpLines() {
             line.values.emplace_back("none");
         lines.push_back(std::move(line));
     }
-    for (const ConfigDefault& entry : kConfigDefaults) {
+    for (const ConfigSetting& entry : kConfigSettings) {
         const std::string accepts = AcceptedValuesOf(entry.key);
         if (!accepts.empty())
             lines.push_back({ToUtf8(entry.key), accepts, {}});

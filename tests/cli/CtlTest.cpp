@@ -137,6 +137,7 @@ TEST_F(CtlTest, SettingsInTheUsersTermsAreStoredAsTheStoreKeysAre) {
         {{"lift-off", "1.0mm"}, ConfigKey::liftoff_height, u"1"},
         {{"sensor", "motion-sync,angle-snapping"}, ConfigKey::sensor_flag, u"12"},
         {{"sensor", "none"}, ConfigKey::sensor_flag, u"0"},
+        {{"sensor_flag", "53"}, ConfigKey::sensor_flag, u"53"}, // the store's own default
         {{"dpi", "1", "1600"}, ConfigKey::dpi_group0_value, u"1600"},
         {{"dpi", "6", "12800dpi"}, ConfigKey::dpi_group5_value, u"12800"},
         {{"dpi-colour", "2", "#ff8000"}, ConfigKey::dpi_group1_rgb, u"33023"}, // red low
