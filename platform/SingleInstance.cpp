@@ -149,7 +149,12 @@ SingleInstance::Role SingleInstance::AcquireLock() {
     (void)CreateFolderTree(lockFolder_);
     const std::string lockPath = LockPath();
     // Non-blocking open: a FIFO in the lock's place must not hang the start.
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+    // A store folder nobody may write (read-only media) still has its lock
+    // file: flock needs no write access.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(lockPath.c_str(), O_RDONLY | kFlags);
     if (fd < 0)
         return Refuse("cannot open the lock file " + lockPath + ": " + std::strerror(errno));
     // Ours, or the store folder's owner's (the same user under su): a file

@@ -2,7 +2,10 @@
 #include "platform/Text.h"
 #include "support/TempHome.h"
 
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -286,6 +289,35 @@ TEST_F(SingleInstanceTest, WithoutALockFileOfOursThereIsNoRole) {
         EXPECT_EQ(instance.ListenFd(), -1);
         EXPECT_NE(instance.Problem().find(c.problem), std::string::npos) << instance.Problem();
     }
+}
+
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A lock file that cannot be written (a store on read-only media) still
+// locks: flock needs no write access.
+TEST_F(SingleInstanceTest, AReadOnlyLockFileStillLocks) {
+    const std::string store = root_ + "/store";
+    const std::string lock = store + "/tq2280vx-gaming-mouse.lock";
+    WriteFile(lock, "");
+    if (!SetImmutable(lock, true))
+        GTEST_SKIP() << "the file system keeps no immutable flag";
+    {
+        SingleInstance first(store, root_ + "/run");
+        SingleInstance second(store, root_ + "/run");
+        EXPECT_EQ(first.Acquire(), Role::Primary) << first.Problem();
+        EXPECT_EQ(second.AcquireLock(), Role::Secondary);
+    }
+    EXPECT_TRUE(SetImmutable(lock, false));
 }
 
 // The lock sits beside the store, so a copy that cannot listen still keeps
