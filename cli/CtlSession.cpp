@@ -283,7 +283,7 @@ std::optional<Failure> Session::CheckAgainstStore() {
             if (parsed.change && parsed.change->key == ConfigKey::leftbtn_lock)
                 locks[target] = parsed.change->value == u"1";
         } else if (name == "restore") {
-            locks[profile] = true; // the defaults lock the left button
+            locks[profile] = FindConfigSetting(ConfigKey::leftbtn_lock)->resetValue == u"1";
         } else if (name == "read" || name == "import-profile") {
             locksKnown = false;
         } else if (name == "import-macro") {
