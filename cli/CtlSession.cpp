@@ -222,7 +222,8 @@ std::optional<Failure> Session::Prepare() {
 
 // The lock beside the store's database: the window holds it while it runs.
 std::optional<Failure> Session::TakeLock() {
-    instance_ = std::make_unique<SingleInstance>();
+    // The tool never listens: it needs no runtime folder for a socket.
+    instance_ = std::make_unique<SingleInstance>(DatabaseFolder(), std::string());
     switch (instance_->AcquireLock()) {
     case SingleInstance::Role::Secondary:
         return Failure{kCtlWindowRunning,
