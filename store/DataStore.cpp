@@ -187,6 +187,9 @@ bool DataStore::EnsureSchema() {
             (void)db_.Execute(statement.c_str());
         }
     }
+    for (const std::string& statement : MacroTableUpgrades()) {
+        (void)db_.Execute(statement.c_str());
+    }
     if (!transaction.Finish()) {
         SetProblem(StoreProblem::WriteFailed, db_.LastFailure().message);
         (void)db_.Close();
