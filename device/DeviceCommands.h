@@ -10,9 +10,9 @@
 
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
-#include "device/MacroImage.h"
 #include "device/Protocol.h"
-#include "device/StoredMacros.h"
+#include "macros/MacroImage.h"
+#include "macros/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -125,6 +125,8 @@ private:
     void StoreValue(std::u16string_view key, int32_t value);
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
+    // The stored macro at each position of the image the mouse holds.
+    [[nodiscard]] std::vector<MacroDefinition> HeldMacros();
     DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;
@@ -133,7 +135,6 @@ private:
     MacroImage image_;
     StoredMacros stored_;
     std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write
-    int imageSentAt_ = -1;                    // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
     size_t answerLength_ = 0; // of the last exchange's answer, 0 when none

@@ -3,13 +3,13 @@
 #include "macros/MacroPage.h"
 
 #include "buttons/ButtonFunction.h"
-#include "device/MacroImage.h"
-#include "device/StoredMacros.h"
 #include "i18n/Language.h"
 #include "i18n/LocalizeName.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroIds.h"
+#include "macros/MacroImage.h"
 #include "macros/MacroModel.h"
+#include "macros/StoredMacros.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
@@ -22,6 +22,7 @@
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/WindowInput.h"
 
 #include <algorithm>
 
@@ -163,8 +164,14 @@ int32_t MacroPage::SelectedMacro() const {
 void MacroPage::RefreshMacroList() {
     if (macros_ == nullptr || steps_ == nullptr)
         return;
+    // A recording stays with its macro: it is stopped and saved into it
+    // before the list it was started from goes.
+    if (IsRecording())
+        StopRecording();
     macros_->ResetContent();
     steps_->ResetContent();
+    events_.clear();
+    shownMacro_ = 0;
     ShowEditors(false, false);
     std::vector<MacroDefinition> macros;
     (void)store_.ListMacros(macros);
@@ -223,10 +230,12 @@ void MacroPage::CopyMacro() {
 void MacroPage::DeleteMacro() {
     const int position = macros_ != nullptr ? macros_->GetCurSel() : -1;
     const int32_t id = SelectedMacro();
-    if (id <= 0 || !store_.DeleteMacro(id))
+    if (id <= 0 || !store_.DeleteMacroAndBindings(id))
         return;
     macros_->DeleteString(position);
     steps_->ResetContent();
+    events_.clear();
+    shownMacro_ = 0;
     ShowEditors(false, false);
     if (position > 0) {
         macros_->SetCurSel(position - 1);
@@ -283,40 +292,58 @@ void MacroPage::ShowMacro(int32_t macro_id) {
          {kNoDelayRadio, kMeasuredRadio, kFixedRadio, kMode365Radio, kMode366Radio, kRepeatRadio})
         if (auto* radio = dialog.GetControl<CRadioButton>(id))
             radio->SetCheck(id == delayRadio || id == playRadio);
-    if (delayRadio == kFixedRadio) {
+    // The box always shows this macro's own delay, the default where it has
+    // none, so that choosing fixed delays stores what it shows.
+    SetEditText(kFixedEdit,
+                Format(u"%d", macro.delay_type == DelayType::Fixed ? macro.delay_time
+                                                                   : kDefaultFixedDelayMs));
+    if (delayRadio == kFixedRadio)
         SetEnabled(kFixedEdit, true);
-        SetEditText(kFixedEdit, Format(u"%d", macro.delay_time));
-    }
     if (playRadio == kRepeatRadio) {
         SetEnabled(kRepeatEdit, true);
         SetEditText(kRepeatEdit, Format(u"%d", macro.play_times));
     }
-    steps_->ResetContent();
-    std::vector<MacroEvent> events;
-    (void)store_.ListMacroEvents(macro_id, events);
-    for (const MacroEvent& event : events)
-        steps_->InsertString(-1, event.desc, event.type, event.value, event.delay_time);
+    LoadSteps(macro_id);
 }
 
-void MacroPage::SaveSteps() {
-    const int32_t id = SelectedMacro();
-    if (id <= 0)
-        return;
-    const std::vector<RecordItem>& records = steps_->GetRecordItems();
-    std::vector<MacroEvent> events;
-    events.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        const RecordItem& record = records[i];
-        events.push_back({0, id, record.type, static_cast<int32_t>(i), record.value,
-                          record.timestamp, record.text});
+void MacroPage::LoadSteps(int32_t macro_id) {
+    shownMacro_ = macro_id;
+    (void)store_.ListMacroEvents(macro_id, events_);
+    UpgradeWheelSteps(events_);
+    ShowSteps(-1);
+}
+
+void MacroPage::ShowSteps(int select) {
+    steps_->ResetContent();
+    for (const MacroEvent& event : events_)
+        steps_->InsertString(-1, event.desc, event.type, event.value, event.delay_time);
+    if (select >= 0 && select < static_cast<int>(events_.size()))
+        steps_->SetCurSel(select);
+}
+
+bool MacroPage::SaveSteps(int select) {
+    if (shownMacro_ <= 0)
+        return false;
+    const std::vector<MacroEvent> releases = MissingReleases(events_);
+    events_.insert(events_.end(), releases.begin(), releases.end());
+    for (size_t i = 0; i < events_.size(); ++i) {
+        events_[i].macro_id = shownMacro_;
+        events_[i].record_index = static_cast<int32_t>(i);
     }
-    store_.ReplaceMacroEvents(id, events);
+    const bool saved = store_.ReplaceMacroEvents(shownMacro_, events_);
+    if (saved) {
+        ShowSteps(select);
+    } else {
+        ShowMessage(kTextStepsNotSaved, 352);
+        LoadSteps(shownMacro_);
+    }
     UpdateMemory();
+    return saved;
 }
 
 void MacroPage::SaveSettings() {
     MacroDefinition macro;
-    if (!store_.GetMacro(SelectedMacro(), macro))
+    if (!store_.GetMacro(shownMacro_, macro))
         return;
     macro.delay_type = IsChecked(kNoDelayRadio)    ? DelayType::None
                        : IsChecked(kFixedRadio)    ? DelayType::Fixed
@@ -324,9 +351,9 @@ void MacroPage::SaveSettings() {
                                                    : macro.delay_type;
     macro.delay_time = 0;
     if (macro.delay_type == DelayType::Fixed) {
-        if (EditText(kFixedEdit).empty())
-            SetEditText(kFixedEdit, u"10");
-        macro.delay_time = ParseDecimal(EditText(kFixedEdit));
+        int32_t delay = 0;
+        (void)LimitEdit(kFixedEdit, kMinFixedDelayMs, kMaxFixedDelayMs, delay);
+        macro.delay_time = delay;
     }
     macro.play_type = IsChecked(kMode365Radio)   ? PlayType::Mode365
                       : IsChecked(kMode366Radio) ? PlayType::Mode366

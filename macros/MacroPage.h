@@ -11,10 +11,12 @@
 
 #include "macros/MacroRecorder.h"
 #include "platform/RawInput.h"
+#include "store/Records.h"
 #include "ui/Page.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class MControl;
 class MEdit;
 class MText;
 class MacroList;
+class WindowKeyBlock;
 } // namespace Tessel
 
 namespace tq {
@@ -60,8 +63,13 @@ public:
     void HideEditing();
 
     void ShowMacro(int32_t macro_id);
-    void SaveSteps();
+    // Writes the shown macro's steps, each press with its release, and shows
+    // them with the step at select chosen (-1: none). A refused write says
+    // so and shows the steps stored. False when nothing was saved.
+    bool SaveSteps(int select = -1);
     void SaveSettings();
+    // The steps of the shown macro, as stored.
+    [[nodiscard]] const std::vector<MacroEvent>& Steps() const { return events_; }
     void ToggleRecording();
     [[nodiscard]] bool IsRecording() const { return recorder_.IsRecording(); }
     // False when nothing was exported (no macro selected, no folder chosen).
@@ -88,6 +96,12 @@ private:
     void MoveStep(int item);
     void InsertSteps(int item);
     void DeleteStep();
+
+    // The event list shows the model; the step at select is chosen.
+    void ShowSteps(int select);
+    void LoadSteps(int32_t macro_id);
+    [[nodiscard]] MacroEvent* SelectedStep();
+    void RewritePair(const MacroEvent& first, const MacroEvent& second);
 
     // Step editor and move editor.
     void ShowStepEditor();
@@ -120,10 +134,15 @@ private:
     DataStore& store_;
     Clock& clock_;
     MacroRecorder recorder_;
+    // The macro whose steps the event list shows, and those steps: the list
+    // only draws them; every edit changes these and is then saved.
+    int32_t shownMacro_ = 0;
+    std::vector<MacroEvent> events_;
     Purpose purpose_ = Purpose::None;
     int32_t capturedCode_ = 0;
     std::u16string capturedName_;
     MacroMemory memory_;
+    std::unique_ptr<Tessel::WindowKeyBlock> keyBlock_; // while recording
 
     Tessel::MacroList* macros_ = nullptr;
     Tessel::CRecordList* steps_ = nullptr;

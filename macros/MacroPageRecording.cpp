@@ -11,6 +11,7 @@
 #include "ui/MDialog.h"
 #include "ui/Manager.h"
 #include "ui/ValueControls.h"
+#include "ui/WindowInput.h"
 
 #include <algorithm>
 
@@ -29,10 +30,13 @@ constexpr int kLockedWhileRecording[] = {
     kMode365Radio,  kMode366Radio,     kRepeatRadio,  kRepeatEdit,    kKindCombo,    kValueEdit,
     kButtonCombo,   kUpButton,         kDownButton};
 
+// Escape's virtual-key code.
+constexpr int32_t kStopKey = 27;
+
 } // namespace
 
 void MacroPage::ToggleRecording() {
-    if (SelectedMacro() <= 0) {
+    if (!IsRecording() && (SelectedMacro() <= 0 || SelectedMacro() != shownMacro_)) {
         ShowMessage(387, 358);
         return;
     }
@@ -55,6 +59,9 @@ void MacroPage::StartRecording() {
     }
     recorder_.Start(mode, fixed);
     purpose_ = Purpose::Recording;
+    // Keys typed now are steps: none may work the window's controls (Space
+    // on the focused record button would stop the recording).
+    keyBlock_ = std::make_unique<WindowKeyBlock>();
     // Without a reader nothing arrives and the recording records nothing.
     (void)host_.RegisterInput(*this);
     record_->SetTitle(LookUpText(359));
@@ -64,9 +71,11 @@ void MacroPage::StartRecording() {
 
 void MacroPage::StopRecording() {
     host_.ReleaseInput();
+    keyBlock_.reset();
     purpose_ = Purpose::None;
     recorder_.Stop();
-    SaveSteps();
+    // Whatever is still held gets its release here.
+    (void)SaveSteps(-1);
     record_->SetTitle(LookUpText(358));
     record_->SetIcon(u"icon\\icon_rec.png");
     EnableForRecording(true);
@@ -91,12 +100,22 @@ bool MacroPage::PointerOnRecordButton() const {
            at.y < origin.y + rect.Height();
 }
 
+// Escape is the keyboard's way to stop; it is not a step (the step editor
+// can still give a step that key).
 void MacroPage::Record(const InputEvent& event) {
+    if (event.kind == InputKind::Keyboard && event.code == kStopKey) {
+        if (!event.up)
+            StopRecording();
+        return;
+    }
     const bool onButton = event.kind == InputKind::Mouse && PointerOnRecordButton();
     const MacroRecorder::Outcome outcome =
-        recorder_.OnInput(event, onButton, steps_->GetItemCount());
-    for (const RecordedStep& step : outcome.append)
+        recorder_.OnInput(event, onButton, static_cast<int>(events_.size()));
+    for (const RecordedStep& step : outcome.append) {
+        events_.push_back({0, shownMacro_, step.type, static_cast<int32_t>(events_.size()),
+                           step.value, step.timestamp, step.text});
         steps_->InsertString(-1, step.text, step.type, step.value, step.timestamp);
+    }
     if (!outcome.append.empty())
         steps_->EnsureVisible(steps_->GetItemCount() - 1);
     if (outcome.stop)

@@ -29,27 +29,25 @@ int32_t MacroRecorder::PauseBefore() {
     return static_cast<int32_t>(std::min<uint64_t>(elapsed, kMaxPauseMs));
 }
 
-bool MacroRecorder::IsRepeat(const InputEvent& event) {
-    if (event.kind != InputKind::Keyboard)
-        return false;
-    if (event.up) {
-        held_.erase(event.code);
-        return false;
-    }
-    return !held_.insert(event.code).second;
+// Keys and buttons are told apart by the sign: buttons as negative bits.
+bool MacroRecorder::IsRepeatOrStray(const InputEvent& event) {
+    const int32_t key = event.kind == InputKind::Keyboard ? event.code : -event.code;
+    if (event.up)
+        return held_.erase(key) == 0; // its press came before the recording
+    return !held_.insert(key).second && event.kind == InputKind::Keyboard;
 }
 
 MacroRecorder::Outcome MacroRecorder::OnInput(const InputEvent& event, bool overRecordButton,
                                               int count) {
     Outcome outcome;
-    if (!recording_ || event.name.empty() || IsRepeat(event))
+    if (!recording_ || event.name.empty())
         return outcome;
     int32_t type = 0;
     if (event.kind == InputKind::Mouse && !overRecordButton)
         type = event.up ? MacroStep::ButtonUp : MacroStep::ButtonDown;
     else if (event.kind == InputKind::Keyboard)
         type = event.up ? MacroStep::KeyUp : MacroStep::KeyDown;
-    if (type == 0)
+    if (type == 0 || IsRepeatOrStray(event))
         return outcome;
     if (count >= kRecordLimit) { // a full list takes nothing more
         outcome.stop = true;

@@ -46,8 +46,10 @@ private:
     int32_t NextTimestamp() { return static_cast<int32_t>(++counter_); }
 
     // A press of a key already held is its auto-repeat: the reader drops
-    // those, and so does the recording, whatever reader fed it.
-    [[nodiscard]] bool IsRepeat(const InputEvent& event);
+    // those, and so does the recording, whatever reader fed it. A release
+    // whose press the recording never saw (the key that started it) is no
+    // step either.
+    [[nodiscard]] bool IsRepeatOrStray(const InputEvent& event);
 
     Clock& clock_;
     std::set<int32_t> held_;

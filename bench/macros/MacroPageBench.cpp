@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
 
         constexpr int kRuns = 30;
         const double show = BestUs(kRuns, [&] { page.ShowMacro(id); });
-        const double save = BestUs(kRuns, [&] { page.SaveSteps(); });
-        const double replace = BestUs(kRuns, [&] { store.ReplaceMacroEvents(id, steps); });
+        const double save = BestUs(kRuns, [&] { (void)page.SaveSteps(); });
+        const double replace = BestUs(kRuns, [&] { (void)store.ReplaceMacroEvents(id, steps); });
         sqlite3* raw = nullptr;
         if (sqlite3_open_v2(store.DatabasePath().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK)

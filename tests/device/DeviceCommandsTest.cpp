@@ -16,12 +16,14 @@ class CommandsTest : public DeviceTest {
 protected:
     DeviceCommands commands{link, store, window};
 
+    // Steps of one record each: key releases (a press would get its
+    // release added in the image).
     int32_t AddKeyMacro(std::u16string name, int steps = 1) {
         const int32_t id = store.AddMacro(name);
         for (int i = 0; i < steps; ++i) {
             MacroEvent e;
             e.macro_id = id;
-            e.type = MacroStep::KeyDown;
+            e.type = MacroStep::KeyUp;
             e.value = 65;
             e.record_index = i;
             (void)store.AddMacroEvent(e);

@@ -157,18 +157,37 @@ TEST_F(MacroPageTest, DeletingOneRecordOfAnInsertedPairRemovesBoth) {
 
 TEST_F(MacroPageTest, EventMenuAndButtonsMoveTheSelectedStep) {
     const int32_t id = AddMacro(u"m", kThreeSteps);
-    ChooseStep(2);
+    ChooseStep(1);
     ChooseMenuItem(kItemTop, Menu::Event);
-    EXPECT_EQ(StepTexts()[0], u"↑  B");
+    EXPECT_EQ(StepTexts()[0], u" -   40 ms");
     Click(kDownButton);
     EXPECT_EQ(Steps().GetCurSel(), 1);
     ChooseMenuItem(kItemBottom, Menu::Event);
-    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
-    Click(kUpButton);
     EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u"↑  B", u" -   40 ms"}));
+    Click(kUpButton);
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
     const auto stored = Stored(id);
-    EXPECT_EQ(stored[1].desc, u"↑  B");
+    EXPECT_EQ(stored[1].desc, u" -   40 ms");
     EXPECT_EQ(stored[1].record_index, 1);
+}
+
+// A release never goes before its press, nor a press after its release:
+// the mouse would hold the key down.
+TEST_F(MacroPageTest, MovesThatWouldUnpairAPressAreRefused) {
+    const int32_t id = AddMacro(u"m", kThreeSteps);
+    const struct {
+        int step;
+        int item;
+    } refused[] = {{2, kItemTop}, {0, kItemBottom}};
+    for (const auto& c : refused) {
+        ChooseStep(c.step);
+        ChooseMenuItem(c.item, Menu::Event);
+        EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
+    }
+    ChooseStep(1);
+    Click(kUpButton);
+    Click(kUpButton); // already first: nothing
+    EXPECT_EQ(Stored(id)[0].type, MacroStep::Pause);
 }
 
 TEST_F(MacroPageTest, PausesAreLimitedTo1To15000) {

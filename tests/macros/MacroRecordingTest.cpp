@@ -64,16 +64,20 @@ TEST_F(RecordingTest, MeasuredDelaysBetweenEventsAndNoneBeforeTheFirst) {
     Press(160, u"LShift");
     Click(kRecordButton);
     const auto records = Records();
-    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[0], (Tessel::RecordItem{u"↓  A", 2, 65, 50001}));
     EXPECT_EQ(records[1], (Tessel::RecordItem{u" -   300 ms", 1, 300, 50002}));
     EXPECT_EQ(records[2], (Tessel::RecordItem{u"↑  A", 3, 65, 50003}));
     EXPECT_EQ(records[3].value, 15000); // longer pauses are recorded as 15000
     EXPECT_EQ(records[4].text, u"↓  LShift");
+    // Still held when the recording stopped: released at the end.
+    EXPECT_EQ(records[5].text, u"↑  LShift");
     const auto stored = Stored(id);
-    ASSERT_EQ(stored.size(), 5u);
+    ASSERT_EQ(stored.size(), 6u);
     EXPECT_EQ(stored[4].value, 160);
     EXPECT_EQ(stored[4].record_index, 4);
+    EXPECT_EQ(stored[5].type, MacroStep::KeyUp);
+    EXPECT_EQ(stored[5].value, 160);
 }
 
 TEST_F(RecordingTest, FixedAndNoDelayModes) {
