@@ -204,6 +204,7 @@ public:
     bool RegisterInput(RawInputSink& sink) override;
     void ReleaseInput() override;
     bool InputIsSystemWide() const override;
+    void MacroBindingsChanged() override { RefreshKeyPage(); }
 
 protected:
     void run() override;

@@ -232,6 +232,7 @@ void MacroPage::DeleteMacro() {
     const int32_t id = SelectedMacro();
     if (id <= 0 || !store_.DeleteMacroAndBindings(id))
         return;
+    host_.MacroBindingsChanged();
     macros_->DeleteString(position);
     steps_->ResetContent();
     events_.clear();

@@ -49,6 +49,9 @@ public:
     // True when the reader hears input meant for other programs too (X11),
     // false when only this window's own key and button events reach it.
     [[nodiscard]] virtual bool InputIsSystemWide() const = 0;
+    // A macro was deleted with the button assignments that played it: the
+    // pages that show assignments show the store again.
+    virtual void MacroBindingsChanged() {}
 };
 
 class Page {

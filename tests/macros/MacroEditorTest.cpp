@@ -7,6 +7,9 @@
 #include "macros/MacroModel.h"
 #include "platform/Text.h"
 #include "ui/FileDialog.h"
+
+#include <sqlite3.h>
+
 #include <fstream>
 
 namespace tq::test {
@@ -114,6 +117,31 @@ TEST_F(MacroPageTest, DeleteShowsTheMacroBeforeWholeSoItsStepsSurviveTheNextChan
     EXPECT_EQ(Steps().GetItemCount(), 0);
 }
 
+// The buttons that played a deleted macro go back to their defaults in the
+// store, as they go to the mouse: the key page shows no name of a macro
+// that is gone. Other macros' buttons stay.
+TEST_F(MacroPageTest, DeletingAMacroGivesItsButtonsTheirDefaults) {
+    const int32_t kept = AddMacro(u"Kept", {});
+    const int32_t gone = AddMacro(u"Gone", {});
+    for (auto [profile, key, macro] : {std::tuple{1, 4, gone}, {2, 5, gone}, {2, 4, kept}}) {
+        ButtonBinding binding;
+        binding.profile = profile;
+        binding.key_code = key;
+        binding.macro_type = FunctionType::Macro;
+        binding.macro_value = macro;
+        binding.macro_desc = macro == gone ? u"Gone" : u"Kept";
+        (void)store.SaveBinding(binding);
+    }
+    List().Choose(1);
+    ChooseMenuItem(kItemDelete, Menu::Macro);
+    ButtonBinding binding;
+    EXPECT_FALSE(store.GetBinding(1, 4, binding));
+    EXPECT_FALSE(store.GetBinding(2, 5, binding));
+    ASSERT_TRUE(store.GetBinding(2, 4, binding));
+    EXPECT_EQ(binding.macro_value, kept);
+    EXPECT_EQ(host.bindingsChanged, 1); // the key page is shown again
+}
+
 TEST_F(MacroPageTest, InsertPutsPairsAfterAndPausesBeforeTheSelectedStep) {
     const int32_t id = AddMacro(u"m", kThreeSteps);
     ChooseStep(2);
@@ -133,6 +161,60 @@ TEST_F(MacroPageTest, InsertPutsPairsAfterAndPausesBeforeTheSelectedStep) {
     EXPECT_EQ(stored[3].value, 257);
     EXPECT_EQ(stored[5].delay_time, stored[6].delay_time); // the pair shares its stamp
     EXPECT_EQ(stored[5].delay_time, 50001);
+}
+
+// Steps that only share a time stamp (an imported file without them reads
+// every one as 0) are separate steps: an edit reaches a step and its own
+// partner, no other.
+TEST_F(MacroPageTest, StepsAreEditedByIdentityNotByTimeStamp) {
+    const int32_t id = AddMacro(u"m", {{0, 0, MacroStep::KeyDown, 0, 65, 0, u"↓  A"},
+                                       {0, 0, MacroStep::KeyDown, 1, 66, 0, u"↓  B"},
+                                       {0, 0, MacroStep::Pause, 2, 20, 0, u" -   20 ms"},
+                                       {0, 0, MacroStep::KeyUp, 3, 66, 0, u"↑  B"},
+                                       {0, 0, MacroStep::KeyUp, 4, 65, 0, u"↑  A"}});
+    ChooseStep(0);
+    auto* value = Get<Tessel::MEdit>(kValueEdit);
+    value->EditStarted();
+    Feed(InputKind::Keyboard, false, 116, u"F5");
+    value->EditEnded();
+    EXPECT_EQ(StepTexts(),
+              (std::vector<std::u16string>{u"↓  F5", u"↓  B", u" -   20 ms", u"↑  B", u"↑  F5"}));
+    EXPECT_EQ(Stored(id)[4].value, 116);
+    ChooseStep(0);
+    Click(kDeleteStepButton); // the press and its own release, nothing else
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   20 ms", u"↑  B"}));
+    ChooseStep(1);
+    Click(kDeleteStepButton);
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u"↑  B"}));
+    ChooseStep(1); // a release takes its press along
+    Click(kDeleteStepButton);
+    EXPECT_TRUE(Stored(id).empty());
+}
+
+// A refused write leaves the stored steps whole; the page says so and
+// shows what is stored.
+TEST_F(MacroPageTest, AFailedStepSaveKeepsTheStoredStepsAndSaysSo) {
+    const int32_t id = AddMacro(u"m", kThreeSteps);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.DatabasePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord WHEN "
+                               "NEW.record_index = 1 BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ChooseStep(1);
+    ChooseMenuItem(kInsertKey, Menu::Insert);
+    EXPECT_EQ(
+        host.messages,
+        (std::vector<ShownMessage>{
+            {u"The steps could not be saved. The macro keeps the steps it had.", u"Macro steps"}}));
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
+    const auto stored = Stored(id);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1].desc, u" -   40 ms");
 }
 
 TEST_F(MacroPageTest, InsertRefusesAt200Records) {

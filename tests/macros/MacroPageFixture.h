@@ -70,11 +70,13 @@ public:
     }
     void ReleaseInput() override { sink = nullptr; }
     bool InputIsSystemWide() const override { return systemWide; }
+    void MacroBindingsChanged() override { ++bindingsChanged; }
 
     int32_t profile = 1;
     bool systemWide = true;
     RawInputSink* sink = nullptr;
     int registrations = 0;
+    int bindingsChanged = 0;
     std::vector<int32_t> tasks;
     std::vector<ShownMessage> messages;
 

@@ -4,8 +4,11 @@
 
 #include "macros/MacroModel.h"
 #include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
 
 #include <QCursor>
+#include <QTest>
+#include <QWindow>
 
 namespace tq::test {
 namespace {
@@ -156,6 +159,58 @@ TEST_F(RecordingTest, TheWindowOnlyNoteShowsWhenTheReaderIsNotSystemWide) {
     auto* note = other.GetControl<Tessel::MText>(kInputNote);
     EXPECT_TRUE(note->IsVisible());
     EXPECT_EQ(note->GetTitle(), u"Records only while this window is active.");
+}
+
+// Whatever reloads the macro list while a recording runs (a profile change,
+// a re-plug: both end in the worker's refresh) first stops the recording
+// and saves it into the macro it was started on.
+TEST_F(RecordingTest, ARefreshStopsTheRecordingIntoItsOwnMacro) {
+    const int32_t second = AddMacro(u"second", {});
+    List().Choose(1);
+    ASSERT_EQ(SelectedId(), second);
+    Click(kRecordButton);
+    Press(65, u"A");
+    Release(65, u"A");
+    Press(66, u"B");
+    page.RefreshMacroList();
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(host.sink, nullptr);
+    EXPECT_EQ(Get<Tessel::CIconButton>(kRecordButton)->GetTitle(), u"Record");
+    EXPECT_TRUE(Get(kMainTabs)->IsEnabled());
+    std::vector<std::u16string> texts;
+    for (const MacroEvent& step : Stored(second))
+        texts.push_back(step.desc);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"↓  A", u"↑  A", u"↓  B", u"↑  B"}));
+    EXPECT_TRUE(Stored(id).empty()); // the first macro is untouched
+}
+
+// Keys typed while recording reach the window's controls no more: Space on
+// the focused record button does not stop it. A release whose press came
+// before the start is no step; Escape stops and is no step either.
+TEST_F(RecordingTest, KeysWhileRecordingAreStepsAndNeverWorkTheWindow) {
+    Get<Tessel::CRadioButton>(kNoDelayRadio)->Click();
+    auto* record = Get(kRecordButton);
+    const Tessel::MRect rect = record->GetRect();
+    QWidget* face = record->Widget();
+    face->setFocus();
+    QTest::mouseClick(face, Qt::LeftButton, {}, QPoint(rect.Width() / 2, rect.Height() / 2));
+    ASSERT_TRUE(page.IsRecording());
+    QWindow* window = dialog.Widget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    Release(32, u"Space"); // the key that started it, let go
+    QTest::keyClick(window, Qt::Key_Space);
+    Press(32, u"Space");
+    Release(32, u"Space");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(page.IsRecording());
+    Press(27, u"Esc");
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  Space", u"↑  Space"}));
+    EXPECT_EQ(Stored(id).size(), 2u);
+    // Stopped, the keys work the window again.
+    face->setFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(page.IsRecording());
 }
 
 } // namespace
