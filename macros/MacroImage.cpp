@@ -126,7 +126,9 @@ void MacroImage::AppendSteps(std::span<const MacroEvent> events) {
         const MacroEvent& event = events[i];
         const bool last = i + 1 == events.size();
         if (event.type == MacroStep::Pause) {
-            d += event.value;
+            // A pause below the shortest (an imported file's 0 or -5) is the
+            // shortest: a negative one would wrap to 65 531 ms.
+            d += std::max(event.value, kMinPauseMs);
             if (last && b > kMacroTableSize) {
                 OrDelay(b - 4, d);
                 bytes_[b - 2] |= kLastRecord;

@@ -420,6 +420,25 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     EXPECT_TRUE(Get<Tessel::CRadioButton>(kMode366Radio)->GetCheck());
 }
 
+// The fixed-delay box shows the shown macro's own delay, or the default 10:
+// never what the macro shown before left in it.
+TEST_F(MacroPageTest, FixedDelayBoxBelongsToTheShownMacro) {
+    AddMacro(u"measured", {});
+    const int32_t fixed = store.AddMacroWithEvents({0, u"fixed", 0, 1, DelayType::Fixed, 77}, {});
+    page.RefreshMacroList();
+    List().Choose(1);
+    ASSERT_EQ(SelectedId(), fixed);
+    EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"77");
+    List().Choose(0);
+    EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"10");
+    EXPECT_FALSE(Get(kFixedEdit)->IsEnabled());
+    Get<Tessel::CRadioButton>(kFixedRadio)->Click();
+    MacroDefinition macro;
+    ASSERT_TRUE(store.GetMacro(SelectedId(), macro));
+    EXPECT_EQ(macro.delay_type, DelayType::Fixed);
+    EXPECT_EQ(macro.delay_time, 10);
+}
+
 TEST_F(MacroPageTest, ExportWritesTheNameAsShownAndReportsAFailedSave) {
     AddMacro(u"自定义 3", kThreeSteps); // made under Chinese, shown in English
     ASSERT_EQ(List().GetItemText(0), u"Custom 3");

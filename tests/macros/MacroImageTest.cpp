@@ -202,6 +202,20 @@ TEST(MacroImage, PausesAbove65535msSaturate) {
     }
 }
 
+// Pauses below 1 ms (only an imported file holds them) play as 1 ms, never
+// as a wrapped 16-bit delay.
+TEST(MacroImage, PausesBelowOneMsAreRaisedToIt) {
+    for (int32_t pause : {0, -5, -70000}) {
+        SCOPED_TRACE(pause);
+        const MacroImage between = BuildOne(
+            {Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause), Step(MacroStep::KeyUp, kVkB)});
+        EXPECT_EQ(Slice(between, 64, 2), (std::vector<uint8_t>{1, 0}));
+        const MacroImage trailing =
+            BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause)});
+        EXPECT_EQ(Slice(trailing, 64, 4), (std::vector<uint8_t>{1, 0, 0x82, 4}));
+    }
+}
+
 TEST(MacroImage, PauseOnlyMacroGetsTheEmptyRecord) {
     const std::vector<MacroEvent> pauses = {Step(MacroStep::Pause, 20), Step(MacroStep::Pause, 40)};
     const std::vector<MacroEvent> keys = {Step(MacroStep::KeyUp, kVkA)};
