@@ -317,6 +317,7 @@ void DeviceMainDlg::ApplyLanguage() {
         hosted.page->ApplyLanguage();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
+    UpdateTrayMenu();
 }
 
 // A profile's stored name is the number of its language text.
@@ -466,8 +467,12 @@ void DeviceMainDlg::Record(PageRefresh refresh) {
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
     PostChange([this, level, state] {
         if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-            battery->SetValue(level);
-            battery->SetCharging(state == 1);
+            // Any other state is a mouse that reports no battery.
+            if (state == kBatteryDischarging || state == kBatteryCharging)
+                battery->SetValue(level);
+            else
+                battery->ClearValue();
+            battery->SetCharging(state == kBatteryCharging);
         }
         if (tray_ != nullptr)
             tray_->SetBattery(level, state);
@@ -516,6 +521,7 @@ void DeviceMainDlg::FillProfileCombo(const ProfileChoices& choices) {
     for (const ProfileChoice& item : choices.items)
         combo->AddItem(item.text, item.profile);
     combo->SelectData(choices.current);
+    UpdateTrayMenu();
 }
 
 void DeviceMainDlg::RefreshKeyPage() {
@@ -651,13 +657,18 @@ void DeviceMainDlg::RegisterForDeviceNotifications() {
 // Where no typing into other windows is possible (Wayland without X11, no
 // display), the first emoji request says so once, on screen and in the log.
 void DeviceMainDlg::WatchTextOutput() {
-    auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text);
-    if (unavailable == nullptr)
-        return;
-    unavailable->SetFirstRefusalNotice([this] {
-        std::fprintf(stderr, "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
-        PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
-    });
+    if (auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text))
+        unavailable->SetFirstUseNotice([this] {
+            std::fprintf(stderr,
+                         "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
+            PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
+        });
+    if (auto* x11Only = dynamic_cast<X11OnlyTextOutput*>(devices_.text))
+        x11Only->SetFirstUseNotice([this] {
+            std::fprintf(stderr, "tq2280vx: in this Wayland session emoji typing reaches only "
+                                 "programs that run under X11\n");
+            PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiX11ProgramsOnly)); });
+        });
 }
 
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
@@ -682,6 +693,32 @@ void DeviceMainDlg::OnProfileSelected() {
     (void)devices_.store->SetActiveProfile(currentProfile.load());
     UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
+    UpdateTrayMenu();
+}
+
+// With the tray icon shown Close leaves the program running there, so the
+// battery icon and emoji typing stay; the tray menu's Exit ends it.
+void DeviceMainDlg::OnCloseButton() {
+    if (tray_ == nullptr || !tray_->IsShown()) {
+        Manager::ExitProcess(0);
+        return;
+    }
+    ShowWindow(kShowHide);
+    if (!toldStillInTray_) {
+        toldStillInTray_ = true;
+        tray_->TellStillRunning();
+    }
+}
+
+// The tray's profile items switch as the combo box does, and only while the
+// combo box takes a choice.
+void DeviceMainDlg::ChooseProfileFromTray(int32_t profile) {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    if (combo == nullptr || !combo->IsEnabled() || !combo->SelectData(profile)) {
+        UpdateTrayMenu(); // the check mark goes back to the current one
+        return;
+    }
+    OnProfileSelected();
 }
 
 // The task is queued before the modal loop runs, and only the loop lets the
@@ -769,7 +806,7 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
         OnProfileSelected();
         break;
     case kCloseButton:
-        Manager::ExitProcess(0);
+        OnCloseButton();
         break;
     case kMinimizeButton:
         OnMinimize();
@@ -807,6 +844,25 @@ void DeviceMainDlg::FillTrayMenu(MenuWnd& menu, bool withShowItem) {
     menu.AddMenu(kCommandExit, LookUpText(12));
 }
 
+// The icon's own menu, which the desktop shows as its own: the window, the
+// profiles as the combo box lists them (the current one checked), the exit.
+void DeviceMainDlg::UpdateTrayMenu() {
+    if (tray_ == nullptr)
+        return;
+    std::vector<TraySurface::MenuItem> items;
+    items.push_back({LookUpText(kTextTrayShow), [this] { ComeForward(); }});
+    if (auto* combo = GetControl<MComboBox>(kProfileCombo))
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            const auto profile = static_cast<int32_t>(combo->GetItemData(i));
+            items.push_back({combo->GetItemText(i),
+                             [this, profile] { ChooseProfileFromTray(profile); }, true,
+                             profile == currentProfile.load(), i == 0});
+        }
+    items.push_back({LookUpText(12), [this] { OnWindowMessage(kMsgCommand, kCommandExit, 0); },
+                     false, false, true});
+    tray_->SetMenu(std::move(items));
+}
+
 void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
     // One popup at a time, and none over another modal loop: each would
     // nest one more loop (requests come from outside, without bound).
@@ -835,6 +891,7 @@ void DeviceMainDlg::MakeTrayIcon() {
     actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
     actions.menu = [this] { ShowTrayMenu(true); };
     tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
+    UpdateTrayMenu();
     tray_->SetEnabled(SettingsPage::TrayIconWanted());
 }
 
@@ -918,7 +975,7 @@ bool DeviceMainDlg::OnInitDialog() {
     MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-        battery->SetValue(0);
+        battery->ClearValue();
         battery->SetCharging(false);
     }
     const DeviceState state = RefreshDeviceState(modeList, *devices_.link);

@@ -117,6 +117,13 @@ std::u16string LookUpText(int32_t identifier) {
     return LookUpText(identifier, LanguageFilePath(CurrentLanguageId()));
 }
 
+std::u16string WithPointerDefaultsNote(std::u16string question) {
+    const std::u16string note = LookUpText(kTextPointerDefaultsToo);
+    if (!note.empty())
+        question += u"\n\n" + note;
+    return question;
+}
+
 std::u16string LookUpText(int32_t identifier, std::u16string_view languageFile) {
     auto text = CachedText(languageFile, identifier);
     if (!text && gRecording.load()) {

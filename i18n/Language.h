@@ -19,6 +19,11 @@ void SetCurrentLanguageId(int32_t id);
 // <program folder>language/<id>.lan
 std::u16string LanguageFilePath(int32_t languageId);
 
+// The question of a restore that also sets the desktop's pointer speed,
+// acceleration and double-click time back: its own text, then this one.
+inline constexpr int32_t kTextPointerDefaultsToo = 673;
+std::u16string WithPointerDefaultsNote(std::u16string question);
+
 // The text in the current language; empty when the file or key is missing;
 // at most 259 characters. The file's texts are kept between calls and read
 // again when its size, modification time or inode changes, or when another

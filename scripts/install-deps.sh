@@ -12,7 +12,7 @@ packages=(
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   cinnamon-desktop-data mate-settings-daemon-common
   fonts-open-sans fonts-wqy-microhei fonts-noto-color-emoji
-  xvfb xauth
+  xvfb xauth weston xwayland
   appstream lintian
 )
 

@@ -197,14 +197,26 @@ void BatteryCtrl::SetImages(std::u16string_view background, std::u16string_view 
 }
 
 void BatteryCtrl::SetValue(int percent) {
-    const int old = value_;
+    const int old = known_ ? value_ : -1;
     value_ = std::clamp(percent, 0, 100);
+    known_ = true;
     UpdateControl();
     if (value_ != old)
         AnnounceValue();
 }
 
+void BatteryCtrl::ClearValue() {
+    const bool was = known_;
+    value_ = 0;
+    known_ = false;
+    UpdateControl();
+    if (was)
+        AnnounceValue();
+}
+
 std::u16string BatteryCtrl::AccessibleValue() const {
+    if (!known_)
+        return {};
     const std::string digits = std::to_string(value_);
     return std::u16string(digits.begin(), digits.end()) + u"%";
 }
@@ -262,7 +274,8 @@ void BatteryCtrl::Paint(detail::Canvas& canvas) {
     p.setPen(Argb(theme::kText));
     p.drawText(QRectF(body.right() + 6, canvas.rect.top(), canvas.rect.right() - body.right() - 6,
                       canvas.rect.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1%").arg(value_));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               known_ ? QStringLiteral("%1%").arg(value_) : QStringLiteral("\u2013"));
 }
 
 // ---- CDeviceState ------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // pointer defaults back, and a language change re-titles every page.
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
+#include "macros/MacroIds.h"
+#include "settings/PerformanceIds.h"
 #include "settings/PointerIds.h"
 #include "settings/SettingsIds.h"
 #include "ui/CompositeControls.h"
@@ -99,19 +101,30 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     ClearMissingTextIdentifiers();
     const auto english = VisibleTexts(*window);
 
-    auto* language = Control<Tessel::MComboBox>(268);
+    auto* language = Control<Tessel::MComboBox>(kLanguageCombo);
     ASSERT_EQ(language->GetItemData(1), 2052);
     language->Choose(1);
     ASSERT_EQ(CurrentLanguageId(), 2052);
     const auto chinese = VisibleTexts(*window);
 
     // What stays as it is in every language: numbers and values, the
-    // title, the software version (42, 262), the languages' own names, the "DPI" tab.
+    // title, the software version (both places), the languages' own names, the "DPI" tab.
     // Report rates, lift-off distances, the macro editor's "ms" and its
     // move axes "X:" and "Y:" are written the same way.
-    const std::set<std::string> same = {"35",       "42",  "262", "268 item 0", "268 item 1",
-                                        "45 tab 2", "114", "115", "116",        "117",
-                                        "130",      "131", "177", "190",        "194"};
+    const auto at = [](int id, const char* part = "") { return std::to_string(id) + part; };
+    std::set<std::string> same = {at(kTitle),
+                                  at(kVersionText),
+                                  at(kSoftwareLabel),
+                                  at(kLanguageCombo, " item 0"),
+                                  at(kLanguageCombo, " item 1"),
+                                  at(kTabControl, " tab 2"),
+                                  at(perf::kLift1mm),
+                                  at(perf::kLift2mm),
+                                  at(macro_ids::kMsCaption),
+                                  at(macro_ids::kXCaption),
+                                  at(macro_ids::kYCaption)};
+    for (int rate = perf::kRate125; rate <= perf::kRate1000; ++rate)
+        same.insert(at(rate));
     auto hasLetters = [](const std::u16string& text) {
         return std::any_of(text.begin(), text.end(), [](char16_t c) {
             return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0x3000;

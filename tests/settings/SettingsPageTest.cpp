@@ -58,7 +58,7 @@ TEST_F(SettingsPageOwnTest, ChoosingALanguageMakesItCurrent) {
     Control<MComboBox>(kLanguageCombo)->Choose(1);
     EXPECT_EQ(CurrentLanguageId(), 2052);
     EXPECT_EQ(languageChanges, 1);
-    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(host.messages.empty());
     page->ApplyLanguage();
     EXPECT_EQ(Title(kLanguageCaption), u"语言");
     EXPECT_EQ(Control<MComboBox>(kLanguageCombo)->GetItemText(0), u"English");
@@ -89,10 +89,10 @@ TEST_F(SettingsPageOwnTest, ATextTheLanguageFileLacksShowsEmpty) {
 TEST_F(SettingsPageOwnTest, WithoutADesktopSettingsProgramTheButtonSaysSo) {
     Open(*pointer); // PATH holds no settings program
     Click(kMouseSettingsButton);
-    ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].message, LookUpText(833));
-    EXPECT_EQ(host.shown[0].title, LookUpText(658));
-    EXPECT_FALSE(host.shown[0].message.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, LookUpText(833));
+    EXPECT_EQ(host.messages[0].title, LookUpText(658));
+    EXPECT_FALSE(host.messages[0].text.empty());
 }
 
 } // namespace
