@@ -119,6 +119,8 @@ private:
     void StopRecording();
     void EnableForRecording(bool enabled);
     void Record(const InputEvent& event);
+    void Capture(const InputEvent& event);
+    void SetCaptured(int32_t code, const std::u16string& name);
     [[nodiscard]] bool PointerOnRecordButton() const;
 
     void UpdateMemory();
@@ -141,6 +143,11 @@ private:
     Purpose purpose_ = Purpose::None;
     int32_t capturedCode_ = 0;
     std::u16string capturedName_;
+    struct HeldModifier {
+        int32_t code = 0;
+        std::u16string name;
+    };
+    HeldModifier pendingModifier_; // pressed after a capture, not yet let go
     MacroMemory memory_;
     std::unique_ptr<Tessel::WindowKeyBlock> keyBlock_; // while recording
 

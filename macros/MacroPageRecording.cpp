@@ -30,8 +30,17 @@ constexpr int kLockedWhileRecording[] = {
     kMode365Radio,  kMode366Radio,     kRepeatRadio,  kRepeatEdit,    kKindCombo,    kValueEdit,
     kButtonCombo,   kUpButton,         kDownButton};
 
-// Escape's virtual-key code.
+// Virtual-key codes: Escape stops a recording; Tab, Return and the keypad's
+// Enter leave the value field once it captured a key.
 constexpr int32_t kStopKey = 27;
+constexpr int32_t kTabKey = 9;
+constexpr int32_t kReturnKey = 13;
+constexpr int32_t kEnterKey = 108;
+
+bool IsModifierKey(int32_t code) {
+    return (code >= 160 && code <= 165) || code == 91 || code == 92 || code == 16 || code == 17 ||
+           code == 18;
+}
 
 } // namespace
 
@@ -125,13 +134,49 @@ void MacroPage::Record(const InputEvent& event) {
 void MacroPage::OnInput(const InputEvent& event) {
     if (event.name.empty())
         return;
-    if (purpose_ == Purpose::Recording) {
+    if (purpose_ == Purpose::Recording)
         Record(event);
-    } else if (purpose_ == Purpose::KeyCapture && event.kind == InputKind::Keyboard) {
-        capturedCode_ = event.code;
-        capturedName_ = event.name;
-        SetEditText(kValueEdit, capturedName_);
+    else if (purpose_ == Purpose::KeyCapture)
+        Capture(event);
+}
+
+// The value field's capture: until a key is captured every key is; after
+// it, Tab and Shift+Tab move on (the field's own focus change ends the
+// editing), Return ends it (the field's own Return), a click elsewhere ends
+// it, and any other key replaces the captured one. A modifier pressed after
+// a capture replaces it only when let go alone, so Shift+Tab keeps it.
+void MacroPage::Capture(const InputEvent& event) {
+    const bool captured = !capturedName_.empty();
+    if (event.kind == InputKind::Mouse) {
+        if (captured && !event.up)
+            value_->EditEnded();
+        return;
     }
+    if (event.kind != InputKind::Keyboard)
+        return;
+    if (event.up) {
+        if (pendingModifier_.code != 0 && event.code == pendingModifier_.code)
+            SetCaptured(pendingModifier_.code, pendingModifier_.name);
+        pendingModifier_ = {};
+        return;
+    }
+    if (captured &&
+        (event.code == kTabKey || event.code == kReturnKey || event.code == kEnterKey)) {
+        pendingModifier_ = {};
+        return;
+    }
+    if (captured && IsModifierKey(event.code)) {
+        pendingModifier_ = {event.code, event.name};
+        return;
+    }
+    pendingModifier_ = {};
+    SetCaptured(event.code, event.name);
+}
+
+void MacroPage::SetCaptured(int32_t code, const std::u16string& name) {
+    capturedCode_ = code;
+    capturedName_ = name;
+    SetEditText(kValueEdit, capturedName_);
 }
 
 } // namespace tq

@@ -271,6 +271,7 @@ void MacroPage::BeginKeyCapture() {
         return;
     capturedCode_ = 0;
     capturedName_.clear();
+    pendingModifier_ = {};
     SetEditText(kValueEdit, {});
     host_.ReleaseInput();
     purpose_ = host_.RegisterInput(*this) ? Purpose::KeyCapture : Purpose::None;

@@ -8,7 +8,16 @@
 #include "platform/Text.h"
 #include "ui/FileDialog.h"
 
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 #include <sqlite3.h>
+
+#include <functional>
 
 #include <fstream>
 
@@ -392,6 +401,80 @@ TEST_F(MacroPageTest, KeyCaptureRewritesThePairAndKeepsTheKeyWhenNoneWasPressed)
     value->EditEnded();
     EXPECT_EQ(value->GetEditText(), u"RCtrl");
     EXPECT_EQ(Stored(id)[0].value, 163);
+}
+
+// The value field's capture rule: every key until one is captured; then
+// Tab and Shift+Tab move on, Return or a click elsewhere end the editing,
+// and any other key (a modifier let go alone too) replaces the captured one.
+TEST_F(MacroPageTest, ValueFieldKeepsTheCapturedKeyWhenLeft) {
+    const int32_t id = AddMacro(u"m", {{0, 0, MacroStep::KeyDown, 0, 65, 4, u"↓  A"},
+                                       {0, 0, MacroStep::KeyUp, 1, 65, 4, u"↑  A"}});
+    auto* value = Get<Tessel::MEdit>(kValueEdit);
+    const auto Key = [&](int32_t code, const char16_t* name, bool up) {
+        Feed(InputKind::Keyboard, up, code, name);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> after; // what follows F5's press and release
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {"Tab, the field's focus moving on",
+         [&] {
+             Key(9, u"Tab", false);
+             QTest::keyClick(dialog.Widget()->windowHandle(), Qt::Key_Tab);
+         },
+         116},
+        {"Shift+Tab",
+         [&] {
+             Key(160, u"LShift", false);
+             Key(9, u"Tab", false);
+             value->EditEnded();
+         },
+         116},
+        {"Return",
+         [&] {
+             Key(13, u"Enter", false);
+             value->EditEnded();
+         },
+         116},
+        {"a click elsewhere", [&] { Feed(InputKind::Mouse, false, 1, u"LB"); }, 116},
+        {"another key replaces it",
+         [&] {
+             Key(117, u"F6", false);
+             Key(117, u"F6", true);
+             value->EditEnded();
+         },
+         117},
+        {"a modifier let go alone replaces it",
+         [&] {
+             Key(162, u"LCtrl", false);
+             Key(162, u"LCtrl", true);
+             value->EditEnded();
+         },
+         162},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseStep(0);
+        QApplication::setActiveWindow(dialog.Widget());
+        auto* field = value->Widget()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus(); // the field takes the focus: its capture begins
+        ASSERT_TRUE(WaitUntil([&] { return field->hasFocus(); }));
+        ASSERT_NE(host.sink, nullptr);
+        Key(116, u"F5", false);
+        Key(116, u"F5", true);
+        c.after();
+        EXPECT_FALSE(value->IsEditing());
+        EXPECT_EQ(host.sink, nullptr);
+        const auto stored = Stored(id);
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0].value, c.stored);
+        EXPECT_EQ(stored[1].value, c.stored);
+        Get(kEventList)->Widget()->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return !field->hasFocus(); }));
+    }
 }
 
 TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {

@@ -207,8 +207,9 @@ TEST(MacroImage, PausesAbove65535msSaturate) {
 TEST(MacroImage, PausesBelowOneMsAreRaisedToIt) {
     for (int32_t pause : {0, -5, -70000}) {
         SCOPED_TRACE(pause);
-        const MacroImage between = BuildOne(
-            {Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause), Step(MacroStep::KeyUp, kVkB)});
+        const MacroImage between =
+            BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause),
+                      Step(MacroStep::KeyUp, kVkB)});
         EXPECT_EQ(Slice(between, 64, 2), (std::vector<uint8_t>{1, 0}));
         const MacroImage trailing =
             BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause)});
