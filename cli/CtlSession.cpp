@@ -477,6 +477,10 @@ std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue&
         break;
     case MacroImport::Missing:
         return Failure{kCtlUsage, "no file named " + command.args[0]};
+    case MacroImport::TooLarge:
+        return Failure{kCtlUsage, command.args[0] + " is larger than a macro file may be (" +
+                                      std::to_string(kMaxMacroFileSize >> 20) +
+                                      " MiB); nothing was imported"};
     case MacroImport::NotAMacroFile:
         return Failure{kCtlUsage, command.args[0] + " is not a macro file; nothing was imported"};
     case MacroImport::StoreFailed:

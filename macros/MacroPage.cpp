@@ -176,7 +176,7 @@ void MacroPage::RefreshMacroList() {
     std::vector<MacroDefinition> macros;
     (void)store_.ListMacros(macros);
     for (const MacroDefinition& macro : macros)
-        macros_->AddString(LocalizeName(macro.name), macro.macro_id);
+        macros_->AddString(MacroListText(LocalizeName(macro.name)), macro.macro_id);
     if (!macros.empty()) {
         macros_->SetCurSel(0);
         ShowMacro(macros.front().macro_id);
@@ -221,7 +221,7 @@ void MacroPage::CopyMacro() {
     const int32_t id = store_.AddMacroWithEvents(macro, events);
     if (id <= 0)
         return;
-    macros_->AddString(LocalizeName(macro.name), id);
+    macros_->AddString(MacroListText(LocalizeName(macro.name)), id);
     UpdateMemory();
 }
 
@@ -253,7 +253,7 @@ void MacroPage::RenameMacro(int position) {
     if (name.empty()) {
         MacroDefinition macro;
         if (store_.GetMacro(id, macro))
-            macros_->ModifyItemString(position, LocalizeName(macro.name));
+            macros_->ModifyItemString(position, MacroListText(LocalizeName(macro.name)));
         return;
     }
     std::vector<ButtonBinding> bindings;
@@ -422,6 +422,11 @@ bool MacroPage::ImportMacro() {
     switch (result.outcome) {
     case MacroImport::Missing:
         return false;
+    case MacroImport::TooLarge:
+        (void)host_.ShowMessageBox(
+            Format(LookUpText(kTextFileTooLarge), static_cast<int>(kMaxMacroFileSize >> 20)),
+            LookUpText(26), 0);
+        break;
     case MacroImport::NotAMacroFile:
         ShowMessage(kTextNotAMacroFile, 26);
         break;
@@ -429,7 +434,7 @@ bool MacroPage::ImportMacro() {
         ShowMessage(kTextImportFailed, 26);
         break;
     case MacroImport::Imported:
-        macros_->AddString(LocalizeName(result.name), result.macro_id);
+        macros_->AddString(MacroListText(LocalizeName(result.name)), result.macro_id);
         UpdateMemory();
         break;
     }
