@@ -98,6 +98,5 @@ inline constexpr int kTextImportFailed = 807;
 inline constexpr int kTextLeftOutCount = 808; // how many are left out
 inline constexpr int kTextStepsNotSaved = 809;
 inline constexpr int kTextFileTooLarge = 810; // with the limit in MiB
-inline constexpr int kTextLeftOutNames = 812; // which are left out, and why
 
 } // namespace tq::macro_ids

@@ -460,8 +460,10 @@ void MacroPage::UpdateMemory() {
         FormatText(LookUpText(kTextMemory),
                    {static_cast<int64_t>(memory_.bytes), static_cast<int64_t>(kMacroImageSize),
                     static_cast<int64_t>(memory_.macros), static_cast<int64_t>(kMacroImageSlots)});
+    // The reason is on screen, not only in the marked rows' accessible names.
     if (!memory_.leftOut.empty())
-        text += u"\n" + Format(LookUpText(kTextLeftOutCount), memory_.leftOut.size());
+        text += u"\n" + Format(LookUpText(kTextLeftOutCount), memory_.leftOut.size()) + u" (" +
+                LookUpText(kTextLeftOutNote) + u")";
     meter_->SetTitle(text);
     meter_->SetTextColor(memory_.leftOut.empty() ? 0xFF6F8499 : 0xFFE05A5A);
 }

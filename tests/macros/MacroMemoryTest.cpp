@@ -92,7 +92,10 @@ TEST_F(MacroMemoryTest, MacrosThatDoNotFitAreMarkedAsTheUploadLeavesThemOut) {
     EXPECT_EQ(page.Memory().bytes, UploadedImage().size());
     for (int i = 0; i < 33; ++i)
         EXPECT_EQ(List().IsItemMarked(i), i == 1 || i == 32) << i;
-    EXPECT_NE(Get<Tessel::MText>(kMemoryMeter)->GetTitle().find(u"Left out on the next apply: 2"),
+    // The reason is on screen, beside the count.
+    EXPECT_NE(Get<Tessel::MText>(kMemoryMeter)
+                  ->GetTitle()
+                  .find(u"Left out on the next apply: 2 (no room on the mouse)"),
               std::u16string::npos);
     // Deleting the huge one makes room: only the 33rd stays out.
     List().Choose(1);
