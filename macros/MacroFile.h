@@ -32,8 +32,8 @@ class DataStore;
                                            const std::vector<MacroEvent>& events);
 
 // The name as a file name: path separators, control characters and the
-// characters that reorder or break text become '_', leading dots too, so it can name no other folder and no hidden file;
-// an empty result is "macro".
+// characters that reorder or break text become '_', leading dots too, so it can name no other
+// folder and no hidden file; an empty result is "macro".
 [[nodiscard]] std::u16string SafeMacroFileName(std::u16string_view name);
 
 // The name as a list draws it: on one line (line breaks become blanks) and

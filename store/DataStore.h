@@ -160,9 +160,6 @@ public:
     // was ever recorded.
     bool SetImageMacros(const std::vector<int32_t>& slots);
     [[nodiscard]] bool GetImageMacros(std::vector<int32_t>& slots);
-    // Steps and action steps (all but pauses) of every macro that has steps,
-    // from one aggregate query.
-    [[nodiscard]] int CountMacroActions(std::vector<MacroStepCount>& counts);
 
     // --- macro steps (t_macrorecord) ---
 

@@ -239,17 +239,6 @@ bool DataStore::GetImageMacros(std::vector<int32_t>& slots) {
     return any;
 }
 
-int DataStore::CountMacroActions(std::vector<MacroStepCount>& counts) {
-    counts.clear();
-    Lock lock(mutex_);
-    SQLiteStatement statement;
-    db_.Prepare(statement, "SELECT macro_id, COUNT(*), SUM(type <> 1) FROM t_macrorecord GROUP BY "
-                           "macro_id");
-    while (statement.Step() == SQLITE_ROW)
-        counts.push_back({statement.ColumnInt(0), statement.ColumnInt(1), statement.ColumnInt(2)});
-    return static_cast<int>(counts.size());
-}
-
 int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
     Lock lock(mutex_);
     SQLiteStatement statement;

@@ -55,13 +55,6 @@ struct MacroEvent {
     std::u16string desc;
 };
 
-// How many steps one macro has, and how many of them are not pauses.
-struct MacroStepCount {
-    int32_t macro_id = 0;
-    int32_t steps = 0;
-    int32_t actions = 0;
-};
-
 // One light mode of one profile, a row of t_light_data.
 struct LightSetting {
     int32_t light_id = 0;

@@ -574,12 +574,13 @@ TEST_F(MacroPageTest, ImportAddsTheMacroAndNamesAFileThatIsNone) {
 
 TEST_F(MacroPageTest, ImportOfAFileTooLargeNamesTheLimit) {
     const std::filesystem::path in = Subfolder(folder, "in");
-    const auto big = Write(in / "big.xml", "<macro>" + std::string(kMaxMacroFileSize, ' ') +
-                                               "</macro>");
+    const auto big =
+        Write(in / "big.xml", "<macro>" + std::string(kMaxMacroFileSize, ' ') + "</macro>");
     Tessel::SetNextFileDialogAnswer(big.u16string());
     EXPECT_TRUE(page.ImportMacro());
-    EXPECT_EQ(host.MessageTexts(), (std::vector<std::u16string>{
-                                       u"This file is too large for a macro file (at most 16 MB)."}));
+    EXPECT_EQ(
+        host.MessageTexts(),
+        (std::vector<std::u16string>{u"This file is too large for a macro file (at most 16 MB)."}));
     EXPECT_EQ(List().GetCount(), 0);
 }
 
