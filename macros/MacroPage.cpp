@@ -280,8 +280,13 @@ void MacroPage::ShowMacro(int32_t macro_id) {
     SetEnabled(kFixedEdit, false);
     SetEnabled(kRepeatEdit, false);
     MacroDefinition macro;
-    if (!store_.GetMacro(macro_id, macro))
+    if (!store_.GetMacro(macro_id, macro)) {
+        // No macro shown: no steps an edit could save into another one.
+        shownMacro_ = 0;
+        events_.clear();
+        ShowSteps(-1);
         return;
+    }
     MDialog& dialog = host_.Dialog();
     const int delayRadio = macro.delay_type == DelayType::None    ? kNoDelayRadio
                            : macro.delay_type == DelayType::Fixed ? kFixedRadio
