@@ -1,6 +1,7 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/MessageBox.h"
+#include "app/NotKeptText.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
 #include "device/DeviceCatalogue.h"
@@ -281,7 +282,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kCloseButton, {right - 50, 10, right - 30, 30});
     place(kMinimizeButton, {right - 86, 10, right - 66, 30});
     place(kBattery, {21, 6, 86, 34});
-    place(kStatusLabel, {91, 5, 191, 32});
+    place(kStatusLabel, {91, 5, 271, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
     place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
     PlaceStoreNotice(*this, right, bottom);
@@ -295,6 +296,8 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
+    // Qt's own dialogs (the colour dialog) follow the language as well.
+    Manager::SetToolkitLanguage(LocaleNameOf(CurrentLanguageId()));
     for (const Caption& caption : kCaptions) {
         MControl* control = GetControl(caption.control);
         if (control == nullptr)
@@ -592,18 +595,29 @@ void DeviceMainDlg::TaskDropped(int32_t) {
 // mouse; after any other the marker stays.
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
-        if (AllWentThrough(outcome))
-            unsent_.Written(currentProfile.load());
+        MarkWhatTheMouseLacks(outcome, false);
         writeOutcome_ = outcome;
         OnWindowMessage(kMsgTaskDone, 0, lParam);
     });
 }
 
 void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
-    PostChange([this, outcome] {
-        if (AllWentThrough(outcome))
-            unsent_.AllWritten();
-    });
+    PostChange([this, outcome] { MarkWhatTheMouseLacks(outcome, true); });
+}
+
+// The marker says what another write would send: what the mouse answered
+// is on it, except the fields it holds otherwise; what no write can send
+// (a macro without room, a function no button code carries) the outcome
+// box explains instead.
+void DeviceMainDlg::MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile) {
+    if (outcome.unanswered != 0)
+        return;
+    if (everyProfile)
+        unsent_.AllWritten();
+    else
+        unsent_.Written(currentProfile.load());
+    for (const NotKept& field : outcome.notKept)
+        unsent_.Mark(field.profile);
 }
 
 // ---- Start-up ----------------------------------------------------------------------
@@ -738,22 +752,26 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     // What the mouse took came from a store that did not keep the changes.
     const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
     UpdateStoreNotice(*this, *devices_.store);
-    if (AllWentThrough(outcome) && storeProblem.empty()) {
+    // Each cause alone when it is the only one: the connection is blamed
+    // only for exchanges the mouse did not answer.
+    std::u16string message;
+    const auto add = [&message](const std::u16string& line) {
+        if (!line.empty())
+            message += (message.empty() ? u"" : u"\n") + line;
+    };
+    if (outcome.unanswered > 0)
+        add(LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete));
+    if (!outcome.macrosLeftOut.empty())
+        add(FormatText(LookUpText(kTextMacrosLeftOut),
+                       {static_cast<int64_t>(outcome.macrosLeftOut.size())}));
+    if (!outcome.buttonsDefaulted.empty())
+        add(Format(LookUpText(kTextButtonsDefaulted), ButtonListText(outcome.buttonsDefaulted)));
+    add(NotKeptLines(outcome.notKept));
+    add(storeProblem);
+    if (message.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
-    std::u16string message;
-    if (!AllWentThrough(outcome)) {
-        message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
-        if (!outcome.macrosLeftOut.empty())
-            message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
-                                          {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-        if (!outcome.buttonsDefaulted.empty())
-            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
-                                      ButtonListText(outcome.buttonsDefaulted));
-    }
-    if (!storeProblem.empty())
-        message += (message.empty() ? u"" : u"\n") + storeProblem;
     if (tray_ != nullptr)
         tray_->WriteFailed(LookUpText(title), message);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);

@@ -125,6 +125,7 @@ public:
     void ShowTrayMenu(bool withShowItem = false);
     void UpdateTrayMenu();
     void OnCloseButton();
+    void MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile);
     // The window's close is a window manager's close too.
     void OnCloseRequest() override { OnCloseButton(); }
     void ChooseProfileFromTray(int32_t profile);

@@ -109,6 +109,23 @@ void SetCurrentLanguageId(int32_t id) {
     gLanguageId.store(id);
 }
 
+std::u16string_view LocaleNameOf(int32_t languageId) {
+    switch (languageId) {
+    case 2052:
+        return u"zh_CN";
+    case 1028:
+        return u"zh_TW";
+    case 1041:
+        return u"ja";
+    case 1049:
+        return u"ru";
+    case 3082:
+        return u"es";
+    default:
+        return {};
+    }
+}
+
 std::u16string LanguageFilePath(int32_t languageId) {
     return ProgramFolder() + Format(u"language/%d.lan", languageId);
 }

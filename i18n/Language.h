@@ -16,6 +16,11 @@ inline constexpr int32_t kEnglishLanguageId = 1033;
 int32_t CurrentLanguageId();
 void SetCurrentLanguageId(int32_t id);
 
+// The locale name of a language the program knows other than English
+// ("zh_CN", "zh_TW", "ja", "ru", "es"), by which the toolkit's own texts
+// are translated; empty for English and any other identifier.
+std::u16string_view LocaleNameOf(int32_t languageId);
+
 // <program folder>language/<id>.lan
 std::u16string LanguageFilePath(int32_t languageId);
 

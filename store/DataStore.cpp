@@ -190,7 +190,10 @@ bool DataStore::EnsureSchema() {
     for (const std::string& statement : MacroTableUpgrades()) {
         (void)db_.Execute(statement.c_str());
     }
-    if (!transaction.Finish()) {
+    const bool filled = InsertMissingConfig();
+    if (!filled)
+        transaction.Abandon();
+    if (!filled || !transaction.Finish()) {
         SetProblem(StoreProblem::WriteFailed, db_.LastFailure().message);
         (void)db_.Close();
         return false;

@@ -5,6 +5,7 @@
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QCursor>
 #include <QPainterPath>
@@ -172,9 +173,12 @@ void MTabCtrl::Paint(detail::Canvas& canvas) {
         const QString text = detail::ToQString(item.text);
         p.setFont(detail::WithCjkFor(canvas.FontOf(*this), text));
         p.setPen(color);
-        const QRect textRect(cell.left() - gap / 2, cell.top() + 33, cell.width() + gap, 20);
+        // Beside its neighbours a caption may take half of each gap, but no
+        // more than the control has.
+        const QRect textRect = QRect(cell.left() - gap / 2, cell.top() + 33, cell.width() + gap, 20)
+                                   .intersected(canvas.rect);
         p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+                   detail::FitText(*this, p.fontMetrics(), text, textRect.width()));
     }
 }
 

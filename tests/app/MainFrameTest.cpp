@@ -80,7 +80,7 @@ TEST_F(MainFrame, BuildsTheFrameAtItsPlaces) {
         Tessel::MRect rect;
     } places[] = {{kBackground, {0, 0, 1121, 780}},     {kTitle, {410, 5, 710, 35}},
                   {kCloseButton, {1071, 10, 1091, 30}}, {kMinimizeButton, {1035, 10, 1055, 30}},
-                  {kStatusLabel, {91, 5, 191, 32}},     {kTabControl, {20, 40, 380, 100}},
+                  {kStatusLabel, {91, 5, 271, 32}},     {kTabControl, {20, 40, 380, 100}},
                   {kHomeLayout, {1, 110, 1120, 730}},   {kNoDevicePicture, {410, 290, 710, 350}},
                   {kInfoText, {410, 640, 730, 700}},    {kLinkButton, {901, 740, 1121, 770}}};
     for (const auto& p : places)
