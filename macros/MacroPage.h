@@ -122,6 +122,7 @@ private:
     void Capture(const InputEvent& event);
     void SetCaptured(int32_t code, const std::u16string& name);
     [[nodiscard]] bool PointerOnRecordButton() const;
+    [[nodiscard]] bool PointerOn(const Tessel::MControl& control) const;
 
     void UpdateMemory();
     void ShowMessage(int text, int title);

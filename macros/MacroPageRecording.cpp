@@ -102,7 +102,11 @@ void MacroPage::EnableForRecording(bool enabled) {
 }
 
 bool MacroPage::PointerOnRecordButton() const {
-    const MRect rect = record_->GetRect();
+    return PointerOn(*record_);
+}
+
+bool MacroPage::PointerOn(const MControl& control) const {
+    const MRect rect = control.GetRect();
     const MPoint origin = host_.Dialog().ClientToScreen({rect.left, rect.top});
     const MPoint at = Manager::CursorPos();
     return at.x >= origin.x && at.x < origin.x + rect.Width() && at.y >= origin.y &&
@@ -148,7 +152,7 @@ void MacroPage::OnInput(const InputEvent& event) {
 void MacroPage::Capture(const InputEvent& event) {
     const bool captured = !capturedName_.empty();
     if (event.kind == InputKind::Mouse) {
-        if (captured && !event.up)
+        if (captured && !event.up && !PointerOn(*value_))
             value_->EditEnded();
         return;
     }

@@ -12,6 +12,7 @@
 #include "ui/detail/DialogWidget.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -438,7 +439,12 @@ TEST_F(MacroPageTest, ValueFieldKeepsTheCapturedKeyWhenLeft) {
              value->EditEnded();
          },
          116},
-        {"a click elsewhere", [&] { Feed(InputKind::Mouse, false, 1, u"LB"); }, 116},
+        {"a click elsewhere",
+         [&] {
+             QCursor::setPos(0, 0); // away from the field
+             Feed(InputKind::Mouse, false, 1, u"LB");
+         },
+         116},
         {"another key replaces it",
          [&] {
              Key(117, u"F6", false);
