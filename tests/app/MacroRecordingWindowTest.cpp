@@ -69,5 +69,27 @@ TEST_F(MacroRecordingWindowTest, AReloadDuringARecordingKeepsItInItsMacro) {
     }
 }
 
+// Keys typed into the window while it records are steps and never work its
+// controls; Escape stops the recording and is no step.
+TEST_F(MacroRecordingWindowTest, EscapeStopsARecordingTypedIntoTheWindow) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    window->ShowWindow(Tessel::kShowNormal);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget()));
+    const int32_t id = store.AddMacro(u"typed");
+    RunQueued();
+    auto* record = Control<Tessel::CIconButton>(macro_ids::kRecordButton);
+    record->Click();
+    ASSERT_EQ(record->GetTitle(), u"Stop");
+    QWindow* typed = window->Widget()->windowHandle();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return})
+        QTest::keyClick(typed, key);
+    EXPECT_EQ(record->GetTitle(), u"Stop");
+    QTest::keyClick(typed, Qt::Key_Escape);
+    EXPECT_EQ(record->GetTitle(), u"Record");
+    EXPECT_EQ(StepTexts(id), (std::vector<std::u16string>{u"↓  Space", u"↑  Space", u"↓  Tab",
+                                                          u"↑  Tab", u"↓  Enter", u"↑  Enter"}));
+}
+
 } // namespace
 } // namespace tq::test
