@@ -49,21 +49,25 @@ MacroRecorder::Outcome MacroRecorder::OnInput(const InputEvent& event, bool over
         type = event.up ? MacroStep::KeyUp : MacroStep::KeyDown;
     if (type == 0 || IsRepeatOrStray(event))
         return outcome;
-    if (count >= kRecordLimit) { // a full list takes nothing more
+    // Every key or button still held owes the list its release, which the
+    // save adds when the recording stops: room is kept for those.
+    const bool press = type == MacroStep::KeyDown || type == MacroStep::ButtonDown;
+    const int owedAfter = static_cast<int>(held_.size());
+    const int owedBefore = owedAfter + (press ? -1 : 1);
+    if (count + owedBefore >= kRecordLimit) { // a full list takes nothing more
         outcome.stop = true;
         return outcome;
     }
     if (const int32_t pause = PauseBefore(); pause != 0) {
         outcome.append.push_back({PauseStepText(pause), MacroStep::Pause, pause, NextTimestamp()});
-        if (count + 1 >= kRecordLimit) {
+        if (count + 2 + owedAfter > kRecordLimit) { // no room for the step and its release
             outcome.stop = true;
             return outcome;
         }
     }
-    const bool press = type == MacroStep::KeyDown || type == MacroStep::ButtonDown;
     outcome.append.push_back({press ? PressStepText(event.name) : ReleaseStepText(event.name), type,
                               event.code, NextTimestamp()});
-    outcome.stop = count + static_cast<int>(outcome.append.size()) >= kRecordLimit;
+    outcome.stop = count + static_cast<int>(outcome.append.size()) + owedAfter >= kRecordLimit;
     return outcome;
 }
 

@@ -39,6 +39,8 @@ public:
     };
     // What one event adds to a list holding count records. overRecordButton:
     // the pointer lies on the record button, whose own click is not a step.
+    // Room is kept below the record limit for the releases of what is still
+    // held, so the list with them added holds at most the limit.
     [[nodiscard]] Outcome OnInput(const InputEvent& event, bool overRecordButton, int count);
 
 private:

@@ -146,6 +146,20 @@ TEST_F(RecordingTest, TheRecordLimitStopsWith200RecordsSaved) {
     EXPECT_EQ(Stored(id).size(), 200u);
 }
 
+// Keys held when the limit nears keep room for their releases: the saved
+// macro holds at most 200 steps, every press with its release.
+TEST_F(RecordingTest, TheRecordLimitKeepsRoomForTheReleasesOfHeldKeys) {
+    Get<Tessel::CRadioButton>(kNoDelayRadio)->Click();
+    Click(kRecordButton);
+    for (int32_t key = 1000; page.IsRecording(); ++key)
+        Press(key, Format(u"K%d", key));
+    const auto stored = Stored(id);
+    EXPECT_EQ(stored.size(), 200u);
+    EXPECT_EQ(UnpairedCount(stored), 0u);
+    EXPECT_EQ(stored[99].type, MacroStep::KeyDown);
+    EXPECT_EQ(stored[100].type, MacroStep::KeyUp);
+}
+
 TEST_F(RecordingTest, TheWindowOnlyNoteShowsWhenTheReaderIsNotSystemWide) {
     EXPECT_FALSE(Get(kInputNote)->IsVisible());
     host.systemWide = false;
