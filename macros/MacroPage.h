@@ -124,6 +124,9 @@ private:
     int32_t capturedCode_ = 0;
     std::u16string capturedName_;
     MacroMemory memory_;
+    // The macro image as last measured: a change of it waits for the next
+    // write (empty before the first measure).
+    std::vector<uint8_t> image_;
 
     Tessel::MacroList* macros_ = nullptr;
     Tessel::CRecordList* steps_ = nullptr;
