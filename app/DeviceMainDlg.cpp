@@ -878,6 +878,11 @@ void DeviceMainDlg::OnTabChange(int position) {
         else if (previous == kPageHome)
             picture->SetVisible(true);
     }
+    // What may have changed outside while another page was shown.
+    if (page != previous)
+        for (const HostedPage& hosted : pages_)
+            if (hosted.tab == page)
+                hosted.page->OnShown();
 }
 
 void DeviceMainDlg::OnMaximizeButton() {

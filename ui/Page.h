@@ -81,6 +81,8 @@ public:
     }
     // The window became active or inactive while this page is shown.
     virtual void OnActivate(bool active) { (void)active; }
+    // The page's tab became the shown one.
+    virtual void OnShown() {}
 };
 
 } // namespace tq
