@@ -126,6 +126,7 @@ TEST_F(UnsentWindowTest, ClosingWithChangesPendingAsks) {
         {"tray exit", [this] { window->OnWindowMessage(kMsgCommand, kCommandExit, 0); }},
         {"instance socket",
          [this] { window->OnWindowMessage(kMsgExternalExit, 0, kExternalExitCode); }},
+        {"window manager's close", [this] { window->OnCloseRequest(); }},
     };
     struct Answer {
         const char* name;
@@ -140,12 +141,12 @@ TEST_F(UnsentWindowTest, ClosingWithChangesPendingAsks) {
         {"write", 1, false, true, true},
         {"write, mouse silent", 1, true, false, true},
     };
-    int value = 9; // a new one each time: the mouse keeps what it was written
     for (const Request& request : requests)
         for (const Answer& a : answers) {
             SCOPED_TRACE(std::string(request.name) + ", " + a.name);
             OpenWith(SimInterface::Wired);
-            TypeResponseTime(Format(u"%d", value++));
+            // Another value than the mouse's: it keeps what it was written.
+            TypeResponseTime(Config(ConfigKey::button_respondtime) == u"9" ? u"10" : u"9");
             exitCodes.clear();
             if (a.silent)
                 mouse->DropNextRequests(1 << 20);
