@@ -646,22 +646,9 @@ void DeviceMainDlg::StoreReadFromMouse(int32_t profile) {
 }
 
 void DeviceMainDlg::ReportReplacedAtStart(const std::vector<int32_t>& profiles) {
-    if (profiles.empty())
-        return;
-    std::vector<ProfileRecord> records;
-    if (devices_.store->IsOpened())
-        (void)devices_.store->ListProfiles(records);
-    std::u16string names;
-    for (const int32_t profile : profiles) {
-        std::u16string name = Format(u"%d", profile);
-        for (const ProfileRecord& record : records)
-            if (const std::u16string text = LookUpText(ParseDecimal(record.name));
-                record.profile == profile && !text.empty())
-                name = text;
-        names += (names.empty() ? u"" : u", ") + name;
-    }
-    tq::ShowMessageBox(Format(LookUpText(kTextUnsentReplacedAtStart), names), this,
-                       LookUpText(kTextCloseUnsentTitle), kMessageBoxOk);
+    if (!profiles.empty())
+        tq::ShowMessageBox(ReplacedAtStartText(profiles, *devices_.store), this,
+                           LookUpText(kTextCloseUnsentTitle), kMessageBoxOk);
 }
 
 // Only a write that went through whole puts the profile's changes on the

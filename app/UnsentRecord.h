@@ -9,6 +9,7 @@
 #pragma once
 #include "settings/UnsentChanges.h"
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tq {
@@ -27,5 +28,11 @@ public:
 private:
     bool reportDue_ = false;
 };
+
+class DataStore;
+
+// Text 841 naming the profiles as the profile list shows them.
+[[nodiscard]] std::u16string ReplacedAtStartText(const std::vector<int32_t>& profiles,
+                                                 DataStore& store);
 
 } // namespace tq
