@@ -83,6 +83,8 @@ TEST_F(UnsentWindowTest, WhatApplySendsIsMarkedUntilWrittenOrRead) {
         EXPECT_EQ(Footer(), LookUpText(kTextFooterUnsent));
         EXPECT_TRUE(ApplyOffered());
         ClickUnderWait(kReadButton);
+        // The store holds what the mouse holds (the response time was 8).
+        EXPECT_EQ(Config(ConfigKey::button_respondtime), u"8");
         EXPECT_EQ(window->Unsent().IsPending(1), c.pendingAfterRead);
         EXPECT_EQ(ApplyOffered(), c.pendingAfterRead);
         window.reset();
