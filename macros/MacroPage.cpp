@@ -371,6 +371,7 @@ void MacroPage::SaveSettings() {
         macro.play_times = ParseDecimal(EditText(kRepeatEdit));
     }
     store_.UpdateMacro(macro);
+    UpdateMemory();
 }
 
 // The edit's number limited to its range; the edit shows the limited value
@@ -452,6 +453,10 @@ void MacroPage::UpdateMemory() {
     StoredMacros stored;
     MacroImage image;
     stored.Load(store_, image);
+    const std::vector<uint8_t> bytes(image.Bytes().begin(), image.Bytes().end());
+    if (!image_.empty() && bytes != image_)
+        host_.MarkUnsentImage();
+    image_ = bytes;
     memory_.bytes = image.Length();
     memory_.leftOut = image.LeftOut();
     memory_.macros = stored.Macros().size() - memory_.leftOut.size();

@@ -151,6 +151,9 @@ private:
     HeldModifier pendingModifier_; // pressed after a capture, not yet let go
     MacroMemory memory_;
     std::unique_ptr<Tessel::WindowKeyBlock> keyBlock_; // while recording
+    // The macro image as last measured: a change of it waits for the next
+    // write (empty before the first measure).
+    std::vector<uint8_t> image_;
 
     Tessel::MacroList* macros_ = nullptr;
     Tessel::CRecordList* steps_ = nullptr;
