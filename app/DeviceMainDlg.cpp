@@ -60,8 +60,7 @@ constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kMinimizeButton, 6, true},
                                  {kMaximizeButton, 7, true},
                                  {kProfileCaption, 101, false},
-                                 {kNotWrittenMarker, perf::kTextNotWritten, false},
-                                 {kFooter, kTextFooter, false}};
+                                 {kNotWrittenMarker, perf::kTextNotWritten, false}};
 
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
@@ -151,10 +150,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         state->SetFontWidth(14);
     }
     MakeText(*this, kVersionText, u"1.2.0.1", 12, nullptr);
-    if (auto* note = MakeText(*this, kFooter, {}, 12, nullptr)) {
-        note->SetAlignment(kAlignCenter);
-        note->SetTextColor(0xFF6F8499);
-    }
+    footer_.Build();
     BuildStoreNotice(*this);
     Create<CTextButton>(kLinkButton, {});
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
@@ -181,7 +177,7 @@ void DeviceMainDlg::BuildPages() {
     keyPage_->SetDefaultsRestoredHandler([this] { RefreshPerformancePage(); });
     AddPage(kPageKeys, *keyPage_);
     BuildUnsentMarker();
-    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store, unsent_);
+    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store);
     performancePage_ =
         std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
     AddPage(kPageDpi, *performancePage_);
@@ -213,6 +209,7 @@ void DeviceMainDlg::BuildPages() {
     unsent_.SetListener([this] {
         ShowUnsentMarker();
         performancePage_->ShowUnsent();
+        unsentRecord_.Save(unsent_);
     });
 }
 
@@ -241,9 +238,10 @@ void DeviceMainDlg::LayoutUnsentMarker() {
 void DeviceMainDlg::ShowUnsentMarker() {
     MControl* marker = GetControl(kNotWrittenMarker);
     MControl* write = GetControl(kWriteButton);
+    const bool pending = unsent_.IsPending(currentProfile.load());
     if (marker != nullptr)
-        marker->SetVisible(write != nullptr && write->IsVisible() &&
-                           unsent_.IsPending(currentProfile.load()));
+        marker->SetVisible(write != nullptr && write->IsVisible() && pending);
+    footer_.Show(pending, deviceReady, devices_.store->Status().problem != StoreProblem::None);
 }
 
 void DeviceMainDlg::AddPage(int page, Page& built) {
@@ -284,7 +282,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kMinimizeButton, {right - 86, 10, right - 66, 30});
     place(kBattery, {21, 6, 86, 34});
     place(kStatusLabel, {91, 5, 271, 32});
-    place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
+    footer_.Layout(right, bottom);
     place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
     PlaceStoreNotice(*this, right, bottom);
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
@@ -319,6 +317,8 @@ void DeviceMainDlg::ApplyLanguage() {
     RetitleProfileCombo();
     for (const HostedPage& hosted : pages_)
         hosted.page->ApplyLanguage();
+    footer_.ApplyLanguage();
+    ShowUnsentMarker();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
     UpdateTrayMenu();
@@ -588,15 +588,78 @@ void DeviceMainDlg::EndWaitDialog() {
 
 // A click's task dropped for want of a mouse has no closing steps to end
 // its dialog; the same rule ends it here.
-void DeviceMainDlg::TaskDropped(int32_t) {
+void DeviceMainDlg::TaskDropped(int32_t task) {
     EndWaitDialog();
+    if (task != DeviceTask::ApplyAll)
+        return;
+    PostChange([this] {
+        if (!close_.WaitsForApply())
+            return;
+        close_.ApplyDropped(); // nothing was written: the window stays
+        tq::ShowMessageBox(LookUpText(kTextWriteIncomplete), this, LookUpText(115), kMessageBoxOk);
+    });
+}
+
+// ---- Ending the program ------------------------------------------------------------
+
+CloseRequest::Window DeviceMainDlg::CloseSteps() {
+    CloseRequest::Window steps;
+    steps.anyPending = [this] { return unsent_.AnyPending(); };
+    steps.waitForWrites = [this] { WaitForWrites(); };
+    steps.apply = [this] { RunWithWaitDialog(DeviceTask::ApplyAll); };
+    steps.ask = [this] {
+        return tq::ShowMessageBox(LookUpText(kTextCloseUnsentQuestion), this,
+                                  LookUpText(kTextCloseUnsentTitle), kMessageBoxWriteLeaveCancel);
+    };
+    steps.exit = [] { Manager::ExitProcess(0); };
+    return steps;
+}
+
+// The exit ends the process without stopping the worker: a write under way
+// or queued runs to its end first (each exchange ladder is bounded).
+void DeviceMainDlg::WaitForWrites() {
+    if (worker_ == nullptr)
+        return;
+    const uint64_t last = worker_->LastWriteNumber();
+    if (last == 0)
+        return;
+    writesWaitedFor_ = last;
+    (void)ShowWaitDialog();
+    writesWaitedFor_ = 0;
+}
+
+// Posted after the write's own closing steps, so its outcome arrived first.
+void DeviceMainDlg::WriteTaskEnded(uint64_t number) {
+    PostChange([this, number] {
+        WaitDlg* dialog = wait_.Held();
+        if (writesWaitedFor_ != 0 && number >= writesWaitedFor_ && dialog != nullptr &&
+            dialog->IsModalRunning())
+            dialog->DoOK();
+    });
+}
+
+// ---- What the mouse holds ----------------------------------------------------------
+
+void DeviceMainDlg::StoreReadFromMouse(int32_t profile) {
+    PostChange([this, profile] {
+        ReportReplacedAtStart(unsentRecord_.TakeReport(unsent_.ReadFromMouse(profile)));
+    });
+}
+
+void DeviceMainDlg::ReportReplacedAtStart(const std::vector<int32_t>& profiles) {
+    if (!profiles.empty())
+        tq::ShowMessageBox(ReplacedAtStartText(profiles, *devices_.store), this,
+                           LookUpText(kTextCloseUnsentTitle), kMessageBoxOk);
 }
 
 // Only a write that went through whole puts the profile's changes on the
 // mouse; after any other the marker stays.
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
-        MarkWhatTheMouseLacks(outcome, false);
+        // Only Apply uploads the macro image; the restore of defaults does not.
+        MarkWhatTheMouseLacks(outcome, false, lParam == kWriteDoneApply);
+        if (lParam == kWriteDoneApply && close_.ApplyDone(outcome))
+            return; // written whole: the program ended
         writeOutcome_ = outcome;
         OnWindowMessage(kMsgTaskDone, 0, lParam);
     });
@@ -610,13 +673,14 @@ void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
 // is on it, except the fields it holds otherwise; what no write can send
 // (a macro without room, a function no button code carries) the outcome
 // box explains instead.
-void DeviceMainDlg::MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile) {
+void DeviceMainDlg::MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile,
+                                          bool imageSent) {
     if (outcome.unanswered != 0)
         return;
     if (everyProfile)
         unsent_.AllWritten();
     else
-        unsent_.Written(currentProfile.load());
+        unsent_.Written(currentProfile.load(), imageSent);
     for (const NotKept& field : outcome.notKept)
         unsent_.Mark(field.profile);
 }
@@ -726,7 +790,7 @@ void DeviceMainDlg::OnProfileSelected() {
 // battery icon and emoji typing stay; the tray menu's Exit ends it.
 void DeviceMainDlg::OnCloseButton() {
     if (tray_ == nullptr || !tray_->IsShown()) {
-        Manager::ExitProcess(0);
+        close_.Exit();
         return;
     }
     ShowWindow(kShowHide);
@@ -813,6 +877,11 @@ void DeviceMainDlg::OnTabChange(int position) {
         else if (previous == kPageHome)
             picture->SetVisible(true);
     }
+    // What may have changed outside while another page was shown.
+    if (page != previous)
+        for (const HostedPage& hosted : pages_)
+            if (hosted.tab == page)
+                hosted.page->OnShown();
 }
 
 void DeviceMainDlg::OnMaximizeButton() {
@@ -829,6 +898,8 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
     for (const HostedPage& hosted : pages_)
         if (hosted.page->OnNotify(id, code, param))
             return 0;
+    if (footer_.OnNotify(id, code))
+        return 0;
     if (code != kNotifyClick)
         return 0;
     switch (id) {
@@ -933,7 +1004,7 @@ intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intp
     switch (message) {
     case kMsgCommand:
         if (wParam == kCommandExit)
-            Manager::ExitProcess(0);
+            close_.Exit();
         return 0;
     case kMsgTrayCallback:
         if (lParam == kTrayLeftDown || lParam == kTrayLeftDoubleClick)
@@ -943,7 +1014,7 @@ intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intp
         return 0;
     case kMsgExternalExit:
         if (lParam == kExternalExitCode)
-            Manager::ExitProcess(0);
+            close_.Exit();
         return 0;
     case kMsgTaskDone:
         if (lParam == kWriteDoneApply || lParam == kWriteDoneDefaults)
@@ -1011,6 +1082,8 @@ bool DeviceMainDlg::OnInitDialog() {
     const DeviceState state = RefreshDeviceState(modeList, *devices_.link);
     devicePresent.store(state.devicePresent);
     ApplyConnectionDisplay(state);
+    // What the last run left unwritten, before the initial read replaces it.
+    (void)unsentRecord_.Restore(unsent_);
     QueueTask(DeviceTask::InitialRead);
     if (devices_.startWorker && !IsRunning())
         (void)Start();

@@ -13,11 +13,14 @@
 // every notification and forwards the worker's refreshes to them. Every
 // refresh is also recorded (PageRefreshLog) in the order it arrived.
 #pragma once
+#include "app/ApplyFooter.h"
+#include "app/CloseRequest.h"
 #include "app/ControlIds.h"
 #include "app/DeviceMainDef.h"
 #include "app/HomePage.h"
 #include "app/InputReaders.h"
 #include "app/TrayIcon.h"
+#include "app/UnsentRecord.h"
 #include "app/WaitDlg.h"
 #include "buttons/KeyPage.h"
 #include "device/DeviceCommands.h"
@@ -125,7 +128,8 @@ public:
     void ShowTrayMenu(bool withShowItem = false);
     void UpdateTrayMenu();
     void OnCloseButton();
-    void MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile);
+    void MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile,
+                               bool imageSent = true);
     // The window's close is a window manager's close too.
     void OnCloseRequest() override { OnCloseButton(); }
     void ChooseProfileFromTray(int32_t profile);
@@ -202,6 +206,8 @@ public:
     void RefreshPointerSettings() override;
     void HideMacroEditing() override;
     void FactoryResetDone(const DeviceResult& outcome) override;
+    void WriteTaskEnded(uint64_t number) override;
+    void StoreReadFromMouse(int32_t profile) override;
 
     // PageHost, on the user-interface thread.
     Tessel::MDialog& Dialog() override { return *this; }
@@ -211,6 +217,10 @@ public:
     bool RegisterInput(RawInputSink& sink) override;
     void ReleaseInput() override;
     bool InputIsSystemWide() const override;
+    void MacroBindingsChanged() override { RefreshKeyPage(); }
+    void MarkUnsent(int32_t profile) override { unsent_.Mark(profile); }
+    void MarkUnsentKeys() override { unsent_.MarkKeys(); }
+    void MarkUnsentImage() override { unsent_.MarkImage(); }
 
 protected:
     void run() override;
@@ -242,6 +252,9 @@ private:
     void ShowUnsentMarker();
     void LayoutUnsentMarker();
     void WatchTextOutput();
+    CloseRequest::Window CloseSteps();
+    void WaitForWrites();
+    void ReportReplacedAtStart(const std::vector<int32_t>& profiles);
     Tessel::MControl* PageLayout(int page) const;
 
     MainWindowDevices devices_;
@@ -257,6 +270,8 @@ private:
     // The queue number of the task the held wait dialog waits for (UI
     // thread): the closing steps of tasks queued before it leave it open.
     uint64_t waitTask_ = 0;
+    // The queue number of the last write an exit waits for; 0 when none.
+    uint64_t writesWaitedFor_ = 0;
     DeviceResult writeOutcome_; // of the last write task, user-interface thread
     std::vector<PageRefresh> pageRefreshes_;
     WaitDialogHolder wait_;
@@ -264,6 +279,9 @@ private:
     // The pages, each built into its tab layout; pages_ in building order.
     std::unique_ptr<HomePage> homePage_;
     UnsentChanges unsent_;
+    UnsentRecord unsentRecord_;
+    ApplyFooter footer_{*this, [this] { RunWithWaitDialog(DeviceTask::ApplyAll); }};
+    CloseRequest close_{CloseSteps()};
     std::unique_ptr<LeftButtonLock> leftLock_;
     std::unique_ptr<FactoryReset> factoryReset_;
     std::unique_ptr<PerformancePage> performancePage_;

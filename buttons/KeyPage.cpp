@@ -352,7 +352,8 @@ void KeyPage::OnSelectorChanged(int selectorId, int32_t keyCode) {
     binding.macro_value = 1;
     binding.macro_desc =
         DescribeBinding(binding, selector->GetTitle(), CurrentAssignmentLanguage());
-    (void)store_.SaveBinding(binding);
+    if (store_.SaveBinding(binding) != 0 || binding.macro_value == 0)
+        host_.MarkUnsentKeys();
     ShowBindings();
 }
 
@@ -369,9 +370,13 @@ void KeyPage::RestoreDefaults() {
         mouse->SetSelectItem(0);
     }
     selectedKey_ = 0;
+    const int32_t profile = host_.CurrentProfile();
     // One transaction: on failure the profile stays as it was (the store
     // notice says why) and the write that follows sends what it holds.
-    (void)store_.RestoreProfileDefaults(host_.CurrentProfile());
+    (void)store_.RestoreProfileDefaults(profile);
+    // Pending until the write below goes through whole.
+    host_.MarkUnsent(profile);
+    host_.MarkUnsentKeys();
     // The bindings, and what the defaults changed here: the response time
     // and the left-button lock over selector 62.
     Refresh();
@@ -389,6 +394,8 @@ void KeyPage::ImportFile() {
     }
     switch (ImportProfile(store_, host_.CurrentProfile(), std::filesystem::path(ToUtf8(path)))) {
     case ProfileImport::Imported:
+        host_.MarkUnsent(host_.CurrentProfile());
+        host_.MarkUnsentKeys();
         host_.QueueTask(5);
         break;
     case ProfileImport::NotAProfile:
@@ -418,8 +425,15 @@ void KeyPage::OnResponseTime(int code) {
     if (edit == nullptr || (code != kNotifyEditEnd && code != kNotifyClick)) {
         return;
     }
+    const int32_t profile = host_.CurrentProfile();
+    std::u16string before;
+    (void)store_.GetConfig(profile, ConfigKey::button_respondtime, before);
     const std::u16string shown =
-        StoreResponseTime(store_, host_.CurrentProfile(), edit->GetTitle(), code == kNotifyClick);
+        StoreResponseTime(store_, profile, edit->GetTitle(), code == kNotifyClick);
+    std::u16string after;
+    (void)store_.GetConfig(profile, ConfigKey::button_respondtime, after);
+    if (after != before)
+        host_.MarkUnsent(profile);
     if (shown != edit->GetTitle()) {
         edit->SetTitle(shown);
     }

@@ -358,7 +358,8 @@ void MouseKeyConfigDlg::SaveAndClose() {
         text = values->GetTitle();
     }
     binding.macro_desc = DescribeBinding(binding, text, CurrentAssignmentLanguage());
-    (void)store_.SaveBinding(binding);
+    if (store_.SaveBinding(binding) != 0 || binding.macro_value == 0)
+        host_.MarkUnsentKeys();
     ended_ = true;
     DoOK();
 }

@@ -748,6 +748,10 @@ std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue&
         break;
     case MacroImport::Missing:
         return Failure{kCtlIncomplete, "no file named " + command.args[0]};
+    case MacroImport::TooLarge:
+        return Failure{kCtlIncomplete, command.args[0] + " is larger than a macro file may be (" +
+                                           std::to_string(kMaxMacroFileSize >> 20) +
+                                           " MiB); nothing was imported"};
     case MacroImport::NotAMacroFile:
         return Failure{kCtlIncomplete,
                        command.args[0] + " is not a macro file; nothing was imported"};

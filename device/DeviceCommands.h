@@ -11,10 +11,10 @@
 
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
-#include "device/MacroImage.h"
 #include "device/Protocol.h"
 #include "device/SettingsBlock.h"
-#include "device/StoredMacros.h"
+#include "macros/MacroImage.h"
+#include "macros/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -157,6 +157,8 @@ private:
                                   std::span<const MacroDefinition> imageMacros) const;
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
+    // The stored macro at each position of the image the mouse holds.
+    [[nodiscard]] std::vector<MacroDefinition> HeldMacros();
     // Reads back what this write sent (the settings block, the key tables)
     // and names every field the mouse holds otherwise.
     [[nodiscard]] std::vector<NotKept> CheckWritten();
@@ -178,7 +180,6 @@ private:
     // table sent again as it is there needs no check.
     std::map<int32_t, std::array<uint8_t, 32>> keysHeld_;
     bool checkWrites_ = true;
-    int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
 };

@@ -73,7 +73,34 @@ std::optional<int32_t> DeviceWorker::TakeTask() {
     const int32_t task = queue_.front();
     queue_.pop_front();
     ++taken_;
+    running_ = task;
     return task;
+}
+
+namespace {
+
+bool WritesToTheMouse(int32_t task) {
+    switch (task) {
+    case DeviceTask::ApplyAll:
+    case DeviceTask::SendLightMode:
+    case DeviceTask::SendDpiLevel:
+    case DeviceTask::WriteDefaults:
+    case DeviceTask::FactoryReset:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+uint64_t DeviceWorker::LastWriteNumber() const {
+    std::lock_guard guard(queueMutex_);
+    const uint64_t taken = taken_;
+    for (size_t i = queue_.size(); i > 0; --i)
+        if (WritesToTheMouse(queue_[i - 1]))
+            return taken + i;
+    return WritesToTheMouse(running_) ? taken : 0;
 }
 
 // Linux timers are fine-grained already: a pass has no timer resolution to
@@ -82,6 +109,13 @@ void DeviceWorker::RunOnePass() {
     const std::optional<int32_t> task = TakeTask();
     if (task) {
         RunTask(*task);
+        const uint64_t number = taken_;
+        {
+            std::lock_guard guard(queueMutex_);
+            running_ = 0;
+        }
+        if (WritesToTheMouse(*task))
+            window_.WriteTaskEnded(number);
     } else if (window_.DevicePresent()) {
         (void)poll_.Poll();
     }
@@ -192,7 +226,7 @@ void DeviceWorker::RefreshState() {
 
 bool DeviceWorker::ReadAllSequence() {
     window_.RefreshProfileList();
-    if (!Device([&] { return commands_.DeviceRead(); }))
+    if (!ReadFromMouse())
         return false;
     RefreshPages();
     return true;
@@ -201,11 +235,22 @@ bool DeviceWorker::ReadAllSequence() {
 // Task 7: the device read without the profile combo box, and its own order
 // of page refreshes.
 bool DeviceWorker::ReadBack() {
-    if (!Device([&] { return commands_.DeviceRead(); }))
+    if (!ReadFromMouse())
         return false;
     window_.RefreshKeyPage();
     window_.RefreshPerformancePage();
     window_.RefreshMacroList();
+    return true;
+}
+
+// Only a read answered whole replaced what the store held: the window then
+// knows the store and the mouse agree.
+bool DeviceWorker::ReadFromMouse() {
+    DeviceResult read;
+    if (!Device([&] { return read = commands_.DeviceRead(); }))
+        return false;
+    if (read.unanswered == 0)
+        window_.StoreReadFromMouse(window_.CurrentProfile());
     return true;
 }
 

@@ -62,6 +62,10 @@ public:
     // How many codes passes have taken: while a task runs, its own number,
     // so the window can tell whose closing step ends a wait dialog.
     [[nodiscard]] uint64_t TasksTaken() const { return taken_; }
+    // The queue number of the last task that writes to the mouse and is
+    // running or queued; 0 when there is none (any thread). A write seen here
+    // is followed by WorkerWindow::WriteTaskEnded with its number.
+    [[nodiscard]] uint64_t LastWriteNumber() const;
 
     // One pass: the first queued code, or the status poll when nothing is
     // queued and a device is present. The host runs this every 30 ms;
@@ -96,6 +100,7 @@ private:
     bool Removed();
     bool ReadAllSequence();
     bool ReadBack();
+    bool ReadFromMouse();
     bool VersionDisplay(bool withVersionCommand);
     void RefreshState();
     void RefreshPages();
@@ -121,6 +126,7 @@ private:
     std::deque<int32_t> queue_;
     uint64_t queued_ = 0; // codes ever queued, under queueMutex_
     std::atomic<uint64_t> taken_{0};
+    int32_t running_ = 0; // the code of the task being run, under queueMutex_
     std::atomic<bool> initialRead_{false};
 };
 

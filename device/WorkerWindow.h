@@ -57,6 +57,14 @@ public:
     // window learns whether the rebuilt defaults reached the mouse whole.
     virtual void FactoryResetDone(const DeviceResult& outcome) { (void)outcome; }
 
+    // A task that writes to the mouse returned; number is its queue number
+    // (DeviceWorker::Queue). Called after every other call of the task.
+    virtual void WriteTaskEnded(uint64_t number) { (void)number; }
+
+    // A read of the mouse replaced the store's key tables and the settings
+    // block of profile with what the mouse holds: every exchange answered.
+    virtual void StoreReadFromMouse(int32_t profile) { (void)profile; }
+
     // The Windows pointer settings section of the settings page, from the
     // system (tasks 15 and 16).
     virtual void RefreshPointerSettings() = 0;

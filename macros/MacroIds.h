@@ -96,5 +96,7 @@ inline constexpr int kTextExportFailed = 805;
 inline constexpr int kTextNotAMacroFile = 806;
 inline constexpr int kTextImportFailed = 807;
 inline constexpr int kTextLeftOutCount = 808; // how many are left out
+inline constexpr int kTextStepsNotSaved = 809;
+inline constexpr int kTextFileTooLarge = 810; // with the limit in MiB
 
 } // namespace tq::macro_ids

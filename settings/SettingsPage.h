@@ -25,6 +25,7 @@ public:
     // Coming back to the window, the pointer settings may have been changed
     // in the desktop's own settings meanwhile.
     void OnActivate(bool active) override;
+    void OnShown() override { pointer_.Load(); }
 
     // Tasks 15 and 16 (the worker hands it to this thread).
     void RestorePointerDefaults() { pointer_.RestoreDefaults(); }

@@ -187,6 +187,9 @@ bool DataStore::EnsureSchema() {
             (void)db_.Execute(statement.c_str());
         }
     }
+    for (const std::string& statement : MacroTableUpgrades()) {
+        (void)db_.Execute(statement.c_str());
+    }
     const bool filled = InsertMissingConfig();
     if (!filled)
         transaction.Abandon();

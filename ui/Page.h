@@ -49,6 +49,15 @@ public:
     // True when the reader hears input meant for other programs too (X11),
     // false when only this window's own key and button events reach it.
     [[nodiscard]] virtual bool InputIsSystemWide() const = 0;
+    // A macro was deleted with the button assignments that played it: the
+    // pages that show assignments show the store again.
+    virtual void MacroBindingsChanged() {}
+    // A stored change the mouse gets only with the next write: of the
+    // profile's settings block, of a button assignment (every write carries
+    // the key tables of all profiles), of the macro image (shared by all).
+    virtual void MarkUnsent(int32_t profile) { (void)profile; }
+    virtual void MarkUnsentKeys() {}
+    virtual void MarkUnsentImage() {}
 };
 
 class Page {
@@ -75,6 +84,8 @@ public:
     }
     // The window became active or inactive while this page is shown.
     virtual void OnActivate(bool active) { (void)active; }
+    // The page's tab became the shown one.
+    virtual void OnShown() {}
 };
 
 } // namespace tq

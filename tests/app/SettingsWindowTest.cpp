@@ -76,17 +76,21 @@ protected:
     }
 };
 
-TEST_F(SettingsWindowTest, ActivationReloadsThePointerSectionOnlyOnTheSettingsPage) {
+TEST_F(SettingsWindowTest, ThePointerSectionReloadsWhenShownAndOnActivation) {
     OpenOnAMouse();
     EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
     pointer.speed = 15;
     window->OnNcActivate(true); // the home page shows
     EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
+    // Changed on the desktop while another page showed: the tab switch
+    // shows the desktop's value.
     ShowSettingsPage();
-    window->OnNcActivate(false);
-    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
-    window->OnNcActivate(true);
     EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"15");
+    pointer.speed = 12;
+    window->OnNcActivate(false);
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"15");
+    window->OnNcActivate(true);
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"12");
 
     // The same through the toolkit: the window losing and regaining focus.
     pointer.speed = 4;

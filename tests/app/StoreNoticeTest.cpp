@@ -131,6 +131,10 @@ TEST_F(StoreNoticeTest, AStoreThatCannotBeUsedIsNamedWithItsReason) {
         EXPECT_NE(notice.find(reason.substr(0, reason.find(u'%'))), std::u16string::npos)
             << ToUtf8(notice);
         EXPECT_EQ(window->CurrentProfile() == 0, c.profileZero);
+        // With a change the mouse lacks the store's line still stands alone.
+        window->MarkUnsentKeys();
+        EXPECT_FALSE(SavedNoteShown());
+        EXPECT_FALSE(Control(kFooterApply)->IsVisible());
 
         // Apply: the box tells the store's problem, never that all is saved.
         SetNextMessageBoxAnswer(1);

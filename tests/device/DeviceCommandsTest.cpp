@@ -17,12 +17,14 @@ class CommandsTest : public DeviceTest {
 protected:
     DeviceCommands commands{link, store, window};
 
+    // Steps of one record each: key releases (a press would get its
+    // release added in the image).
     int32_t AddKeyMacro(std::u16string name, int steps = 1) {
         const int32_t id = store.AddMacro(name);
         for (int i = 0; i < steps; ++i) {
             MacroEvent e;
             e.macro_id = id;
-            e.type = MacroStep::KeyDown;
+            e.type = MacroStep::KeyUp;
             e.value = 65;
             e.record_index = i;
             (void)store.AddMacroEvent(e);
@@ -478,6 +480,72 @@ TEST_F(CommandsTest, DeletedMacroLeavesTheButtonItsDefault) {
     ASSERT_TRUE(store.GetBinding(1, 4, read));
     EXPECT_EQ(read.macro_type, FunctionType::Forward);
     EXPECT_NE(first, 0);
+}
+
+// The macro a button's code names on the mouse, by the image the mouse
+// holds: the usage byte of the first record at the code's position.
+uint8_t UsageAtPosition(const std::vector<uint8_t>& image, uint8_t position) {
+    const size_t at = image[2u * position] | (image[2u * position + 1] << 8);
+    return image[at + 3];
+}
+
+class HeldImageTest : public CommandsTest {
+protected:
+    // A macro of one key release: its usage tells it apart in the image.
+    int32_t AddMacroOfKey(std::u16string name, int32_t virtualKey) {
+        return store.AddMacroWithEvents({0, std::move(name), 0, 1, 1, 0},
+                                        {{0, 0, MacroStep::KeyUp, 0, virtualKey, 0, u"↑  K"}});
+    }
+    Bytes ButtonCodeOf(int32_t profile, int32_t key) {
+        return Slot(mouse->KeyTableOf(static_cast<size_t>(profile - 1)),
+                    static_cast<size_t>(SlotOfKey(key)));
+    }
+};
+
+// A delete changes the store's order, not the mouse's image: a read decodes
+// the codes against the image the mouse holds, this run and the next.
+TEST_F(HeldImageTest, BindingToAMacroThatStillExistsSurvivesADeleteAndARead) {
+    const int32_t b = AddMacroOfKey(u"B", 66);
+    const int32_t c = AddMacroOfKey(u"C", 67);
+    Bind(2, 4, FunctionType::Macro, c, 0, u"C");
+    (void)commands.MacroUpload();
+    (void)commands.WriteAll();
+    ASSERT_EQ(ButtonCodeOf(2, 4), (Bytes{0x70, 1, 1, 0}));
+    ASSERT_TRUE(store.DeleteMacroAndBindings(b));
+    commands.ReadKeyTables();
+    ButtonBinding read;
+    ASSERT_TRUE(store.GetBinding(2, 4, read));
+    EXPECT_EQ(read.macro_type, FunctionType::Macro);
+    EXPECT_EQ(read.macro_value, c);
+    DeviceCommands nextStart{link, store, window};
+    nextStart.ReadKeyTables();
+    ASSERT_TRUE(store.GetBinding(2, 4, read));
+    EXPECT_EQ(read.macro_value, c);
+}
+
+// Writing the key tables without an upload (restore defaults) points every
+// button at the position its macro holds in the mouse's image.
+TEST_F(HeldImageTest, KeyTablesWithoutAnUploadAgreeWithTheImageTheMouseHolds) {
+    const int32_t a = AddMacroOfKey(u"A", 65);
+    AddMacroOfKey(u"B", 66);
+    const int32_t c = AddMacroOfKey(u"C", 67);
+    Bind(2, 4, FunctionType::Macro, c, 0, u"C");
+    Bind(3, 4, FunctionType::Macro, a, 0, u"A");
+    (void)commands.MacroUpload();
+    ASSERT_TRUE(store.DeleteMacroAndBindings(a));
+    Bind(3, 4, FunctionType::Macro, a, 0, u"A"); // a stale row naming the deleted macro
+    const DeviceResult write = commands.WriteAll();
+    const Bytes code = ButtonCodeOf(2, 4);
+    ASSERT_EQ(code[0], 0x70);
+    EXPECT_EQ(UsageAtPosition(mouse->MacroImage(), code[1]), 6); // C's key
+    // A's position still plays A on the mouse: nothing may point there.
+    EXPECT_EQ(ButtonCodeOf(3, 4)[0], 0x20);
+    EXPECT_EQ(write.buttonsDefaulted, (std::vector<ButtonRef>{{3, 4}}));
+    // The next upload moves C to position 1, and the tables follow it.
+    (void)commands.MacroUpload();
+    (void)commands.WriteAll();
+    EXPECT_EQ(ButtonCodeOf(2, 4), (Bytes{0x70, 1, 1, 0}));
+    EXPECT_EQ(UsageAtPosition(mouse->MacroImage(), 1), 6);
 }
 
 // A mouse that limits a value takes the write and holds another: the

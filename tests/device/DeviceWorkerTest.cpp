@@ -255,7 +255,7 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
                 const int32_t id = r.store.AddMacro(Format(u"macro %d", i));
                 MacroEvent e;
                 e.macro_id = id;
-                e.type = MacroStep::KeyDown;
+                e.type = MacroStep::KeyUp; // one record: no release added
                 e.value = 65;
                 (void)r.store.AddMacroEvent(e);
             }

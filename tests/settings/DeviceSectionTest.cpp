@@ -50,7 +50,7 @@ TEST_F(DeviceSectionTest, UnlockingAsksFirstAndTheSelectorFollowsTheLock) {
     EXPECT_FALSE(Checked(kLeftLock));
     EXPECT_TRUE(Selector()->IsEnabled());
     EXPECT_EQ(Config(ConfigKey::leftbtn_lock), u"0");
-    EXPECT_TRUE(Shown(kUnsentMarker)); // it travels with the next write
+    EXPECT_FALSE(Shown(kUnsentMarker)); // no command carries the lock
 
     (void)LastAnsweredMessageBox();
     ClickLock(2); // locking again asks nothing

@@ -75,6 +75,7 @@ public:
     }
     void ReleaseInput() override { sink = nullptr; }
     bool InputIsSystemWide() const override { return systemWide; }
+    void MacroBindingsChanged() override { ++bindingsChanged; }
 
     // What a key press and release on the keyboard would deliver.
     void Press(int32_t code, const std::u16string& name) {
@@ -104,6 +105,7 @@ public:
     std::vector<std::u16string> transient;
     RawInputSink* sink = nullptr;
     int registrations = 0;
+    int bindingsChanged = 0;
 
 private:
     Tessel::MDialog* external_ = nullptr;
