@@ -412,8 +412,8 @@ void DeviceMainDlg::OnDeviceChange(const DeviceChangeEvent& event) {
         return;
     const DeviceChangeContext context{activeModeList, *devices_.link, *devices_.hid,
                                       devicePresent.load()};
-    const int32_t task = HandleDeviceChange(event, context);
-    if (task != kNoDeviceTask)
+    const DeviceTask task = HandleDeviceChange(event, context);
+    if (task != DeviceTask::None)
         QueueTask(task);
 }
 
@@ -430,9 +430,9 @@ void DeviceMainDlg::run() {
     worker_->WaitForWork();
 }
 
-void DeviceMainDlg::QueueTask(int32_t code) {
+void DeviceMainDlg::QueueTask(DeviceTask task) {
     if (worker_ != nullptr)
-        worker_->Queue(code);
+        worker_->Queue(task);
 }
 
 void DeviceMainDlg::StopWorker() {
@@ -578,7 +578,7 @@ void DeviceMainDlg::EndWaitDialog() {
 
 // A click's task dropped for want of a mouse has no closing steps to end
 // its dialog; the same rule ends it here.
-void DeviceMainDlg::TaskDropped(int32_t) {
+void DeviceMainDlg::TaskDropped(DeviceTask) {
     EndWaitDialog();
 }
 
@@ -687,7 +687,7 @@ void DeviceMainDlg::OnProfileSelected() {
 // The task is queued before the modal loop runs, and only the loop lets the
 // worker's end arrive, so the end always finds the dialog recorded. Codes
 // queued before this one close first: their ends leave the dialog open.
-void DeviceMainDlg::RunWithWaitDialog(int32_t task) {
+void DeviceMainDlg::RunWithWaitDialog(DeviceTask task) {
     if (worker_ == nullptr)
         return; // nothing would end the dialog
     waitTask_ = worker_->Queue(task);

@@ -141,7 +141,7 @@ public:
     WaitDlg* HeldWaitDialog() const { return wait_.Held(); }
 
     // Appends a DeviceTask code to the worker's queue (any thread).
-    void QueueTask(int32_t code) override;
+    void QueueTask(DeviceTask task) override;
     // One worker pass on the calling thread (tests without the thread),
     // without the idle wait that follows a pass on the thread.
     void RunWorkerPass() {
@@ -190,7 +190,7 @@ public:
     bool DevicePresent() const override { return devicePresent.load(); }
     void ApplyDeviceState(const DeviceState& state) override;
     void EndWaitDialog() override;
-    void TaskDropped(int32_t task) override;
+    void TaskDropped(DeviceTask task) override;
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
     void RefreshPointerSettings() override;
     void HideMacroEditing() override;
@@ -198,7 +198,7 @@ public:
 
     // PageHost, on the user-interface thread.
     Tessel::MDialog& Dialog() override { return *this; }
-    void RunTaskWithWait(int32_t code) override { RunWithWaitDialog(code); }
+    void RunTaskWithWait(DeviceTask task) override { RunWithWaitDialog(task); }
     int ShowMessageBox(std::u16string_view message, std::u16string_view title, int kind) override;
     void ShowTransientMessage(std::u16string_view text) override;
     bool RegisterInput(RawInputSink& sink) override;
@@ -218,7 +218,7 @@ private:
     void BuildProfileCombo();
     void FillProfileCombo(const ProfileChoices& choices);
     void OnProfileSelected();
-    void RunWithWaitDialog(int32_t task);
+    void RunWithWaitDialog(DeviceTask task);
     void ShowWriteDone(intptr_t lParam);
 
     void BuildMainFrame(const Tessel::MRect& client);

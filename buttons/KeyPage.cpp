@@ -8,6 +8,7 @@
 #include "buttons/ResponseTime.h"
 #include "files/ProfileFile.h"
 #include "i18n/Language.h"
+#include "platform/DeviceTask.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
@@ -318,10 +319,10 @@ bool KeyPage::OnNotify(int id, int code, intptr_t) {
     }
     switch (id) {
     case Id::kWrite:
-        host_.RunTaskWithWait(6);
+        host_.RunTaskWithWait(DeviceTask::ApplyAll);
         return true;
     case Id::kRead:
-        host_.RunTaskWithWait(7);
+        host_.RunTaskWithWait(DeviceTask::ReadAll);
         return true;
     case Id::kRestoreDefaults:
         RestoreDefaults();
@@ -379,7 +380,7 @@ void KeyPage::RestoreDefaults() {
     if (defaultsRestored_) {
         defaultsRestored_();
     }
-    host_.RunTaskWithWait(15);
+    host_.RunTaskWithWait(DeviceTask::WriteDefaults);
 }
 
 void KeyPage::ImportFile() {
@@ -390,7 +391,7 @@ void KeyPage::ImportFile() {
     }
     switch (ImportProfile(store_, host_.CurrentProfile(), std::filesystem::path(ToUtf8(path)))) {
     case ProfileImport::Imported:
-        host_.QueueTask(5);
+        host_.QueueTask(DeviceTask::ProfileSwitched);
         break;
     case ProfileImport::NotAProfile:
         (void)host_.ShowMessageBox(LookUpText(KeyText::kNotAProfile), LookUpText(113), 0);

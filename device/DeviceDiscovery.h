@@ -9,9 +9,9 @@
 
 #include "device/DeviceInfo.h"
 #include "device/DeviceLink.h"
-#include "device/DeviceTask.h"
 #include "device/HidAccess.h"
 #include "device/HotPlugMonitor.h"
+#include "platform/DeviceTask.h"
 
 #include <cstdint>
 #include <string>
@@ -101,10 +101,10 @@ struct DeviceChangeContext {
 
 // Matches one arrival or removal against the active modes and returns the
 // DeviceTask to queue: DeviceTask::DeviceArrived, DeviceRemoved or
-// kNoDeviceTask. The path is upper-cased here; event.node is the interface
+// None. The path is upper-cased here; event.node is the interface
 // to look up for an arrival.
-[[nodiscard]] int32_t HandleDeviceChange(const DeviceChangeEvent& event,
-                                         const DeviceChangeContext& context);
+[[nodiscard]] DeviceTask HandleDeviceChange(const DeviceChangeEvent& event,
+                                            const DeviceChangeContext& context);
 
 // True when one of the interface's collections is one the DeviceLink makes a
 // record from: the configuration interface (usage page 0xFF01, usage 0x10)

@@ -20,10 +20,10 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceInfo.h"
-#include "device/DeviceTask.h"
 #include "device/StatusPoll.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "platform/DeviceTask.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -34,6 +34,11 @@
 #include <vector>
 
 namespace tq {
+
+// The pause of the closing steps, after the wait dialog is ended.
+inline constexpr uint32_t kClosingPauseMs = 100;
+// A device arrival waits this long for the arriving interfaces to settle.
+inline constexpr uint32_t kArrivalWaitMs = 1000;
 
 class DataStore;
 class DeviceLink;
@@ -57,8 +62,8 @@ public:
     // notification's code (2 or 3) already queued and not yet taken is not
     // added again (every refresh enumerates afresh, so one is enough): the
     // number of the waiting one is returned.
-    uint64_t Queue(int32_t task);
-    [[nodiscard]] std::vector<int32_t> QueuedTasks() const;
+    uint64_t Queue(DeviceTask task);
+    [[nodiscard]] std::vector<DeviceTask> QueuedTasks() const;
     // How many codes passes have taken: while a task runs, its own number,
     // so the window can tell whose closing step ends a wait dialog.
     [[nodiscard]] uint64_t TasksTaken() const { return taken_; }
@@ -79,10 +84,10 @@ public:
     void ClearInitialRead() { initialRead_ = false; }
 
 private:
-    uint64_t Append(int32_t task);
+    uint64_t Append(DeviceTask task);
     void Wake();
-    [[nodiscard]] std::optional<int32_t> TakeTask();
-    void RunTask(int32_t task);
+    [[nodiscard]] std::optional<DeviceTask> TakeTask();
+    void RunTask(DeviceTask task);
 
     // One device operation of a task, its result added to the task's
     // outcome. False, without running it, once a stop was asked.
@@ -118,7 +123,7 @@ private:
     CThreadBasic& host_;
     mutable std::mutex queueMutex_; // held for one append or one removal
     std::condition_variable queueChanged_;
-    std::deque<int32_t> queue_;
+    std::deque<DeviceTask> queue_;
     uint64_t queued_ = 0; // codes ever queued, under queueMutex_
     std::atomic<uint64_t> taken_{0};
     std::atomic<bool> initialRead_{false};

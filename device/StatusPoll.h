@@ -5,8 +5,8 @@
 #pragma once
 
 #include "device/DeviceLink.h"
-#include "device/DeviceTask.h"
 #include "device/DeviceWindow.h"
+#include "platform/DeviceTask.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,7 @@ inline constexpr uint64_t kPollIntervalMs = 200;
 
 class StatusPoll {
 public:
-    using QueueTask = std::function<void(int32_t task)>;
+    using QueueTask = std::function<void(DeviceTask task)>;
 
     StatusPoll(DeviceLink& link, DataStore& store, DeviceWindow& window, TextOutput& text,
                QueueTask queueTask);

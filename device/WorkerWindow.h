@@ -12,8 +12,13 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceWindow.h"
+#include "platform/DeviceTask.h"
 
 namespace tq {
+
+// Which write-everything task a write-done report closes.
+inline constexpr int32_t kWriteDoneApply = 1;    // DeviceTask::ApplyAll
+inline constexpr int32_t kWriteDoneDefaults = 2; // DeviceTask::WriteDefaults
 
 // True when a write task reached the mouse whole: every exchange answered
 // and every macro in the image.
@@ -43,10 +48,10 @@ public:
     virtual void EndWaitDialog() = 0;
     // A code taken while no device is present is dropped, closing steps and
     // all: a wait dialog opened for it must still end.
-    virtual void TaskDropped(int32_t task) = 0;
+    virtual void TaskDropped(DeviceTask task) = 0;
 
-    // Message 1714 (kMsgWriteDone) with lParam kWriteDoneApply after task 6
-    // or kWriteDoneDefaults after task 15, together with what the task
+    // The write-done report, kWriteDoneApply after DeviceTask::ApplyAll or
+    // kWriteDoneDefaults after DeviceTask::WriteDefaults, together with what the task
     // achieved: the exchanges it made, how many went unanswered and the
     // macros left out of the image. When AllWentThrough(outcome) the window
     // shows the usual box (texts 115 and 210, or 112 and 212); otherwise it

@@ -1,6 +1,7 @@
 #include "settings/FactoryReset.h"
 
 #include "i18n/Language.h"
+#include "platform/DeviceTask.h"
 #include "settings/PerformanceIds.h"
 #include "settings/UnsentChanges.h"
 #include "store/DataStore.h"
@@ -87,7 +88,7 @@ void FactoryReset::Run() {
     }
     // The store holds defaults the mouse does not have until task 16 ends.
     unsent_.MarkAll();
-    host_.QueueTask(perf::kTaskFactoryReset);
+    host_.QueueTask(DeviceTask::FactoryReset);
     target_.clearInitialRead();
 }
 

@@ -57,8 +57,6 @@ inline constexpr int kLeftLockCaption = 281;     // ours: text 275
 inline constexpr int kFactoryResetCaption = 282; // ours: text 276
 
 // Device tasks the page queues (the worker's task table).
-inline constexpr int kTaskSendLightMode = 9;
-inline constexpr int kTaskFactoryReset = 16;
 
 // Texts.
 inline constexpr int kTextNotWritten = 750;

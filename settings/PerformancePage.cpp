@@ -1,6 +1,7 @@
 #include "settings/PerformancePage.h"
 
 #include "i18n/Language.h"
+#include "platform/DeviceTask.h"
 #include "platform/Text.h"
 #include "settings/LeftButtonLock.h"
 #include "settings/PerformanceIds.h"
@@ -625,7 +626,7 @@ void PerformancePage::OnLightMode() {
     currentLightMode_ = static_cast<int32_t>(light->GetCurData());
     (void)store_.SetConfig(host_.CurrentProfile(), ConfigKey::light_mode,
                            Decimal(currentLightMode_));
-    host_.QueueTask(kTaskSendLightMode);
+    host_.QueueTask(DeviceTask::SendLightMode);
 }
 
 void PerformancePage::OnSleepLight() {

@@ -122,7 +122,7 @@ struct Rig {
 void TimerDelayDuringHangingTask() {
     Rig rig;
     rig.mouse->DropNextRequests(1 << 20);
-    rig.window->QueueTask(6);
+    rig.window->QueueTask(DeviceTask::ApplyAll);
     QElapsedTimer t;
     t.start();
     qint64 last = 0;

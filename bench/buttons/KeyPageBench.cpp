@@ -32,8 +32,8 @@ public:
     bool IsDeviceReady() const override { return true; }
     int32_t ConnectionMode() const override { return 0; }
     float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t) override {}
-    void RunTaskWithWait(int32_t) override {}
+    void QueueTask(DeviceTask) override {}
+    void RunTaskWithWait(DeviceTask) override {}
     int ShowMessageBox(std::u16string_view, std::u16string_view, int) override { return 1; }
     void ShowTransientMessage(std::u16string_view) override {}
     bool RegisterInput(RawInputSink&) override { return false; }

@@ -246,7 +246,7 @@ void CheckOnlyArrivedBytesCount(const Snapshot& before, const Snapshot& shortRun
 // The reads, then polls; each run's poll starts afresh (its last level
 // decides what a notification stores).
 void RunSession(World& w) {
-    StatusPoll poll{w.link, w.store, w.window, w.text, [](int32_t task) {
+    StatusPoll poll{w.link, w.store, w.window, w.text, [](DeviceTask task) {
                         if (task != DeviceTask::SendDpiLevel)
                             std::abort();
                     }};

@@ -10,9 +10,10 @@
 #include "buttons/ButtonFunction.h"
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
-#include "device/DeviceTask.h"
+#include "device/DeviceWorker.h"
 #include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
+#include "platform/DeviceTask.h"
 #include "platform/SingleInstance.h"
 #include "store/ConfigKeys.h"
 #include "ui/CompositeControls.h"
@@ -206,9 +207,9 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
     mouse->Unplug(SimInterface::Wired);
     Drain();
     // Each node of the mouse that goes away matches: one task 3 per node.
-    const std::vector<int32_t> removed = window->Worker()->QueuedTasks();
+    const std::vector<DeviceTask> removed = window->Worker()->QueuedTasks();
     ASSERT_FALSE(removed.empty());
-    for (int32_t code : removed)
+    for (DeviceTask code : removed)
         EXPECT_EQ(code, DeviceTask::DeviceRemoved);
     testClock.ClearSleeps();
     RunQueued();
@@ -221,7 +222,7 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
     mouse->Plug(SimInterface::Wired);
     Drain();
     // Until the refresh lists the mouse, each arriving node queues task 2.
-    const std::vector<int32_t> queued = window->Worker()->QueuedTasks();
+    const std::vector<DeviceTask> queued = window->Worker()->QueuedTasks();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.front(), DeviceTask::DeviceArrived);
     testClock.ClearSleeps();
@@ -252,7 +253,7 @@ TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
     Open();
     RunQueued();
     window->ClearPageRefreshLog();
-    for (int32_t code :
+    for (DeviceTask code :
          {DeviceTask::ProfileSwitched, DeviceTask::ReadAll, DeviceTask::ProfileSwitched})
         window->QueueTask(code);
     Pass();
@@ -294,7 +295,9 @@ TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
     RunQueued();
     window->ClearPageRefreshLog();
     mouse->ClearIoLog();
-    for (int32_t code : {5, 6, 7, 9, 10, 15, 16})
+    for (DeviceTask code : {DeviceTask::ProfileSwitched, DeviceTask::ApplyAll, DeviceTask::ReadAll,
+                            DeviceTask::SendLightMode, DeviceTask::SendDpiLevel,
+                            DeviceTask::WriteDefaults, DeviceTask::FactoryReset})
         window->QueueTask(code);
     RunQueued();
     EXPECT_TRUE(window->PageRefreshLog().empty());
@@ -316,7 +319,7 @@ TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
 TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
     struct Case {
         const char* name;
-        int32_t task;
+        DeviceTask task;
         std::function<void()> arrange;
         int32_t title;
         std::u16string message;
@@ -332,13 +335,15 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         }
     };
     const Case cases[] = {
-        {"apply, all answered", 6, [] {}, 115, LookUpText(210)},
-        {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete)},
-        {"apply, 33 macros", 6, macros, 115,
+        {"apply, all answered", DeviceTask::ApplyAll, [] {}, 115, LookUpText(210)},
+        {"apply, mouse silent", DeviceTask::ApplyAll, silent, 115,
+         LookUpText(kTextWriteIncomplete)},
+        {"apply, 33 macros", DeviceTask::ApplyAll, macros, 115,
          LookUpText(kTextWriteIncomplete) + u"\n" +
              FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}})},
-        {"defaults, all answered", 15, [] {}, 112, LookUpText(212)},
-        {"defaults, mouse silent", 15, silent, 112, LookUpText(kTextDefaultsIncomplete)},
+        {"defaults, all answered", DeviceTask::WriteDefaults, [] {}, 112, LookUpText(212)},
+        {"defaults, mouse silent", DeviceTask::WriteDefaults, silent, 112,
+         LookUpText(kTextDefaultsIncomplete)},
     };
     mouse->Plug(SimInterface::Wired);
     for (const Case& c : cases) {
@@ -419,9 +424,9 @@ TEST_F(MainWindowTest, AWaitDialogEndsWhenItsTaskIsDroppedForWantOfAMouse) {
 // these must leave the click's wait dialog open until its own task has run.
 TEST_F(MainWindowTest, AnEarlierTaskClosingLeavesALaterWaitDialogOpen) {
     mouse->Plug(SimInterface::Wired);
-    for (int32_t earlier :
+    for (DeviceTask earlier :
          {DeviceTask::ProfileSwitched, DeviceTask::SendLightMode, DeviceTask::SendDpiLevel}) {
-        SCOPED_TRACE(earlier);
+        SCOPED_TRACE(TaskCode(earlier));
         Open();
         RunQueued();
         mouse->ClearIoLog();
@@ -451,7 +456,8 @@ TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
     combo->Choose(2);
     EXPECT_EQ(store.GetActiveProfile(), 3);
     EXPECT_EQ(window->CurrentProfile(), 3);
-    EXPECT_EQ(window->Worker()->QueuedTasks(), std::vector<int32_t>{DeviceTask::ProfileSwitched});
+    EXPECT_EQ(window->Worker()->QueuedTasks(),
+              std::vector<DeviceTask>{DeviceTask::ProfileSwitched});
     window->ClearPageRefreshLog();
     Pass();
     EXPECT_EQ(window->PageRefreshLog(), kReadAllRefreshes);

@@ -221,7 +221,7 @@ TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
     mouse->Plug(SimInterface::Wired);
     Open(/*startWorker=*/true);
     QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
-    for (int32_t task : {DeviceTask::WriteDefaults, DeviceTask::FactoryReset}) {
+    for (DeviceTask task : {DeviceTask::WriteDefaults, DeviceTask::FactoryReset}) {
         pointer.speed = 2;
         pointer.precision = false;
         pointer.wheelLines = kWheelScrollPage;
@@ -231,12 +231,12 @@ TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
             SetNextMessageBoxAnswer(1); // task 15 ends with its message box
         window->QueueTask(task);
         QTRY_VERIFY_WITH_TIMEOUT(pointer.writes.size() == 4u, 10000);
-        EXPECT_EQ(pointer.speed, 10) << task;
-        EXPECT_TRUE(pointer.precision) << task;
-        EXPECT_EQ(pointer.wheelLines, 3) << task;
-        EXPECT_EQ(pointer.doubleClick, 550) << task;
-        EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10") << task;
-        EXPECT_EQ(TitleOf(Control(kDoubleClickLabel)), u"550") << task;
+        EXPECT_EQ(pointer.speed, 10) << TaskCode(task);
+        EXPECT_TRUE(pointer.precision) << TaskCode(task);
+        EXPECT_EQ(pointer.wheelLines, 3) << TaskCode(task);
+        EXPECT_EQ(pointer.doubleClick, 550) << TaskCode(task);
+        EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10") << TaskCode(task);
+        EXPECT_EQ(TitleOf(Control(kDoubleClickLabel)), u"550") << TaskCode(task);
         if (task == DeviceTask::WriteDefaults)
             QTRY_VERIFY_WITH_TIMEOUT(LastAnsweredMessageBox().has_value(), 10000);
     }

@@ -246,14 +246,14 @@ TEST_F(KeyPageTest, RestoreDefaults) {
     ASSERT_TRUE(store.GetConfig(1, ConfigKey::report_rate, value));
     EXPECT_EQ(value, u"4");
     EXPECT_TRUE(refreshed);
-    EXPECT_EQ(host->waited, std::vector<int32_t>{15});
+    EXPECT_EQ(host->waited, std::vector<DeviceTask>{DeviceTask::WriteDefaults});
     EXPECT_EQ(page->SelectedKey(), 0);
 }
 
 TEST_F(KeyPageTest, WriteAndReadButtonsRunTheirTasks) {
     page->OnNotify(KeyPageId::kWrite, kNotifyClick, 0);
     page->OnNotify(KeyPageId::kRead, kNotifyClick, 0);
-    EXPECT_EQ(host->waited, (std::vector<int32_t>{6, 7}));
+    EXPECT_EQ(host->waited, (std::vector<DeviceTask>{DeviceTask::ApplyAll, DeviceTask::ReadAll}));
 }
 
 TEST_F(KeyPageTest, MacroCategoryListsStoredMacrosLocalized) {
@@ -371,7 +371,7 @@ TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     SetNextFileDialogAnswer(file.u16string());
     page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);
     EXPECT_TRUE(host->messages.empty()) << "a successful import stays silent";
-    EXPECT_EQ(host->queued, std::vector<int32_t>{5});
+    EXPECT_EQ(host->queued, std::vector<DeviceTask>{DeviceTask::ProfileSwitched});
     EXPECT_TRUE(Stored(4));
 
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "<macro/>";

@@ -37,8 +37,8 @@ public:
     bool IsDeviceReady() const override { return true; }
     int32_t ConnectionMode() const override { return 0; }
     float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t code) override { queued.push_back(code); }
-    void RunTaskWithWait(int32_t code) override { waited.push_back(code); }
+    void QueueTask(DeviceTask task) override { queued.push_back(task); }
+    void RunTaskWithWait(DeviceTask task) override { waited.push_back(task); }
     int ShowMessageBox(std::u16string_view message, std::u16string_view title, int kind) override {
         messages.push_back({std::u16string(message), std::u16string(title), kind});
         return nextAnswer.value_or(1);
@@ -63,8 +63,8 @@ public:
 
     HostDialog dialog;
     int32_t profile = 1;
-    std::vector<int32_t> queued;
-    std::vector<int32_t> waited;
+    std::vector<DeviceTask> queued;
+    std::vector<DeviceTask> waited;
     std::vector<ShownMessage> messages;
     std::optional<int> nextAnswer;
     RawInputSink* sink = nullptr;

@@ -33,13 +33,13 @@ protected:
 
     DeviceState Refresh() { return RefreshDeviceState(modes, link); }
 
-    int32_t Change(const DeviceChangeEvent& event, const DeviceState& state) {
+    DeviceTask Change(const DeviceChangeEvent& event, const DeviceState& state) {
         return HandleDeviceChange(event, {state.activeModes, link, *sim, state.devicePresent});
     }
 
     // The tasks the simulated mouse's notifications queue while fn runs.
-    std::vector<int32_t> TasksDuring(const DeviceState& state, const std::function<void()>& fn) {
-        std::vector<int32_t> tasks;
+    std::vector<DeviceTask> TasksDuring(const DeviceState& state, const std::function<void()>& fn) {
+        std::vector<DeviceTask> tasks;
         sim->SetHotPlugCallback([&](const SimHotPlugEvent& e) {
             const DeviceChangeEvent event{e.arrived ? DeviceChange::Arrival : DeviceChange::Removal,
                                           ToUpperAscii(FromUtf8(e.sysfs_path)), e.hidapi_path};
@@ -264,14 +264,18 @@ TEST_F(DiscoveryTest, BluetoothRecordBesideConfigurationInterface) {
 
 TEST_F(DiscoveryTest, SimulatedPlugQueuesArrivalAndUnplugQueuesRemoval) {
     // Per node of the interface, in the order the mouse announces them.
+    constexpr DeviceTask None = DeviceTask::None, Arrived = DeviceTask::DeviceArrived,
+                         Removed = DeviceTask::DeviceRemoved;
     const struct {
         SimInterface iface;
-        std::vector<int32_t> plugTasks;
-        std::vector<int32_t> unplugTasks;
+        std::vector<DeviceTask> plugTasks;
+        std::vector<DeviceTask> unplugTasks;
     } cases[] = {
-        {SimInterface::Wired, {0, 2}, {3, 3}},    // mouse node, configuration node
-        {SimInterface::Receiver, {0, 2}, {3, 3}}, // mouse node, receiver node
-        {SimInterface::Bluetooth, {2}, {3}},
+        {SimInterface::Wired,
+         {None, Arrived},
+         {Removed, Removed}}, // mouse node, configuration node
+        {SimInterface::Receiver, {None, Arrived}, {Removed, Removed}}, // mouse node, receiver node
+        {SimInterface::Bluetooth, {Arrived}, {Removed}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.iface));
@@ -296,8 +300,8 @@ TEST_F(DiscoveryTest, ArrivalOfUncataloguedConfigurationInterface) {
     DeviceState before;
     before.activeModes = modes;
     EXPECT_EQ(Change(config, before), DeviceTask::DeviceArrived);
-    EXPECT_EQ(Change(mouseOnly, before), kNoDeviceTask);
-    EXPECT_EQ(Change(gone, before), kNoDeviceTask);
+    EXPECT_EQ(Change(mouseOnly, before), DeviceTask::None);
+    EXPECT_EQ(Change(gone, before), DeviceTask::None);
 
     // Wired listed, the receivers and Bluetooth not: still an arrival.
     DeviceState state = Refresh();
@@ -307,7 +311,7 @@ TEST_F(DiscoveryTest, ArrivalOfUncataloguedConfigurationInterface) {
     // Every active connection listed: nothing to do.
     std::erase_if(modes, [](const DeviceInfo& m) { return m.dev_mode != 0; });
     state = Refresh();
-    EXPECT_EQ(Change(config, state), kNoDeviceTask);
+    EXPECT_EQ(Change(config, state), DeviceTask::None);
 }
 
 TEST_F(DiscoveryTest, RemovalMatching) {
@@ -332,17 +336,17 @@ TEST_F(DiscoveryTest, RemovalMatching) {
         std::u16string path;
         bool present;
         const std::vector<DeviceInfo>& active;
-        int32_t task;
+        DeviceTask task;
     } cases[] = {
         {"wired path, listed", wiredPath, true, state.activeModes, DeviceTask::DeviceRemoved},
         {"lower-case path", u"/sys/devices/0003:1209:000a.0002/hidraw/hidraw1", true,
          state.activeModes, DeviceTask::DeviceRemoved},
-        {"device present clear", wiredPath, false, state.activeModes, kNoDeviceTask},
-        {"another device", otherPath, true, state.activeModes, kNoDeviceTask},
+        {"device present clear", wiredPath, false, state.activeModes, DeviceTask::None},
+        {"another device", otherPath, true, state.activeModes, DeviceTask::None},
         {"empty text matches any path", otherPath, true, emptyText, DeviceTask::DeviceRemoved},
         // A Bluetooth path matches by its text alone and never falls through
         // to the listed-connection test.
-        {"other Bluetooth device", otherBluetooth, true, state.activeModes, kNoDeviceTask},
+        {"other Bluetooth device", otherBluetooth, true, state.activeModes, DeviceTask::None},
         {"empty text, Bluetooth path", otherBluetooth, true, emptyText, DeviceTask::DeviceRemoved},
     };
     for (const auto& c : cases) {
@@ -355,7 +359,7 @@ TEST_F(DiscoveryTest, RemovalMatching) {
     const DeviceChangeEvent receiver{
         DeviceChange::Removal, u"/SYS/DEVICES/USB1/1-3/1-3:1.1/0003:1209:000B.0004/HIDRAW/HIDRAW3",
         ""};
-    EXPECT_EQ(Change(receiver, state), kNoDeviceTask);
+    EXPECT_EQ(Change(receiver, state), DeviceTask::None);
 }
 
 // ---- the udev notification source ----------------------------------------------

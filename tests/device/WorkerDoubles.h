@@ -98,11 +98,11 @@ public:
         calls_.push_back("state " + std::to_string(state.display.statusText));
     }
     // Kept apart from Calls(): a dropped task changes nothing in the window.
-    void TaskDropped(int32_t task) override {
+    void TaskDropped(DeviceTask task) override {
         std::lock_guard guard(mutex_);
         dropped_.push_back(task);
     }
-    std::vector<int32_t> Dropped() const {
+    std::vector<DeviceTask> Dropped() const {
         std::lock_guard guard(mutex_);
         return dropped_;
     }
@@ -135,7 +135,7 @@ private:
     std::vector<std::string> calls_;
     std::vector<WriteDone> posted_;
     uint64_t waitEndedAt_ = 0;
-    std::vector<int32_t> dropped_;
+    std::vector<DeviceTask> dropped_;
     std::u16string labels_[2];
     DeviceState state_;
 };

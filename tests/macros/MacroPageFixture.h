@@ -56,8 +56,8 @@ public:
     bool IsDeviceReady() const override { return true; }
     int32_t ConnectionMode() const override { return 0; }
     float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t code) override { tasks.push_back(code); }
-    void RunTaskWithWait(int32_t code) override { tasks.push_back(code); }
+    void QueueTask(DeviceTask task) override { tasks.push_back(task); }
+    void RunTaskWithWait(DeviceTask task) override { tasks.push_back(task); }
     int ShowMessageBox(std::u16string_view message, std::u16string_view title, int) override {
         messages.push_back({std::u16string(message), std::u16string(title)});
         return 1;
@@ -75,7 +75,7 @@ public:
     bool systemWide = true;
     RawInputSink* sink = nullptr;
     int registrations = 0;
-    std::vector<int32_t> tasks;
+    std::vector<DeviceTask> tasks;
     std::vector<ShownMessage> messages;
 
 private:

@@ -124,7 +124,7 @@ TEST_F(DeviceSectionTest, FactoryResetRebuildsTheDefaultsAndTheMouseGetsThem) {
     Click(kFactoryReset);
     EXPECT_EQ(Profiles(), 0); // emptied at once
     EXPECT_FALSE(window->Worker()->InitialReadDone());
-    EXPECT_EQ(window->Worker()->QueuedTasks(), (std::vector<int32_t>{16}));
+    EXPECT_EQ(window->Worker()->QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::FactoryReset}));
     EXPECT_TRUE(Shown(kUnsentMarker));
     RunQueued();
     EXPECT_EQ(Profiles(), 5);
@@ -149,7 +149,7 @@ TEST_F(DeviceSectionTest, FactoryResetRebuildsTheDefaultsAndTheMouseGetsThem) {
 
     // The next arrival reads the mouse again.
     mouse->ClearIoLog();
-    window->QueueTask(2);
+    window->QueueTask(DeviceTask::DeviceArrived);
     RunQueued();
     EXPECT_EQ(Requests(0x0E).size(), 2u); // the arrival's read, then the initial read
     EXPECT_TRUE(window->Worker()->InitialReadDone());
@@ -165,8 +165,8 @@ public:
     bool IsDeviceReady() const override { return window_.IsDeviceReady(); }
     int32_t ConnectionMode() const override { return window_.ConnectionMode(); }
     float WindowScale() const override { return window_.WindowScale(); }
-    void QueueTask(int32_t code) override { window_.QueueTask(code); }
-    void RunTaskWithWait(int32_t code) override { window_.QueueTask(code); }
+    void QueueTask(DeviceTask task) override { window_.QueueTask(task); }
+    void RunTaskWithWait(DeviceTask task) override { window_.QueueTask(task); }
     int ShowMessageBox(std::u16string_view message, std::u16string_view, int) override {
         messages.emplace_back(message);
         const int answer = answers.empty() ? 1 : answers.front();

@@ -261,7 +261,8 @@ TEST_F(PerformanceTest, ALightModeGoesToTheMouseAtOnce) {
     EXPECT_EQ(light->GetItemText(0), LookUpText(531));
     light->Choose(3);
     EXPECT_EQ(Config(ConfigKey::light_mode), u"3");
-    EXPECT_EQ(window->Worker()->QueuedTasks(), (std::vector<int32_t>{9}));
+    EXPECT_EQ(window->Worker()->QueuedTasks(),
+              (std::vector<DeviceTask>{DeviceTask::SendLightMode}));
     Pass();
     const auto sent = Requests(0x21);
     ASSERT_EQ(sent.size(), 1u);

@@ -44,8 +44,8 @@ public:
     bool IsDeviceReady() const override { return ready; }
     int32_t ConnectionMode() const override { return mode; }
     float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t) override {}
-    void RunTaskWithWait(int32_t) override {}
+    void QueueTask(DeviceTask) override {}
+    void RunTaskWithWait(DeviceTask) override {}
     int ShowMessageBox(std::u16string_view message, std::u16string_view title, int) override {
         shown.push_back({std::u16string(message), std::u16string(title)});
         return 1;
