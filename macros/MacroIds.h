@@ -40,8 +40,8 @@ inline constexpr int kNoDelayRadio = 172;
 inline constexpr int kMeasuredRadio = 173;
 inline constexpr int kFixedRadio = 174;
 inline constexpr int kFixedEdit = 176;
-inline constexpr int kMode365Radio = 179;
-inline constexpr int kMode366Radio = 180;
+inline constexpr int kWhileHeldRadio = 179;
+inline constexpr int kUntilPressedAgainRadio = 180;
 inline constexpr int kRepeatRadio = 181;
 inline constexpr int kRepeatEdit = 182;
 

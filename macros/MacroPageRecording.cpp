@@ -23,11 +23,17 @@ namespace {
 
 // What a recording disables: the tabs and every control of the page but the
 // record button and the captions.
-constexpr int kLockedWhileRecording[] = {
-    kSettingsPanel, kMacroList,        kNewButton,    kImportButton,  kExportButton, kEventList,
-    kInsertButton,  kDeleteStepButton, kNoDelayRadio, kMeasuredRadio, kFixedRadio,   kFixedEdit,
-    kMode365Radio,  kMode366Radio,     kRepeatRadio,  kRepeatEdit,    kKindCombo,    kValueEdit,
-    kButtonCombo,   kUpButton,         kDownButton};
+constexpr int kLockedWhileRecording[] = {kSettingsPanel,  kMacroList,
+                                         kNewButton,      kImportButton,
+                                         kExportButton,   kEventList,
+                                         kInsertButton,   kDeleteStepButton,
+                                         kNoDelayRadio,   kMeasuredRadio,
+                                         kFixedRadio,     kFixedEdit,
+                                         kWhileHeldRadio, kUntilPressedAgainRadio,
+                                         kRepeatRadio,    kRepeatEdit,
+                                         kKindCombo,      kValueEdit,
+                                         kButtonCombo,    kUpButton,
+                                         kDownButton};
 
 } // namespace
 

@@ -40,8 +40,8 @@ inline constexpr int kScrollStandard = 141;
 inline constexpr int kScrollReversed = 142;
 inline constexpr int kEsportsCaption = 144; // text 605
 inline constexpr int kEsportsHelp = 145;    // tool tip 608
-inline constexpr int kEsportsFirst = 146;
-inline constexpr int kEsportsSecond = 147;
+inline constexpr int kEsportsPerformance = 146;
+inline constexpr int kEsportsPowerSaving = 147;
 inline constexpr int kPalette = 148;      // ours: the colours of a level
 inline constexpr int kUnsentMarker = 149; // ours: "Not yet written to the mouse"
 

@@ -92,8 +92,8 @@ constexpr Caption kCaptions[] = {{kDpiCaption, 249, false},
                                  {kScrollReversed, 602, false},
                                  {kEsportsCaption, 605, false},
                                  {kEsportsHelp, 608, true},
-                                 {kEsportsFirst, 606, false},
-                                 {kEsportsSecond, 607, false},
+                                 {kEsportsPerformance, 606, false},
+                                 {kEsportsPowerSaving, 607, false},
                                  {kUnsentMarker, kTextNotWritten, false},
                                  {kSliderUp, kTextStepUp, true},
                                  {kSliderDown, kTextStepDown, true}};
@@ -209,7 +209,7 @@ void PerformancePage::BuildSettingsArea(MControl& container) {
 
     caption(kEsportsCaption);
     dialog.Create<CHelpButton>(kEsportsHelp, {}, {}, &container);
-    for (int id : {kEsportsFirst, kEsportsSecond})
+    for (int id : {kEsportsPerformance, kEsportsPowerSaving})
         if (auto* radio = dialog.Create<CRadioButton>(id, {}, {}, &container))
             radio->SetGroupName(kEsportsGroup);
 }
@@ -267,8 +267,8 @@ void PerformancePage::Layout(int right, int, float scale) {
 
     place(kEsportsCaption, 820, 530, 1000, 556);
     place(kEsportsHelp, 1002, 533, 1022, 553);
-    place(kEsportsFirst, 820, 562, 1050, 590);
-    place(kEsportsSecond, 820, 594, 1050, 622);
+    place(kEsportsPerformance, 820, 562, 1050, 590);
+    place(kEsportsPowerSaving, 820, 594, 1050, 622);
 }
 
 // Wired: only 1000 Hz, in the first place of the row. Otherwise all four,
@@ -383,9 +383,9 @@ void PerformancePage::Refresh() {
     if (auto* box = dialog.GetControl<MControlFont>(kResponseTime)) // 2
         box->SetTitle(ReadText(ConfigKey::button_respondtime));
     const bool firstEsports = ReadText(ConfigKey::esports_flag) == u"2"; // 3
-    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsFirst))
+    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsPerformance))
         radio->SetCheck(firstEsports);
-    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsSecond))
+    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsPowerSaving))
         radio->SetCheck(!firstEsports);
     CheckRate(RateButtonOf(Read(ConfigKey::report_rate))); // 4
     LayoutRateRow(scale_);
@@ -481,7 +481,7 @@ bool PerformancePage::OnNotify(int id, int code, intptr_t param) {
         return true;
     }
     const bool ours =
-        (id >= kDpiCaption && id <= kEsportsSecond) || id == kPalette || id == kUnsentMarker;
+        (id >= kDpiCaption && id <= kEsportsPowerSaving) || id == kPalette || id == kUnsentMarker;
     if (!ours)
         return false;
     if (code != kNotifyClick)
@@ -521,8 +521,8 @@ bool PerformancePage::OnNotify(int id, int code, intptr_t param) {
     case kScrollReversed:
         OnScroll();
         break;
-    case kEsportsFirst:
-    case kEsportsSecond:
+    case kEsportsPerformance:
+    case kEsportsPowerSaving:
         OnEsports();
         break;
     case kPalette:
@@ -658,7 +658,7 @@ void PerformancePage::OnScroll() {
 }
 
 void PerformancePage::OnEsports() {
-    Store(ConfigKey::esports_flag, Checked(host_.Dialog(), kEsportsFirst) ? u"2" : u"1");
+    Store(ConfigKey::esports_flag, Checked(host_.Dialog(), kEsportsPerformance) ? u"2" : u"1");
 }
 
 // ---- Colours ---------------------------------------------------------------------

@@ -308,7 +308,7 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     EXPECT_EQ(macro.delay_time, 15000);
     EXPECT_EQ(macro.play_type, 0);
     EXPECT_EQ(macro.play_times, 255);
-    Get<Tessel::CRadioButton>(kMode366Radio)->Click();
+    Get<Tessel::CRadioButton>(kUntilPressedAgainRadio)->Click();
     EXPECT_FALSE(Get(kRepeatEdit)->IsEnabled());
     ASSERT_TRUE(store.GetMacro(id, macro));
     EXPECT_EQ(macro.play_type, 2);
@@ -316,7 +316,7 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     page.RefreshMacroList(); // shown again as stored
     EXPECT_TRUE(Get<Tessel::CRadioButton>(kFixedRadio)->GetCheck());
     EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"15000");
-    EXPECT_TRUE(Get<Tessel::CRadioButton>(kMode366Radio)->GetCheck());
+    EXPECT_TRUE(Get<Tessel::CRadioButton>(kUntilPressedAgainRadio)->GetCheck());
 }
 
 TEST_F(MacroPageTest, ExportWritesTheNameAsShownAndReportsAFailedSave) {

@@ -182,8 +182,8 @@ TEST_F(PerformanceTest, OptionButtonsStoreTheirValues) {
         {kLift1mm, ConfigKey::liftoff_height, u"1", 49, 1},
         {kScrollReversed, ConfigKey::scroll_flag, u"1", 48, 1},
         {kScrollStandard, ConfigKey::scroll_flag, u"0", 48, 0},
-        {kEsportsFirst, ConfigKey::esports_flag, u"2", 53, 2},
-        {kEsportsSecond, ConfigKey::esports_flag, u"1", 53, 1},
+        {kEsportsPerformance, ConfigKey::esports_flag, u"2", 53, 2},
+        {kEsportsPowerSaving, ConfigKey::esports_flag, u"1", 53, 1},
     };
     OpenWith(SimInterface::Wired);
     for (const Case& c : cases) {
