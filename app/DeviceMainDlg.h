@@ -14,9 +14,9 @@
 // refresh is also recorded (PageRefreshLog) in the order it arrived.
 #pragma once
 #include "app/ControlIds.h"
-#include "app/DeviceMainDef.h"
 #include "app/HomePage.h"
 #include "app/InputReaders.h"
+#include "app/MainWindowState.h"
 #include "app/TrayIcon.h"
 #include "app/WaitDlg.h"
 #include "buttons/KeyPage.h"
@@ -95,7 +95,7 @@ enum class PageRefresh {
 
 class DeviceMainDlg : public Tessel::MDialog,
                       public CThreadBasic,
-                      public DeviceMainDef,
+                      public MainWindowState,
                       public WorkerWindow,
                       public PageHost {
 public:

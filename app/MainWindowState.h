@@ -14,7 +14,7 @@
 
 namespace tq {
 
-struct DeviceMainDef {
+struct MainWindowState {
     // Catalogue lists (Load catalogue) and the modes the last device
     // refresh admitted (matched against device notifications).
     std::vector<DeviceInfo> mouseList;

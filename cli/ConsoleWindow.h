@@ -3,13 +3,13 @@
 // works on. Nothing is shown while the commands run.
 #pragma once
 
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 
 #include <string>
 
 namespace tq {
 
-class ConsoleWindow final : public DeviceWindow {
+class ConsoleWindow final : public DeviceListener {
 public:
     int32_t profile = 1;
     int32_t batteryLevel = -1; // -1: not read

@@ -134,7 +134,7 @@ int32_t SensorFlagFromWire(uint8_t wire) {
     return flag;
 }
 
-DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window)
+DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceListener& window)
     : link_(link), store_(store), window_(window) {}
 
 bool DeviceCommands::Exchange(CommandBuffer& buffer, size_t needed) {

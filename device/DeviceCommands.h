@@ -1,6 +1,6 @@
 // The commands of the device protocol and the worker's composite operations
 // built from them. Values come from and go to the store of the window's
-// current profile; what the window shows is changed through DeviceWindow.
+// current profile; what the window shows is changed through DeviceListener.
 //
 // Reads change nothing unless the answer carries the marker 0xAA and echoes
 // the command; writes do not look at answers. Every composite operation
@@ -9,7 +9,7 @@
 #pragma once
 
 #include "device/DeviceLink.h"
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 #include "device/MacroImage.h"
 #include "device/Protocol.h"
 #include "device/StoredMacros.h"
@@ -63,7 +63,7 @@ struct DeviceResult {
 
 class DeviceCommands {
 public:
-    DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window);
+    DeviceCommands(DeviceLink& link, DataStore& store, DeviceListener& window);
 
     // --- single commands (each one exchange unless said otherwise) ---
 
@@ -129,7 +129,7 @@ private:
 
     DeviceLink& link_;
     DataStore& store_;
-    DeviceWindow& window_;
+    DeviceListener& window_;
     MacroImage image_;
     StoredMacros stored_;
     std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write

@@ -1,8 +1,9 @@
-// What the device commands and the status poll need of the main window: the
-// current profile, the controls they update and the page refreshes they ask
-// for. The window implements it (posting every change to its own thread in
-// order); tests use a recording double. Values themselves always go through
-// the store of the current profile; the window only shows them.
+// DeviceListener: whom the device commands and the status poll tell what they
+// read from the mouse and which store views went stale, and whom they ask
+// for the current profile. The main window listens (posting every call to
+// its own thread in order), the command-line tool too; tests record the
+// calls. Values themselves always go through the store of the current
+// profile; a listener only shows them.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 
 namespace tq {
 
-class DeviceWindow {
+class DeviceListener {
 public:
-    virtual ~DeviceWindow() = default;
+    virtual ~DeviceListener() = default;
 
     // The profile (1 to 5) that reads and writes address.
     [[nodiscard]] virtual int32_t CurrentProfile() const = 0;

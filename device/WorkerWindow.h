@@ -1,17 +1,17 @@
 // What the device worker needs of the main window beyond what the device
-// commands and the status poll use (DeviceWindow). The main window implements
+// commands and the status poll use (DeviceListener). The main window implements
 // it; tests use a recording double.
 //
 // Every operation is called on the worker thread. Control changes must be
 // posted to the user-interface thread, each in the order the worker calls
-// them (one queue for all of them, DeviceWindow's included), so the page
+// them (one queue for all of them, DeviceListener's included), so the page
 // refreshes after a task arrive in the order the task table gives. The
 // worker never waits for a posted change to be applied.
 #pragma once
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 #include "platform/DeviceTask.h"
 
 namespace tq {
@@ -27,7 +27,7 @@ inline constexpr int32_t kWriteDoneDefaults = 2; // DeviceTask::WriteDefaults
            outcome.buttonsDefaulted.empty();
 }
 
-class WorkerWindow : public DeviceWindow {
+class WorkerWindow : public DeviceListener {
 public:
     // Device present: set when the last device refresh found a device of the
     // active type. Read by the worker before every task and every poll, and

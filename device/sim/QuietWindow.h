@@ -3,7 +3,7 @@
 // store or the wire. Profile 1 is the current one.
 #pragma once
 
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 
 #include <cstdint>
 #include <string_view>
@@ -11,7 +11,7 @@
 
 namespace tq {
 
-class QuietWindow final : public DeviceWindow {
+class QuietWindow final : public DeviceListener {
 public:
     int32_t CurrentProfile() const override { return 1; }
     void SetBatteryInfo(int32_t, int32_t) override {}

@@ -13,7 +13,7 @@
 #include "buttons/TextOutput.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 #include "device/StatusPoll.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -94,7 +94,7 @@ private:
     size_t size_ = 0;
 };
 
-class QuietWindow final : public DeviceWindow {
+class QuietWindow final : public DeviceListener {
 public:
     int32_t profile = 1;
     int32_t CurrentProfile() const override { return profile; }

@@ -1,15 +1,15 @@
-// A DeviceWindow that records every call, for the device command and status
+// A DeviceListener that records every call, for the device command and status
 // poll tests.
 #pragma once
 
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 
 #include <string>
 #include <vector>
 
 namespace tq {
 
-class RecordingWindow final : public DeviceWindow {
+class RecordingWindow final : public DeviceListener {
 public:
     int32_t profile = 1;
     std::vector<std::pair<int32_t, int32_t>> battery; // level, state

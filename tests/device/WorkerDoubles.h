@@ -62,7 +62,7 @@ public:
         profile_ = profile;
     }
 
-    // DeviceWindow
+    // DeviceListener
     int32_t CurrentProfile() const override {
         std::lock_guard guard(mutex_);
         return profile_;
