@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
+#include "buttons/KeyPageIds.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -34,6 +35,11 @@ using namespace Tessel;
 namespace {
 
 constexpr uint32_t kInfoColor = 0xFFB8D3EF;
+
+// The key page's buttons that act on the mouse: shown only while one is
+// connected by cable or receiver.
+constexpr int kActionButtons[] = {kWriteButton, kReadButton, KeyPageId::kRestoreDefaults,
+                                  KeyPageId::kImport, KeyPageId::kExport};
 
 std::atomic<DeviceMainDlg*> g_mainWindow{nullptr};
 
@@ -392,7 +398,7 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
     }
     if (homePage_ != nullptr)
         homePage_->ShowConnection(row, mouseNotOpened);
-    for (int id = kFirstActionButton; id <= kLastActionButton; ++id)
+    for (int id : kActionButtons)
         if (MControl* control = GetControl(id))
             control->SetVisible(row.actionButtonsShown);
     ShowUnsentMarker();

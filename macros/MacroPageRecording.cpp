@@ -79,7 +79,7 @@ void MacroPage::StopRecording() {
 }
 
 void MacroPage::EnableForRecording(bool enabled) {
-    if (MControl* tabs = host_.Dialog().GetControl(kMainTabs))
+    if (MControl* tabs = host_.Dialog().GetControl(kTabControl))
         tabs->SetEnabled(enabled);
     for (int id : kLockedWhileRecording)
         SetEnabled(id, enabled);

@@ -2,6 +2,8 @@
 // controls of the settings page (left-button lock, factory reset).
 #pragma once
 
+#include "ui/WindowIds.h"
+
 namespace tq::perf {
 
 // Performance page (DPI tab).
@@ -45,8 +47,8 @@ inline constexpr int kEsportsPowerSaving = 147;
 inline constexpr int kPalette = 148;      // ours: the colours of a level
 inline constexpr int kUnsentMarker = 149; // ours: "Not yet written to the mouse"
 
-// The key page's controls these settings reach.
-inline constexpr int kResponseTime = 85;
+// The key page's controls these settings reach (and kResponseTime,
+// ui/WindowIds.h).
 inline constexpr int kButtonOneSelector = 62;
 
 // Settings page.
@@ -55,8 +57,6 @@ inline constexpr int kLeftLock = 274;
 inline constexpr int kDeviceSectionPanel = 280;  // ours
 inline constexpr int kLeftLockCaption = 281;     // ours: text 275
 inline constexpr int kFactoryResetCaption = 282; // ours: text 276
-
-// Device tasks the page queues (the worker's task table).
 
 // Texts.
 inline constexpr int kTextNotWritten = 750;

@@ -7,6 +7,10 @@
 
 namespace tq {
 
+// What a person may choose here: 200 to 12800 in steps of 100. The device
+// layer accepts a wider 50 to 26000 (kMinDpi, kMaxDpi) because it takes
+// whatever the mouse itself reports or was set to elsewhere, and a value the
+// mouse holds must survive a read even where this page would not offer it.
 inline constexpr int32_t kDpiMinimum = 200;
 inline constexpr int32_t kDpiMaximum = 12800;
 inline constexpr int32_t kDpiLevels = 6;

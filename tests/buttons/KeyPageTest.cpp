@@ -237,7 +237,7 @@ TEST_F(KeyPageTest, RestoreDefaults) {
     host->nextAnswer = 1;
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     EXPECT_FALSE(Stored(2));
-    EXPECT_EQ(host->dialog.GetControl<MControlFont>(KeyPageId::kResponseTime)->GetTitle(), u"8");
+    EXPECT_EQ(host->dialog.GetControl<MControlFont>(kResponseTime)->GetTitle(), u"8");
     EXPECT_FALSE(Selector(62).IsEnabled()) << "the default lock is on again";
     EXPECT_EQ(Selector(64).GetTitle(), LookUpText(122)) << "key 2 back to right click";
     std::u16string value;
@@ -251,8 +251,8 @@ TEST_F(KeyPageTest, RestoreDefaults) {
 }
 
 TEST_F(KeyPageTest, WriteAndReadButtonsRunTheirTasks) {
-    page->OnNotify(KeyPageId::kWrite, kNotifyClick, 0);
-    page->OnNotify(KeyPageId::kRead, kNotifyClick, 0);
+    page->OnNotify(kWriteButton, kNotifyClick, 0);
+    page->OnNotify(kReadButton, kNotifyClick, 0);
     EXPECT_EQ(host->waited, (std::vector<DeviceTask>{DeviceTask::ApplyAll, DeviceTask::ReadAll}));
 }
 
@@ -475,10 +475,10 @@ TEST_F(KeyPageTest, EveryButtonReachesItsSlot) {
 }
 
 TEST_F(KeyPageTest, ResponseTimeBoxLimitsWhenEditingEnds) {
-    auto* edit = host->dialog.GetControl<NumberEdit>(KeyPageId::kResponseTime);
+    auto* edit = host->dialog.GetControl<NumberEdit>(kResponseTime);
     EXPECT_EQ(edit->GetTitle(), u"8");
     edit->SetTitle(u"45");
-    page->OnNotify(KeyPageId::kResponseTime, kNotifyEditEnd, 0);
+    page->OnNotify(kResponseTime, kNotifyEditEnd, 0);
     EXPECT_EQ(edit->GetTitle(), u"20");
     std::u16string value;
     ASSERT_TRUE(store.GetConfig(1, ConfigKey::button_respondtime, value));

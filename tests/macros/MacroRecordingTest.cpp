@@ -40,8 +40,8 @@ TEST_F(RecordingTest, RecordingLocksThePageAndTheTabsUntilItStops) {
     ASSERT_TRUE(page.IsRecording());
     EXPECT_EQ(record->GetTitle(), u"Stop");
     EXPECT_EQ(record->GetIcon(), u"icon\\icon_stop_rec.png");
-    for (int locked : {kMainTabs, kMacroList, kNewButton, kImportButton, kExportButton, kEventList,
-                       kInsertButton, kNoDelayRadio, kRepeatEdit, kUpButton})
+    for (int locked : {kTabControl, kMacroList, kNewButton, kImportButton, kExportButton,
+                       kEventList, kInsertButton, kNoDelayRadio, kRepeatEdit, kUpButton})
         EXPECT_FALSE(Get(locked)->IsEnabled()) << locked;
     EXPECT_TRUE(record->IsEnabled());
     EXPECT_TRUE(Get(kStepsCaption)->IsEnabled());
@@ -50,7 +50,7 @@ TEST_F(RecordingTest, RecordingLocksThePageAndTheTabsUntilItStops) {
     EXPECT_EQ(record->GetTitle(), u"Record");
     EXPECT_EQ(record->GetIcon(), u"icon\\icon_rec.png");
     EXPECT_EQ(host.sink, nullptr);
-    for (int unlocked : {kMainTabs, kMacroList, kNewButton, kRepeatEdit})
+    for (int unlocked : {kTabControl, kMacroList, kNewButton, kRepeatEdit})
         EXPECT_TRUE(Get(unlocked)->IsEnabled()) << unlocked;
     EXPECT_FALSE(Get(kFixedEdit)->IsEnabled()); // its radio is not checked
 }
