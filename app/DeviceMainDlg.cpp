@@ -1,5 +1,6 @@
 #include "app/DeviceMainDlg.h"
 
+#include "app/ConnectionDisplay.h"
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
@@ -374,7 +375,7 @@ int StateMarkOf(bool present, int32_t mode) {
 
 // The display row in the order the refresh gives it.
 void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
-    const ConnectionDisplay& row = state.display;
+    const ConnectionDisplay row = DisplayRowFor(state.devicePresent, state.connectionMode);
     deviceReady = state.deviceReady;
     connectionMode = state.devicePresent ? state.connectionMode : -1;
     activeModeList = state.activeModes;

@@ -76,31 +76,6 @@ DeviceTask MatchRemoval(std::u16string_view upper, const DeviceChangeContext& co
 
 } // namespace
 
-ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode) {
-    ConnectionDisplay row; // the no-device row
-    if (!devicePresent) {
-        return row;
-    }
-    switch (connectionMode) {
-    case kModeWired:
-    case kModeReceiver:
-    case kModeReceiver2:
-        row.statusText = connectionMode == kModeWired ? kTextWired : kTextReceiver;
-        row.tabsEnabled = true;
-        row.selectedTab = 1;
-        row.noDeviceShown = false;
-        row.actionButtonsShown = true;
-        return row;
-    case kModeBluetooth:
-        row.statusText = kTextBluetooth;
-        row.bluetoothMessage = true;
-        return row;
-    default: // a receiver without a linked mouse
-        row.statusText = kTextReceiverNotLinked;
-        return row;
-    }
-}
-
 namespace {
 
 bool IsMouseCollection(const HidDeviceEntry& e) {
@@ -129,7 +104,6 @@ DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLi
         state.connectionMode = link.ConnectionMode();
         state.deviceReady = state.connectionMode != -1;
     }
-    state.display = DisplayRowFor(state.devicePresent, state.connectionMode);
     state.mouseNotOpened = !state.devicePresent && link.FoundUnopened();
     return state;
 }

@@ -38,9 +38,8 @@ public:
     // A device refresh made on the worker (tasks 2 and 3). The worker has
     // reset the battery control (level 0, state 2) just before refreshing.
     // Set device present before returning: the worker reads it right after.
-    // Device ready, the current device type and the active mode list (used
-    // only on the user-interface thread) may travel with the display row,
-    // which is posted in ConnectionDisplay's order.
+    // Device ready, the connection mode and the active mode list (used only
+    // on the user-interface thread) travel posted.
     virtual void ApplyDeviceState(const DeviceState& state) = 0;
 
     // Ends the wait dialog a handler opened and recorded, if there is one

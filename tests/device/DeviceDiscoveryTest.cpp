@@ -51,57 +51,49 @@ protected:
     }
 };
 
-// ---- the connection display --------------------------------------------------
+// ---- the connection a refresh finds ----------------------------------------------
 
-struct RowCase {
+struct ModeCase {
     const char* name;
     std::function<void(SimulatedMouse&)> plug;
     bool present;
     bool ready;
     int32_t mode;
-    ConnectionDisplay row;
 };
 
-constexpr ConnectionDisplay kNoDeviceRow{50, false, 0, true, false, false};
-constexpr ConnectionDisplay kWiredRow{51, true, 1, false, true, false};
-constexpr ConnectionDisplay kReceiverRow{52, true, 1, false, true, false};
-constexpr ConnectionDisplay kNotLinkedRow{53, false, 0, true, false, false};
-constexpr ConnectionDisplay kBluetoothRow{54, false, 0, true, false, true};
-
-TEST_F(DiscoveryTest, EachConnectionKindGivesItsDisplayRow) {
-    const RowCase cases[] = {
-        {"none", [](SimulatedMouse&) {}, false, false, -1, kNoDeviceRow},
-        {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, true, true, 0, kWiredRow},
+TEST_F(DiscoveryTest, EachConnectionKindGivesItsMode) {
+    const ModeCase cases[] = {
+        {"none", [](SimulatedMouse&) {}, false, false, -1},
+        {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, true, true, 0},
         {"receiver linked", [](SimulatedMouse& m) { m.Plug(SimInterface::Receiver); }, true, true,
-         1, kReceiverRow},
+         1},
         {"receiver second mode",
          [](SimulatedMouse& m) {
              m.SetReceiverMode(3);
              m.Plug(SimInterface::Receiver);
          },
-         true, true, 3, kReceiverRow},
+         true, true, 3},
         {"receiver not linked",
          [](SimulatedMouse& m) {
              m.SetReceiverLinked(false);
              m.Plug(SimInterface::Receiver);
          },
-         true, false, -1, kNotLinkedRow},
-        {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, true, true, 2,
-         kBluetoothRow},
+         true, false, -1},
+        {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, true, true, 2},
         {"wired before receiver",
          [](SimulatedMouse& m) {
              m.Plug(SimInterface::Receiver);
              m.Plug(SimInterface::Wired);
          },
-         true, true, 0, kWiredRow},
+         true, true, 0},
         {"bluetooth before receiver",
          [](SimulatedMouse& m) {
              m.Plug(SimInterface::Receiver);
              m.Plug(SimInterface::Bluetooth);
          },
-         true, true, 2, kBluetoothRow},
+         true, true, 2},
     };
-    for (const RowCase& c : cases) {
+    for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestClock caseClock;
         auto mouse = std::make_shared<SimulatedMouse>(caseClock);
@@ -112,7 +104,6 @@ TEST_F(DiscoveryTest, EachConnectionKindGivesItsDisplayRow) {
         EXPECT_EQ(state.devicePresent, c.present);
         EXPECT_EQ(state.deviceReady, c.ready);
         EXPECT_EQ(state.connectionMode, c.mode);
-        EXPECT_EQ(state.display, c.row);
         EXPECT_TRUE(caseLink.Opened());
         EXPECT_EQ(state.activeModes.size(), 4u);
     }
@@ -140,7 +131,7 @@ TEST_F(DiscoveryTest, RefreshAdmitsOnlyTheActiveDeviceTypeAndRebuildsTheList) {
 
     sim->Unplug(SimInterface::Wired);
     state = Refresh();
-    EXPECT_EQ(state.display, kNoDeviceRow);
+    EXPECT_FALSE(state.devicePresent);
     EXPECT_FALSE(state.deviceReady);
 }
 
@@ -230,9 +221,6 @@ TEST_F(DiscoveryTest, RefreshTellsAMouseThatCannotBeOpened) {
         const DeviceState state = RefreshDeviceState(modes, caseLink);
         EXPECT_EQ(state.devicePresent, c.present);
         EXPECT_EQ(state.mouseNotOpened, c.notOpened);
-        if (c.notOpened) {
-            EXPECT_EQ(state.display, kNoDeviceRow);
-        }
     }
 }
 
@@ -240,11 +228,10 @@ TEST_F(DiscoveryTest, BluetoothRecordBesideConfigurationInterface) {
     const struct {
         uint16_t pid;
         int32_t mode;
-        int32_t statusText;
     } cases[] = {
-        {SimulatedMouse::kWiredPid, 0, 51},
-        {SimulatedMouse::kReceiverPid, 2, 54},
-        {SimulatedMouse::kReceiverMode3Pid, 2, 54},
+        {SimulatedMouse::kWiredPid, 0},
+        {SimulatedMouse::kReceiverPid, 2},
+        {SimulatedMouse::kReceiverMode3Pid, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pid);
@@ -254,8 +241,6 @@ TEST_F(DiscoveryTest, BluetoothRecordBesideConfigurationInterface) {
         const DeviceState state = RefreshDeviceState(modes, btLink);
         EXPECT_EQ(btLink.RecordCount(), 2u);
         EXPECT_EQ(state.connectionMode, c.mode);
-        EXPECT_EQ(state.display.statusText, c.statusText);
-        EXPECT_EQ(state.display.bluetoothMessage, c.mode == 2);
         EXPECT_TRUE(state.deviceReady);
     }
 }

@@ -115,9 +115,9 @@ TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
     const Case cases[] = {
         {T::InitialRead, Join({kReadAllCalls, kVersionsWithCommand}), Concat({kDeviceRead, {0x03}}),
          false},
-        {T::DeviceArrived, Join({{"battery 0 2", "state 51"}, kReadAllCalls, kVersionsWithCommand}),
+        {T::DeviceArrived, Join({{"battery 0 2", "state 0"}, kReadAllCalls, kVersionsWithCommand}),
          Concat({kDeviceRead, {0x03}}), false},
-        {T::DeviceRemoved, Join({{"battery 0 2", "state 51"}, kReadAllCalls, {"label0", "label1"}}),
+        {T::DeviceRemoved, Join({{"battery 0 2", "state 0"}, kReadAllCalls, {"label0", "label1"}}),
          kDeviceRead, false},
         {T::ProfileSwitched, {"profiles", "keys", "macros", "performance", "end wait"}, {}, true},
         {T::ApplyAll, {"end wait", "1714 1"}, Concat({kMacroUpload, kWriteAll}), true},
@@ -199,7 +199,7 @@ TEST_F(WorkerTest, DeviceNotificationsDoNotPileUp) {
 TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
     rig.mouse->Unplug(SimInterface::Wired);
     rig.Run(DeviceTask::DeviceRemoved);
-    EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state 50", "profiles", "keys", "macros",
+    EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state -1", "profiles", "keys", "macros",
                                          "performance", "label0", "label1"}}));
     EXPECT_EQ(ToUtf8(rig.window.Label(0)), "0.0.0");
     EXPECT_FALSE(rig.window.DevicePresent());

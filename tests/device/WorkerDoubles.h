@@ -95,7 +95,7 @@ public:
     void ApplyDeviceState(const DeviceState& state) override {
         std::lock_guard guard(mutex_);
         state_ = state;
-        calls_.push_back("state " + std::to_string(state.display.statusText));
+        calls_.push_back("state " + std::to_string(state.connectionMode));
     }
     // Kept apart from Calls(): a dropped task changes nothing in the window.
     void TaskDropped(DeviceTask task) override {
