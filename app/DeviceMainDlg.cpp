@@ -565,9 +565,6 @@ void DeviceMainDlg::HideMacroEditing() {
     });
 }
 
-// The outcome of the write task carries them to message 1714.
-void DeviceMainDlg::MacrosLeftOut(const std::vector<int32_t>&) {}
-
 void DeviceMainDlg::ApplyDeviceState(const DeviceState& state) {
     devicePresent.store(state.devicePresent);
     PostChange([this, state] { ApplyConnectionDisplay(state); });

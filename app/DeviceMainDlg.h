@@ -178,7 +178,6 @@ public:
     int32_t CurrentProfile() const override { return currentProfile.load(); }
     void SetBatteryInfo(int32_t level, int32_t state) override;
     void SetVersionLabel(int index, std::u16string_view text) override;
-    void SetCurrentLightMode(int32_t mode) override { currentLightMode.store(mode); }
     void SelectLightMode(int32_t mode) override;
     void SelectDpiLevel(int32_t level) override;
     void CheckReportRate(int32_t rateCode) override;
@@ -186,7 +185,6 @@ public:
     void RefreshKeyPage() override;
     void RefreshMacroList() override;
     void RefreshPerformancePage() override;
-    void MacrosLeftOut(const std::vector<int32_t>& macroIds) override;
     bool DevicePresent() const override { return devicePresent.load(); }
     void ApplyDeviceState(const DeviceState& state) override;
     void EndWaitDialog() override;

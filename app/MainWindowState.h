@@ -35,7 +35,6 @@ struct MainWindowState {
     // Shared with the worker.
     std::atomic<bool> devicePresent{false};
     std::atomic<int32_t> currentProfile{1};
-    std::atomic<int32_t> currentLightMode{0};
 };
 
 } // namespace tq

@@ -25,7 +25,6 @@ public:
         if (index == 0 || index == 1)
             versions[index] = std::u16string(text);
     }
-    void SetCurrentLightMode(int32_t) override {}
     void SelectLightMode(int32_t) override {}
     void SelectDpiLevel(int32_t) override {}
     void CheckReportRate(int32_t) override {}
@@ -33,7 +32,6 @@ public:
     void RefreshKeyPage() override {}
     void RefreshMacroList() override {}
     void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
 };
 
 } // namespace tq

@@ -390,7 +390,6 @@ DeviceResult DeviceCommands::WriteLightMode() {
     CommandBuffer buffer = Request(Command::LightMode, kClassA5, Protocol::kShortLength,
                                    static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = static_cast<uint8_t>(mode);
-    window_.SetCurrentLightMode(mode);
     (void)Exchange(buffer);
     return Since(exchanges, unanswered);
 }
@@ -442,8 +441,6 @@ DeviceResult DeviceCommands::MacroUpload() {
     CommandBuffer end = Request(Command::MacroEnd, kClassA5, 0, 0);
     (void)Exchange(end);
     imageSentAt_ = exchanges_;
-    if (!image_.LeftOut().empty())
-        window_.MacrosLeftOut(image_.LeftOut());
     return Since(exchanges, unanswered, image_.LeftOut());
 }
 

@@ -225,7 +225,6 @@ bool DeviceWorker::WriteDefaults() {
     if (!Device([&] { return commands_.WriteAll(); }))
         return false;
     window_.RefreshPointerSettings();
-    window_.SetCurrentLightMode(0);
     store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0");
     return Device([&] { return commands_.WriteLightMode(); });
 }

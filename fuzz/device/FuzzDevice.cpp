@@ -106,7 +106,6 @@ public:
         if (index < 0 || index > 1 || text.size() > 18)
             std::abort();
     }
-    void SetCurrentLightMode(int32_t) override {}
     void SelectLightMode(int32_t mode) override {
         if (mode < 0 || mode > kMaxLightMode)
             std::abort();
@@ -120,7 +119,6 @@ public:
     void RefreshKeyPage() override {}
     void RefreshMacroList() override {}
     void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
 };
 
 class NoText final : public TextOutput {

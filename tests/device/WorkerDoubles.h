@@ -75,7 +75,6 @@ public:
         labels_[index] = std::u16string(text);
         calls_.push_back("label" + std::to_string(index));
     }
-    void SetCurrentLightMode(int32_t mode) override { Record("light " + std::to_string(mode)); }
     void SelectLightMode(int32_t mode) override { Record("select light " + std::to_string(mode)); }
     void SelectDpiLevel(int32_t level) override { Record("dpi level " + std::to_string(level)); }
     void CheckReportRate(int32_t code) override { Record("rate " + std::to_string(code)); }
@@ -83,9 +82,6 @@ public:
     void RefreshKeyPage() override { Record("keys"); }
     void RefreshMacroList() override { Record("macros"); }
     void RefreshPerformancePage() override { Record("performance"); }
-    void MacrosLeftOut(const std::vector<int32_t>& ids) override {
-        Record("left out " + std::to_string(ids.size()));
-    }
 
     // WorkerWindow
     bool DevicePresent() const override {
