@@ -19,7 +19,9 @@ public:
         notes.push_back({id, code, param});
         return 0;
     }
+    void OnDuplicateControl(int id) override { duplicates.push_back(id); }
     std::vector<Note> notes;
+    std::vector<int> duplicates; // identifiers CreateControl refused as taken
 };
 
 } // namespace Tessel::test
