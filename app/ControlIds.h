@@ -23,7 +23,6 @@ inline constexpr int kVersionText = 42;
 inline constexpr int kFooter = 43;       // a line of ours, text kTextFooter
 inline constexpr int kTextFooter = 834;  // "Every change is saved as you make it."
 inline constexpr int kStoreNotice = 710; // in the footer's place while the store has a problem
-inline constexpr int kLinkButton = 44;
 
 // Tab layouts: one per page, 51 the home page's.
 inline constexpr int kFirstLayout = 46;

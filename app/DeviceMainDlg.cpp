@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
+#include "app/WriteOutcome.h"
 #include "buttons/KeyPageIds.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
@@ -16,15 +17,13 @@
 #include "platform/Folders.h"
 #include "platform/Text.h"
 #include "settings/PerformanceIds.h"
+#include "store/ConfigKeys.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
-#include "ui/Cursor.h"
 #include "ui/Manager.h"
-#include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include <QSocketNotifier>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -34,13 +33,6 @@ namespace tq {
 using namespace Tessel;
 
 namespace {
-
-constexpr uint32_t kInfoColor = 0xFFB8D3EF;
-
-// The key page's buttons that act on the mouse: shown only while one is
-// connected by cable or receiver.
-constexpr int kActionButtons[] = {kWriteButton, kReadButton, KeyPageId::kRestoreDefaults,
-                                  KeyPageId::kImport, KeyPageId::kExport};
 
 std::atomic<DeviceMainDlg*> g_mainWindow{nullptr};
 
@@ -68,11 +60,61 @@ constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
                                  {kNotWrittenMarker, perf::kTextNotWritten, false},
                                  {kFooter, kTextFooter, false}};
 
+// The key page's buttons that act on the mouse: shown only while one is
+// connected by cable or receiver.
+constexpr int kActionButtons[] = {kWriteButton, kReadButton, KeyPageId::kRestoreDefaults,
+                                  KeyPageId::kImport, KeyPageId::kExport};
+
+constexpr int kTextBattery = 740;
+
+// Change kinds a page not built yet keeps until it is (PageTabs::Deliver).
+enum ChangeKind {
+    kChangeRefresh,
+    kChangeLightMode,
+    kChangeDpiLevel,
+    kChangeReportRate,
+    kChangeUnsent,
+    kChangeMacroEditing,
+    kChangePointer,
+    kChangeSoftwareVersion,
+    kChangeVersion0,
+    kChangeVersion1,
+};
+
 MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
     auto* text = dialog.Create<MText>(id, {}, title, parent);
     if (text != nullptr)
         text->SetFontWidth(size);
     return text;
+}
+
+// The mark of the state control: 0 none, 1 wired, 2 wireless, 3 Bluetooth.
+int StateMarkOf(bool present, int32_t mode) {
+    if (!present)
+        return 0;
+    switch (mode) {
+    case kModeWired:
+        return 1;
+    case kModeReceiver:
+    case kModeReceiver2:
+        return 2;
+    case kModeBluetooth:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+MainWindowDevices WithDefaults(MainWindowDevices devices) {
+    if (devices.clock == nullptr)
+        devices.clock = &SystemClock::Instance();
+    if (devices.link == nullptr)
+        devices.link = &DeviceLink::Instance();
+    if (devices.store == nullptr)
+        devices.store = &DataStore::Instance();
+    if (devices.hid == nullptr)
+        devices.hid = CreateSystemHidAccess();
+    return devices;
 }
 
 } // namespace
@@ -88,16 +130,8 @@ void PublishMainWindow(DeviceMainDlg* window) {
 DeviceMainDlg::DeviceMainDlg() : DeviceMainDlg(MainWindowDevices{}) {}
 
 DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
-    : CThreadBasic(devices.clock != nullptr ? *devices.clock : SystemClock::Instance()),
-      devices_(std::move(devices)) {
-    if (devices_.clock == nullptr)
-        devices_.clock = &SystemClock::Instance();
-    if (devices_.link == nullptr)
-        devices_.link = &DeviceLink::Instance();
-    if (devices_.store == nullptr)
-        devices_.store = &DataStore::Instance();
-    if (devices_.hid == nullptr)
-        devices_.hid = CreateSystemHidAccess();
+    : devices_(WithDefaults(std::move(devices))), profileBar_(*this, *devices_.store),
+      trayMenu_(*this, {[this] { ComeForward(); }, [] { Manager::ExitProcess(0); }}) {
     if (devices_.text == nullptr) {
         ownText_ = CreateSystemTextOutput();
         devices_.text = ownText_.get();
@@ -109,7 +143,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
-    StopWorker();
+    bridge_.reset(); // stops and joins the worker
     *alive_ = false;
     hotPlugWatch_.reset();
     DeviceMainDlg* self = this;
@@ -119,9 +153,10 @@ DeviceMainDlg::~DeviceMainDlg() {
 // ---- Building -----------------------------------------------------------------
 
 void DeviceMainDlg::InitUI(const MRect& client) {
-    fontName = u"Open Sans Semibold";
+    state_.fontName = u"Open Sans Semibold";
     BuildMainFrame(client);
-    BuildPages();
+    RouteFrameControls();
+    MakePages();
     ApplyLanguage();
     ApplyConnectionDisplay(DeviceState{});
 }
@@ -137,7 +172,7 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
     Create<MPicture>(kTitlePicture, {});
     if (auto* title = MakeText(*this, kTitle, kAppTitle, 18, nullptr)) {
         title->SetAlignment(kAlignCenter);
-        title->SetFontName(fontName);
+        title->SetFontName(state_.fontName);
     }
     const struct {
         int id;
@@ -161,7 +196,6 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
         note->SetTextColor(0xFF6F8499);
     }
     BuildStoreNotice(*this);
-    Create<CTextButton>(kLinkButton, {});
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         if (auto* layout = Create<MTabLayout>(id, {}))
             layout->SetVisible(id == kHomeLayout);
@@ -172,59 +206,90 @@ void DeviceMainDlg::BuildMainFrame(const MRect& client) {
             tabs->SetItemPage(item.id, GetControl(LayoutOfPage(item.id)));
         }
     }
+    // The profile choice over the pages belongs to the window.
+    profileBar_.Build();
 }
 
-// The pages in the order they are built: the home page, then the key, DPI,
-// macro and settings pages. The profile combo box over them belongs to the
-// window.
-void DeviceMainDlg::BuildPages() {
+// The window's own controls that act: each has its handler in the table.
+void DeviceMainDlg::RouteFrameControls() {
+    auto onClick = [](std::function<void()> action) {
+        return [action = std::move(action)](int code, intptr_t) {
+            if (code == kNotifyClick)
+                action();
+        };
+    };
+    routes_.Handle(kTabControl,
+                   [this](int, intptr_t position) { OnTabChange(static_cast<int>(position)); });
+    routes_.Handle(kProfileCombo, onClick([this] { OnProfileSelected(); }));
+    routes_.Handle(kCloseButton, onClick([] { Manager::ExitProcess(0); }));
+    routes_.Handle(kMinimizeButton, onClick([this] { OnMinimize(); }));
+    routes_.Handle(kMaximizeButton, onClick([this] { OnMaximizeButton(); }));
+}
+
+// Every page object is made now, cheaply; PageTabs builds a tab's controls
+// when the tab is first shown. The home page is shown at start.
+void DeviceMainDlg::MakePages() {
+    DataStore& store = *devices_.store;
     homePage_ = std::make_unique<HomePage>(*this);
-    AddPage(kPageHome, *homePage_);
-    BuildProfileCombo();
-    keyPage_ = std::make_unique<KeyPage>(*this, *devices_.store);
+    keyPage_ = std::make_unique<KeyPage>(*this, store);
     // Restore defaults changed the performance settings too.
-    keyPage_->SetDefaultsRestoredHandler([this] { RefreshPerformancePage(); });
-    AddPage(kPageKeys, *keyPage_);
-    BuildUnsentMarker();
-    leftLock_ = std::make_unique<LeftButtonLock>(*this, *devices_.store, unsent_);
-    performancePage_ =
-        std::make_unique<PerformancePage>(*this, *devices_.store, *leftLock_, unsent_);
-    AddPage(kPageDpi, *performancePage_);
-    macroPage_ = std::make_unique<MacroPage>(*this, *devices_.store, *devices_.clock);
-    AddPage(kPageMacros, *macroPage_);
+    keyPage_->SetDefaultsRestoredHandler([this] { RefreshPage(PageRefresh::PerformancePage); });
+    leftLock_ = std::make_unique<LeftButtonLock>(*this, store, unsent_);
+    performancePage_ = std::make_unique<PerformancePage>(*this, store, *leftLock_, unsent_);
+    macroPage_ = std::make_unique<MacroPage>(*this, store, *devices_.clock);
     settingsPage_ =
         std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
     settingsPage_->SetTrayIconHandler([this](bool shown) {
         if (tray_ != nullptr)
             tray_->SetEnabled(shown);
     });
-    AddPage(kPageSettings, *settingsPage_);
     FactoryResetTarget target;
     target.dataFolder = [] { return DataFolder(); };
     // The stored type as the start-up open reads it (a settings file that
     // could not be written reads 0, and the database is the active type's).
     target.deviceAttribute = [this] {
         const int32_t type = AppSettings().ReadDeviceType();
-        return FactoryResetAttribute(mouseList, type == 0 ? kActiveDeviceType : type);
+        return FactoryResetAttribute(state_.mouseList, type == 0 ? kActiveDeviceType : type);
     };
     target.clearInitialRead = [this] {
-        if (worker_ != nullptr)
-            worker_->ClearInitialRead();
+        if (Worker() != nullptr)
+            Worker()->ClearInitialRead();
     };
-    factoryReset_ =
-        std::make_unique<FactoryReset>(*this, *devices_.store, unsent_, std::move(target));
+    factoryReset_ = std::make_unique<FactoryReset>(*this, store, unsent_, std::move(target));
     deviceSection_ = std::make_unique<DeviceSection>(*this, *leftLock_, *factoryReset_);
-    AddPage(kPageSettings, *deviceSection_);
+
+    const std::pair<int, Page*> order[] = {
+        {kPageHome, homePage_.get()},         {kPageKeys, keyPage_.get()},
+        {kPageDpi, performancePage_.get()},   {kPageMacros, macroPage_.get()},
+        {kPageSettings, settingsPage_.get()}, {kPageSettings, deviceSection_.get()}};
+    for (const auto& [tab, page] : order)
+        pages_.Add(tab, LayoutOfPage(tab), *page);
+    pages_.SetBuiltHandler([this](int tab) { OnPageBuilt(tab); });
     unsent_.SetListener([this] {
         ShowUnsentMarker();
-        performancePage_->ShowUnsent();
+        pages_.Deliver(kPageDpi, kChangeUnsent, [this] { performancePage_->ShowUnsent(); });
     });
+    pages_.Build(kPageHome);
+}
+
+// The window's share of a page built late: the key page's marker and action
+// buttons, and the left-button lock over its selector of button 1.
+void DeviceMainDlg::OnPageBuilt(int tab) {
+    if (tab != kPageKeys)
+        return;
+    BuildUnsentMarker();
+    if (auto* marker = GetControl<MText>(kNotWrittenMarker))
+        marker->SetTitle(LookUpText(perf::kTextNotWritten));
+    LayoutUnsentMarker();
+    ShowActionButtons();
+    leftLock_->ApplySelector();
 }
 
 // Beside the read and write buttons, shown with them while the current
 // profile holds changes the mouse does not have.
 void DeviceMainDlg::BuildUnsentMarker() {
-    if (auto* marker = MakeText(*this, kNotWrittenMarker, {}, 13, PageLayout(kPageKeys))) {
+    if (auto* marker =
+            MakeText(*this, kNotWrittenMarker, {}, 13, GetControl(LayoutOfPage(kPageKeys)))) {
         marker->SetAlignment(kAlignRight);
         marker->SetTextColor(0xFFF0B45A);
         marker->SetVisible(false);
@@ -238,9 +303,9 @@ void DeviceMainDlg::LayoutUnsentMarker() {
     if (marker == nullptr || write == nullptr)
         return;
     const MRect button = write->GetRect();
-    const int height = static_cast<int>(26.0f * windowScale);
-    marker->SetRect({button.right - static_cast<int>(420.0f * windowScale), button.top - height - 4,
-                     button.right, button.top - 4});
+    const int height = static_cast<int>(26.0f * state_.windowScale);
+    marker->SetRect({button.right - static_cast<int>(420.0f * state_.windowScale),
+                     button.top - height - 4, button.right, button.top - 4});
 }
 
 void DeviceMainDlg::ShowUnsentMarker() {
@@ -248,27 +313,36 @@ void DeviceMainDlg::ShowUnsentMarker() {
     MControl* write = GetControl(kWriteButton);
     if (marker != nullptr)
         marker->SetVisible(write != nullptr && write->IsVisible() &&
-                           unsent_.IsPending(currentProfile.load()));
+                           unsent_.IsPending(state_.currentProfile.load()));
 }
 
-void DeviceMainDlg::AddPage(int page, Page& built) {
-    if (MControl* layout = PageLayout(page))
-        built.Build(*layout);
-    pages_.push_back({page, &built});
+void DeviceMainDlg::ShowActionButtons() {
+    for (int id : kActionButtons)
+        if (MControl* control = GetControl(id))
+            control->SetVisible(actionButtonsShown_);
+    ShowUnsentMarker();
+}
+
+void DeviceMainDlg::OnControlCreated(MControl& control) {
+    (void)routes_.Add(control.GetID());
+}
+
+void DeviceMainDlg::OnDuplicateControl(int id) {
+    std::fprintf(stderr, "tq2280vx: a page made control %d twice; the first one keeps its route\n",
+                 id);
 }
 
 // ---- Layout ------------------------------------------------------------------
 
 void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     const int width = right - left;
-    windowScale = static_cast<float>(bottom - top) / 780.0f;
+    state_.windowScale = static_cast<float>(bottom - top) / 780.0f;
     LayoutMainFrame(right, bottom);
-    for (const HostedPage& hosted : pages_)
-        hosted.page->Layout(right, bottom, windowScale);
+    pages_.Layout(right, bottom, state_.windowScale);
     LayoutUnsentMarker();
 
-    messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
-    if (connectionMode == kModeBluetooth)
+    state_.messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
+    if (state_.connectionMode == kModeBluetooth)
         ShowBluetoothMessage();
 }
 
@@ -290,13 +364,11 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kBattery, {21, 6, 86, 34});
     place(kStatusLabel, {91, 5, 191, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
-    place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
     PlaceStoreNotice(*this, right, bottom);
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         place(id, {1, 110, right - 1, bottom - 50});
     place(kTabControl, {20, 40, 380, 100});
-    place(kProfileCaption, {right - 480, 55, right - 380, 85});
-    place(kProfileCombo, {right - 370, 52, right - 190, 88});
+    profileBar_.Layout(right);
 }
 
 // ---- Language ------------------------------------------------------------------
@@ -312,80 +384,45 @@ void DeviceMainDlg::ApplyLanguage() {
             text->SetTitle(LookUpText(caption.textId));
     }
     if (auto* battery = GetControl(kBattery))
-        battery->SetAccessibleName(LookUpText(740));
+        battery->SetAccessibleName(LookUpText(kTextBattery));
     if (auto* state = GetControl<CDeviceState>(kStatusLabel))
-        state->SetTitle(LookUpText(statusTextId));
+        state->SetTitle(LookUpText(state_.statusTextId));
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
     UpdateStoreNotice(*this, *devices_.store);
-    RetitleProfileCombo();
-    for (const HostedPage& hosted : pages_)
-        hosted.page->ApplyLanguage();
+    profileBar_.ApplyLanguage();
+    pages_.ApplyLanguage();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
 }
 
-// A profile's stored name is the number of its language text.
-void DeviceMainDlg::RetitleProfileCombo() {
-    auto* combo = GetControl<MComboBox>(kProfileCombo);
-    std::vector<ProfileRecord> profiles;
-    if (combo == nullptr || !devices_.store->IsOpened() ||
-        devices_.store->ListProfiles(profiles) <= 0)
-        return;
-    for (int position = 0; position < combo->GetCount(); ++position)
-        for (const ProfileRecord& record : profiles)
-            if (record.profile == combo->GetItemData(position))
-                combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
-}
-
 // The settings page made another language current.
 void DeviceMainDlg::OnLanguageChanged() {
-    fontName = u"Open Sans Semibold";
+    state_.fontName = u"Open Sans Semibold";
     ApplyLanguage();
 }
 
 // ---- Device display --------------------------------------------------------------
 
 void DeviceMainDlg::SetDeviceState(bool ready, int mode) {
-    deviceReady = ready;
-    connectionMode = mode;
+    state_.deviceReady = ready;
+    state_.connectionMode = mode;
 }
 
-namespace {
-
-// The mark of the state control: 0 none, 1 wired, 2 wireless, 3 Bluetooth.
-int StateMarkOf(bool present, int32_t mode) {
-    if (!present)
-        return 0;
-    switch (mode) {
-    case kModeWired:
-        return 1;
-    case kModeReceiver:
-    case kModeReceiver2:
-        return 2;
-    case kModeBluetooth:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
-// The display row in the order the refresh gives it.
+// The display row in the order ConnectionDisplay gives it.
 void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
     const ConnectionDisplay row = DisplayRowFor(state.devicePresent, state.connectionMode);
-    deviceReady = state.deviceReady;
-    connectionMode = state.devicePresent ? state.connectionMode : -1;
-    activeModeList = state.activeModes;
-    mouseNotOpened = state.mouseNotOpened;
+    state_.deviceReady = state.deviceReady;
+    state_.connectionMode = state.devicePresent ? state.connectionMode : -1;
+    state_.activeModeList = state.activeModes;
+    state_.mouseNotOpened = state.mouseNotOpened;
 
-    SetMessage({}, messageRect, static_cast<int>(16 * windowScale));
-    statusTextId = row.statusText;
+    SetMessage({}, state_.messageRect, static_cast<int>(16 * state_.windowScale));
+    state_.statusTextId = row.statusText;
     if (auto* label = GetControl<CDeviceState>(kStatusLabel)) {
         label->SetState(StateMarkOf(state.devicePresent, state.connectionMode));
-        label->SetTitle(LookUpText(statusTextId));
+        label->SetTitle(LookUpText(state_.statusTextId));
     }
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl)) {
         if (row.tabsEnabled) {
@@ -397,12 +434,9 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
         }
         OnTabChange(row.selectedTab);
     }
-    if (homePage_ != nullptr)
-        homePage_->ShowConnection(row, mouseNotOpened);
-    for (int id : kActionButtons)
-        if (MControl* control = GetControl(id))
-            control->SetVisible(row.actionButtonsShown);
-    ShowUnsentMarker();
+    homePage_->ShowConnection(row, state_.mouseNotOpened);
+    actionButtonsShown_ = row.actionButtonsShown;
+    ShowActionButtons();
     if (row.bluetoothMessage)
         ShowBluetoothMessage();
 }
@@ -410,15 +444,15 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
 // The explanation stands until the next refresh clears it: the user cannot
 // act on the mouse before the connection changes.
 void DeviceMainDlg::ShowBluetoothMessage() {
-    SetMessage(LookUpText(kBluetoothMessageText), messageRect, static_cast<int>(16 * windowScale),
-               kMessageStays);
+    SetMessage(LookUpText(kBluetoothMessageText), state_.messageRect,
+               static_cast<int>(16 * state_.windowScale), kMessageStays);
 }
 
 void DeviceMainDlg::OnDeviceChange(const DeviceChangeEvent& event) {
-    if (worker_ == nullptr)
+    if (bridge_ == nullptr)
         return;
-    const DeviceChangeContext context{activeModeList, *devices_.link, *devices_.hid,
-                                      devicePresent.load()};
+    const DeviceChangeContext context{state_.activeModeList, *devices_.link, *devices_.hid,
+                                      state_.devicePresent.load()};
     const DeviceTask task = HandleDeviceChange(event, context);
     if (task != DeviceTask::None)
         QueueTask(task);
@@ -428,27 +462,21 @@ void DeviceMainDlg::PostDeviceChange(const DeviceChangeEvent& event) {
     PostChange([this, event] { OnDeviceChange(event); });
 }
 
-// ---- Worker ------------------------------------------------------------------------
-
-void DeviceMainDlg::run() {
-    if (worker_ == nullptr)
-        return;
-    worker_->RunOnePass();
-    worker_->WaitForWork();
-}
+// ---- What the worker reports --------------------------------------------------------
 
 void DeviceMainDlg::QueueTask(DeviceTask task) {
-    if (worker_ != nullptr)
-        worker_->Queue(task);
+    if (bridge_ != nullptr)
+        bridge_->Worker().Queue(task);
+}
+
+void DeviceMainDlg::RunWorkerPass() {
+    if (bridge_ != nullptr)
+        bridge_->RunPass();
 }
 
 void DeviceMainDlg::StopWorker() {
-    if (worker_ == nullptr)
-        return;
-    // Our stop request also wakes the worker's waits and makes a running
-    // task skip the device operations it has left.
-    if (!Stop())
-        Join(); // a long exchange ladder: wait for the pass to return
+    if (bridge_ != nullptr)
+        bridge_->StopWorker();
 }
 
 void DeviceMainDlg::OnWindowDestroyed() {
@@ -463,145 +491,110 @@ template <class Change> void DeviceMainDlg::PostChange(Change change) {
     });
 }
 
-void DeviceMainDlg::Record(PageRefresh refresh) {
-    PostChange([this, refresh] {
-        UpdateStoreNotice(*this, *devices_.store); // the task before it wrote the store
-        pageRefreshes_.push_back(refresh);
-    });
+void DeviceMainDlg::SetRefreshObserver(std::function<void(PageRefresh)> observer) {
+    refreshObserver_ = std::move(observer);
 }
 
-void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
-    PostChange([this, level, state] {
-        if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-            battery->SetValue(level);
-            battery->SetCharging(state == 1);
-        }
-        if (tray_ != nullptr)
-            tray_->SetBattery(level, state);
-    });
+void DeviceMainDlg::ShowBattery(int32_t level, int32_t state) {
+    if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
+        battery->SetValue(level);
+        battery->SetCharging(state == 1);
+    }
+    if (tray_ != nullptr)
+        tray_->SetBattery(level, state);
 }
 
-void DeviceMainDlg::SetVersionLabel(int index, std::u16string_view text) {
-    PostChange([this, index, title = std::u16string(text)] {
-        if (settingsPage_ != nullptr)
-            settingsPage_->SetVersionLabel(index, title);
-    });
+void DeviceMainDlg::ShowVersion(int index, const std::u16string& text) {
+    pages_.Deliver(kPageSettings, index == 0 ? kChangeVersion0 : kChangeVersion1,
+                   [this, index, text] { settingsPage_->SetVersionLabel(index, text); });
 }
 
 // The light mode, the active DPI level and the report rate as the mouse
-// reports them; the performance page shows them once it is built.
-void DeviceMainDlg::SelectLightMode(int32_t mode) {
-    PostChange([this, mode] { performancePage_->SelectLightMode(mode); });
+// reports them, for the performance page.
+void DeviceMainDlg::ShowMouseValue(MouseValue value, int32_t number) {
+    PerformancePage& page = *performancePage_;
+    switch (value) {
+    case MouseValue::LightMode:
+        pages_.Deliver(kPageDpi, kChangeLightMode,
+                       [&page, number] { page.SelectLightMode(number); });
+        break;
+    case MouseValue::DpiLevel:
+        pages_.Deliver(kPageDpi, kChangeDpiLevel, [&page, number] { page.SelectDpiLevel(number); });
+        break;
+    case MouseValue::ReportRate:
+        pages_.Deliver(kPageDpi, kChangeReportRate,
+                       [&page, number] { page.CheckReportRate(number); });
+        break;
+    }
 }
 
-void DeviceMainDlg::SelectDpiLevel(int32_t level) {
-    PostChange([this, level] { performancePage_->SelectDpiLevel(level); });
+void DeviceMainDlg::ShowProfiles(const ProfileChoices& choices) {
+    profileBar_.Fill(choices);
+    UpdateStoreNotice(*this, *devices_.store);
+    if (refreshObserver_)
+        refreshObserver_(PageRefresh::ProfileList);
 }
 
-void DeviceMainDlg::CheckReportRate(int32_t rateCode) {
-    PostChange([this, rateCode] { performancePage_->CheckReportRate(rateCode); });
-}
-
-// The store work runs here on the worker; the current profile is set before
-// returning because the read that follows addresses it.
-void DeviceMainDlg::RefreshProfileList() {
-    const ProfileChoices choices =
-        devices_.store->RefreshProfileList([](int32_t id) { return LookUpText(id); });
-    currentProfile.store(choices.current);
-    PostChange([this, choices] {
-        FillProfileCombo(choices);
-        UpdateStoreNotice(*this, *devices_.store);
-        pageRefreshes_.push_back(PageRefresh::ProfileList);
-    });
-}
-
-void DeviceMainDlg::FillProfileCombo(const ProfileChoices& choices) {
-    auto* combo = GetControl<MComboBox>(kProfileCombo);
-    if (combo == nullptr)
-        return;
-    combo->RemoveAll();
-    for (const ProfileChoice& item : choices.items)
-        combo->AddItem(item.text, item.profile);
-    combo->SelectData(choices.current);
-}
-
-void DeviceMainDlg::RefreshKeyPage() {
-    PostChange([this] {
-        if (keyPage_ != nullptr)
-            keyPage_->Refresh();
-        pageRefreshes_.push_back(PageRefresh::KeyPage);
-    });
-}
-
-void DeviceMainDlg::RefreshMacroList() {
-    PostChange([this] {
-        if (macroPage_ != nullptr)
-            macroPage_->RefreshMacroList();
-        pageRefreshes_.push_back(PageRefresh::MacroList);
-    });
-}
-
-void DeviceMainDlg::RefreshPerformancePage() {
-    PostChange([this] {
-        pageRefreshes_.push_back(PageRefresh::PerformancePage);
-        performancePage_->Refresh();
+void DeviceMainDlg::RefreshPage(PageRefresh refresh) {
+    switch (refresh) {
+    case PageRefresh::ProfileList:
+        break;
+    case PageRefresh::KeyPage:
+        pages_.Deliver(kPageKeys, kChangeRefresh, [this] { keyPage_->Refresh(); });
+        break;
+    case PageRefresh::MacroList:
+        pages_.Deliver(kPageMacros, kChangeRefresh, [this] { macroPage_->RefreshMacroList(); });
+        break;
+    case PageRefresh::PerformancePage:
+        pages_.Deliver(kPageDpi, kChangeRefresh, [this] { performancePage_->Refresh(); });
+        // The lock over the key page's selector of button 1 follows the
+        // stored state even while the performance page is not built.
+        if (!pages_.IsBuilt(kPageDpi)) {
+            std::u16string locked;
+            (void)devices_.store->GetConfig(CurrentProfile(), ConfigKey::leftbtn_lock, locked);
+            leftLock_->ShowStored(locked == u"1");
+        }
         ShowUnsentMarker(); // the profile may have changed
-    });
+        break;
+    case PageRefresh::PointerSettings:
+        pages_.Deliver(kPageSettings, kChangePointer,
+                       [this] { settingsPage_->RestorePointerDefaults(); });
+        break;
+    case PageRefresh::MacroEditingHidden:
+        pages_.Deliver(kPageMacros, kChangeMacroEditing, [this] { macroPage_->HideEditing(); });
+        break;
+    }
+    if (refreshObserver_)
+        refreshObserver_(refresh);
 }
 
-void DeviceMainDlg::RefreshPointerSettings() {
-    PostChange([this] {
-        pageRefreshes_.push_back(PageRefresh::PointerSettings);
-        if (settingsPage_ != nullptr)
-            settingsPage_->RestorePointerDefaults();
-    });
-}
-
-void DeviceMainDlg::HideMacroEditing() {
-    PostChange([this] {
-        if (macroPage_ != nullptr)
-            macroPage_->HideEditing();
-        pageRefreshes_.push_back(PageRefresh::MacroEditingHidden);
-    });
-}
-
-void DeviceMainDlg::ApplyDeviceState(const DeviceState& state) {
-    devicePresent.store(state.devicePresent);
-    PostChange([this, state] { ApplyConnectionDisplay(state); });
-}
-
-// Called by the worker while it closes a task: that task's number tells
-// whether it is the one the held dialog waits for (or a later one).
-void DeviceMainDlg::EndWaitDialog() {
-    PostChange([this, task = worker_->TasksTaken()] {
-        WaitDlg* dialog = wait_.Held();
-        if (dialog != nullptr && task >= waitTask_ && dialog->IsModalRunning())
-            dialog->DoOK();
-    });
-}
-
-// A click's task dropped for want of a mouse has no closing steps to end
-// its dialog; the same rule ends it here.
-void DeviceMainDlg::TaskDropped(DeviceTask) {
-    EndWaitDialog();
+// The task that closed may be the one the held dialog waits for, or a later one.
+void DeviceMainDlg::EndWaitFor(uint64_t task) {
+    WaitDlg* dialog = wait_.Held();
+    if (dialog != nullptr && task >= waitTask_ && dialog->IsModalRunning())
+        dialog->DoOK();
 }
 
 // Only a write that went through whole puts the profile's changes on the
 // mouse; after any other the marker stays.
-void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
-    PostChange([this, lParam, outcome] {
-        if (AllWentThrough(outcome))
-            unsent_.Written(currentProfile.load());
-        writeOutcome_ = outcome;
-        OnWindowMessage(kMsgTaskDone, 0, lParam);
-    });
+void DeviceMainDlg::ShowWriteDone(int32_t kind, const DeviceResult& outcome) {
+    if (AllWentThrough(outcome))
+        unsent_.Written(state_.currentProfile.load());
+    UpdateStoreNotice(*this, *devices_.store);
+    const WriteOutcome said =
+        DescribeWriteOutcome(kind, outcome, StoreProblemText(devices_.store->Status()));
+    if (!said.complete && tray_ != nullptr)
+        tray_->WriteFailed(said.title, said.message);
+    tq::ShowMessageBox(said.message, this, said.title, kMessageBoxOk);
 }
 
-void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
-    PostChange([this, outcome] {
-        if (AllWentThrough(outcome))
-            unsent_.AllWritten();
-    });
+void DeviceMainDlg::FactoryResetWritten(const DeviceResult& outcome) {
+    if (AllWentThrough(outcome))
+        unsent_.AllWritten();
+}
+
+void DeviceMainDlg::ShowStoreState() {
+    UpdateStoreNotice(*this, *devices_.store);
 }
 
 // ---- Start-up ----------------------------------------------------------------------
@@ -609,25 +602,26 @@ void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
 void DeviceMainDlg::LoadCatalogue() {
     const DeviceCatalogue catalogue =
         tq::LoadCatalogue(std::filesystem::path(ToUtf8(ProgramFolder())));
-    mouseList = catalogue.mice;
-    modeList = catalogue.modes;
-    activeModeList.clear();
+    state_.mouseList = catalogue.mice;
+    state_.modeList = catalogue.modes;
+    state_.activeModeList.clear();
     if (!catalogue.hasVersion)
         return;
     if (auto* label = GetControl<MText>(kVersionText))
         label->SetTitle(catalogue.version);
-    if (settingsPage_ != nullptr)
-        settingsPage_->SetSoftwareVersion(catalogue.version);
+    pages_.Deliver(kPageSettings, kChangeSoftwareVersion, [this, version = catalogue.version] {
+        settingsPage_->SetSoftwareVersion(version);
+    });
 }
 
 void DeviceMainDlg::OpenDeviceDatabase() {
-    // Step 5 stored 101; a settings file that could not be written reads 0,
-    // and the database is still the one of the active type then.
+    // The start-up stored the active type; a settings file that could not be
+    // written reads 0, and the database is still the one of the active type then.
     int32_t type = AppSettings().ReadDeviceType();
     if (type == 0)
         type = kActiveDeviceType;
     const DeviceInfo* mouse = nullptr;
-    for (const DeviceInfo& record : mouseList)
+    for (const DeviceInfo& record : state_.mouseList)
         if (record.dev_type == type) {
             mouse = &record;
             break;
@@ -668,70 +662,29 @@ void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
     simulatedPlug_ = std::move(handler);
 }
 
-// ---- Profile combo box ----------------------------------------------------------------
-
-void DeviceMainDlg::BuildProfileCombo() {
-    if (auto* caption = MakeText(*this, kProfileCaption, {}, 14, nullptr)) {
-        caption->SetAlignment(kAlignRight);
-        caption->SetTextColor(kInfoColor);
-    }
-    Create<MComboBox>(kProfileCombo, {});
-}
-
 void DeviceMainDlg::OnProfileSelected() {
-    auto* combo = GetControl<MComboBox>(kProfileCombo);
-    if (combo == nullptr || combo->GetCurData() < 1)
+    const std::optional<int32_t> chosen = profileBar_.Chosen();
+    if (!chosen)
         return;
-    currentProfile.store(static_cast<int32_t>(combo->GetCurData()));
-    (void)devices_.store->SetActiveProfile(currentProfile.load());
+    state_.currentProfile.store(*chosen);
+    (void)devices_.store->SetActiveProfile(*chosen);
     UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
 }
 
 // The task is queued before the modal loop runs, and only the loop lets the
-// worker's end arrive, so the end always finds the dialog recorded. Codes
+// worker's end arrive, so the end always finds the dialog recorded. Tasks
 // queued before this one close first: their ends leave the dialog open.
-void DeviceMainDlg::RunWithWaitDialog(DeviceTask task) {
-    if (worker_ == nullptr)
+void DeviceMainDlg::RunTaskWithWait(DeviceTask task) {
+    if (bridge_ == nullptr)
         return; // nothing would end the dialog
-    waitTask_ = worker_->Queue(task);
+    waitTask_ = bridge_->Worker().Queue(task);
     (void)ShowWaitDialog();
-}
-
-void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
-    const DeviceResult outcome = std::exchange(writeOutcome_, DeviceResult{});
-    const bool apply = lParam == kWriteDoneApply;
-    const int32_t title = apply ? 115 : 112;
-    // What the mouse took came from a store that did not keep the changes.
-    const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
-    UpdateStoreNotice(*this, *devices_.store);
-    if (AllWentThrough(outcome) && storeProblem.empty()) {
-        tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
-        return;
-    }
-    std::u16string message;
-    if (!AllWentThrough(outcome)) {
-        message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
-        if (!outcome.macrosLeftOut.empty())
-            message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
-                                          {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-        if (!outcome.buttonsDefaulted.empty())
-            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
-                                      ButtonListText(outcome.buttonsDefaulted));
-    }
-    if (!storeProblem.empty())
-        message += (message.empty() ? u"" : u"\n") + storeProblem;
-    if (tray_ != nullptr)
-        tray_->WriteFailed(LookUpText(title), message);
-    tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
 }
 
 // ---- Notifications ---------------------------------------------------------------
 
-MControl* DeviceMainDlg::PageLayout(int page) const {
-    return GetControl(LayoutOfPage(page));
-}
-
+// The chosen tab's pages are built the first time it is shown.
 void DeviceMainDlg::OnTabChange(int position) {
     auto* tabs = GetControl<MTabCtrl>(kTabControl);
     if (tabs == nullptr)
@@ -739,8 +692,9 @@ void DeviceMainDlg::OnTabChange(int position) {
     const int page = tabs->GetItemID(position);
     if (page < 0)
         return;
-    const int previous = currentPage;
-    currentPage = page;
+    const int previous = state_.currentPage;
+    state_.currentPage = page;
+    pages_.Build(page);
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
         if (MControl* layout = GetControl(id))
             layout->SetVisible(id == LayoutOfPage(page));
@@ -752,6 +706,15 @@ void DeviceMainDlg::OnTabChange(int position) {
     }
 }
 
+void DeviceMainDlg::ShowPage(int page) {
+    auto* tabs = GetControl<MTabCtrl>(kTabControl);
+    for (int position = 0; tabs != nullptr && position < tabs->GetCount(); ++position)
+        if (tabs->GetItemID(position) == page) {
+            tabs->SetSelectItem(position);
+            OnTabChange(position);
+        }
+}
+
 void DeviceMainDlg::OnMaximizeButton() {
     OnMaximize();
     if (auto* button = GetControl<CImageButton>(kMaximizeButton))
@@ -759,42 +722,13 @@ void DeviceMainDlg::OnMaximizeButton() {
 }
 
 intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
-    if (id == kTabControl) {
-        OnTabChange(static_cast<int>(param));
-        return 0;
-    }
-    for (const HostedPage& hosted : pages_)
-        if (hosted.page->OnNotify(id, code, param))
-            return 0;
-    if (code != kNotifyClick)
-        return 0;
-    switch (id) {
-    case kProfileCombo:
-        OnProfileSelected();
-        break;
-    case kCloseButton:
-        Manager::ExitProcess(0);
-        break;
-    case kMinimizeButton:
-        OnMinimize();
-        break;
-    case kMaximizeButton:
-        OnMaximizeButton();
-        break;
-    case kLinkButton:
-        // Opens an empty file name: nothing to open on this system.
-        break;
-    default:
-        break;
-    }
+    (void)routes_.Route(id, code, param);
     return 0;
 }
 
 // The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
-    for (const HostedPage& hosted : pages_)
-        if (hosted.tab == currentPage)
-            hosted.page->OnActivate(active);
+    pages_.Activate(state_.currentPage, active);
     return 0;
 }
 
@@ -804,32 +738,6 @@ void DeviceMainDlg::ComeForward() {
     BringToFront();
 }
 
-void DeviceMainDlg::FillTrayMenu(MenuWnd& menu, bool withShowItem) {
-    menu.Create(this);
-    if (withShowItem)
-        menu.AddMenu(kCommandShow, LookUpText(kTextTrayShow));
-    menu.AddMenu(kCommandExit, LookUpText(12));
-}
-
-void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
-    // One popup at a time, and none over another modal loop: each would
-    // nest one more loop (requests come from outside, without bound).
-    if (OtherModalLoopRunning())
-        return;
-    MenuWnd menu;
-    FillTrayMenu(menu, withShowItem);
-    // At the pointer, as a notification icon's menu opens; the window's
-    // centre where the platform does not tell where the pointer is.
-    const MRect r = GetWindowRect();
-    const MPoint at =
-        CursorPosition().value_or(MPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
-    const int chosen = menu.TrackPopup(at);
-    if (chosen == static_cast<int>(kCommandExit))
-        OnWindowMessage(kMsgCommand, kCommandExit, 0);
-    else if (chosen == static_cast<int>(kCommandShow))
-        ComeForward();
-}
-
 // The icon's clicks do what a notification-area icon's messages to the
 // window do; it is there unless the settings page turned it off.
 void DeviceMainDlg::MakeTrayIcon() {
@@ -837,16 +745,15 @@ void DeviceMainDlg::MakeTrayIcon() {
         devices_.tray != nullptr ? std::move(devices_.tray) : CreateSystemTraySurface();
     TrayIcon::Actions actions;
     actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
-    actions.menu = [this] { ShowTrayMenu(true); };
+    actions.menu = [this] { trayMenu_.Show(true); };
     tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
     tray_->SetEnabled(SettingsPage::TrayIconWanted());
 }
 
 intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
     intptr_t result = 0;
-    for (const HostedPage& hosted : pages_)
-        if (hosted.page->OnWindowMessage(message, wParam, lParam, result))
-            return result;
+    if (pages_.OnWindowMessage(message, wParam, lParam, result))
+        return result;
     switch (message) {
     case kMsgCommand:
         if (wParam == kCommandExit)
@@ -856,15 +763,15 @@ intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intp
         if (lParam == kTrayLeftDown || lParam == kTrayLeftDoubleClick)
             ComeForward();
         else if (lParam == kTrayRightUp)
-            ShowTrayMenu();
+            trayMenu_.Show(false);
         return 0;
     case kMsgExternalExit:
         if (lParam == kExternalExitCode)
             Manager::ExitProcess(0);
         return 0;
-    case kMsgTaskDone:
+    case kMsgTaskDone: // posted from outside: nothing went missing that we know of
         if (lParam == kWriteDoneApply || lParam == kWriteDoneDefaults)
-            ShowWriteDone(lParam);
+            ShowWriteDone(static_cast<int32_t>(lParam), DeviceResult{});
         return 1;
     case kMsgSimulatedPlug:
         if (simulatedPlug_)
@@ -887,7 +794,7 @@ int DeviceMainDlg::ShowMessageBox(std::u16string_view message, std::u16string_vi
 }
 
 void DeviceMainDlg::ShowTransientMessage(std::u16string_view text) {
-    SetMessage(text, messageRect, static_cast<int>(16 * windowScale));
+    SetMessage(text, state_.messageRect, static_cast<int>(16 * state_.windowScale));
 }
 
 bool DeviceMainDlg::RegisterInput(RawInputSink& sink) {
@@ -915,8 +822,10 @@ bool DeviceMainDlg::OnInitDialog() {
     }
     OpenDeviceDatabase();
     UpdateStoreNotice(*this, *devices_.store);
-    worker_ = std::make_unique<DeviceWorker>(*devices_.link, *devices_.store, *this, *devices_.text,
-                                             *devices_.clock, modeList, *this);
+    bridge_ = std::make_unique<WorkerBridge>(*this, state_,
+                                             WorkerBridge::Parts{*devices_.link, *devices_.store,
+                                                                 *devices_.text, *devices_.clock,
+                                                                 state_.modeList});
     RegisterForDeviceNotifications();
     WatchTextOutput();
     MakeTrayIcon();
@@ -925,12 +834,12 @@ bool DeviceMainDlg::OnInitDialog() {
         battery->SetValue(0);
         battery->SetCharging(false);
     }
-    const DeviceState state = RefreshDeviceState(modeList, *devices_.link);
-    devicePresent.store(state.devicePresent);
+    const DeviceState state = RefreshDeviceState(state_.modeList, *devices_.link);
+    state_.devicePresent.store(state.devicePresent);
     ApplyConnectionDisplay(state);
     QueueTask(DeviceTask::InitialRead);
-    if (devices_.startWorker && !IsRunning())
-        (void)Start();
+    if (devices_.startWorker && !bridge_->IsRunning())
+        (void)bridge_->Start();
     EnableWndDrag(true);
     // No animation tick: OnTimer is empty and nothing here animates, so a
     // 10 ms timer would only wake the process.

@@ -127,11 +127,13 @@ int main(int argc, char** argv) {
     }
 
     Switch current;
-    app.refreshCount = [&] { return window->PageRefreshLog().size(); };
+    std::vector<PageRefresh> refreshes;
+    window->SetRefreshObserver([&refreshes](PageRefresh r) { refreshes.push_back(r); });
+    app.refreshCount = [&] { return refreshes.size(); };
     app.onEvent = [&](qint64 ns, size_t before) {
         const double ms = static_cast<double>(ns) / 1e6;
         current.busyMs += ms;
-        const auto& log = window->PageRefreshLog();
+        const auto& log = refreshes;
         if (log.size() == before)
             return;
         current.refreshMs += ms;
@@ -151,10 +153,10 @@ int main(int argc, char** argv) {
     constexpr int kSwitches = 100;
     std::vector<Switch> switches;
     for (int i = 0; i < kSwitches; ++i) {
-        window->ClearPageRefreshLog();
+        refreshes.clear();
         current = {};
         combo->Choose((i + 1) % combo->GetCount());
-        const auto& log = window->PageRefreshLog();
+        const auto& log = refreshes;
         wait.restart();
         while (std::find(log.begin(), log.end(), PageRefresh::PerformancePage) == log.end() &&
                wait.elapsed() < 5000)

@@ -206,7 +206,7 @@ void StopToJoin() {
         Rig rig;
         Spin(SomePauseMs());
         const auto start = std::chrono::steady_clock::now();
-        allEnded = rig.window->Stop() && allEnded;
+        allEnded = rig.window->Bridge()->Stop() && allEnded;
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());

@@ -39,6 +39,12 @@ protected:
         EXPECT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
         return window;
     }
+    // The same with the settings page built, as choosing its tab builds it.
+    std::unique_ptr<DeviceMainDlg> BuildOnSettings() {
+        auto window = Build();
+        window->ShowPage(kPageSettings);
+        return window;
+    }
     void Click(Tessel::MControl* control) {
         ASSERT_NE(control, nullptr);
         QTest::mouseClick(control->Widget(), Qt::LeftButton, {},
@@ -56,6 +62,8 @@ TEST_F(MainFrame, LooksUpNoTextThatTheLanguageFileLacks) {
     SetMissingTextRecording(true);
     ClearMissingTextIdentifiers();
     auto window = Build();
+    for (int page : {kPageKeys, kPageDpi, kPageMacros, kPageSettings})
+        window->ShowPage(page); // every page's texts
     window->ShowWindow(Tessel::kShowNormal);
     for (intptr_t lParam : {1, 2}) {
         SetNextMessageBoxAnswer(1);
@@ -77,11 +85,10 @@ TEST_F(MainFrame, BuildsTheFrameAtItsPlaces) {
     const struct {
         int id;
         Tessel::MRect rect;
-    } places[] = {{30, {0, 0, 1121, 780}},    {35, {410, 5, 710, 35}},
-                  {36, {1071, 10, 1091, 30}}, {37, {1035, 10, 1055, 30}},
-                  {41, {91, 5, 191, 32}},     {45, {20, 40, 380, 100}},
-                  {51, {1, 110, 1120, 730}},  {53, {410, 290, 710, 350}},
-                  {56, {410, 640, 730, 700}}, {44, {901, 740, 1121, 770}}};
+    } places[] = {
+        {30, {0, 0, 1121, 780}},    {35, {410, 5, 710, 35}},    {36, {1071, 10, 1091, 30}},
+        {37, {1035, 10, 1055, 30}}, {41, {91, 5, 191, 32}},     {45, {20, 40, 380, 100}},
+        {51, {1, 110, 1120, 730}},  {53, {410, 290, 710, 350}}, {56, {410, 640, 730, 700}}};
     for (const auto& p : places)
         EXPECT_EQ(window->GetControl(p.id)->GetRect(), p.rect) << p.id;
     EXPECT_EQ(window->GetControl<Tessel::MText>(35)->GetTitle(), kAppTitle);
@@ -159,7 +166,7 @@ TEST_F(MainFrame, ComeForwardShowsAHiddenWindow) {
 TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
     Autostart entry;
     {
-        auto window = Build();
+        auto window = BuildOnSettings();
         auto* autostart = window->GetControl<Tessel::CSwitchButton>(265);
         EXPECT_FALSE(autostart->GetCheck());
         window->GetControl<Tessel::MTabCtrl>(45)->SetEnabled(true);
@@ -177,13 +184,13 @@ TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
         EXPECT_FALSE(entry.Exists());
         Click(autostart);
     }
-    EXPECT_TRUE(Build()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
+    EXPECT_TRUE(BuildOnSettings()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
     ASSERT_TRUE(entry.Disable()); // removed outside the window
-    EXPECT_FALSE(Build()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
+    EXPECT_FALSE(BuildOnSettings()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
 }
 
 TEST_F(MainFrame, LanguageChangeWithoutAMouseExplainsAndKeepsTheLanguage) {
-    auto window = Build();
+    auto window = BuildOnSettings();
     const struct {
         bool ready;
         int mode;
@@ -219,7 +226,7 @@ TEST_F(MainFrame, BluetoothMessageReturnsAfterEveryResize) {
 
 TEST_F(MainFrame, WithoutLanguageFilesOnlyLiteralTextsShow) {
     OverrideProgramFolder(FromUtf8(root + "/empty-program"));
-    auto window = Build();
+    auto window = BuildOnSettings();
     EXPECT_EQ(window->GetControl<Tessel::MText>(35)->GetTitle(), kAppTitle);
     EXPECT_TRUE(window->GetControl<Tessel::MText>(43)->GetTitle().empty());
     EXPECT_EQ(window->GetControl<Tessel::MComboBox>(268)->GetItemText(0), u"English");

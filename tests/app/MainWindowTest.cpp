@@ -7,6 +7,7 @@
 #include "app/Simulation.h"
 #include "app/Startup.h"
 #include "app/TextOutputs.h"
+#include "app/WriteOutcome.h"
 #include "buttons/ButtonFunction.h"
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
@@ -96,6 +97,7 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     auto* tabs = Control<Tessel::MTabCtrl>(45);
     EXPECT_TRUE(tabs->IsEnabled());
     EXPECT_EQ(tabs->GetSelectItem(), 1);
+    window->ShowPage(kPageSettings); // the versions wait for their page
     EXPECT_FALSE(Title(Control(260)).empty());
     EXPECT_NE(Title(Control(260)), u"<none>");
     EXPECT_EQ(Title(Control(262)), u"V1.0.0");
@@ -148,8 +150,9 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         if (c.noDeviceText != 0) {
             EXPECT_EQ(Title(Control(54)), LookUpText(c.noDeviceText));
         }
-        EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
-        EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
+        // Without a mouse the key page is not even built.
+        for (int id : {kWriteButton, kReadButton})
+            EXPECT_EQ(Control(id) != nullptr && Control(id)->IsVisible(), c.tabsEnabled) << id;
         // The display row leaves the battery and the mouse picture alone.
         EXPECT_TRUE(Control(kBattery)->IsVisible());
         EXPECT_TRUE(Control(kMousePicture)->IsVisible());
@@ -183,7 +186,7 @@ TEST_F(MainWindowTest, TheBluetoothExplanationStaysUntilTheConnectionChanges) {
 
     mouse->Unplug(SimInterface::Bluetooth);
     mouse->Plug(SimInterface::Wired);
-    window->ApplyConnectionDisplay(RefreshDeviceState(window->modeList, link));
+    window->ApplyConnectionDisplay(RefreshDeviceState(window->ModeList(), link));
     EXPECT_EQ(window->CurrentMessage(), u"");
 }
 
@@ -252,7 +255,7 @@ TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    window->ClearPageRefreshLog();
+    refreshes.clear();
     for (DeviceTask code :
          {DeviceTask::ProfileSwitched, DeviceTask::ReadAll, DeviceTask::ProfileSwitched})
         window->QueueTask(code);
@@ -264,7 +267,7 @@ TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
         PR::KeyPage,     PR::PerformancePage, PR::MacroList,                      // 7
         PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5 again
     };
-    EXPECT_EQ(window->PageRefreshLog(), expected);
+    EXPECT_EQ(refreshes, expected);
 }
 
 TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
@@ -293,14 +296,14 @@ TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
 TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
     Open();
     RunQueued();
-    window->ClearPageRefreshLog();
+    refreshes.clear();
     mouse->ClearIoLog();
     for (DeviceTask code : {DeviceTask::ProfileSwitched, DeviceTask::ApplyAll, DeviceTask::ReadAll,
                             DeviceTask::SendLightMode, DeviceTask::SendDpiLevel,
                             DeviceTask::WriteDefaults, DeviceTask::FactoryReset})
         window->QueueTask(code);
     RunQueued();
-    EXPECT_TRUE(window->PageRefreshLog().empty());
+    EXPECT_TRUE(refreshes.empty());
     EXPECT_TRUE(RequestCodes(*mouse).empty());
     EXPECT_EQ(LastAnsweredMessageBox(), std::nullopt);
 
@@ -311,7 +314,7 @@ TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
     std::vector<PR> thrice;
     for (int i = 0; i < 3; ++i)
         thrice.insert(thrice.end(), kReadAllRefreshes.begin(), kReadAllRefreshes.end());
-    EXPECT_EQ(window->PageRefreshLog(), thrice);
+    EXPECT_EQ(refreshes, thrice);
     EXPECT_EQ(Title(Control(41)), LookUpText(50));
 }
 
@@ -378,14 +381,13 @@ TEST_F(MainWindowTest, ReadButtonReadsBackUnderTheWaitDialog) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    window->ClearPageRefreshLog();
+    refreshes.clear();
     mouse->ClearIoLog();
     Tessel::Manager::PostToUI([this] { window->RunWorkerPass(); });
     window->OnMessage(kReadButton, Tessel::kNotifyClick, 0);
     Drain();
     EXPECT_FALSE(window->HeldWaitDialog()->IsModalRunning());
-    EXPECT_EQ(window->PageRefreshLog(),
-              (std::vector<PR>{PR::KeyPage, PR::PerformancePage, PR::MacroList}));
+    EXPECT_EQ(refreshes, (std::vector<PR>{PR::KeyPage, PR::PerformancePage, PR::MacroList}));
     EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u);
 }
 
@@ -458,9 +460,9 @@ TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
     EXPECT_EQ(window->CurrentProfile(), 3);
     EXPECT_EQ(window->Worker()->QueuedTasks(),
               std::vector<DeviceTask>{DeviceTask::ProfileSwitched});
-    window->ClearPageRefreshLog();
+    refreshes.clear();
     Pass();
-    EXPECT_EQ(window->PageRefreshLog(), kReadAllRefreshes);
+    EXPECT_EQ(refreshes, kReadAllRefreshes);
     EXPECT_EQ(combo->GetCurData(), 3);
 }
 
@@ -469,6 +471,7 @@ TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
     Open();
     (void)store.AddMacro(u"stored");
     RunQueued(); // the initial read refreshes the macro list
+    window->ShowPage(kPageMacros);
     auto* list = Control<Tessel::MacroList>(macro_ids::kMacroList);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetCount(), 1);
@@ -483,9 +486,9 @@ TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
     std::vector<MacroDefinition> macros;
     ASSERT_TRUE(store.ListMacros(macros));
     EXPECT_EQ(macros.size(), 3u);
-    window->HideMacroEditing();
+    window->Bridge()->HideMacroEditing();
     Drain();
-    EXPECT_EQ(window->PageRefreshLog().back(), PR::MacroEditingHidden);
+    EXPECT_EQ(refreshes.back(), PR::MacroEditingHidden);
 }
 
 TEST_F(RealTimeWindowTest, ClosingWhileTheMouseNeverAnswersEndsCleanly) {

@@ -70,6 +70,8 @@ protected:
 
 TEST_F(SettingsWindowTest, ActivationReloadsThePointerSectionOnlyOnTheSettingsPage) {
     OpenOnAMouse();
+    ShowSettingsPage(); // built while the speed is 10
+    window->ShowPage(kPageHome);
     EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
     pointer.speed = 15;
     window->OnNcActivate(true); // the home page shows
@@ -95,6 +97,8 @@ TEST_F(SettingsWindowTest, ActivationReloadsThePointerSectionOnlyOnTheSettingsPa
 
 TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     OpenOnAMouse();
+    for (int page : {kPageDpi, kPageMacros, kPageSettings, kPageKeys})
+        window->ShowPage(page); // every page built, the key page shown again
     SetMissingTextRecording(true);
     ClearMissingTextIdentifiers();
     const auto english = VisibleTexts(*window);

@@ -5,6 +5,7 @@
 #include "app/StoreNotice.h"
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
+#include "app/WriteOutcome.h"
 #include "store/StoreFixture.h"
 #include "ui/TextControls.h"
 

@@ -15,6 +15,11 @@ using namespace perf;
 
 class DeviceSectionTest : public PerformanceTest {
 protected:
+    // The settings page shown, as its tab shows it.
+    void OpenWith(SimInterface iface) {
+        PerformanceTest::OpenWith(iface);
+        window->ShowPage(kPageSettings);
+    }
     // Stands in for the key page's selector of button 1.
     Tessel::MControl* Selector() {
         if (Control(kButtonOneSelector) == nullptr)
@@ -79,6 +84,7 @@ TEST_F(DeviceSectionTest, WithoutAConfigurableMouseLockAndResetOnlyTellWhy) {
             mouse->Plug(*c.iface);
         Open();
         RunQueued();
+        window->ShowPage(kPageSettings);
         ASSERT_TRUE(store.IsOpened());
         // Without a mouse no read made the profiles.
         (void)store.RefreshProfileList([](int32_t) { return std::u16string(); });
