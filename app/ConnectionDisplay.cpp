@@ -28,4 +28,20 @@ ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode) {
     }
 }
 
+int StateMarkFor(bool devicePresent, int32_t connectionMode) {
+    if (!devicePresent)
+        return 0;
+    switch (connectionMode) {
+    case kModeWired:
+        return 1;
+    case kModeReceiver:
+    case kModeReceiver2:
+        return 2;
+    case kModeBluetooth:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 } // namespace tq

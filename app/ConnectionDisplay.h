@@ -41,4 +41,7 @@ struct ConnectionDisplay {
 // (0 wired, 1 or 3 receiver, 2 Bluetooth, -1 a receiver without its mouse).
 [[nodiscard]] ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode);
 
+// The mark of the state label: 0 none, 1 wired, 2 wireless, 3 Bluetooth.
+[[nodiscard]] int StateMarkFor(bool devicePresent, int32_t connectionMode);
+
 } // namespace tq

@@ -5,24 +5,19 @@
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
 #include "app/WriteOutcome.h"
-#include "buttons/KeyPageIds.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
 #include "device/HotPlugMonitor.h"
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
-#include "platform/AppTitle.h"
 #include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
-#include "settings/PerformanceIds.h"
-#include "store/ConfigKeys.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/TextControls.h"
-#include "ui/ValueControls.h"
 #include <QSocketNotifier>
 #include <atomic>
 #include <cstdio>
@@ -35,75 +30,6 @@ using namespace Tessel;
 namespace {
 
 std::atomic<DeviceMainDlg*> g_mainWindow{nullptr};
-
-struct TabItem {
-    int id;
-    int textId;
-    const char16_t* icon;
-};
-constexpr TabItem kTabItems[] = {{kPageHome, 71, u"icon\\tab_home.png"},
-                                 {kPageKeys, 72, u"icon\\tab_key.png"},
-                                 {kPageDpi, 73, u"icon\\tab_dpi.png"},
-                                 {kPageMacros, 74, u"icon\\tab_macro.png"},
-                                 {kPageSettings, 76, u"icon\\tab_set.png"}};
-
-// Controls of the frame whose caption or tool tip is a language text.
-struct Caption {
-    int control;
-    int textId;
-    bool tooltip;
-};
-constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
-                                 {kMinimizeButton, 6, true},
-                                 {kMaximizeButton, 7, true},
-                                 {kProfileCaption, 101, false},
-                                 {kNotWrittenMarker, perf::kTextNotWritten, false},
-                                 {kFooter, kTextFooter, false}};
-
-// The key page's buttons that act on the mouse: shown only while one is
-// connected by cable or receiver.
-constexpr int kActionButtons[] = {kWriteButton, kReadButton, KeyPageId::kRestoreDefaults,
-                                  KeyPageId::kImport, KeyPageId::kExport};
-
-constexpr int kTextBattery = 740;
-
-// Change kinds a page not built yet keeps until it is (PageTabs::Deliver).
-enum ChangeKind {
-    kChangeRefresh,
-    kChangeLightMode,
-    kChangeDpiLevel,
-    kChangeReportRate,
-    kChangeUnsent,
-    kChangeMacroEditing,
-    kChangePointer,
-    kChangeSoftwareVersion,
-    kChangeVersion0,
-    kChangeVersion1,
-};
-
-MText* MakeText(MDialog& dialog, int id, std::u16string_view title, int size, MControl* parent) {
-    auto* text = dialog.Create<MText>(id, {}, title, parent);
-    if (text != nullptr)
-        text->SetFontWidth(size);
-    return text;
-}
-
-// The mark of the state control: 0 none, 1 wired, 2 wireless, 3 Bluetooth.
-int StateMarkOf(bool present, int32_t mode) {
-    if (!present)
-        return 0;
-    switch (mode) {
-    case kModeWired:
-        return 1;
-    case kModeReceiver:
-    case kModeReceiver2:
-        return 2;
-    case kModeBluetooth:
-        return 3;
-    default:
-        return 0;
-    }
-}
 
 MainWindowDevices WithDefaults(MainWindowDevices devices) {
     if (devices.clock == nullptr)
@@ -154,60 +80,13 @@ DeviceMainDlg::~DeviceMainDlg() {
 
 void DeviceMainDlg::InitUI(const MRect& client) {
     state_.fontName = u"Open Sans Semibold";
-    BuildMainFrame(client);
+    frame_.Build(client, state_.fontName);
+    // The profile choice over the pages belongs to the window.
+    profileBar_.Build();
     RouteFrameControls();
     MakePages();
     ApplyLanguage();
     ApplyConnectionDisplay(DeviceState{});
-}
-
-void DeviceMainDlg::BuildMainFrame(const MRect& client) {
-    if (auto* background = Create<MPicture>(kBackground, client))
-        background->SetImage(u"background.png");
-    if (auto* page = Create<MPicture>(kPagePicture, {}))
-        page->SetVisible(false);
-    Create<CArea>(kTitleArea, {});
-    if (auto* logo = Create<MPicture>(kLogo, {}))
-        logo->SetImage(u"logo\\logo.png");
-    Create<MPicture>(kTitlePicture, {});
-    if (auto* title = MakeText(*this, kTitle, kAppTitle, 18, nullptr)) {
-        title->SetAlignment(kAlignCenter);
-        title->SetFontName(state_.fontName);
-    }
-    const struct {
-        int id;
-        const char16_t* image;
-    } sysButtons[] = {{kCloseButton, u"sysbtn_close.png"},
-                      {kMaximizeButton, u"sysbtn_maximize.png"},
-                      {kMinimizeButton, u"sysbtn_min.png"}};
-    for (const auto& b : sysButtons)
-        if (auto* button = Create<CImageButton>(b.id, {}))
-            button->SetImage(b.image, 4);
-    if (auto* battery = Create<BatteryCtrl>(kBattery, {}))
-        battery->SetImages(u"icon\\icon_battery_bkg.png", u"icon\\icon_batteryvalue.png",
-                           u"icon\\icon_charge.png");
-    if (auto* state = Create<CDeviceState>(kStatusLabel, {})) {
-        state->SetImage(u"img_state.png", 4);
-        state->SetFontWidth(14);
-    }
-    MakeText(*this, kVersionText, u"1.2.0.1", 12, nullptr);
-    if (auto* note = MakeText(*this, kFooter, {}, 12, nullptr)) {
-        note->SetAlignment(kAlignCenter);
-        note->SetTextColor(0xFF6F8499);
-    }
-    BuildStoreNotice(*this);
-    for (int id = kFirstLayout; id <= kHomeLayout; ++id)
-        if (auto* layout = Create<MTabLayout>(id, {}))
-            layout->SetVisible(id == kHomeLayout);
-    if (auto* tabs = Create<MTabCtrl>(kTabControl, {})) {
-        tabs->SetItemSize(60, 60);
-        for (const TabItem& item : kTabItems) {
-            tabs->AddItem(item.id, {}, item.icon);
-            tabs->SetItemPage(item.id, GetControl(LayoutOfPage(item.id)));
-        }
-    }
-    // The profile choice over the pages belongs to the window.
-    profileBar_.Build();
 }
 
 // The window's own controls that act: each has its handler in the table.
@@ -226,23 +105,9 @@ void DeviceMainDlg::RouteFrameControls() {
     routes_.Handle(kMaximizeButton, onClick([this] { OnMaximizeButton(); }));
 }
 
-// Every page object is made now, cheaply; PageTabs builds a tab's controls
-// when the tab is first shown. The home page is shown at start.
+// Every page object is made now, cheaply; a tab's controls are built when
+// the tab is first shown. The home page is shown at start.
 void DeviceMainDlg::MakePages() {
-    DataStore& store = *devices_.store;
-    homePage_ = std::make_unique<HomePage>(*this);
-    keyPage_ = std::make_unique<KeyPage>(*this, store);
-    // Restore defaults changed the performance settings too.
-    keyPage_->SetDefaultsRestoredHandler([this] { RefreshPage(PageRefresh::PerformancePage); });
-    leftLock_ = std::make_unique<LeftButtonLock>(*this, store, unsent_);
-    performancePage_ = std::make_unique<PerformancePage>(*this, store, *leftLock_, unsent_);
-    macroPage_ = std::make_unique<MacroPage>(*this, store, *devices_.clock);
-    settingsPage_ =
-        std::make_unique<SettingsPage>(*this, *devices_.pointer, [this] { OnLanguageChanged(); });
-    settingsPage_->SetTrayIconHandler([this](bool shown) {
-        if (tray_ != nullptr)
-            tray_->SetEnabled(shown);
-    });
     FactoryResetTarget target;
     target.dataFolder = [] { return DataFolder(); };
     // The stored type as the start-up open reads it (a settings file that
@@ -255,72 +120,36 @@ void DeviceMainDlg::MakePages() {
         if (Worker() != nullptr)
             Worker()->ClearInitialRead();
     };
-    factoryReset_ = std::make_unique<FactoryReset>(*this, store, unsent_, std::move(target));
-    deviceSection_ = std::make_unique<DeviceSection>(*this, *leftLock_, *factoryReset_);
-
-    const std::pair<int, Page*> order[] = {
-        {kPageHome, homePage_.get()},         {kPageKeys, keyPage_.get()},
-        {kPageDpi, performancePage_.get()},   {kPageMacros, macroPage_.get()},
-        {kPageSettings, settingsPage_.get()}, {kPageSettings, deviceSection_.get()}};
-    for (const auto& [tab, page] : order)
-        pages_.Add(tab, LayoutOfPage(tab), *page);
-    pages_.SetBuiltHandler([this](int tab) { OnPageBuilt(tab); });
+    pages_ = std::make_unique<WindowPages>(
+        WindowPages::Parts{*this, routes_, *devices_.store, *devices_.clock, *devices_.pointer,
+                           unsent_, std::move(target), [this] { OnLanguageChanged(); },
+                           [this](bool shown) {
+                               if (tray_ != nullptr)
+                                   tray_->SetEnabled(shown);
+                           },
+                           [this](PageRefresh refresh) { RefreshPage(refresh); }});
+    pages_->Tabs().SetBuiltHandler([this](int tab) { OnPageBuilt(tab); });
     unsent_.SetListener([this] {
         ShowUnsentMarker();
-        pages_.Deliver(kPageDpi, kChangeUnsent, [this] { performancePage_->ShowUnsent(); });
+        pages_->ShowUnsent();
     });
-    pages_.Build(kPageHome);
+    pages_->Tabs().Build(kPageHome);
 }
 
-// The window's share of a page built late: the key page's marker and action
-// buttons, and the left-button lock over its selector of button 1.
+// The window's share of the key page: the marker and the action buttons as
+// the connection says, and the left-button lock over its selector of button 1.
 void DeviceMainDlg::OnPageBuilt(int tab) {
     if (tab != kPageKeys)
         return;
-    BuildUnsentMarker();
-    if (auto* marker = GetControl<MText>(kNotWrittenMarker))
-        marker->SetTitle(LookUpText(perf::kTextNotWritten));
-    LayoutUnsentMarker();
-    ShowActionButtons();
-    leftLock_->ApplySelector();
-}
-
-// Beside the read and write buttons, shown with them while the current
-// profile holds changes the mouse does not have.
-void DeviceMainDlg::BuildUnsentMarker() {
-    if (auto* marker =
-            MakeText(*this, kNotWrittenMarker, {}, 13, GetControl(LayoutOfPage(kPageKeys)))) {
-        marker->SetAlignment(kAlignRight);
-        marker->SetTextColor(0xFFF0B45A);
-        marker->SetVisible(false);
-    }
-}
-
-// Just above the key page's write button, ending where it ends.
-void DeviceMainDlg::LayoutUnsentMarker() {
-    MControl* marker = GetControl(kNotWrittenMarker);
-    MControl* write = GetControl(kWriteButton);
-    if (marker == nullptr || write == nullptr)
-        return;
-    const MRect button = write->GetRect();
-    const int height = static_cast<int>(26.0f * state_.windowScale);
-    marker->SetRect({button.right - static_cast<int>(420.0f * state_.windowScale),
-                     button.top - height - 4, button.right, button.top - 4});
+    if (MControl* layout = GetControl(LayoutOfPage(kPageKeys)))
+        writeButtons_.BuildMarker(*layout);
+    writeButtons_.Layout(state_.windowScale);
+    writeButtons_.Apply();
+    pages_->LeftLock()->ApplySelector();
 }
 
 void DeviceMainDlg::ShowUnsentMarker() {
-    MControl* marker = GetControl(kNotWrittenMarker);
-    MControl* write = GetControl(kWriteButton);
-    if (marker != nullptr)
-        marker->SetVisible(write != nullptr && write->IsVisible() &&
-                           unsent_.IsPending(state_.currentProfile.load()));
-}
-
-void DeviceMainDlg::ShowActionButtons() {
-    for (int id : kActionButtons)
-        if (MControl* control = GetControl(id))
-            control->SetVisible(actionButtonsShown_);
-    ShowUnsentMarker();
+    writeButtons_.ShowPending(unsent_.IsPending(state_.currentProfile.load()));
 }
 
 void DeviceMainDlg::OnControlCreated(MControl& control) {
@@ -337,62 +166,23 @@ void DeviceMainDlg::OnDuplicateControl(int id) {
 void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
     const int width = right - left;
     state_.windowScale = static_cast<float>(bottom - top) / 780.0f;
-    LayoutMainFrame(right, bottom);
-    pages_.Layout(right, bottom, state_.windowScale);
-    LayoutUnsentMarker();
+    frame_.Layout(right, bottom);
+    profileBar_.Layout(right);
+    pages_->Tabs().Layout(right, bottom, state_.windowScale);
+    writeButtons_.Layout(state_.windowScale);
 
     state_.messageRect = {(width - 350) / 2, 200, (width - 350) / 2 + 350, 280};
     if (state_.connectionMode == kModeBluetooth)
         ShowBluetoothMessage();
 }
 
-void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
-    auto place = [this](int id, MRect rect) {
-        if (MControl* control = GetControl(id))
-            control->SetRect(rect);
-    };
-    const int column = (right - 300) / 2;
-    place(kBackground, {0, 0, right, bottom});
-    if (auto* page = GetControl<MPicture>(kPagePicture)) {
-        const MSize size = page->GetImageSize();
-        if (size.width > 1)
-            page->SetRect({right - size.width - 150, 120, right - 150, 120 + size.height});
-    }
-    place(kTitle, {column, 5, column + 300, 35});
-    place(kCloseButton, {right - 50, 10, right - 30, 30});
-    place(kMinimizeButton, {right - 86, 10, right - 66, 30});
-    place(kBattery, {21, 6, 86, 34});
-    place(kStatusLabel, {91, 5, 191, 32});
-    place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
-    PlaceStoreNotice(*this, right, bottom);
-    for (int id = kFirstLayout; id <= kHomeLayout; ++id)
-        place(id, {1, 110, right - 1, bottom - 50});
-    place(kTabControl, {20, 40, 380, 100});
-    profileBar_.Layout(right);
-}
-
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
-    for (const Caption& caption : kCaptions) {
-        MControl* control = GetControl(caption.control);
-        if (control == nullptr)
-            continue;
-        if (caption.tooltip)
-            control->SetTooltip(LookUpText(caption.textId));
-        else if (auto* text = dynamic_cast<MControlFont*>(control))
-            text->SetTitle(LookUpText(caption.textId));
-    }
-    if (auto* battery = GetControl(kBattery))
-        battery->SetAccessibleName(LookUpText(kTextBattery));
-    if (auto* state = GetControl<CDeviceState>(kStatusLabel))
-        state->SetTitle(LookUpText(state_.statusTextId));
-    if (auto* tabs = GetControl<MTabCtrl>(kTabControl))
-        for (const TabItem& item : kTabItems)
-            tabs->SetItemText(item.id, LookUpText(item.textId));
+    frame_.ApplyLanguage(state_.statusTextId);
     UpdateStoreNotice(*this, *devices_.store);
     profileBar_.ApplyLanguage();
-    pages_.ApplyLanguage();
+    pages_->Tabs().ApplyLanguage();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
 }
@@ -420,10 +210,7 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
 
     SetMessage({}, state_.messageRect, static_cast<int>(16 * state_.windowScale));
     state_.statusTextId = row.statusText;
-    if (auto* label = GetControl<CDeviceState>(kStatusLabel)) {
-        label->SetState(StateMarkOf(state.devicePresent, state.connectionMode));
-        label->SetTitle(LookUpText(state_.statusTextId));
-    }
+    frame_.ShowConnection(row.statusText, StateMarkFor(state.devicePresent, state.connectionMode));
     if (auto* tabs = GetControl<MTabCtrl>(kTabControl)) {
         if (row.tabsEnabled) {
             tabs->SetEnabled(true);
@@ -434,9 +221,9 @@ void DeviceMainDlg::ApplyConnectionDisplay(const DeviceState& state) {
         }
         OnTabChange(row.selectedTab);
     }
-    homePage_->ShowConnection(row, state_.mouseNotOpened);
-    actionButtonsShown_ = row.actionButtonsShown;
-    ShowActionButtons();
+    pages_->Home().ShowConnection(row, state_.mouseNotOpened);
+    writeButtons_.Show(row.actionButtonsShown);
+    ShowUnsentMarker();
     if (row.bluetoothMessage)
         ShowBluetoothMessage();
 }
@@ -496,36 +283,19 @@ void DeviceMainDlg::SetRefreshObserver(std::function<void(PageRefresh)> observer
 }
 
 void DeviceMainDlg::ShowBattery(int32_t level, int32_t state) {
-    if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-        battery->SetValue(level);
-        battery->SetCharging(state == 1);
-    }
+    frame_.ShowBattery(level, state == 1);
     if (tray_ != nullptr)
         tray_->SetBattery(level, state);
 }
 
 void DeviceMainDlg::ShowVersion(int index, const std::u16string& text) {
-    pages_.Deliver(kPageSettings, index == 0 ? kChangeVersion0 : kChangeVersion1,
-                   [this, index, text] { settingsPage_->SetVersionLabel(index, text); });
+    pages_->ShowVersion(index, text);
 }
 
 // The light mode, the active DPI level and the report rate as the mouse
 // reports them, for the performance page.
 void DeviceMainDlg::ShowMouseValue(MouseValue value, int32_t number) {
-    PerformancePage& page = *performancePage_;
-    switch (value) {
-    case MouseValue::LightMode:
-        pages_.Deliver(kPageDpi, kChangeLightMode,
-                       [&page, number] { page.SelectLightMode(number); });
-        break;
-    case MouseValue::DpiLevel:
-        pages_.Deliver(kPageDpi, kChangeDpiLevel, [&page, number] { page.SelectDpiLevel(number); });
-        break;
-    case MouseValue::ReportRate:
-        pages_.Deliver(kPageDpi, kChangeReportRate,
-                       [&page, number] { page.CheckReportRate(number); });
-        break;
-    }
+    pages_->ShowMouseValue(value, number);
 }
 
 void DeviceMainDlg::ShowProfiles(const ProfileChoices& choices) {
@@ -536,34 +306,9 @@ void DeviceMainDlg::ShowProfiles(const ProfileChoices& choices) {
 }
 
 void DeviceMainDlg::RefreshPage(PageRefresh refresh) {
-    switch (refresh) {
-    case PageRefresh::ProfileList:
-        break;
-    case PageRefresh::KeyPage:
-        pages_.Deliver(kPageKeys, kChangeRefresh, [this] { keyPage_->Refresh(); });
-        break;
-    case PageRefresh::MacroList:
-        pages_.Deliver(kPageMacros, kChangeRefresh, [this] { macroPage_->RefreshMacroList(); });
-        break;
-    case PageRefresh::PerformancePage:
-        pages_.Deliver(kPageDpi, kChangeRefresh, [this] { performancePage_->Refresh(); });
-        // The lock over the key page's selector of button 1 follows the
-        // stored state even while the performance page is not built.
-        if (!pages_.IsBuilt(kPageDpi)) {
-            std::u16string locked;
-            (void)devices_.store->GetConfig(CurrentProfile(), ConfigKey::leftbtn_lock, locked);
-            leftLock_->ShowStored(locked == u"1");
-        }
+    pages_->Refresh(refresh);
+    if (refresh == PageRefresh::PerformancePage)
         ShowUnsentMarker(); // the profile may have changed
-        break;
-    case PageRefresh::PointerSettings:
-        pages_.Deliver(kPageSettings, kChangePointer,
-                       [this] { settingsPage_->RestorePointerDefaults(); });
-        break;
-    case PageRefresh::MacroEditingHidden:
-        pages_.Deliver(kPageMacros, kChangeMacroEditing, [this] { macroPage_->HideEditing(); });
-        break;
-    }
     if (refreshObserver_)
         refreshObserver_(refresh);
 }
@@ -609,9 +354,7 @@ void DeviceMainDlg::LoadCatalogue() {
         return;
     if (auto* label = GetControl<MText>(kVersionText))
         label->SetTitle(catalogue.version);
-    pages_.Deliver(kPageSettings, kChangeSoftwareVersion, [this, version = catalogue.version] {
-        settingsPage_->SetSoftwareVersion(version);
-    });
+    pages_->ShowSoftwareVersion(catalogue.version);
 }
 
 void DeviceMainDlg::OpenDeviceDatabase() {
@@ -694,16 +437,8 @@ void DeviceMainDlg::OnTabChange(int position) {
         return;
     const int previous = state_.currentPage;
     state_.currentPage = page;
-    pages_.Build(page);
-    for (int id = kFirstLayout; id <= kHomeLayout; ++id)
-        if (MControl* layout = GetControl(id))
-            layout->SetVisible(id == LayoutOfPage(page));
-    if (MControl* picture = GetControl(kPagePicture)) {
-        if (page == kPageHome)
-            picture->SetVisible(false);
-        else if (previous == kPageHome)
-            picture->SetVisible(true);
-    }
+    pages_->Tabs().Build(page);
+    frame_.ShowLayoutOf(page, previous);
 }
 
 void DeviceMainDlg::ShowPage(int page) {
@@ -728,7 +463,7 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
 
 // The shown page reloads what may have changed outside meanwhile.
 int DeviceMainDlg::OnNcActivate(bool active) {
-    pages_.Activate(state_.currentPage, active);
+    pages_->Tabs().Activate(state_.currentPage, active);
     return 0;
 }
 
@@ -752,7 +487,7 @@ void DeviceMainDlg::MakeTrayIcon() {
 
 intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
     intptr_t result = 0;
-    if (pages_.OnWindowMessage(message, wParam, lParam, result))
+    if (pages_->Tabs().OnWindowMessage(message, wParam, lParam, result))
         return result;
     switch (message) {
     case kMsgCommand:
@@ -830,10 +565,7 @@ bool DeviceMainDlg::OnInitDialog() {
     WatchTextOutput();
     MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
-    if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-        battery->SetValue(0);
-        battery->SetCharging(false);
-    }
+    frame_.ShowBattery(0, false);
     const DeviceState state = RefreshDeviceState(state_.modeList, *devices_.link);
     state_.devicePresent.store(state.devicePresent);
     ApplyConnectionDisplay(state);

@@ -14,24 +14,18 @@
 #pragma once
 #include "app/ControlIds.h"
 #include "app/ControlRoutes.h"
-#include "app/HomePage.h"
 #include "app/InputReaders.h"
+#include "app/MainFrame.h"
 #include "app/MainWindowState.h"
-#include "app/PageTabs.h"
 #include "app/ProfileBar.h"
 #include "app/TrayIcon.h"
 #include "app/TrayMenu.h"
 #include "app/WaitDlg.h"
+#include "app/WindowPages.h"
 #include "app/WorkerBridge.h"
-#include "buttons/KeyPage.h"
+#include "app/WriteButtons.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
-#include "macros/MacroPage.h"
-#include "settings/DeviceSection.h"
-#include "settings/FactoryReset.h"
-#include "settings/LeftButtonLock.h"
-#include "settings/PerformancePage.h"
-#include "settings/SettingsPage.h"
 #include "settings/UnsentChanges.h"
 #include "store/DataStore.h"
 #include "ui/MDialog.h"
@@ -73,19 +67,6 @@ struct MainWindowDevices {
     // The desktop's pointer settings (the settings page changes them).
     PointerSettings* pointer = nullptr;
 };
-
-// Page refreshes the worker asks for, as the window carries them out.
-enum class PageRefresh {
-    ProfileList,
-    KeyPage,
-    MacroList,
-    PerformancePage,
-    PointerSettings,
-    MacroEditingHidden
-};
-
-// Values the mouse reported that the performance page shows.
-enum class MouseValue { LightMode, DpiLevel, ReportRate };
 
 class DeviceMainDlg : public Tessel::MDialog, public PageHost {
 public:
@@ -156,14 +137,14 @@ public:
     void SetRefreshObserver(std::function<void(PageRefresh)> observer);
 
     // The macro page (built once its tab is first shown).
-    MacroPage* Macros() const { return macroPage_.get(); }
+    MacroPage* Macros() const { return pages_ != nullptr ? pages_->Macros() : nullptr; }
     // Profiles whose stored settings no completed write has sent (UI thread).
     const UnsentChanges& Unsent() const { return unsent_; }
     // The left-button lock, whose state the key page's selector of button 1
     // follows.
-    LeftButtonLock* LeftLock() const { return leftLock_.get(); }
+    LeftButtonLock* LeftLock() const { return pages_ != nullptr ? pages_->LeftLock() : nullptr; }
     // Whether a tab's pages are built yet.
-    bool PageBuilt(int tab) const { return pages_.IsBuilt(tab); }
+    bool PageBuilt(int tab) const { return pages_ != nullptr && pages_->IsBuilt(tab); }
     // Shows a page (a tab item identifier) as choosing its tab does, even
     // while the tabs are disabled (screenshots, tests).
     void ShowPage(int page);
@@ -201,20 +182,15 @@ private:
     void RegisterForDeviceNotifications();
     void OnProfileSelected();
 
-    void BuildMainFrame(const Tessel::MRect& client);
     void MakePages();
     void RouteFrameControls();
     void OnPageBuilt(int tab);
-    void LayoutMainFrame(int right, int bottom);
     void OnTabChange(int position);
     void OnMaximizeButton();
     void OnLanguageChanged();
     void ShowBluetoothMessage();
     void MakeTrayIcon();
-    void BuildUnsentMarker();
     void ShowUnsentMarker();
-    void LayoutUnsentMarker();
-    void ShowActionButtons();
     void WatchTextOutput();
 
     MainWindowDevices devices_;
@@ -231,22 +207,15 @@ private:
     // The queue number of the task the held wait dialog waits for (UI
     // thread): the closing steps of tasks queued before it leave it open.
     uint64_t waitTask_ = 0;
-    bool actionButtonsShown_ = false; // as the last connection display said
     WaitDialogHolder wait_;
 
     ControlRoutes routes_;
-    PageTabs pages_{*this, routes_};
+    MainFrame frame_{*this};
     ProfileBar profileBar_;
+    WriteButtons writeButtons_{*this};
     TrayMenu trayMenu_;
-    std::unique_ptr<HomePage> homePage_;
     UnsentChanges unsent_;
-    std::unique_ptr<LeftButtonLock> leftLock_;
-    std::unique_ptr<FactoryReset> factoryReset_;
-    std::unique_ptr<PerformancePage> performancePage_;
-    std::unique_ptr<KeyPage> keyPage_;
-    std::unique_ptr<MacroPage> macroPage_;
-    std::unique_ptr<SettingsPage> settingsPage_;
-    std::unique_ptr<DeviceSection> deviceSection_;
+    std::unique_ptr<WindowPages> pages_; // made by InitUI
     std::unique_ptr<TrayIcon> tray_;
     // The window's one input reader (key capture, macro recording).
     WindowInputReader input_;
