@@ -60,7 +60,7 @@ inline constexpr unsigned kMsgApplyLanguage = 2022;
 // Ours: plug (wParam 1) or unplug (wParam 0) the simulated mouse, sent by a
 // later start with --sim-plug or --sim-unplug; ignored without --simulate.
 inline constexpr unsigned kMsgSimulatedPlug = 1790;
-// The popup's one command, and the mouse messages of message 1690.
+// The popup's one command, and the mouse messages of kMsgTrayCallback.
 inline constexpr unsigned kCommandExit = 100;
 inline constexpr unsigned kCommandShow = 101; // ours: the tray icon's menu
 inline constexpr int kTrayLeftDown = 513;

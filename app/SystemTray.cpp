@@ -92,7 +92,7 @@ private:
         icon_ = std::make_unique<QSystemTrayIcon>(QIcon(low_ ? WithBadge(base_) : base_));
         icon_->setToolTip(toolTip_);
         // No context menu of Qt's: the right click asks for ours, as the
-        // window's message 1690 with 517 does.
+        // window's tray callback with kTrayRightUp does.
         QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              if (reason == QSystemTrayIcon::Context) {

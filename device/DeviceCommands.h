@@ -99,8 +99,8 @@ public:
     DeviceResult DeviceRead();
     // Key tables of profiles 1 to 5, settings, DPI level, report rate.
     DeviceResult WriteAll();
-    // The feature-report versions into the two labels, then (tasks 1 and 2)
-    // the version command into the first.
+    // The feature-report versions into the two labels, then (the initial
+    // read, an arrival) the version command into the first.
     DeviceResult VersionDisplay(bool withVersionCommand);
     // After the store was rebuilt with defaults: page refreshes, rate 4 and
     // light mode 0 stored, then macro upload, key tables, settings, light

@@ -200,7 +200,7 @@ bool DeviceWorker::ReadAllSequence() {
     return true;
 }
 
-// Task 7: the device read without the profile combo box, and its own order
+// ReadAll: the device read without the profile combo box, and its own order
 // of page refreshes.
 bool DeviceWorker::ReadBack() {
     if (!Device([&] { return commands_.DeviceRead(); }))

@@ -1,11 +1,11 @@
 // What the device worker needs of the main window beyond what the device
-// commands and the status poll use (DeviceListener). The main window implements
-// it; tests use a recording double.
+// commands and the status poll use (DeviceListener). The window's
+// WorkerBridge implements it; tests use a recording double.
 //
 // Every operation is called on the worker thread. Control changes must be
 // posted to the user-interface thread, each in the order the worker calls
 // them (one queue for all of them, DeviceListener's included), so the page
-// refreshes after a task arrive in the order the task table gives. The
+// refreshes after a task arrive in the order the worker asks for them. The
 // worker never waits for a posted change to be applied.
 #pragma once
 
@@ -35,8 +35,8 @@ public:
     // ApplyDeviceState on the worker): keep it atomic.
     [[nodiscard]] virtual bool DevicePresent() const = 0;
 
-    // A device refresh made on the worker (tasks 2 and 3). The worker has
-    // reset the battery control (level 0, state 2) just before refreshing.
+    // A device refresh made on the worker (arrival, removal). The worker has
+    // reset the battery (level 0, state 2) just before refreshing.
     // Set device present before returning: the worker reads it right after.
     // Device ready, the connection mode and the active mode list (used only
     // on the user-interface thread) travel posted.
@@ -57,14 +57,14 @@ public:
     // tells the user that the mouse did not take every setting.
     virtual void PostWriteDone(int32_t lParam, const DeviceResult& outcome) = 0;
 
-    // Task 16 ended (not cut short by a stop), with what it achieved: the
+    // The factory reset ended (not cut short by a stop), with what it achieved: the
     // window learns whether the rebuilt defaults reached the mouse whole.
     virtual void FactoryResetDone(const DeviceResult& outcome) { (void)outcome; }
 
-    // The Windows pointer settings section of the settings page, from the
-    // system (tasks 15 and 16).
+    // The pointer settings section of the settings page, from the system
+    // (after restoring defaults and after a factory reset).
     virtual void RefreshPointerSettings() = 0;
-    // Hides the macro page's editing controls (task 16).
+    // Hides the macro page's editing controls (after a factory reset).
     virtual void HideMacroEditing() = 0;
 };
 

@@ -377,44 +377,46 @@ void PerformancePage::Store(std::u16string_view key, int32_t value) {
 void PerformancePage::Refresh() {
     MDialog& dialog = host_.Dialog();
     HidePalette();
+    // Each control from its key, in the order the page lists them; the light
+    // mode once more at the end, after the sleep light that shares its area.
     const int32_t lightMode = Read(ConfigKey::light_mode);
-    if (auto* light = dialog.GetControl<MComboBox>(kLightMode)) // 1
+    if (auto* light = dialog.GetControl<MComboBox>(kLightMode))
         light->SelectData(lightMode);
-    if (auto* box = dialog.GetControl<MControlFont>(kResponseTime)) // 2
+    if (auto* box = dialog.GetControl<MControlFont>(kResponseTime))
         box->SetTitle(ReadText(ConfigKey::button_respondtime));
-    const bool firstEsports = ReadText(ConfigKey::esports_flag) == u"2"; // 3
+    const bool performanceMode = ReadText(ConfigKey::esports_flag) == u"2";
     if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsPerformance))
-        radio->SetCheck(firstEsports);
+        radio->SetCheck(performanceMode);
     if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsPowerSaving))
-        radio->SetCheck(!firstEsports);
-    CheckRate(RateButtonOf(Read(ConfigKey::report_rate))); // 4
+        radio->SetCheck(!performanceMode);
+    CheckRate(RateButtonOf(Read(ConfigKey::report_rate)));
     LayoutRateRow(scale_);
-    for (int i = 0; i < kDpiLevels; ++i) // 5
+    for (int i = 0; i < kDpiLevels; ++i)
         if (auto* level = dialog.GetControl<DPIControl>(kFirstDpiLevel + i))
             level->SetDPIValue(Read(ConfigKey::dpi_group_value[static_cast<size_t>(i)]));
     for (int i = 0; i < kDpiLevels; ++i)
         if (auto* level = dialog.GetControl<DPIControl>(kFirstDpiLevel + i))
             level->SetColor(
                 static_cast<uint32_t>(Read(ConfigKey::dpi_group_rgb[static_cast<size_t>(i)])));
-    ShowActiveLevel(ActiveLevel(Read(ConfigKey::dpi_index))); // 6
-    const int32_t sensor = Read(ConfigKey::sensor_flag);      // 7
+    ShowActiveLevel(ActiveLevel(Read(ConfigKey::dpi_index)));
+    const int32_t sensor = Read(ConfigKey::sensor_flag);
     for (int i = 0; i < 3; ++i)
         if (auto* check = dialog.GetControl<CCheckButton>(kFirstSensor + i))
             check->SetCheck(HasSensorBit(sensor, i));
-    const bool twoMm = ReadText(ConfigKey::liftoff_height) == u"2"; // 8
+    const bool twoMm = ReadText(ConfigKey::liftoff_height) == u"2";
     if (auto* radio = dialog.GetControl<CRadioButton>(kLift2mm))
         radio->SetCheck(twoMm);
     if (auto* radio = dialog.GetControl<CRadioButton>(kLift1mm))
         radio->SetCheck(!twoMm);
-    const bool standard = ReadText(ConfigKey::scroll_flag) == u"0"; // 9
+    const bool standard = ReadText(ConfigKey::scroll_flag) == u"0";
     if (auto* radio = dialog.GetControl<CRadioButton>(kScrollStandard))
         radio->SetCheck(standard);
     if (auto* radio = dialog.GetControl<CRadioButton>(kScrollReversed))
         radio->SetCheck(!standard);
-    lock_.ShowStored(ReadText(ConfigKey::leftbtn_lock) == u"1"); // 10
-    if (auto* sleep = dialog.GetControl<MComboBox>(kSleepLight)) // 11
+    lock_.ShowStored(ReadText(ConfigKey::leftbtn_lock) == u"1");
+    if (auto* sleep = dialog.GetControl<MComboBox>(kSleepLight))
         sleep->SelectData(Read(ConfigKey::sleep_light));
-    if (auto* light = dialog.GetControl<MComboBox>(kLightMode)) // 12
+    if (auto* light = dialog.GetControl<MComboBox>(kLightMode))
         light->SelectData(Read(ConfigKey::light_mode));
     for (int id : {kLightArea, kLightModeCaption, kLightMode})
         if (MControl* control = dialog.GetControl(id))
@@ -618,7 +620,7 @@ void PerformancePage::OnRateReset() {
     CheckRate(kRate1000);
 }
 
-// The light mode goes to the mouse at once (task 9): it is never pending.
+// The light mode goes to the mouse at once (SendLightMode): it is never pending.
 void PerformancePage::OnLightMode() {
     auto* light = host_.Dialog().GetControl<MComboBox>(kLightMode);
     if (light == nullptr || light->GetCurData() < 0)

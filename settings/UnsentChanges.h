@@ -1,6 +1,6 @@
 // Which profiles hold settings in the store that no completed write has
 // sent to the mouse. Every change is stored at once, but apart from the
-// light mode the mouse learns of it only with the write button (task 6) or
+// light mode the mouse learns of it only with the write button (DeviceTask::ApplyAll) or
 // the restore tasks (15, 16); the window shows a marker while the current
 // profile has such changes, so a user does not close the window believing
 // the mouse has them.

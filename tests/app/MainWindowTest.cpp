@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
 
     mouse->Unplug(SimInterface::Wired);
     Drain();
-    // Each node of the mouse that goes away matches: one task 3 per node.
+    // Each node of the mouse that goes away matches: one removal per node.
     const std::vector<DeviceTask> removed = window->Worker()->QueuedTasks();
     ASSERT_FALSE(removed.empty());
     for (DeviceTask code : removed)
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
 
     mouse->Plug(SimInterface::Wired);
     Drain();
-    // Until the refresh lists the mouse, each arriving node queues task 2.
+    // Until the refresh lists the mouse, each arriving node queues an arrival.
     const std::vector<DeviceTask> queued = window->Worker()->QueuedTasks();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.front(), DeviceTask::DeviceArrived);
@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
     window->QueueTask(DeviceTask::DeviceArrived);
     window->QueueTask(DeviceTask::DeviceRemoved);
     RunQueued();
-    // Task 2 reads, then makes the initial read still owed; task 3 reads.
+    // The arrival reads, then makes the initial read still owed; the removal reads.
     std::vector<PR> thrice;
     for (int i = 0; i < 3; ++i)
         thrice.insert(thrice.end(), kReadAllRefreshes.begin(), kReadAllRefreshes.end());
@@ -411,7 +411,7 @@ TEST_F(MainWindowTest, AWaitDialogEndsWhenItsTaskIsDroppedForWantOfAMouse) {
         });
         guard.start(2000);
         Tessel::Manager::PostToUI([this] {
-            window->RunWorkerPass(); // task 3: the mouse is gone
+            window->RunWorkerPass(); // the removal: the mouse is gone
             window->RunWorkerPass(); // the click's task, dropped
         });
         window->OnMessage(button, Tessel::kNotifyClick, 0);

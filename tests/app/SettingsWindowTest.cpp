@@ -219,7 +219,7 @@ TEST_F(SettingsWindowTest, ControlsOfTheSettingsPageNeitherOverlapNorLeaveTheirP
     }
 }
 
-// Tasks 15 and 16 run on the worker; the page's restore runs on this
+// Restoring defaults and the factory reset run on the worker; the page's restore runs on this
 // thread, handed over by the window (the thread sanitizer watches).
 TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
     mouse->Plug(SimInterface::Wired);
@@ -232,7 +232,7 @@ TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
         pointer.doubleClick = 900;
         pointer.writes.clear();
         if (task == DeviceTask::WriteDefaults)
-            SetNextMessageBoxAnswer(1); // task 15 ends with its message box
+            SetNextMessageBoxAnswer(1); // restoring defaults ends with its message box
         window->QueueTask(task);
         QTRY_VERIFY_WITH_TIMEOUT(pointer.writes.size() == 4u, 10000);
         EXPECT_EQ(pointer.speed, 10) << TaskCode(task);

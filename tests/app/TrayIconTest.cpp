@@ -1,6 +1,6 @@
 // The notification-area icon behind a recording tray: the battery in its
 // tool tip and badge, the low-battery notification once per discharge, its
-// clicks doing what message 1690 does, the failed write's notification and
+// clicks doing what the tray callback does, the failed write's notification and
 // the settings page's switch.
 #include "app/TrayIcon.h"
 #include "app/MainWindowFixture.h"

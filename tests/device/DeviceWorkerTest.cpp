@@ -1,7 +1,7 @@
 // The device worker against the simulated mouse, a real store in a temp
 // folder and the shipped catalogue: task order, the task table's sequences,
 // dropped tasks without a device, the initial-read flag, the write outcome
-// of message 1714, the status poll, and stopping the thread mid-task.
+// of the write-done report, the status poll, and stopping the thread mid-task.
 #include "DeviceFixture.h"
 #include "WorkerDoubles.h"
 
@@ -172,7 +172,7 @@ TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
 
     EXPECT_EQ(rig.Codes(), Concat({{0x21, 0x22, 0x21}, kDeviceRead, {0x22}}));
     const Calls calls = rig.window.Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "profiles"), 2); // task 5 twice
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "profiles"), 2); // the profile switch twice
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "end wait"), 7);
     EXPECT_TRUE(rig.worker.QueuedTasks().empty());
 }
@@ -187,7 +187,7 @@ TEST_F(WorkerTest, DeviceNotificationsDoNotPileUp) {
     EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<DeviceTask>{T::DeviceArrived, T::DeviceRemoved,
                                                                  T::ApplyAll, T::ApplyAll}));
     EXPECT_EQ(numbers, (std::vector<uint64_t>{1, 2, 1, 2, 1, 3, 4, 2}));
-    rig.worker.RunOnePass(); // task 2 taken: the next arrival queues again
+    rig.worker.RunOnePass(); // the arrival taken: the next one queues again
     EXPECT_EQ(rig.worker.Queue(T::DeviceArrived), 5u);
     EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<DeviceTask>{T::DeviceRemoved, T::ApplyAll,
                                                                  T::ApplyAll, T::DeviceArrived}));
@@ -210,7 +210,7 @@ TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
         EXPECT_TRUE(rig.worker.QueuedTasks().empty()) << "task " << TaskCode(task);
     }
     EXPECT_TRUE(rig.mouse->IoLog().empty());
-    EXPECT_FALSE(rig.worker.InitialReadDone()); // task 1 was dropped
+    EXPECT_FALSE(rig.worker.InitialReadDone()); // the initial read was dropped
     // Each one told, so that a wait dialog opened for it can end.
     EXPECT_EQ(rig.window.Dropped(),
               (std::vector<DeviceTask>{T::InitialRead, T::ProfileSwitched, T::ApplyAll, T::ReadAll,
@@ -247,7 +247,7 @@ TEST_F(WorkerTest, InitialReadRunsOnceUntilTheFlagIsCleared) {
     EXPECT_TRUE(rig.worker.InitialReadDone());
 }
 
-// Message 1714 carries whether the mouse took everything.
+// The write-done report carries whether the mouse took everything.
 TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
     struct Case {
         const char* name;
@@ -304,7 +304,7 @@ TEST_F(WorkerTest, IdlePassesPollOnlyWhileADeviceIsPresent) {
     rig.worker.RunOnePass();
     EXPECT_EQ(rig.window.Calls(), Calls{"battery 55 1"});
 
-    // The mouse asks for the active level: the poll queues task 10.
+    // The mouse asks for the active level: the poll queues SendDpiLevel.
     std::array<uint8_t, 64> ask{};
     ask[0] = 0xAA;
     ask[1] = 0xFA;
