@@ -546,7 +546,9 @@ bool DeviceMainDlg::InputIsSystemWide() const {
 
 bool DeviceMainDlg::OnInitDialog() {
     MDialog::OnInitDialog();
-    SetIcon(u"logo\\logo.png");
+    // The icon is the task bar's, not part of what the window shows, and
+    // decoding it is a noticeable share of start-up: it comes after.
+    PostChange([this] { SetIcon(u"logo\\logo.png"); });
     LoadCatalogue();
     (void)AppSettings().StoreDeviceType(kActiveDeviceType);
     {
