@@ -1,6 +1,7 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/ConnectionDisplay.h"
+#include "app/HotPlugWatch.h"
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
@@ -8,7 +9,6 @@
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
-#include "device/HotPlugMonitor.h"
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/DesktopPointerSettings.h"
@@ -18,7 +18,6 @@
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/TextControls.h"
-#include <QSocketNotifier>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +56,9 @@ DeviceMainDlg::DeviceMainDlg() : DeviceMainDlg(MainWindowDevices{}) {}
 
 DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
     : devices_(WithDefaults(std::move(devices))), profileBar_(*this, *devices_.store),
-      trayMenu_(*this, {[this] { ComeForward(); }, [] { Manager::ExitProcess(0); }}) {
+      trayMenu_(*this, {[this] { ComeForward(); },
+                        [this] { OnWindowMessage(kMsgCommand, kCommandExit, 0); },
+                        [this](int32_t profile) { ChooseProfileFromTray(profile); }}) {
     if (devices_.text == nullptr) {
         ownText_ = CreateSystemTextOutput();
         devices_.text = ownText_.get();
@@ -71,7 +72,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
 DeviceMainDlg::~DeviceMainDlg() {
     bridge_.reset(); // stops and joins the worker
     *alive_ = false;
-    hotPlugWatch_.reset();
+    hotPlug_.reset();
     DeviceMainDlg* self = this;
     g_mainWindow.compare_exchange_strong(self, nullptr);
 }
@@ -100,7 +101,7 @@ void DeviceMainDlg::RouteFrameControls() {
     routes_.Handle(kTabControl,
                    [this](int, intptr_t position) { OnTabChange(static_cast<int>(position)); });
     routes_.Handle(kProfileCombo, onClick([this] { OnProfileSelected(); }));
-    routes_.Handle(kCloseButton, onClick([] { Manager::ExitProcess(0); }));
+    routes_.Handle(kCloseButton, onClick([this] { OnCloseButton(); }));
     routes_.Handle(kMinimizeButton, onClick([this] { OnMinimize(); }));
     routes_.Handle(kMaximizeButton, onClick([this] { OnMaximizeButton(); }));
 }
@@ -179,12 +180,15 @@ void DeviceMainDlg::UISize(int left, int top, int right, int bottom) {
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
+    // Qt's own dialogs (the colour dialog) follow the language as well.
+    Manager::SetToolkitLanguage(LocaleNameOf(CurrentLanguageId()));
     frame_.ApplyLanguage(state_.statusTextId);
     UpdateStoreNotice(*this, *devices_.store);
     profileBar_.ApplyLanguage();
     pages_->Tabs().ApplyLanguage();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
+    UpdateTrayMenu();
 }
 
 // The settings page made another language current.
@@ -283,7 +287,7 @@ void DeviceMainDlg::SetRefreshObserver(std::function<void(PageRefresh)> observer
 }
 
 void DeviceMainDlg::ShowBattery(int32_t level, int32_t state) {
-    frame_.ShowBattery(level, state == 1);
+    frame_.ShowBattery(level, state);
     if (tray_ != nullptr)
         tray_->SetBattery(level, state);
 }
@@ -300,6 +304,7 @@ void DeviceMainDlg::ShowMouseValue(MouseValue value, int32_t number) {
 
 void DeviceMainDlg::ShowProfiles(const ProfileChoices& choices) {
     profileBar_.Fill(choices);
+    UpdateTrayMenu();
     UpdateStoreNotice(*this, *devices_.store);
     if (refreshObserver_)
         refreshObserver_(PageRefresh::ProfileList);
@@ -323,8 +328,7 @@ void DeviceMainDlg::EndWaitFor(uint64_t task) {
 // Only a write that went through whole puts the profile's changes on the
 // mouse; after any other the marker stays.
 void DeviceMainDlg::ShowWriteDone(int32_t kind, const DeviceResult& outcome) {
-    if (AllWentThrough(outcome))
-        unsent_.Written(state_.currentProfile.load());
+    MarkWhatTheMouseLacks(unsent_, outcome, state_.currentProfile.load());
     UpdateStoreNotice(*this, *devices_.store);
     const WriteOutcome said =
         DescribeWriteOutcome(kind, outcome, StoreProblemText(devices_.store->Status()));
@@ -334,8 +338,7 @@ void DeviceMainDlg::ShowWriteDone(int32_t kind, const DeviceResult& outcome) {
 }
 
 void DeviceMainDlg::FactoryResetWritten(const DeviceResult& outcome) {
-    if (AllWentThrough(outcome))
-        unsent_.AllWritten();
+    MarkWhatTheMouseLacks(unsent_, outcome, std::nullopt);
 }
 
 void DeviceMainDlg::ShowStoreState() {
@@ -375,32 +378,6 @@ void DeviceMainDlg::OpenDeviceDatabase() {
     (void)store.OpenStore(DataFolder(), mouse != nullptr ? mouse->device_attr : u"");
 }
 
-void DeviceMainDlg::RegisterForDeviceNotifications() {
-    if (!devices_.watchHotPlug)
-        return;
-    hotPlug_ = std::make_unique<HotPlugMonitor>();
-    if (!hotPlug_->IsActive())
-        return;
-    auto notifier = std::make_unique<QSocketNotifier>(hotPlug_->Fd(), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] {
-        while (std::optional<DeviceChangeEvent> event = hotPlug_->ReadEvent())
-            OnDeviceChange(*event);
-    });
-    hotPlugWatch_ = std::move(notifier);
-}
-
-// Where no typing into other windows is possible (Wayland without X11, no
-// display), the first emoji request says so once, on screen and in the log.
-void DeviceMainDlg::WatchTextOutput() {
-    auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text);
-    if (unavailable == nullptr)
-        return;
-    unavailable->SetFirstRefusalNotice([this] {
-        std::fprintf(stderr, "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
-        PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
-    });
-}
-
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
     simulatedPlug_ = std::move(handler);
 }
@@ -413,6 +390,32 @@ void DeviceMainDlg::OnProfileSelected() {
     (void)devices_.store->SetActiveProfile(*chosen);
     UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
+    UpdateTrayMenu();
+}
+
+// With the tray icon shown Close leaves the program running there, so the
+// battery icon and emoji typing stay; the tray menu's Exit ends it.
+void DeviceMainDlg::OnCloseButton() {
+    if (tray_ == nullptr || !tray_->IsShown()) {
+        Manager::ExitProcess(0);
+        return;
+    }
+    ShowWindow(kShowHide);
+    if (!std::exchange(toldStillInTray_, true))
+        tray_->TellStillRunning();
+}
+
+// The tray's profile items switch as the combo box does, and only while the
+// combo box takes a choice.
+void DeviceMainDlg::ChooseProfileFromTray(int32_t profile) {
+    if (profileBar_.Choose(profile))
+        OnProfileSelected();
+    else
+        UpdateTrayMenu(); // the check mark goes back to the current one
+}
+
+void DeviceMainDlg::UpdateTrayMenu() {
+    trayMenu_.Update(tray_.get(), state_.currentProfile.load());
 }
 
 // The task is queued before the modal loop runs, and only the loop lets the
@@ -482,6 +485,7 @@ void DeviceMainDlg::MakeTrayIcon() {
     actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
     actions.menu = [this] { trayMenu_.Show(true); };
     tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
+    UpdateTrayMenu();
     tray_->SetEnabled(SettingsPage::TrayIconWanted());
 }
 
@@ -563,11 +567,16 @@ bool DeviceMainDlg::OnInitDialog() {
                                              WorkerBridge::Parts{*devices_.link, *devices_.store,
                                                                  *devices_.text, *devices_.clock,
                                                                  state_.modeList});
-    RegisterForDeviceNotifications();
-    WatchTextOutput();
+    if (devices_.watchHotPlug)
+        hotPlug_ = std::make_unique<HotPlugWatch>(
+            [this](const DeviceChangeEvent& event) { OnDeviceChange(event); });
+    // Where typing reaches no program or only some, the first emoji says so.
+    WatchTextOutput(devices_.text, [this](int32_t text) {
+        PostChange([this, text] { ShowTransientMessage(LookUpText(text)); });
+    });
     MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
-    frame_.ShowBattery(0, false);
+    frame_.ShowBattery(0, kBatteryUnknown);
     const DeviceState state = RefreshDeviceState(state_.modeList, *devices_.link);
     state_.devicePresent.store(state.devicePresent);
     ApplyConnectionDisplay(state);

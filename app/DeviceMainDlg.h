@@ -40,11 +40,9 @@ class QObject;
 
 namespace tq {
 
-// Ours: the note that emoji cannot be typed on this desktop.
-inline constexpr int kTextEmojiNeedsX11 = 860;
-
 class DataStore;
 class DeviceLink;
+class HotPlugWatch;
 class HidAccess;
 class TextOutput;
 
@@ -85,6 +83,8 @@ public:
     intptr_t OnMessage(int id, int code, intptr_t param) override;
     int OnNcActivate(bool active) override;
     void OnTimer(int) override {}
+    // The window's close is a window manager's close too.
+    void OnCloseRequest() override { OnCloseButton(); }
 
     // Re-titles every control from the current language file.
     void ApplyLanguage();
@@ -179,8 +179,10 @@ private:
     template <class Change> void PostChange(Change change);
     void LoadCatalogue();
     void OpenDeviceDatabase();
-    void RegisterForDeviceNotifications();
     void OnProfileSelected();
+    void OnCloseButton();
+    void ChooseProfileFromTray(int32_t profile);
+    void UpdateTrayMenu();
 
     void MakePages();
     void RouteFrameControls();
@@ -191,14 +193,12 @@ private:
     void ShowBluetoothMessage();
     void MakeTrayIcon();
     void ShowUnsentMarker();
-    void WatchTextOutput();
 
     MainWindowDevices devices_;
     MainWindowState state_;
     std::unique_ptr<TextOutput> ownText_;
     std::unique_ptr<PointerSettings> ownPointer_;
-    std::unique_ptr<HotPlugMonitor> hotPlug_;
-    std::unique_ptr<QObject> hotPlugWatch_; // the notifier on the udev socket
+    std::unique_ptr<HotPlugWatch> hotPlug_;
     std::function<void(bool)> simulatedPlug_;
     std::function<void(PageRefresh)> refreshObserver_;
     // Read by posted changes on the user-interface thread: cleared when the
@@ -208,6 +208,7 @@ private:
     // thread): the closing steps of tasks queued before it leave it open.
     uint64_t waitTask_ = 0;
     WaitDialogHolder wait_;
+    bool toldStillInTray_ = false; // once per run
 
     ControlRoutes routes_;
     MainFrame frame_{*this};

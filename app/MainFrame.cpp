@@ -2,6 +2,7 @@
 
 #include "app/ControlIds.h"
 #include "app/StoreNotice.h"
+#include "app/TrayIcon.h"
 #include "i18n/Language.h"
 #include "platform/AppTitle.h"
 #include "settings/PerformanceIds.h"
@@ -115,7 +116,7 @@ void MainFrame::Layout(int right, int bottom) {
     place(kCloseButton, {right - 50, 10, right - 30, 30});
     place(kMinimizeButton, {right - 86, 10, right - 66, 30});
     place(kBattery, {21, 6, 86, 34});
-    place(kStatusLabel, {91, 5, 191, 32});
+    place(kStatusLabel, {91, 5, 271, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
     PlaceStoreNotice(window_, right, bottom);
     for (int id = kFirstLayout; id <= kHomeLayout; ++id)
@@ -142,10 +143,13 @@ void MainFrame::ApplyLanguage(int32_t statusText) {
             tabs->SetItemText(item.id, LookUpText(item.textId));
 }
 
-void MainFrame::ShowBattery(int32_t level, bool charging) {
+void MainFrame::ShowBattery(int32_t level, int32_t state) {
     if (auto* battery = window_.GetControl<BatteryCtrl>(kBattery)) {
-        battery->SetValue(level);
-        battery->SetCharging(charging);
+        if (state == kBatteryDischarging || state == kBatteryCharging)
+            battery->SetValue(level);
+        else
+            battery->ClearValue();
+        battery->SetCharging(state == kBatteryCharging);
     }
 }
 

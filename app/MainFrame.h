@@ -12,6 +12,9 @@
 
 namespace tq {
 
+// The battery state of a refresh: no report yet.
+inline constexpr int kBatteryUnknown = 2;
+
 class MainFrame {
 public:
     explicit MainFrame(Tessel::MDialog& window) : window_(window) {}
@@ -21,7 +24,9 @@ public:
     // Captions and tool tips from the current language file; the state
     // label shows text statusText.
     void ApplyLanguage(int32_t statusText);
-    void ShowBattery(int32_t level, bool charging);
+    // state: kBatteryDischarging or kBatteryCharging; any other is a mouse
+    // that reports no battery (and none at all before the first report).
+    void ShowBattery(int32_t level, int32_t state);
     // The connection state: its text and mark (0 none, 1 wired, 2 wireless,
     // 3 Bluetooth).
     void ShowConnection(int32_t statusText, int mark);

@@ -56,6 +56,11 @@ void ProfileBar::ApplyLanguage() {
                 combo->SetItemText(position, LookUpText(ParseDecimal(record.name)));
 }
 
+bool ProfileBar::Choose(int32_t profile) {
+    auto* combo = window_.GetControl<MComboBox>(kProfileCombo);
+    return combo != nullptr && combo->IsEnabled() && combo->SelectData(profile);
+}
+
 std::optional<int32_t> ProfileBar::Chosen() const {
     auto* combo = window_.GetControl<MComboBox>(kProfileCombo);
     if (combo == nullptr || combo->GetCurData() < 1)

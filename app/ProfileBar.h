@@ -22,6 +22,9 @@ public:
     void Fill(const ProfileChoices& choices);
     // The items' titles again, from the current language file.
     void ApplyLanguage();
+    // Chooses profile as the user would; false when the combo box takes no
+    // choice now (disabled) or does not list it.
+    [[nodiscard]] bool Choose(int32_t profile);
     // The profile the combo box shows now; none before it was filled.
     [[nodiscard]] std::optional<int32_t> Chosen() const;
 

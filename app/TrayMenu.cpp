@@ -5,6 +5,9 @@
 #include "i18n/Language.h"
 #include "ui/Cursor.h"
 #include "ui/MenuWnd.h"
+#include "ui/ValueControls.h"
+
+#include <vector>
 
 namespace tq {
 
@@ -21,6 +24,22 @@ void TrayMenu::Fill(MenuWnd& menu, bool withShowItem) {
     if (withShowItem)
         menu.AddMenu(kCommandShow, LookUpText(kTextTrayShow));
     menu.AddMenu(kCommandExit, LookUpText(kTextExit));
+}
+
+void TrayMenu::Update(TrayIcon* tray, int32_t currentProfile) {
+    if (tray == nullptr)
+        return;
+    std::vector<TraySurface::MenuItem> items;
+    items.push_back({LookUpText(kTextTrayShow), actions_.show});
+    if (auto* combo = window_.GetControl<MComboBox>(kProfileCombo))
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            const auto profile = static_cast<int32_t>(combo->GetItemData(i));
+            items.push_back({combo->GetItemText(i),
+                             [choose = actions_.chooseProfile, profile] { choose(profile); }, true,
+                             profile == currentProfile, i == 0});
+        }
+    items.push_back({LookUpText(kTextExit), actions_.exit, false, false, true});
+    tray->SetMenu(std::move(items));
 }
 
 void TrayMenu::Show(bool withShowItem) {

@@ -1,10 +1,14 @@
-// The popup menu of the notification-area icon (and of the window's tray
-// message): Exit, and with the icon's own menu also the item that shows the
-// window. One popup at a time, and none over another modal loop.
+// The menus of the notification-area icon: the popup the window opens (on
+// its tray message, or where the desktop hosts no menu of the icon's own):
+// Exit, and from the icon also the item that shows the window, one popup at
+// a time and none over another modal loop; and the icon's own menu, which
+// the desktop shows: the window, the profiles as the profile combo box
+// lists them (the current one checked), Exit.
 #pragma once
 
 #include "ui/MDialog.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Tessel {
@@ -13,11 +17,14 @@ class MenuWnd;
 
 namespace tq {
 
+class TrayIcon;
+
 class TrayMenu {
 public:
     struct Actions {
         std::function<void()> show;
         std::function<void()> exit;
+        std::function<void(int32_t profile)> chooseProfile;
     };
     TrayMenu(Tessel::MDialog& window, Actions actions)
         : window_(window), actions_(std::move(actions)) {}
@@ -25,6 +32,8 @@ public:
     // Opens the popup at the pointer and carries out the chosen item.
     void Show(bool withShowItem);
     void Fill(Tessel::MenuWnd& menu, bool withShowItem);
+    // The icon's own menu again, from the combo box and the current profile.
+    void Update(TrayIcon* tray, int32_t currentProfile);
 
 private:
     Tessel::MDialog& window_;

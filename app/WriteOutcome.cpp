@@ -1,5 +1,6 @@
 #include "app/WriteOutcome.h"
 
+#include "app/NotKeptText.h"
 #include "device/WorkerWindow.h"
 #include "i18n/Language.h"
 #include "platform/Text.h"
@@ -20,25 +21,39 @@ WriteOutcome DescribeWriteOutcome(int32_t kind, const DeviceResult& outcome,
     const bool apply = kind == kWriteDoneApply;
     WriteOutcome said;
     said.title = LookUpText(apply ? kTitleApply : kTitleDefaults);
-    // What the mouse took came from a store that did not keep the changes.
-    if (AllWentThrough(outcome) && storeProblem.empty()) {
+    // Each cause alone when it is the only one: the connection is blamed
+    // only for exchanges the mouse did not answer. What the mouse took came
+    // from a store that did not keep the changes when the store has a problem.
+    const auto add = [&said](const std::u16string& line) {
+        if (!line.empty())
+            said.message += (said.message.empty() ? u"" : u"\n") + line;
+    };
+    if (outcome.unanswered > 0)
+        add(LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete));
+    if (!outcome.macrosLeftOut.empty())
+        add(FormatText(LookUpText(kTextMacrosLeftOut),
+                       {static_cast<int64_t>(outcome.macrosLeftOut.size())}));
+    if (!outcome.buttonsDefaulted.empty())
+        add(Format(LookUpText(kTextButtonsDefaulted), ButtonListText(outcome.buttonsDefaulted)));
+    add(NotKeptLines(outcome.notKept));
+    add(std::u16string(storeProblem));
+    if (said.message.empty()) {
         said.message = LookUpText(apply ? kTextApplied : kTextDefaultsWritten);
         said.complete = true;
-        return said;
     }
-    if (!AllWentThrough(outcome)) {
-        said.message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
-        if (!outcome.macrosLeftOut.empty())
-            said.message +=
-                u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
-                                   {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-        if (!outcome.buttonsDefaulted.empty())
-            said.message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
-                                           ButtonListText(outcome.buttonsDefaulted));
-    }
-    if (!storeProblem.empty())
-        said.message += (said.message.empty() ? u"" : u"\n") + std::u16string(storeProblem);
     return said;
+}
+
+void MarkWhatTheMouseLacks(UnsentChanges& unsent, const DeviceResult& outcome,
+                           std::optional<int32_t> profile) {
+    if (outcome.unanswered != 0)
+        return;
+    if (profile)
+        unsent.Written(*profile);
+    else
+        unsent.AllWritten();
+    for (const NotKept& field : outcome.notKept)
+        unsent.Mark(field.profile);
 }
 
 } // namespace tq

@@ -2,12 +2,15 @@
 // restore defaults) has ended: the usual box when the mouse took every
 // setting and the store kept every change, otherwise what went missing
 // (settings unanswered, macros left out of the mouse's memory, buttons sent
-// as their default function) and the store's problem.
+// as their default function, fields the mouse holds otherwise than sent)
+// and the store's problem.
 #pragma once
 
 #include "device/DeviceCommands.h"
+#include "settings/UnsentChanges.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +32,13 @@ struct WriteOutcome {
 // problem after the task (StoreProblemText), empty when it kept everything.
 [[nodiscard]] WriteOutcome DescribeWriteOutcome(int32_t kind, const DeviceResult& outcome,
                                                 std::u16string_view storeProblem);
+
+// What the marker of changes not yet written says after a write: what the
+// mouse answered is on it, except the fields it holds otherwise; what no
+// write can send (a macro without room, a function no button code carries)
+// the outcome's box explains instead. profile: the profile written, none
+// for every profile (the factory reset).
+void MarkWhatTheMouseLacks(UnsentChanges& unsent, const DeviceResult& outcome,
+                           std::optional<int32_t> profile);
 
 } // namespace tq

@@ -24,7 +24,7 @@ inline constexpr int32_t kWriteDoneDefaults = 2; // DeviceTask::WriteDefaults
 // and every macro in the image.
 [[nodiscard]] inline bool AllWentThrough(const DeviceResult& outcome) {
     return outcome.unanswered == 0 && outcome.macrosLeftOut.empty() &&
-           outcome.buttonsDefaulted.empty();
+           outcome.buttonsDefaulted.empty() && outcome.notKept.empty();
 }
 
 class WorkerWindow : public DeviceListener {

@@ -2,17 +2,13 @@
 // a typed or dragged DPI value becomes, the sensor option bits and the defaults a reset of the DPI
 // levels writes.
 #pragma once
+#include "store/ConfigTable.h"
+
 #include <array>
 #include <cstdint>
 
 namespace tq {
 
-// What a person may choose here: 200 to 12800 in steps of 100. The device
-// layer accepts a wider 50 to 26000 (kMinDpi, kMaxDpi) because it takes
-// whatever the mouse itself reports or was set to elsewhere, and a value the
-// mouse holds must survive a read even where this page would not offer it.
-inline constexpr int32_t kDpiMinimum = 200;
-inline constexpr int32_t kDpiMaximum = 12800;
 inline constexpr int32_t kDpiLevels = 6;
 
 // A committed DPI value: at least 200, to the nearest hundred with halves
