@@ -8,6 +8,7 @@
 #include "buttons/ResponseTime.h"
 #include "files/ProfileFile.h"
 #include "i18n/Language.h"
+#include "platform/DeviceTask.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
@@ -152,11 +153,12 @@ void KeyPage::BuildButtons(MControl& container) {
         caption->SetFontWidth(14);
         caption->SetAlignment(kAlignRight);
     }
-    if (auto* edit = dialog.Create<NumberEdit>(Id::kResponseTime, {}, {}, &container)) {
+    if (auto* edit = dialog.Create<NumberEdit>(kResponseTime, {}, {}, &container)) {
         edit->SetMaxLength(2);
         edit->SetAlignment(kAlignCenter);
     }
-    for (const int id : {Id::kWrite, Id::kRead, Id::kRestoreDefaults, Id::kImport, Id::kExport}) {
+    for (const int id :
+         {kWriteButton, kReadButton, Id::kRestoreDefaults, Id::kImport, Id::kExport}) {
         if (auto* button = dialog.Create<MButton>(id, {}, {}, &container)) {
             button->SetImage(u"img_button.png", 4);
         }
@@ -190,10 +192,11 @@ void KeyPage::Layout(int right, int bottom, float scale) {
     place(Id::kMouseCallouts, {split + 40, top + 10, right - 40, panelTop - s(24)});
     const int ry = panelTop + s(12);
     place(Id::kResponseCaption, {split + 30, ry, split + 30 + s(260), ry + bh});
-    place(Id::kResponseTime, {split + 40 + s(260), ry, split + 40 + s(320), ry + bh});
+    place(kResponseTime, {split + 40 + s(260), ry, split + 40 + s(320), ry + bh});
     const int by = ry + bh + s(12);
     int x = right - 30;
-    for (const int id : {Id::kWrite, Id::kRead, Id::kExport, Id::kImport, Id::kRestoreDefaults}) {
+    for (const int id :
+         {kWriteButton, kReadButton, Id::kExport, Id::kImport, Id::kRestoreDefaults}) {
         const int w = id == Id::kRestoreDefaults ? s(140) : s(104);
         place(id, {x - w, by, x, by + bh});
         x -= w + s(10);
@@ -203,8 +206,8 @@ void KeyPage::Layout(int right, int bottom, float scale) {
 void KeyPage::ApplyLanguage() {
     MDialog& dialog = host_.Dialog();
     const std::array<std::pair<int, int32_t>, 6> captions = {{{Id::kResponseCaption, 111},
-                                                              {Id::kWrite, 22},
-                                                              {Id::kRead, 21},
+                                                              {kWriteButton, 22},
+                                                              {kReadButton, 21},
                                                               {Id::kRestoreDefaults, 112},
                                                               {Id::kImport, 113},
                                                               {Id::kExport, 114}}};
@@ -236,7 +239,7 @@ void KeyPage::ApplyLanguage() {
 void KeyPage::Refresh() {
     FillSelectors();
     ShowBindings();
-    if (auto* edit = host_.Dialog().GetControl<MControlFont>(Id::kResponseTime)) {
+    if (auto* edit = host_.Dialog().GetControl<MControlFont>(kResponseTime)) {
         std::u16string value;
         (void)store_.GetConfig(host_.CurrentProfile(), ConfigKey::button_respondtime, value);
         edit->SetTitle(value);
@@ -301,7 +304,7 @@ void KeyPage::ShowBindings() {
 }
 
 bool KeyPage::OnNotify(int id, int code, intptr_t) {
-    if (id == Id::kResponseTime) {
+    if (id == kResponseTime) {
         OnResponseTime(code);
         return true;
     }
@@ -314,14 +317,14 @@ bool KeyPage::OnNotify(int id, int code, intptr_t) {
         return true;
     }
     if (code != kNotifyClick) {
-        return id >= Id::kWrite && id <= Id::kExport;
+        return id >= kWriteButton && id <= Id::kExport;
     }
     switch (id) {
-    case Id::kWrite:
-        host_.RunTaskWithWait(6);
+    case kWriteButton:
+        host_.RunTaskWithWait(DeviceTask::ApplyAll);
         return true;
-    case Id::kRead:
-        host_.RunTaskWithWait(7);
+    case kReadButton:
+        host_.RunTaskWithWait(DeviceTask::ReadAll);
         return true;
     case Id::kRestoreDefaults:
         RestoreDefaults();
@@ -383,7 +386,7 @@ void KeyPage::RestoreDefaults() {
     if (defaultsRestored_) {
         defaultsRestored_();
     }
-    host_.RunTaskWithWait(15);
+    host_.RunTaskWithWait(DeviceTask::WriteDefaults);
 }
 
 void KeyPage::ImportFile() {
@@ -396,7 +399,7 @@ void KeyPage::ImportFile() {
     case ProfileImport::Imported:
         host_.MarkUnsent(host_.CurrentProfile());
         host_.MarkUnsentKeys();
-        host_.QueueTask(5);
+        host_.QueueTask(DeviceTask::ProfileSwitched);
         break;
     case ProfileImport::NotAProfile:
         (void)host_.ShowMessageBox(LookUpText(KeyText::kNotAProfile), LookUpText(113), 0);
@@ -421,7 +424,7 @@ void KeyPage::ExportFile() {
 }
 
 void KeyPage::OnResponseTime(int code) {
-    auto* edit = host_.Dialog().GetControl<MControlFont>(Id::kResponseTime);
+    auto* edit = host_.Dialog().GetControl<MControlFont>(kResponseTime);
     if (edit == nullptr || (code != kNotifyEditEnd && code != kNotifyClick)) {
         return;
     }

@@ -114,7 +114,7 @@ std::array<uint8_t, 32> DefaultKeyTable() {
             0x20, 0x10, 0, 0, 0x21, 0x55, 0, 0, 0x21, 0x38, 0x01, 0, 0x21, 0x38, 0xFF, 0};
 }
 
-DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window)
+DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceListener& window)
     : link_(link), store_(store), window_(window) {}
 
 bool DeviceCommands::Exchange(CommandBuffer& buffer, size_t needed) {
@@ -463,7 +463,6 @@ DeviceResult DeviceCommands::WriteLightMode() {
     CommandBuffer buffer = Request(Command::LightMode, kClassA5, Protocol::kShortLength,
                                    static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = mode;
-    window_.SetCurrentLightMode(mode);
     (void)Exchange(buffer);
     return Since(exchanges, unanswered);
 }
@@ -518,8 +517,6 @@ DeviceResult DeviceCommands::MacroUpload() {
     // The positions the mouse now holds, for the key tables and reads that
     // follow, in this run or the next.
     (void)store_.SetImageMacros(stored_.SlotMacros(image_));
-    if (!image_.LeftOut().empty())
-        window_.MacrosLeftOut(image_.LeftOut());
     return Since(exchanges, unanswered, image_.LeftOut());
 }
 

@@ -1,6 +1,6 @@
 // The commands of the device protocol and the worker's composite operations
 // built from them. Values come from and go to the store of the window's
-// current profile; what the window shows is changed through DeviceWindow.
+// current profile; what the window shows is changed through DeviceListener.
 //
 // Reads change nothing unless the answer carries the marker 0xAA, echoes
 // the command and holds every byte the read takes; writes do not look at
@@ -10,7 +10,7 @@
 #pragma once
 
 #include "device/DeviceLink.h"
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 #include "device/Protocol.h"
 #include "device/SettingsBlock.h"
 #include "macros/MacroImage.h"
@@ -77,7 +77,7 @@ struct DeviceResult {
 
 class DeviceCommands {
 public:
-    DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window);
+    DeviceCommands(DeviceLink& link, DataStore& store, DeviceListener& window);
 
     // --- single commands (each one exchange unless said otherwise) ---
 
@@ -115,8 +115,8 @@ public:
     DeviceResult DeviceRead();
     // Key tables of profiles 1 to 5, settings, DPI level, report rate.
     DeviceResult WriteAll();
-    // The feature-report versions into the two labels, then (tasks 1 and 2)
-    // the version command into the first.
+    // The feature-report versions into the two labels, then (the initial
+    // read, an arrival) the version command into the first.
     DeviceResult VersionDisplay(bool withVersionCommand);
     // After the store was rebuilt with defaults: page refreshes, rate 4 and
     // light mode 0 stored, then macro upload, key tables, settings, light
@@ -168,7 +168,7 @@ private:
 
     DeviceLink& link_;
     DataStore& store_;
-    DeviceWindow& window_;
+    DeviceListener& window_;
     MacroImage image_;
     StoredMacros stored_;
     std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write

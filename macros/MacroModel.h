@@ -33,11 +33,11 @@ inline constexpr int32_t MoveXY = 12; // value: PackMoveXY
 } // namespace MacroStep
 
 // MacroDefinition::play_type. Only the button code carries it to the mouse,
-// which decides what modes 1 and 2 do (captions: texts 365 and 366).
+// which plays the two repeat modes itself.
 namespace PlayType {
-inline constexpr int32_t Repeat = 0; // play play_times times
-inline constexpr int32_t Mode365 = 1;
-inline constexpr int32_t Mode366 = 2;
+inline constexpr int32_t Repeat = 0;            // play play_times times
+inline constexpr int32_t WhileHeld = 1;         // repeats while the button is held
+inline constexpr int32_t UntilPressedAgain = 2; // repeats until the button is pressed again
 } // namespace PlayType
 
 // MacroDefinition::delay_type: which pauses a recording inserts.

@@ -112,8 +112,8 @@ bool MacroPage::OnNotify(int id, int code, intptr_t param) {
         SetEnabled(kFixedEdit, id == kFixedRadio);
         SaveSettings();
         return true;
-    case kMode365Radio:
-    case kMode366Radio:
+    case kWhileHeldRadio:
+    case kUntilPressedAgainRadio:
     case kRepeatRadio:
         SetEnabled(kRepeatEdit, id == kRepeatRadio);
         SaveSettings();
@@ -291,11 +291,11 @@ void MacroPage::ShowMacro(int32_t macro_id) {
     const int delayRadio = macro.delay_type == DelayType::None    ? kNoDelayRadio
                            : macro.delay_type == DelayType::Fixed ? kFixedRadio
                                                                   : kMeasuredRadio;
-    const int playRadio = macro.play_type == PlayType::Mode365   ? kMode365Radio
-                          : macro.play_type == PlayType::Mode366 ? kMode366Radio
-                                                                 : kRepeatRadio;
-    for (int id :
-         {kNoDelayRadio, kMeasuredRadio, kFixedRadio, kMode365Radio, kMode366Radio, kRepeatRadio})
+    const int playRadio = macro.play_type == PlayType::WhileHeld           ? kWhileHeldRadio
+                          : macro.play_type == PlayType::UntilPressedAgain ? kUntilPressedAgainRadio
+                                                                           : kRepeatRadio;
+    for (int id : {kNoDelayRadio, kMeasuredRadio, kFixedRadio, kWhileHeldRadio,
+                   kUntilPressedAgainRadio, kRepeatRadio})
         if (auto* radio = dialog.GetControl<CRadioButton>(id))
             radio->SetCheck(id == delayRadio || id == playRadio);
     // The box always shows this macro's own delay, the default where it has
@@ -361,9 +361,9 @@ void MacroPage::SaveSettings() {
         (void)LimitEdit(kFixedEdit, kMinFixedDelayMs, kMaxFixedDelayMs, delay);
         macro.delay_time = delay;
     }
-    macro.play_type = IsChecked(kMode365Radio)   ? PlayType::Mode365
-                      : IsChecked(kMode366Radio) ? PlayType::Mode366
-                                                 : PlayType::Repeat;
+    macro.play_type = IsChecked(kWhileHeldRadio)           ? PlayType::WhileHeld
+                      : IsChecked(kUntilPressedAgainRadio) ? PlayType::UntilPressedAgain
+                                                           : PlayType::Repeat;
     macro.play_times = 1;
     if (macro.play_type == PlayType::Repeat) {
         if (EditText(kRepeatEdit).empty())

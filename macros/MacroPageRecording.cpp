@@ -24,11 +24,17 @@ namespace {
 
 // What a recording disables: the tabs and every control of the page but the
 // record button and the captions.
-constexpr int kLockedWhileRecording[] = {
-    kSettingsPanel, kMacroList,        kNewButton,    kImportButton,  kExportButton, kEventList,
-    kInsertButton,  kDeleteStepButton, kNoDelayRadio, kMeasuredRadio, kFixedRadio,   kFixedEdit,
-    kMode365Radio,  kMode366Radio,     kRepeatRadio,  kRepeatEdit,    kKindCombo,    kValueEdit,
-    kButtonCombo,   kUpButton,         kDownButton};
+constexpr int kLockedWhileRecording[] = {kSettingsPanel,  kMacroList,
+                                         kNewButton,      kImportButton,
+                                         kExportButton,   kEventList,
+                                         kInsertButton,   kDeleteStepButton,
+                                         kNoDelayRadio,   kMeasuredRadio,
+                                         kFixedRadio,     kFixedEdit,
+                                         kWhileHeldRadio, kUntilPressedAgainRadio,
+                                         kRepeatRadio,    kRepeatEdit,
+                                         kKindCombo,      kValueEdit,
+                                         kButtonCombo,    kUpButton,
+                                         kDownButton};
 
 // Virtual-key codes: Escape stops a recording; Tab, Return and the keypad's
 // Enter leave the value field once it captured a key.
@@ -91,7 +97,7 @@ void MacroPage::StopRecording() {
 }
 
 void MacroPage::EnableForRecording(bool enabled) {
-    if (MControl* tabs = host_.Dialog().GetControl(kMainTabs))
+    if (MControl* tabs = host_.Dialog().GetControl(kTabControl))
         tabs->SetEnabled(enabled);
     for (int id : kLockedWhileRecording)
         SetEnabled(id, enabled);

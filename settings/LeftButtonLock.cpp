@@ -30,7 +30,7 @@ void LeftButtonLock::Build(MControl& container) {
         caption->SetFontWidth(14);
     if (auto* lock = dialog.Create<CSwitchButton>(perf::kLeftLock, {}, {}, &container)) {
         lock->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
-        lock->SetCheck(true);
+        lock->SetCheck(lastState_ == 1); // a page built late shows the state stored before
     }
 }
 

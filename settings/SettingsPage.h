@@ -27,7 +27,8 @@ public:
     void OnActivate(bool active) override;
     void OnShown() override { pointer_.Load(); }
 
-    // Tasks 15 and 16 (the worker hands it to this thread).
+    // After restoring defaults and a factory reset (the worker hands it to
+    // this thread).
     void RestorePointerDefaults() { pointer_.RestoreDefaults(); }
 
     // The notification-area icon's switch: handler runs with its new state

@@ -1,6 +1,6 @@
 // Which stored settings no completed write has sent to the mouse. Every
 // change is stored at once, but apart from the light mode the mouse learns
-// of it only with the write button or the restore tasks. Two kinds:
+// of it only with the write button or the restores. Two kinds:
 // a profile's settings block, which only a write of that profile carries,
 // and what every write carries whatever the profile (the key tables of all
 // profiles, the macro image). A read from the mouse replaces the key tables

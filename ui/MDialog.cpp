@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace Tessel {
@@ -420,8 +421,15 @@ int MDialog::OnNcActivate(bool) {
 
 MControl* MDialog::CreateControl(std::u16string_view className, int id, const MRect& rect,
                                  std::u16string_view title, MControl* parent) {
-    if (widget_ == nullptr || GetControl(id) != nullptr)
+    if (widget_ == nullptr)
         return nullptr;
+    if (GetControl(id) != nullptr) {
+        std::fprintf(stderr,
+                     "tq2280vx: control identifier %d is taken; a second %s was not created\n", id,
+                     QString::fromStdU16String(std::u16string(className)).toUtf8().constData());
+        OnDuplicateControl(id);
+        return nullptr;
+    }
     if (parent != nullptr && &parent->GetDialog() != this)
         return nullptr;
     MControl* control = MakeControl(className, id);
@@ -433,6 +441,7 @@ MControl* MDialog::CreateControl(std::u16string_view className, int id, const MR
     if (auto* text = dynamic_cast<MControlFont*>(control))
         text->SetTitle(title);
     control->SetRect(rect);
+    OnControlCreated(*control);
     return control;
 }
 

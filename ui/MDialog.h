@@ -91,7 +91,10 @@ public:
 
     // Creates a control by class name ("MText", "MComboBox", ...); parent is
     // a container (MTabLayout, CArea) or null for the dialog itself. Null
-    // for an unknown class or a taken identifier.
+    // for an unknown class or a parent of another dialog. An identifier
+    // another control has already is a fault in the program, never a
+    // control quietly missing: it is refused with a line on the standard
+    // error naming it, and OnDuplicateControl hears of it.
     MControl* CreateControl(std::u16string_view className, int id, const MRect& rect,
                             std::u16string_view title, MControl* parent = nullptr);
     // Areas, pictures and texts: the same as CreateControl.
@@ -186,6 +189,10 @@ public:
 protected:
     void OnCreateWindow(const MRect& client) override;
     void OnWindowDestroyed() override;
+    // A control was created; the window routes its notifications from here.
+    virtual void OnControlCreated(MControl& control) { (void)control; }
+    // CreateControl refused an identifier a control has already.
+    virtual void OnDuplicateControl(int id) { (void)id; }
 
 private:
     MControl* MakeControl(std::u16string_view className, int id);

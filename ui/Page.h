@@ -4,6 +4,7 @@
 // the window builds them into their tab layouts, lays them out, offers them
 // every notification and re-titles them on a language change.
 #pragma once
+#include "platform/DeviceTask.h"
 #include "platform/RawInput.h"
 #include <cstdint>
 #include <string_view>
@@ -31,10 +32,10 @@ public:
     [[nodiscard]] virtual int32_t ConnectionMode() const = 0;
     // Client height / 780, as the last layout computed it.
     [[nodiscard]] virtual float WindowScale() const = 0;
-    // Appends a DeviceTask code to the worker's queue.
-    virtual void QueueTask(int32_t code) = 0;
+    // Appends a task to the worker's queue.
+    virtual void QueueTask(DeviceTask task) = 0;
     // Queues the task and runs the wait dialog until the worker ends it.
-    virtual void RunTaskWithWait(int32_t code) = 0;
+    virtual void RunTaskWithWait(DeviceTask task) = 0;
     // The application's message box over the window: kind 0 one button
     // (result 1), kind 4 two buttons (1 or 2).
     virtual int ShowMessageBox(std::u16string_view message, std::u16string_view title,

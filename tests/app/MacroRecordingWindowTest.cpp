@@ -5,8 +5,8 @@
 #include "app/ControlIds.h"
 #include "app/MainWindowFixture.h"
 #include "app/Simulation.h"
-#include "device/DeviceTask.h"
 #include "macros/MacroIds.h"
+#include "platform/DeviceTask.h"
 #include "ui/CIconButton.h"
 #include "ui/MacroList.h"
 #include "ui/ValueControls.h"
@@ -35,6 +35,7 @@ TEST_F(MacroRecordingWindowTest, AReloadDuringARecordingKeepsItInItsMacro) {
         SCOPED_TRACE(replug ? "unplugged and plugged" : "profile chosen");
         mouse->Plug(SimInterface::Wired);
         Open();
+        window->ShowPage(kPageMacros);
         window->ShowWindow(Tessel::kShowNormal);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget()));
         const int32_t first = store.AddMacro(u"first");
@@ -74,6 +75,7 @@ TEST_F(MacroRecordingWindowTest, AReloadDuringARecordingKeepsItInItsMacro) {
 TEST_F(MacroRecordingWindowTest, EscapeStopsARecordingTypedIntoTheWindow) {
     mouse->Plug(SimInterface::Wired);
     Open();
+    window->ShowPage(kPageMacros);
     window->ShowWindow(Tessel::kShowNormal);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget()));
     const int32_t id = store.AddMacro(u"typed");

@@ -5,16 +5,18 @@
 // exit hook.
 #include "app/ApplyFooter.h"
 #include "app/CloseRequest.h"
+#include "app/WriteOutcome.h"
 #include "buttons/KeyPageIds.h"
-#include "device/DeviceTask.h"
 #include "device/Protocol.h"
 #include "macros/MacroIds.h"
 #include "platform/AppSettings.h"
+#include "platform/DeviceTask.h"
 #include "settings/PerformanceFixture.h"
 #include "store/ConfigKeys.h"
 #include "ui/CompositeControls.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/WindowIds.h"
 #include "ui/detail/ControlWidget.h"
 #include <QTest>
 #include <functional>
@@ -47,8 +49,8 @@ protected:
         Control<Tessel::MComboBox>(selector)->Choose(item);
     }
     void TypeResponseTime(std::u16string_view text) {
-        Control<Tessel::MControlFont>(KeyPageId::kResponseTime)->SetTitle(text);
-        window->OnMessage(KeyPageId::kResponseTime, Tessel::kNotifyEditEnd, 0);
+        Control<Tessel::MControlFont>(kResponseTime)->SetTitle(text);
+        window->OnMessage(kResponseTime, Tessel::kNotifyEditEnd, 0);
     }
 };
 

@@ -321,7 +321,6 @@ TEST_F(CommandsTest, SingleSettingCommands) {
         EXPECT_EQ(r[i][4], 3);
         EXPECT_EQ(Bytes(r[i].begin() + 10, r[i].begin() + 13), data[i]);
     }
-    EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{5});
     EXPECT_EQ(mouse->LightMode(), 5);
     EXPECT_EQ(mouse->ReportRate(), 3);
 }
@@ -388,7 +387,7 @@ TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchangesAndTheirCheck) {
     EXPECT_EQ(Bytes(r[0].begin() + 2, r[0].begin() + 8), (Bytes{0x00, r[0][3], 56, 0, 0, 0}));
     EXPECT_EQ(Bytes(r[1].begin() + 4, r[1].begin() + 8), (Bytes{8, 56, 0, 0}));
     EXPECT_EQ(Bytes(r[2].begin() + 2, r[2].begin() + 5), (Bytes{0xA5, 0, 0}));
-    EXPECT_TRUE(window.leftOut.empty());
+    EXPECT_TRUE(upload.macrosLeftOut.empty());
 }
 
 TEST_F(CommandsTest, MacroUploadPutsTheImageOnTheMouse) {
@@ -417,7 +416,6 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     const DeviceResult upload = commands.MacroUpload();
     const DeviceResult write = commands.WriteAll();
     EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{ids[32]});
-    EXPECT_EQ(window.leftOut, std::vector<std::vector<int32_t>>{{ids[32]}});
     const auto table = mouse->KeyTableOf(0);
     EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 31, 1, 0}));
     EXPECT_EQ(Slot(table, 1), (Bytes{0x20, 0x02, 0, 0})); // right click, key 2's default
@@ -435,7 +433,6 @@ TEST_F(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
     const auto table = mouse->KeyTableOf(0);
     EXPECT_EQ(Slot(table, 0), (Bytes{0x20, 0x01, 0, 0})); // left click, key 1's default
     EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 1, 0}));
-    EXPECT_TRUE(window.leftOut.empty()); // only an upload reports
 }
 
 TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
@@ -603,7 +600,6 @@ TEST_F(CommandsTest, RestoreDefaultsOrder) {
     EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x0E,
                               0x08, 0x08, 0x08, 0x08, 0x08, 0x30}));
     EXPECT_EQ(r.exchanges, 17);
-    EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{0});
     EXPECT_EQ(window.battery.size(), 1u);
 }
 

@@ -498,7 +498,7 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     EXPECT_EQ(macro.delay_time, 15000);
     EXPECT_EQ(macro.play_type, 0);
     EXPECT_EQ(macro.play_times, 255);
-    Get<Tessel::CRadioButton>(kMode366Radio)->Click();
+    Get<Tessel::CRadioButton>(kUntilPressedAgainRadio)->Click();
     EXPECT_FALSE(Get(kRepeatEdit)->IsEnabled());
     ASSERT_TRUE(store.GetMacro(id, macro));
     EXPECT_EQ(macro.play_type, 2);
@@ -506,7 +506,7 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     page.RefreshMacroList(); // shown again as stored
     EXPECT_TRUE(Get<Tessel::CRadioButton>(kFixedRadio)->GetCheck());
     EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"15000");
-    EXPECT_TRUE(Get<Tessel::CRadioButton>(kMode366Radio)->GetCheck());
+    EXPECT_TRUE(Get<Tessel::CRadioButton>(kUntilPressedAgainRadio)->GetCheck());
 }
 
 // The fixed-delay box shows the shown macro's own delay, or the default 10:

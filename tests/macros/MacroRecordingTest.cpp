@@ -3,6 +3,7 @@
 #include "MacroPageFixture.h"
 
 #include "macros/MacroModel.h"
+#include "ui/WindowIds.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 
@@ -43,8 +44,8 @@ TEST_F(RecordingTest, RecordingLocksThePageAndTheTabsUntilItStops) {
     ASSERT_TRUE(page.IsRecording());
     EXPECT_EQ(record->GetTitle(), u"Stop");
     EXPECT_EQ(record->GetIcon(), u"icon\\icon_stop_rec.png");
-    for (int locked : {kMainTabs, kMacroList, kNewButton, kImportButton, kExportButton, kEventList,
-                       kInsertButton, kNoDelayRadio, kRepeatEdit, kUpButton})
+    for (int locked : {kTabControl, kMacroList, kNewButton, kImportButton, kExportButton,
+                       kEventList, kInsertButton, kNoDelayRadio, kRepeatEdit, kUpButton})
         EXPECT_FALSE(Get(locked)->IsEnabled()) << locked;
     EXPECT_TRUE(record->IsEnabled());
     EXPECT_TRUE(Get(kStepsCaption)->IsEnabled());
@@ -53,7 +54,7 @@ TEST_F(RecordingTest, RecordingLocksThePageAndTheTabsUntilItStops) {
     EXPECT_EQ(record->GetTitle(), u"Record");
     EXPECT_EQ(record->GetIcon(), u"icon\\icon_rec.png");
     EXPECT_EQ(host.sink, nullptr);
-    for (int unlocked : {kMainTabs, kMacroList, kNewButton, kRepeatEdit})
+    for (int unlocked : {kTabControl, kMacroList, kNewButton, kRepeatEdit})
         EXPECT_TRUE(Get(unlocked)->IsEnabled()) << unlocked;
     EXPECT_FALSE(Get(kFixedEdit)->IsEnabled()); // its radio is not checked
 }
@@ -189,7 +190,7 @@ TEST_F(RecordingTest, ARefreshStopsTheRecordingIntoItsOwnMacro) {
     EXPECT_FALSE(page.IsRecording());
     EXPECT_EQ(host.sink, nullptr);
     EXPECT_EQ(Get<Tessel::CIconButton>(kRecordButton)->GetTitle(), u"Record");
-    EXPECT_TRUE(Get(kMainTabs)->IsEnabled());
+    EXPECT_TRUE(Get(kTabControl)->IsEnabled());
     std::vector<std::u16string> texts;
     for (const MacroEvent& step : Stored(second))
         texts.push_back(step.desc);

@@ -55,8 +55,8 @@ public:
     bool IsDeviceReady() const override { return ready; }
     int32_t ConnectionMode() const override { return mode; }
     float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t code) override { queued.push_back(code); }
-    void RunTaskWithWait(int32_t code) override { waited.push_back(code); }
+    void QueueTask(DeviceTask task) override { queued.push_back(task); }
+    void RunTaskWithWait(DeviceTask task) override { waited.push_back(task); }
     int ShowMessageBox(std::u16string_view message, std::u16string_view title, int kind) override {
         messages.push_back({std::u16string(message), std::u16string(title), kind});
         if (answers.empty())
@@ -99,8 +99,8 @@ public:
     bool systemWide = false;
     std::deque<int> answers; // the next message boxes' answers; 1 once empty
     // What the page did.
-    std::vector<int32_t> queued;
-    std::vector<int32_t> waited;
+    std::vector<DeviceTask> queued;
+    std::vector<DeviceTask> waited;
     std::vector<ShownMessage> messages;
     std::vector<std::u16string> transient;
     RawInputSink* sink = nullptr;
