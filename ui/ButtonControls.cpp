@@ -176,6 +176,12 @@ void CCheckButton::SetCheck(bool checked) {
     AnnounceState();
 }
 
+bool CCheckButton::OnKey(const KeyPress& key) {
+    if (key.Plain(Key::kReturn) && GetDialog().HasDefaultButton())
+        return false;
+    return MButton::OnKey(key);
+}
+
 void CCheckButton::OnClicked() {
     SetCheck(!checked_);
 }
@@ -231,7 +237,7 @@ void CRadioButton::OnClicked() {
 bool CRadioButton::OnKey(const KeyPress& key) {
     const int step = key.ArrowStep();
     if (step == 0)
-        return MButton::OnKey(key);
+        return CCheckButton::OnKey(key);
     // The group's radios a user can reach, in creation order.
     std::vector<CRadioButton*> group;
     for (MControl* control : GetDialog().Controls()) {

@@ -72,6 +72,8 @@ public:
     void Paint(detail::Canvas& canvas) override;
     AccessRole AccessibleRole() const override { return AccessRole::kCheckBox; }
     bool IsAccessibleChecked() const override { return checked_; }
+    // Space toggles; Return too, unless the dialog has a default button.
+    bool OnKey(const KeyPress& key) override;
 
 protected:
     void OnClicked() override;

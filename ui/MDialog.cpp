@@ -1,5 +1,6 @@
 #include "ui/MDialog.h"
 
+#include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/detail/ControlAccessible.h"
@@ -311,6 +312,11 @@ void MWindow::SetIcon(std::u16string_view file) {
     const QPixmap icon = detail::LoadSkin(file);
     if (!icon.isNull())
         widget_->setWindowIcon(QIcon(icon));
+}
+
+void MWindow::SetAccessibleName(std::u16string_view name) {
+    if (widget_ != nullptr)
+        widget_->setAccessibleName(detail::ToQString(name));
 }
 
 MPoint MWindow::ClientToScreen(MPoint point) const {
@@ -658,6 +664,17 @@ bool MDialog::DispatchKey(const KeyPress& key) {
 }
 
 bool MDialog::OnKey(const KeyPress& key) {
+    const int pressed = key.Plain(Key::kReturn)   ? defaultButton_
+                        : key.Plain(Key::kEscape) ? cancelButton_
+                                                  : 0;
+    if (pressed != 0) {
+        auto* button = GetControl<MButton>(pressed);
+        if (button == nullptr || !button->IsEnabled() || !button->IsVisible())
+            return false;
+        if (!key.repeat)
+            button->Click();
+        return true;
+    }
     if (!key.ctrl || key.alt)
         return false;
     int step = 0;

@@ -1,11 +1,16 @@
 // A window for the key page tests: a real dialog on the offscreen platform,
 // profile 1, recorded tasks and message boxes with a next answer, and an
-// input reader the test feeds by hand.
+// input reader the test feeds by hand or, with hearWindow, one that hears
+// the key events of this program's windows as the window's reader does
+// where the display is not heard.
 #pragma once
 
+#include "platform/InputDecoder.h"
 #include "ui/MDialog.h"
 #include "ui/Page.h"
+#include "ui/WindowInput.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +52,21 @@ public:
     bool RegisterInput(RawInputSink& s) override {
         sink = &s;
         ++registrations;
+        if (hearWindow) {
+            decoder.Reset();
+            hook = std::make_unique<Tessel::WindowInputHook>(
+                [this](const Tessel::WindowInputEvent& input) {
+                    if (sink != nullptr && input.isKey) {
+                        sink->OnInput(decoder.DecodeVirtualKey(input.virtualKey, input.up));
+                    }
+                });
+        }
         return true;
     }
-    void ReleaseInput() override { sink = nullptr; }
+    void ReleaseInput() override {
+        sink = nullptr;
+        hook.reset();
+    }
     bool InputIsSystemWide() const override { return false; }
 
     // What a key press and release on the keyboard would deliver.
@@ -69,6 +86,9 @@ public:
     std::optional<int> nextAnswer;
     RawInputSink* sink = nullptr;
     int registrations = 0;
+    bool hearWindow = false;
+    InputDecoder decoder;
+    std::unique_ptr<Tessel::WindowInputHook> hook;
 };
 
 } // namespace tq::test

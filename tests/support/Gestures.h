@@ -116,21 +116,32 @@ inline void Later(std::function<void()> step) {
     QTimer::singleShot(0, qApp, std::move(step));
 }
 
-// Runs step once ready() holds, checked from whatever loop runs; gives up
-// after timeoutMs (the test then sees that step did not run).
-inline void When(std::function<bool()> ready, std::function<void()> step, int timeoutMs = 5000) {
+// Runs step once ready() holds, checked from whatever loop runs; after
+// timeoutMs runs otherwise instead (to end a loop nobody will end), and the
+// test sees that step did not run.
+inline void When(std::function<bool()> ready, std::function<void()> step,
+                 std::function<void()> otherwise = {}, int timeoutMs = 3000) {
     auto timer = std::make_shared<QTimer>();
     auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
     timer->setInterval(5);
-    QObject::connect(timer.get(), &QTimer::timeout, qApp, [timer, deadline, ready, step] {
-        if (ready()) {
-            timer->stop();
-            step();
-        } else if (deadline->hasExpired()) {
-            timer->stop();
-        }
-    });
+    QObject::connect(timer.get(), &QTimer::timeout, qApp,
+                     [timer, deadline, ready, step, otherwise] {
+                         if (ready()) {
+                             timer->stop();
+                             step();
+                         } else if (deadline->hasExpired()) {
+                             timer->stop();
+                             if (otherwise)
+                                 otherwise();
+                         }
+                     });
     timer->start();
+}
+
+// Closes the popup open now, if any (a test that did not find its row).
+inline void ClosePopup() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 // The top-level window shown now whose title is title (toolkit dialogs are
