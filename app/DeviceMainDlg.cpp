@@ -212,6 +212,9 @@ void DeviceMainDlg::BuildPages() {
         ShowUnsentMarker();
         performancePage_->ShowUnsent();
     });
+    // Tab runs through the page first; the footer's link and the title
+    // bar's buttons come last.
+    MoveToTabEnd({kLinkButton, kMinimizeButton, kMaximizeButton, kCloseButton});
 }
 
 // Beside the read and write buttons, shown with them while the current

@@ -162,6 +162,8 @@ void KeyPage::BuildButtons(MControl& container) {
             button->SetImage(u"img_button.png", 4);
         }
     }
+    // Tab follows the row as it stands on the screen, left to right.
+    dialog.SetTabOrder({Id::kRestoreDefaults, Id::kImport, Id::kExport, Id::kRead, Id::kWrite});
 }
 
 void KeyPage::Layout(int right, int bottom, float scale) {

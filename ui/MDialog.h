@@ -94,6 +94,19 @@ public:
     // take the key (0: none). Check boxes and closed combo boxes leave
     // Return to the default button; a focused button takes it itself.
     void SetDefaultButton(int id) { defaultButton_ = id; }
+    // Tab order, which otherwise follows creation: the controls ids[1],
+    // ids[2], ... come right after ids[0], in that order.
+    void SetTabOrder(const std::vector<int>& ids);
+    // These controls come last in Tab order, in the order given (the title
+    // bar's buttons, after everything on the page).
+    void MoveToTabEnd(const std::vector<int>& ids);
+    // Gives the focus to the first control that takes it inside container
+    // (in Tab order); false when there is none.
+    bool FocusFirstControlOf(const MControl& container);
+    // The focus goes to the first control of the page the first tab row
+    // shows (when the window is shown without a focus, and after Ctrl+Tab);
+    // false when there is no such page or control.
+    bool FocusShownPage();
     void SetCancelButton(int id) { cancelButton_ = id; }
     [[nodiscard]] bool HasDefaultButton() const { return defaultButton_ != 0; }
     // The window's close request (the system's close, Alt+F4): ends the

@@ -7,6 +7,8 @@
 #include "app/WaitDlg.h"
 #include "i18n/Language.h"
 #include "platform/Text.h"
+#include "support/Gestures.h"
+#include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
@@ -114,12 +116,83 @@ TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
         Keys({Qt::Key_Tab});
         order.push_back(FocusedId());
     }
-    // Profile list, the page's switch, language and button, the pointer
-    // section's left column (speed, precision, double-click) and its wheel,
-    // the tray icon's switch, the left-button lock and the factory reset,
-    // then round through the title bar (maximize is hidden) to the tabs.
-    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 265, 268, 276, 238, 242, 251, 249, 248, 247,
-                                       244, 296, 274, 271, 36, 37, 45, kProfileCombo}));
+    // Profile list, the general panel top down (language, start with the
+    // desktop, the mouse settings button, the tray icon's switch), the
+    // pointer section's left column (speed, precision, the double-click
+    // test's radios as one stop, its time) and its wheel, the left-button
+    // lock and the factory reset, then the title bar (maximize is hidden)
+    // and round to the tabs.
+    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 268, 265, 276, 296, 238, 242, 251, 249, 247,
+                                       244, 274, 271, 37, 36, 45, kProfileCombo, 268}));
+}
+
+// The focus starts on the shown page and stays on the pages through
+// Ctrl+Tab, never on the title bar's buttons (Space there would end the
+// program).
+TEST_F(KeyboardWindow, FocusStartsOnThePageAndStaysThereAfterCtrlTab) {
+    Show();
+    // On the page's first stop; a page without any leaves it on the tabs.
+    const auto onShownPage = [this] {
+        Tessel::MControl* page = Tabs()->GetItemPage(Tabs()->GetSelectItem());
+        const auto inPage = [page](Tessel::MControl* control) {
+            for (Tessel::MControl* up = control; up != nullptr; up = up->GetParent())
+                if (up == page)
+                    return true;
+            return false;
+        };
+        bool hasStop = false;
+        for (Tessel::MControl* control : window->Controls())
+            hasStop = hasStop ||
+                      (inPage(control) && control->TakesFocus() && control->Widget()->isVisible());
+        for (Tessel::MControl* control : window->Controls())
+            if (control->HasFocus())
+                return inPage(control) || (!hasStop && control == Tabs());
+        return false;
+    };
+    EXPECT_TRUE(onShownPage()) << FocusedId();
+    const int first = Tabs()->GetSelectItem();
+    for (int page = 1; page <= Tabs()->GetCount(); ++page) {
+        test::gesture::Key(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(Tabs()->GetSelectItem(), (first + page) % Tabs()->GetCount());
+        EXPECT_TRUE(onShownPage()) << page << ": " << FocusedId();
+    }
+}
+
+// The key page's buttons in their order on the screen, left to right.
+TEST_F(KeyboardWindow, TabFollowsTheKeyPagesButtonRow) {
+    Show();
+    Tabs()->Choose(1);
+    Control(85)->SetFocus(); // the response time, above the row
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        test::gesture::Key(Qt::Key_Tab);
+        order.push_back(FocusedId());
+    }
+    EXPECT_EQ(order, (std::vector<int>{90, 91, 92, 89, 88}));
+}
+
+// The lift-off radios are one stop: Tab reaches the checked one, the arrows
+// move and check inside the group, and Tab leaves it.
+TEST_F(KeyboardWindow, ARadioGroupIsOneTabStop) {
+    Show();
+    Tabs()->Choose(2);
+    Control(129)->SetFocus(); // the lift-off help, just before the radios
+    test::gesture::Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusedId(), 130); // 1.0 mm, checked
+    test::gesture::Key(Qt::Key_Tab);
+    const int after = FocusedId();
+    EXPECT_NE(after, 131);
+    test::gesture::Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedId(), 130);
+    test::gesture::Key(Qt::Key_Down);
+    EXPECT_EQ(FocusedId(), 131);
+    EXPECT_TRUE(Control<Tessel::CRadioButton>(131)->GetCheck());
+    test::gesture::Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedId(), 129);
+    test::gesture::Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusedId(), 131);
+    test::gesture::Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusedId(), after);
 }
 
 // "Slow" and "Fast" stand beside the sliders and "Open" is the button's
