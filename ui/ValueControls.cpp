@@ -161,6 +161,12 @@ std::u16string MComboBox::AccessibleName() const {
     return name.empty() ? MControlFont::AccessibleName() : name;
 }
 
+AccessibleItem MComboBox::AccessibleItemAt(int index) const {
+    if (index < 0 || index >= GetCount())
+        return {};
+    return {AccessRole::kListItem, GetItemText(index), {}, index == current_, false};
+}
+
 bool MComboBox::SelectData(intptr_t data) {
     for (int i = 0; i < GetCount(); ++i)
         if (items_[static_cast<size_t>(i)].data == data)

@@ -39,8 +39,12 @@ public:
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
     AccessRole AccessibleRole() const override { return AccessRole::kComboBox; }
-    // The current item's text.
-    std::u16string AccessibleValue() const override { return GetItemText(current_); }
+    // What the field shows: the current item's text, or the text a page
+    // put there (a key binding no item carries).
+    std::u16string AccessibleValue() const override { return GetTitle(); }
+    // The items, the current one selected, as list items.
+    int AccessibleItemCount() const override { return GetCount(); }
+    AccessibleItem AccessibleItemAt(int index) const override;
     // Named by its caption, not by the item it shows (that is its value);
     // by that item only where nothing names it.
     std::u16string AccessibleName() const override;

@@ -66,6 +66,32 @@ TEST_F(KeyboardDialogs, MessageBoxAnswersReturnAndEsc) {
     }
 }
 
+// A screen reader reads the box's title and the wait dialog's purpose, not
+// their class names.
+TEST_F(KeyboardDialogs, DialogsAreNamedByWhatTheyShow) {
+    QString boxName;
+    Tessel::Manager::PostToUI([&boxName] {
+        CUIMessageBox* box = OpenMessageBox();
+        ASSERT_NE(box, nullptr);
+        boxName = QAccessible::queryAccessibleInterface(box->Widget())->text(QAccessible::Name);
+        box->DoCancel();
+    });
+    (void)ShowMessageBox(u"message", nullptr, u"A title", kMessageBoxOk);
+    EXPECT_EQ(boxName, QStringLiteral("A title"));
+
+    CUIMessageBox owner(u"", u"", -1);
+    ASSERT_TRUE(owner.Create(nullptr, u"owner", 0, 0, {0, 0, 400, 300}));
+    WaitDialogHolder wait;
+    QString waitName;
+    Tessel::Manager::PostToUI([&] {
+        waitName =
+            QAccessible::queryAccessibleInterface(wait.Held()->Widget())->text(QAccessible::Name);
+        wait.End();
+    });
+    (void)wait.Show(owner);
+    EXPECT_EQ(waitName.toStdU16String(), LookUpText(741));
+}
+
 TEST_F(KeyboardDialogs, OnlyItsTaskEndsTheWaitDialog) {
     CUIMessageBox owner(u"", u"", -1);
     ASSERT_TRUE(owner.Create(nullptr, u"owner", 0, 0, {0, 0, 400, 300}));

@@ -384,5 +384,45 @@ TEST_F(KeyPageGestures, TheDialogWorksFromTheKeyboard) {
     }
 }
 
+// A selector is read with what it shows as its value, its items as list
+// items; the open list is a list whose focused row is the item the keys are
+// on.
+TEST_F(KeyPageGestures, SelectorsAndTheirOpenListSayTheirValue) {
+    Bind(4, FunctionType::Key, 4, 2, MakeKeyText(2, u"A"));
+    MComboBox& key2 = Selector(64);
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(key2.Widget());
+    EXPECT_EQ(combo->text(QAccessible::Value).toStdU16String(), LookUpText(122));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Selector(kKey4Selector).Widget())
+                  ->text(QAccessible::Value)
+                  .toStdU16String(),
+              MakeKeyText(2, u"A"));
+    ASSERT_EQ(combo->childCount(), key2.GetCount());
+    EXPECT_EQ(combo->child(2)->role(), QAccessible::ListItem);
+    EXPECT_TRUE(combo->child(2)->state().selected);
+    EXPECT_FALSE(combo->child(1)->state().selected);
+
+    std::u16string focusedRow;
+    QAccessible::Role listRole = QAccessible::NoRole;
+    gesture::When([] { return OpenList() != nullptr; },
+                  [&] {
+                      gesture::Key(Qt::Key_Down);
+                      QAccessibleInterface* list =
+                          QAccessible::queryAccessibleInterface(OpenList());
+                      listRole = list->role();
+                      if (QAccessibleInterface* row = list->focusChild()) {
+                          focusedRow = row->text(QAccessible::Name).toStdU16String();
+                          EXPECT_EQ(row->role(), QAccessible::ListItem);
+                          EXPECT_TRUE(row->state().focused);
+                      }
+                      gesture::Key(Qt::Key_Escape);
+                  },
+                  gesture::ClosePopup);
+    key2.SetFocus();
+    gesture::Key(Qt::Key_Space);
+    EXPECT_EQ(listRole, QAccessible::List);
+    EXPECT_EQ(focusedRow, LookUpText(124)) << "the row after Right click";
+    EXPECT_EQ(key2.GetCurSel(), 2) << "Esc chose nothing";
+}
+
 } // namespace
 } // namespace tq::test

@@ -1,6 +1,8 @@
 // The DPI levels and the slider as a person uses them: pointer clicks on the
 // middle of a level's digits, double clicks, keys typed into the focused
 // window, and what a screen reader is told of the result.
+#include "i18n/Language.h"
+#include "platform/Text.h"
 #include "settings/PerformanceFixture.h"
 #include "store/ConfigKeys.h"
 #include "support/Gestures.h"
@@ -107,6 +109,29 @@ TEST_F(PerformanceGestures, AScreenReaderHearsTheActiveLevelAndTheSliderInDotsPe
         EXPECT_EQ(Slider()->GetProgress(), dpi / 100);
         EXPECT_EQ(Config(ConfigKey::dpi_group3_value), dpi == 200 ? u"200" : u"12800");
     }
+}
+
+// A help button is called by what it explains and describes it with its
+// paragraph.
+TEST_F(PerformanceGestures, HelpButtonsHaveAShortNameAndTheParagraph) {
+    ShowPage();
+    const struct {
+        int help, caption, paragraph;
+    } cases[] = {{kDpiHelp, 249, 252},
+                 {kRateHelp, 255, 256},
+                 {kLiftHelp, 560, 561},
+                 {kScrollHelp, 600, 603},
+                 {kEsportsHelp, 605, 608}};
+    for (const auto& c : cases) {
+        QAccessibleInterface* help = Access(Control(c.help));
+        EXPECT_EQ(help->text(QAccessible::Name).toStdU16String(),
+                  Format(LookUpText(776), LookUpText(c.caption)))
+            << c.help;
+        EXPECT_EQ(help->text(QAccessible::Description).toStdU16String(), LookUpText(c.paragraph))
+            << c.help;
+    }
+    EXPECT_EQ(Access(Control(kDpiHelp))->text(QAccessible::Name),
+              QStringLiteral("Help: DPI levels"));
 }
 
 } // namespace
