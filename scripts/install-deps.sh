@@ -13,6 +13,7 @@ packages=(
   cinnamon-desktop-data mate-settings-daemon-common
   fonts-open-sans fonts-wqy-microhei fonts-noto-color-emoji
   xvfb xauth
+  dbus at-spi2-core python3-pyatspi
   appstream lintian
 )
 
