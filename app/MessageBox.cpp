@@ -26,7 +26,7 @@ CUIMessageBox::~CUIMessageBox() = default;
 bool CUIMessageBox::OnInitDialog() {
     MDialog::OnInitDialog();
     SetTopMost(true);
-    if (Tessel::MControl* ok = GetControl(33))
+    if (Tessel::MControl* ok = GetControl(kMessageBoxLeftButton))
         ok->SetFocus();
     return true;
 }
@@ -51,18 +51,19 @@ void CUIMessageBox::InitUI(const Tessel::MRect& client) {
     }
     if (kind_ == kMessageBoxOk) {
         if (auto* ok =
-                Create<MButton>(33, {60, bottom - 50, right - 60, bottom - 14}, LookUpText(20))) {
+                Create<MButton>(kMessageBoxLeftButton, {60, bottom - 50, right - 60, bottom - 14},
+                                LookUpText(20))) {
             ok->SetImage(u"img_button.png", 4);
             ok->SetTextColor(kInfoColor);
         }
     } else if (kind_ == kMessageBoxOkCancel) {
         const MRect left{width / 2 - 120, bottom - 50, width / 2 - 20, bottom - 14};
         const MRect rightButton{width / 2 + 20, bottom - 50, width / 2 + 120, bottom - 14};
-        if (auto* ok = Create<MButton>(33, left, LookUpText(23))) {
+        if (auto* ok = Create<MButton>(kMessageBoxLeftButton, left, LookUpText(23))) {
             ok->SetImage(u"img_button.png", 4);
             ok->SetTextColor(0xFFFFFFFF);
         }
-        if (auto* cancel = Create<MButton>(34, rightButton, LookUpText(25))) {
+        if (auto* cancel = Create<MButton>(kMessageBoxRightButton, rightButton, LookUpText(25))) {
             cancel->SetImage(u"img_button.png", 4);
             cancel->SetTextColor(0xFFFFFFFF);
         }
@@ -72,9 +73,9 @@ void CUIMessageBox::InitUI(const Tessel::MRect& client) {
 intptr_t CUIMessageBox::OnMessage(int id, int code, intptr_t) {
     if (code != Tessel::kNotifyClick)
         return 0;
-    if (id == 33)
+    if (id == kMessageBoxLeftButton)
         DoOK();
-    else if (id == 34)
+    else if (id == kMessageBoxRightButton)
         DoCancel();
     return 0;
 }

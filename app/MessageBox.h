@@ -14,6 +14,9 @@ namespace tq {
 
 inline constexpr int kMessageBoxOk = 0;
 inline constexpr int kMessageBoxOkCancel = 4;
+// Its buttons: the left (or only) one answers 1, the right one 2.
+inline constexpr int kMessageBoxLeftButton = 33;
+inline constexpr int kMessageBoxRightButton = 34;
 
 class CUIMessageBox : public Tessel::MDialog {
 public:

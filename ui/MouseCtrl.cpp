@@ -4,6 +4,7 @@
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -126,6 +127,13 @@ QFont FunctionFont(QFont font, double factor) {
     return font;
 }
 
+// The function text's font for that text at the callouts' scale.
+QFont CalloutFont(const MControlFont& control, const QString& text, double factor) {
+    return FunctionFont(
+        detail::WithCjkFor(detail::MakeFont(control.GetFontName(), control.GetFontWidth()), text),
+        factor);
+}
+
 QRectF FunctionLine(const MRect& callout) {
     const QRectF inner =
         QRectF(callout.left, callout.top, callout.Width(), callout.Height()).adjusted(8, 3, -8, -3);
@@ -136,9 +144,7 @@ QRectF FunctionLine(const MRect& callout) {
 
 std::u16string MouseCtrl::ShownCalloutText(int position) const {
     const QString text = detail::ToQString(GetCalloutText(position));
-    const QFont font =
-        FunctionFont(detail::WithCjkFor(detail::MakeFont(GetFontName(), GetFontWidth()), text),
-                     CurrentScale().factor);
+    const QFont font = CalloutFont(*this, text, CurrentScale().factor);
     const int width = static_cast<int>(FunctionLine(CalloutRect(position)).width());
     return detail::FromQString(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
 }
@@ -179,7 +185,6 @@ void MouseCtrl::Paint(detail::Canvas& canvas) {
 
     QFont caption = canvas.FontOf(*this);
     caption.setPixelSize(std::max(8, static_cast<int>(12 * s.factor)));
-    const QFont function = FunctionFont(canvas.FontOf(*this), s.factor);
     for (int i = 0; i < GetCount(); ++i) {
         const Item& item = items_[static_cast<size_t>(i)];
         const bool selected = i == selected_;
@@ -202,10 +207,15 @@ void MouseCtrl::Paint(detail::Canvas& canvas) {
         p.setPen(Argb(theme::kTextDim));
         p.drawText(QRectF(inner.left(), inner.top(), inner.width(), inner.height() / 2),
                    align | Qt::AlignVCenter, detail::ToQString(item.caption));
-        const QString text = detail::ToQString(ShownCalloutText(i));
-        p.setFont(detail::WithCjkFor(function, text));
+        // Cut as ShownCalloutText says (the tool tip follows it).
+        const QString whole = detail::ToQString(GetCalloutText(i));
+        const QFont font = CalloutFont(*this, whole, s.factor);
+        const QRectF textLine = FunctionLine(r);
+        p.setFont(font);
         p.setPen(selected ? Argb(theme::kAccentHover) : Argb(GetTextColor()));
-        p.drawText(FunctionLine(r), align | Qt::AlignVCenter, text);
+        p.drawText(
+            textLine, align | Qt::AlignVCenter,
+            detail::FitText(*this, QFontMetrics(font), whole, static_cast<int>(textLine.width())));
     }
 }
 

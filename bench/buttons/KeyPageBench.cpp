@@ -8,6 +8,7 @@
 #include "buttons/KeyPage.h"
 #include "buttons/MouseKeyConfigDlg.h"
 #include "store/DataStore.h"
+#include "tests/support/FakePageHost.h"
 #include "ui/CompositeControls.h"
 #include "ui/MDialog.h"
 #include "ui/Page.h"
@@ -23,26 +24,6 @@
 namespace {
 
 using namespace tq;
-
-class Host final : public PageHost {
-public:
-    Host() { (void)dialog_.Create(nullptr, u"host", 0, 0, {0, 0, 1121, 780}); }
-    Tessel::MDialog& Dialog() override { return dialog_; }
-    int32_t CurrentProfile() const override { return 1; }
-    bool IsDeviceReady() const override { return true; }
-    int32_t ConnectionMode() const override { return 0; }
-    float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t) override {}
-    void RunTaskWithWait(int32_t) override {}
-    int ShowMessageBox(std::u16string_view, std::u16string_view, int) override { return 1; }
-    void ShowTransientMessage(std::u16string_view) override {}
-    bool RegisterInput(RawInputSink&) override { return false; }
-    void ReleaseInput() override {}
-    bool InputIsSystemWide() const override { return false; }
-
-private:
-    Tessel::MDialog dialog_;
-};
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -60,7 +41,7 @@ template <class Run> double MedianMs(int runs, Run run) {
     return Median(ms);
 }
 
-double DialogFirstFrameMs(Host& host, DataStore& store, int32_t category) {
+double DialogFirstFrameMs(PageHost& host, DataStore& store, int32_t category) {
     return MedianMs(15, [&](int) {
         MouseKeyConfigDlg dialog(host, store, 1, 4, category);
         if (!dialog.Build())
@@ -81,7 +62,9 @@ int main(int argc, char** argv) {
         !store.OpenStore(folder.path().toStdU16String() + u"/", u"TQ2280VX"))
         return 2;
     (void)store.RefreshProfileList({});
-    Host host;
+    test::FakePageHost host;
+    if (!host.Open())
+        return 1;
     KeyPage page(host, store);
     auto* layout = host.Dialog().Create<Tessel::MTabLayout>(46, {1, 110, 1120, 730});
     page.Build(*layout);

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
+#include "tests/support/FakePageHost.h"
 #include "ui/CompositeControls.h"
 #include "ui/MDialog.h"
 
@@ -30,26 +31,6 @@ using namespace tq;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kSteps = 200;
-
-class BenchHost final : public PageHost {
-public:
-    explicit BenchHost(Tessel::MDialog& dialog) : dialog_(dialog) {}
-    Tessel::MDialog& Dialog() override { return dialog_; }
-    int32_t CurrentProfile() const override { return 1; }
-    bool IsDeviceReady() const override { return true; }
-    int32_t ConnectionMode() const override { return 0; }
-    float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t) override {}
-    void RunTaskWithWait(int32_t) override {}
-    int ShowMessageBox(std::u16string_view, std::u16string_view, int) override { return 1; }
-    void ShowTransientMessage(std::u16string_view) override {}
-    bool RegisterInput(RawInputSink&) override { return false; }
-    void ReleaseInput() override {}
-    bool InputIsSystemWide() const override { return true; }
-
-private:
-    Tessel::MDialog& dialog_;
-};
 
 // Best of the runs, in microseconds.
 double BestUs(int runs, const std::function<void()>& body) {
@@ -130,11 +111,12 @@ int main(int argc, char** argv) {
     const std::vector<MacroEvent> steps = Steps();
     const int32_t id = store.AddMacroWithEvents({0, u"bench", 0, 1, 1, 0}, steps);
 
-    Tessel::MDialog dialog;
-    if (!dialog.Create(nullptr, u"macros", Tessel::kStylePopup, 0, {0, 0, 1121, 780}))
+    test::FakePageHost host;
+    host.systemWide = true;
+    Tessel::MDialog& dialog = host.dialog;
+    if (!host.Open(Tessel::kStylePopup))
         return 1;
     auto* container = dialog.Create<Tessel::MTabLayout>(48, {1, 110, 1120, 730});
-    BenchHost host(dialog);
     TestClock clock;
     {
         MacroPage page(host, store, clock);

@@ -22,7 +22,7 @@ void ClickWhenShown(int button, std::vector<int>& buttons) {
     Tessel::Manager::PostToUI([button, &buttons] {
         CUIMessageBox* box = OpenMessageBox();
         ASSERT_NE(box, nullptr);
-        for (int id : {33, 34})
+        for (int id : {kMessageBoxLeftButton, kMessageBoxRightButton})
             if (box->GetControl<Tessel::MButton>(id) != nullptr)
                 buttons.push_back(id);
         auto* target = box->GetControl<Tessel::MButton>(button);
@@ -34,14 +34,16 @@ void ClickWhenShown(int button, std::vector<int>& buttons) {
 class Dialogs : public AppHome {};
 
 TEST_F(Dialogs, MessageBoxResultsFollowTheButtonPressed) {
+    constexpr int kLeft = kMessageBoxLeftButton;
+    constexpr int kRight = kMessageBoxRightButton;
     const struct {
         int kind;
         int button;
         int result;
         std::vector<int> buttons;
-    } cases[] = {{kMessageBoxOk, 33, 1, {33}},
-                 {kMessageBoxOkCancel, 33, 1, {33, 34}},
-                 {kMessageBoxOkCancel, 34, 2, {33, 34}}};
+    } cases[] = {{kMessageBoxOk, kLeft, 1, {kLeft}},
+                 {kMessageBoxOkCancel, kLeft, 1, {kLeft, kRight}},
+                 {kMessageBoxOkCancel, kRight, 2, {kLeft, kRight}}};
     for (const auto& c : cases) {
         std::vector<int> buttons;
         ClickWhenShown(c.button, buttons);
@@ -54,10 +56,11 @@ TEST_F(Dialogs, MessageBoxTakesItsButtonCaptionsFromTheLanguageFile) {
     CUIMessageBox box(u"t", u"m", kMessageBoxOkCancel);
     ASSERT_TRUE(
         box.Create(nullptr, u"MessageBox", 0, Tessel::kStyleExToolWindow, {0, 0, 430, 230}));
-    EXPECT_EQ(box.GetControl<Tessel::MButton>(33)->GetTitle(), LookUpText(23));
-    EXPECT_EQ(box.GetControl<Tessel::MButton>(34)->GetTitle(), LookUpText(25));
+    EXPECT_EQ(box.GetControl<Tessel::MButton>(kMessageBoxLeftButton)->GetTitle(), LookUpText(23));
+    EXPECT_EQ(box.GetControl<Tessel::MButton>(kMessageBoxRightButton)->GetTitle(), LookUpText(25));
     EXPECT_FALSE(LookUpText(25).empty());
-    EXPECT_EQ(box.GetControl(34)->GetRect(), (Tessel::MRect{235, 180, 335, 216}));
+    EXPECT_EQ(box.GetControl(kMessageBoxRightButton)->GetRect(),
+              (Tessel::MRect{235, 180, 335, 216}));
 }
 
 TEST_F(Dialogs, AnotherThreadEndsTheWaitDialog) {

@@ -7,6 +7,9 @@
 #include "app/WaitDlg.h"
 #include "i18n/Language.h"
 #include "platform/Text.h"
+#include "settings/PerformanceIds.h"
+#include "settings/PointerIds.h"
+#include "settings/SettingsIds.h"
 #include "support/Gestures.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -59,7 +62,7 @@ TEST_F(KeyboardDialogs, MessageBoxAnswersReturnAndEsc) {
             CUIMessageBox* box = OpenMessageBox();
             ASSERT_NE(box, nullptr);
             Activate(box->Widget());
-            EXPECT_TRUE(box->GetControl(33)->HasFocus());
+            EXPECT_TRUE(box->GetControl(kMessageBoxLeftButton)->HasFocus());
             Keys(c.keys);
         });
         EXPECT_EQ(ShowMessageBox(u"message", nullptr, u"title", c.kind), c.result) << c.kind;
@@ -126,7 +129,7 @@ protected:
                 return control->GetID();
         return 0;
     }
-    Tessel::MTabCtrl* Tabs() const { return Control<Tessel::MTabCtrl>(45); }
+    Tessel::MTabCtrl* Tabs() const { return Control<Tessel::MTabCtrl>(kTabControl); }
     std::u16string TitleOf(int id) const {
         auto* text = Control<Tessel::MControlFont>(id);
         return text != nullptr ? text->GetTitle() : u"<none>";
@@ -144,12 +147,15 @@ TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
     }
     // Profile list, the general panel top down (language, start with the
     // desktop, the mouse settings button, the tray icon's switch), the
-    // pointer section's left column (speed, precision, the double-click
-    // test's radios as one stop, its time) and its wheel, the left-button
-    // lock and the factory reset, then the title bar (maximize is hidden)
-    // and round to the tabs.
-    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, 268, 265, 276, 296, 238, 242, 251, 249, 247,
-                                       244, 274, 271, 37, 36, 45, kProfileCombo, 268}));
+    // pointer section's left column (speed, precision, double-click) and its
+    // wheel (its two radios one stop), the left-button lock and the factory
+    // reset, then the title bar (maximize is hidden) and round to the tabs.
+    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, kLanguageCombo, kAutostartSwitch,
+                                       kMouseSettingsButton, kTrayIconSwitch, kSpeedSlider,
+                                       kPrecisionCheck, kDoubleClickSlider, kWheelLinesRadio,
+                                       kWheelLinesEdit, kWheelSlider, perf::kLeftLock,
+                                       perf::kFactoryReset, kMinimizeButton, kCloseButton,
+                                       kTabControl, kProfileCombo, kLanguageCombo}));
 }
 
 // The focus starts on the shown page and stays on the pages through
@@ -229,8 +235,9 @@ TEST_F(KeyboardWindow, SettingsControlsAreNamedForWhatTheyChange) {
     const struct {
         int control;
         int textId;
-    } cases[] = {{238, 631}, {251, 639}, {244, 638}, {247, 638},
-                 {276, 658}, {265, 654}, {268, 657}, {kProfileCombo, 101}};
+    } cases[] = {{kSpeedSlider, 631},    {kDoubleClickSlider, 639},   {kWheelSlider, 638},
+                 {kWheelLinesEdit, 638}, {kMouseSettingsButton, 658}, {kAutostartSwitch, 654},
+                 {kLanguageCombo, 657},  {kProfileCombo, 101}};
     for (const auto& c : cases) {
         ASSERT_FALSE(LookUpText(c.textId).empty());
         EXPECT_EQ(ToUtf8(Control(c.control)->AccessibleName()), ToUtf8(LookUpText(c.textId)))
@@ -243,18 +250,18 @@ TEST_F(KeyboardWindow, SettingsControlsAreNamedForWhatTheyChange) {
 TEST_F(KeyboardWindow, ThePointerSectionWorksFromTheKeyboard) {
     Show();
     Tabs()->Choose(4);
-    Control(238)->SetFocus();
+    Control(kSpeedSlider)->SetFocus();
     Keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_End});
     EXPECT_EQ(pointer.speed, 12);
-    EXPECT_EQ(TitleOf(241), u"12"); // the speed label
+    EXPECT_EQ(TitleOf(kSpeedLabel), u"12"); // the speed label
     EXPECT_FALSE(pointer.precision);
     EXPECT_EQ(pointer.doubleClick, 200);
 
-    Control(247)->SetFocus();
+    Control(kWheelLinesEdit)->SetFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), "35");
     Keys({Qt::Key_Tab});
-    EXPECT_EQ(TitleOf(247), u"20");
+    EXPECT_EQ(TitleOf(kWheelLinesEdit), u"20");
     EXPECT_EQ(pointer.wheelLines, 20);
 }
 
@@ -264,12 +271,12 @@ TEST_F(KeyboardWindow, CtrlTabChangesThePage) {
     Tabs()->SetFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Tabs()->GetSelectItem(), 1);
-    EXPECT_TRUE(Control(46)->Widget()->isVisible()); // the buttons page
-    EXPECT_FALSE(Control(51)->Widget()->isVisible());
+    EXPECT_TRUE(Control(LayoutOfPage(kPageKeys))->Widget()->isVisible()); // the buttons page
+    EXPECT_FALSE(Control(kHomeLayout)->Widget()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
                     Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Tabs()->GetSelectItem(), 0);
-    EXPECT_TRUE(Control(51)->Widget()->isVisible());
+    EXPECT_TRUE(Control(kHomeLayout)->Widget()->isVisible());
 }
 
 std::string Describe(QAccessibleInterface* face) {

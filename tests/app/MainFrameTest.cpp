@@ -8,6 +8,7 @@
 #include "device/sim/SimulatedMouse.h"
 #include "platform/AppTitle.h"
 #include "platform/Autostart.h"
+#include "settings/SettingsIds.h"
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -62,11 +63,11 @@ TEST_F(MainFrame, LooksUpNoTextThatTheLanguageFileLacks) {
         window->OnWindowMessage(kMsgTaskDone, 0, lParam);
     }
     SetNextMessageBoxAnswer(1);
-    window->GetControl<Tessel::MComboBox>(268)->Choose(0);
+    window->GetControl<Tessel::MComboBox>(kLanguageCombo)->Choose(0);
     window->SetDeviceState(false, 2);
     window->UISize(0, 0, 1121, 780);
     Tessel::MenuWnd::SetNextAnswer(0);
-    window->OnWindowMessage(kMsgTrayCallback, 0, 517);
+    window->OnWindowMessage(kMsgTrayCallback, 0, kTrayRightUp);
     window->OnWindowMessage(kMsgApplyLanguage, 0, 0);
     SetMissingTextRecording(false);
     EXPECT_EQ(MissingTextIdentifiers(), std::vector<int32_t>{});
@@ -77,16 +78,16 @@ TEST_F(MainFrame, BuildsTheFrameAtItsPlaces) {
     const struct {
         int id;
         Tessel::MRect rect;
-    } places[] = {{30, {0, 0, 1121, 780}},    {35, {410, 5, 710, 35}},
-                  {36, {1071, 10, 1091, 30}}, {37, {1035, 10, 1055, 30}},
-                  {41, {91, 5, 191, 32}},     {45, {20, 40, 380, 100}},
-                  {51, {1, 110, 1120, 730}},  {53, {410, 290, 710, 350}},
-                  {56, {410, 640, 730, 700}}, {44, {901, 740, 1121, 770}}};
+    } places[] = {{kBackground, {0, 0, 1121, 780}},     {kTitle, {410, 5, 710, 35}},
+                  {kCloseButton, {1071, 10, 1091, 30}}, {kMinimizeButton, {1035, 10, 1055, 30}},
+                  {kStatusLabel, {91, 5, 271, 32}},     {kTabControl, {20, 40, 380, 100}},
+                  {kHomeLayout, {1, 110, 1120, 730}},   {kNoDevicePicture, {410, 290, 710, 350}},
+                  {kInfoText, {410, 640, 730, 700}},    {kLinkButton, {901, 740, 1121, 770}}};
     for (const auto& p : places)
         EXPECT_EQ(window->GetControl(p.id)->GetRect(), p.rect) << p.id;
-    EXPECT_EQ(window->GetControl<Tessel::MText>(35)->GetTitle(), kAppTitle);
-    EXPECT_EQ(window->GetControl(36)->GetTooltip(), LookUpText(5));
-    auto* tabs = window->GetControl<Tessel::MTabCtrl>(45);
+    EXPECT_EQ(window->GetControl<Tessel::MText>(kTitle)->GetTitle(), kAppTitle);
+    EXPECT_EQ(window->GetControl(kCloseButton)->GetTooltip(), LookUpText(5));
+    auto* tabs = window->GetControl<Tessel::MTabCtrl>(kTabControl);
     ASSERT_EQ(tabs->GetCount(), 5);
     EXPECT_EQ(tabs->GetItemID(4), kPageSettings);
     EXPECT_EQ(tabs->GetItemText(4), LookUpText(76));
@@ -95,47 +96,46 @@ TEST_F(MainFrame, BuildsTheFrameAtItsPlaces) {
     // No mouse: the home page, tabs disabled, the no-device text shown.
     EXPECT_FALSE(tabs->IsEnabled());
     EXPECT_EQ(window->CurrentPage(), kPageHome);
-    EXPECT_EQ(window->GetControl<Tessel::MText>(54)->GetTitle(), LookUpText(57));
+    EXPECT_EQ(window->GetControl<Tessel::MText>(kNoDeviceText)->GetTitle(), LookUpText(57));
 }
 
 TEST_F(MainFrame, PagePictureHidesOnTheHomePageOnly) {
     auto window = Build();
-    auto* tabs = window->GetControl<Tessel::MTabCtrl>(45);
+    auto* tabs = window->GetControl<Tessel::MTabCtrl>(kTabControl);
     tabs->SetEnabled(true);
-    Tessel::MControl* picture = window->GetControl(31);
+    Tessel::MControl* picture = window->GetControl(kPagePicture);
     const struct {
         int position;
         int page;
         bool pictureShown;
-        int layout;
-    } steps[] = {{1, kPageKeys, true, 46},
-                 {3, kPageMacros, true, 48},
-                 {0, kPageHome, false, 51},
-                 {4, kPageSettings, true, 50},
-                 {0, kPageHome, false, 51}};
+    } steps[] = {{1, kPageKeys, true},
+                 {3, kPageMacros, true},
+                 {0, kPageHome, false},
+                 {4, kPageSettings, true},
+                 {0, kPageHome, false}};
     for (const auto& s : steps) {
         tabs->Choose(s.position);
         EXPECT_EQ(window->CurrentPage(), s.page);
         EXPECT_EQ(picture->IsVisible(), s.pictureShown) << s.position;
-        for (int id = 46; id <= 51; ++id)
-            EXPECT_EQ(window->GetControl(id)->IsVisible(), id == s.layout);
+        for (int id = kFirstLayout; id <= kHomeLayout; ++id)
+            EXPECT_EQ(window->GetControl(id)->IsVisible(), id == LayoutOfPage(s.page));
     }
 }
 
 TEST_F(MainFrame, TitleBarButtons) {
     auto window = Build();
     window->ShowWindow(Tessel::kShowNormal);
-    auto* maximize = window->GetControl<Tessel::CImageButton>(38);
+    auto* maximize = window->GetControl<Tessel::CImageButton>(kMaximizeButton);
     maximize->Click();
     EXPECT_TRUE(window->IsZoomed());
     EXPECT_EQ(maximize->GetImage(), u"sysbtn_restore.png");
     maximize->Click();
     EXPECT_FALSE(window->IsZoomed());
     EXPECT_EQ(maximize->GetImage(), u"sysbtn_maximize.png");
-    Click(window->GetControl(37));
+    Click(window->GetControl(kMinimizeButton));
     EXPECT_TRUE(window->IsIconic());
     EXPECT_TRUE(exitCodes.empty());
-    Click(window->GetControl(36));
+    Click(window->GetControl(kCloseButton));
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
@@ -143,15 +143,15 @@ TEST_F(MainFrame, ExitMessageNeedsItsParameter) {
     auto window = Build();
     window->OnWindowMessage(kMsgExternalExit, 0, 0);
     EXPECT_TRUE(exitCodes.empty());
-    window->OnWindowMessage(kMsgExternalExit, 0, 610);
-    window->OnWindowMessage(kMsgCommand, 100, 0);
+    window->OnWindowMessage(kMsgExternalExit, 0, kExternalExitCode);
+    window->OnWindowMessage(kMsgCommand, kCommandExit, 0);
     EXPECT_EQ(exitCodes, (std::vector<int>{0, 0}));
 }
 
 TEST_F(MainFrame, ComeForwardShowsAHiddenWindow) {
     auto window = Build();
     EXPECT_FALSE(window->IsWindowVisible());
-    window->OnWindowMessage(kMsgTrayCallback, 0, 513);
+    window->OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown);
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_FALSE(window->IsIconic());
 }
@@ -160,26 +160,38 @@ TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
     Autostart entry;
     {
         auto window = Build();
-        auto* autostart = window->GetControl<Tessel::CSwitchButton>(265);
+        auto* autostart = window->GetControl<Tessel::CSwitchButton>(kAutostartSwitch);
         EXPECT_FALSE(autostart->GetCheck());
-        window->GetControl<Tessel::MTabCtrl>(45)->SetEnabled(true);
-        window->GetControl<Tessel::MTabCtrl>(45)->Choose(4);
+        window->GetControl<Tessel::MTabCtrl>(kTabControl)->SetEnabled(true);
+        window->GetControl<Tessel::MTabCtrl>(kTabControl)->Choose(4);
         window->ShowWindow(Tessel::kShowNormal);
         Click(autostart);
         ASSERT_TRUE(entry.Exists());
         QFile file(QString::fromStdString(entry.EntryPath()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") +
-                                  QString::fromStdString(ToUtf8(ExecutablePath())) + "\""))
-            << text.toStdString();
+        const QString exec =
+            QStringLiteral("Exec=\"") + QString::fromStdString(ToUtf8(ExecutablePath())) + "\"";
+        // The tray icon is on: the session start leaves the window there.
+        EXPECT_TRUE(text.contains(exec + " -hide\n")) << text.toStdString();
+        EXPECT_TRUE(entry.StartsHidden());
+        // Without the icon nothing would bring a hidden window up.
+        auto* tray = window->GetControl<Tessel::CSwitchButton>(kTrayIconSwitch);
+        Click(tray);
+        ASSERT_FALSE(tray->GetCheck());
+        EXPECT_FALSE(entry.StartsHidden());
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(exec + "\n"));
+        Click(tray);
+        EXPECT_TRUE(entry.StartsHidden());
         Click(autostart);
         EXPECT_FALSE(entry.Exists());
         Click(autostart);
     }
-    EXPECT_TRUE(Build()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
+    EXPECT_TRUE(Build()->GetControl<Tessel::CSwitchButton>(kAutostartSwitch)->GetCheck());
     ASSERT_TRUE(entry.Disable()); // removed outside the window
-    EXPECT_FALSE(Build()->GetControl<Tessel::CSwitchButton>(265)->GetCheck());
+    EXPECT_FALSE(Build()->GetControl<Tessel::CSwitchButton>(kAutostartSwitch)->GetCheck());
 }
 
 TEST_F(MainFrame, LanguageChangeWithoutAMouseExplainsAndKeepsTheLanguage) {
@@ -192,7 +204,7 @@ TEST_F(MainFrame, LanguageChangeWithoutAMouseExplainsAndKeepsTheLanguage) {
     for (const auto& c : cases) {
         window->SetDeviceState(c.ready, c.mode);
         SetNextMessageBoxAnswer(1);
-        window->GetControl<Tessel::MComboBox>(268)->Choose(0);
+        window->GetControl<Tessel::MComboBox>(kLanguageCombo)->Choose(0);
         const auto shown = LastAnsweredMessageBox();
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(shown->title, LookUpText(576));
@@ -201,7 +213,7 @@ TEST_F(MainFrame, LanguageChangeWithoutAMouseExplainsAndKeepsTheLanguage) {
     }
     window->SetDeviceState(true, 0);
     SetNextMessageBoxAnswer(1);
-    window->GetControl<Tessel::MComboBox>(268)->Choose(0);
+    window->GetControl<Tessel::MComboBox>(kLanguageCombo)->Choose(0);
     EXPECT_FALSE(LastAnsweredMessageBox().has_value());
 }
 
@@ -220,14 +232,14 @@ TEST_F(MainFrame, BluetoothMessageReturnsAfterEveryResize) {
 TEST_F(MainFrame, WithoutLanguageFilesOnlyLiteralTextsShow) {
     OverrideProgramFolder(FromUtf8(root + "/empty-program"));
     auto window = Build();
-    EXPECT_EQ(window->GetControl<Tessel::MText>(35)->GetTitle(), kAppTitle);
-    EXPECT_TRUE(window->GetControl<Tessel::MText>(43)->GetTitle().empty());
-    EXPECT_EQ(window->GetControl<Tessel::MComboBox>(268)->GetItemText(0), u"English");
-    EXPECT_EQ(window->GetControl<Tessel::MText>(261)->GetTitle(), u"0.0.0");
-    EXPECT_TRUE(window->GetControl<Tessel::MText>(54)->GetTitle().empty());
-    EXPECT_TRUE(window->GetControl(36)->GetTooltip().empty());
-    EXPECT_TRUE(window->GetControl<Tessel::MTabCtrl>(45)->GetItemText(0).empty());
-    EXPECT_TRUE(window->GetControl<Tessel::MButton>(276)->GetTitle().empty());
+    EXPECT_EQ(window->GetControl<Tessel::MText>(kTitle)->GetTitle(), kAppTitle);
+    EXPECT_TRUE(window->GetControl<Tessel::MText>(kFooter)->GetTitle().empty());
+    EXPECT_EQ(window->GetControl<Tessel::MComboBox>(kLanguageCombo)->GetItemText(0), u"English");
+    EXPECT_EQ(window->GetControl<Tessel::MText>(kReceiverLabel)->GetTitle(), u"0.0.0");
+    EXPECT_TRUE(window->GetControl<Tessel::MText>(kNoDeviceText)->GetTitle().empty());
+    EXPECT_TRUE(window->GetControl(kCloseButton)->GetTooltip().empty());
+    EXPECT_TRUE(window->GetControl<Tessel::MTabCtrl>(kTabControl)->GetItemText(0).empty());
+    EXPECT_TRUE(window->GetControl<Tessel::MButton>(kMouseSettingsButton)->GetTitle().empty());
 }
 
 } // namespace

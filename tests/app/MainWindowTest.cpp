@@ -14,6 +14,7 @@
 #include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
 #include "platform/SingleInstance.h"
+#include "settings/SettingsIds.h"
 #include "store/ConfigKeys.h"
 #include "ui/CompositeControls.h"
 #include "ui/FileDialog.h"
@@ -91,14 +92,15 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     std::vector<ButtonBinding> bindings;
     EXPECT_GT(store.ListBindings(1, bindings), 0);
 
-    EXPECT_EQ(Title(Control(41)), LookUpText(51));
-    auto* tabs = Control<Tessel::MTabCtrl>(45);
+    EXPECT_EQ(Title(Control(kStatusLabel)), LookUpText(51));
+    auto* tabs = Control<Tessel::MTabCtrl>(kTabControl);
     EXPECT_TRUE(tabs->IsEnabled());
     EXPECT_EQ(tabs->GetSelectItem(), 1);
-    EXPECT_FALSE(Title(Control(260)).empty());
-    EXPECT_NE(Title(Control(260)), u"<none>");
-    EXPECT_EQ(Title(Control(262)), u"V1.0.0");
-    EXPECT_EQ(Control<Tessel::BatteryCtrl>(40)->GetValue(), 80);
+    EXPECT_FALSE(Title(Control(kFirmwareLabel)).empty());
+    EXPECT_NE(Title(Control(kFirmwareLabel)), u"<none>");
+    EXPECT_EQ(Title(Control(kSoftwareLabel)), u"V1.0.0");
+    EXPECT_TRUE(Control<Tessel::BatteryCtrl>(kBattery)->HasLevel());
+    EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 80);
     EXPECT_EQ(Control<Tessel::MComboBox>(kProfileCombo)->GetCount(), 5);
 }
 
@@ -111,22 +113,23 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         int selectedTab;
         bool ready;
         bool bluetoothMessage;
-        int32_t noDeviceText; // what control 54 says where it is shown
+        int32_t noDeviceText; // what the no-device text says where shown
+        bool battery;         // a level to show
     };
     const Case cases[] = {
-        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false, 57},
+        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false, 57, false},
         {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, 51, true, 1, true, false,
-         0},
+         0, true},
         {"receiver linked", [](SimulatedMouse& m) { m.Plug(SimInterface::Receiver); }, 52, true, 1,
-         true, false, 0},
+         true, false, 0, true},
         {"receiver unlinked",
          [](SimulatedMouse& m) {
              m.SetReceiverLinked(false);
              m.Plug(SimInterface::Receiver);
          },
-         53, false, 0, false, false, kTextReceiverWithoutMouse},
+         53, false, 0, false, false, kTextReceiverWithoutMouse, false},
         {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, 54, false, 0,
-         true, true, kTextOverBluetooth},
+         true, true, kTextOverBluetooth, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,22 +140,25 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         c.plug(*mouse);
         Open();
         Drain();
-        EXPECT_EQ(Title(Control(41)), LookUpText(c.status));
-        auto* tabs = Control<Tessel::MTabCtrl>(45);
+        EXPECT_EQ(Title(Control(kStatusLabel)), LookUpText(c.status));
+        auto* tabs = Control<Tessel::MTabCtrl>(kTabControl);
         EXPECT_EQ(tabs->IsEnabled(), c.tabsEnabled);
         EXPECT_EQ(tabs->GetSelectItem(), c.selectedTab);
         EXPECT_EQ(window->CurrentPage(), c.selectedTab == 0 ? kPageHome : kPageKeys);
-        EXPECT_EQ(Control(53)->IsVisible(), !c.tabsEnabled);
-        EXPECT_EQ(Control(54)->IsVisible(), !c.tabsEnabled);
+        EXPECT_EQ(Control(kNoDevicePicture)->IsVisible(), !c.tabsEnabled);
+        EXPECT_EQ(Control(kNoDeviceText)->IsVisible(), !c.tabsEnabled);
         if (c.noDeviceText != 0) {
-            EXPECT_EQ(Title(Control(54)), LookUpText(c.noDeviceText));
+            EXPECT_EQ(Title(Control(kNoDeviceText)), LookUpText(c.noDeviceText));
         }
         EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
         EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
         // The display row leaves the battery and the mouse picture alone.
         EXPECT_TRUE(Control(kBattery)->IsVisible());
         EXPECT_TRUE(Control(kMousePicture)->IsVisible());
-        EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 0);
+        // No battery report on these connections: no level, not 0 %.
+        if (!c.battery) {
+            EXPECT_FALSE(Control<Tessel::BatteryCtrl>(kBattery)->HasLevel());
+        }
         EXPECT_EQ(window->IsDeviceReady(), c.ready);
         EXPECT_EQ(window->CurrentMessage(), c.bluetoothMessage ? LookUpText(56) : u"");
         if (c.bluetoothMessage) {
@@ -191,10 +197,10 @@ TEST_F(MainWindowTest, AMouseThatCannotBeOpenedIsNamedOnTheHomePage) {
     DeviceState state;
     state.mouseNotOpened = true;
     window->ApplyConnectionDisplay(state);
-    EXPECT_EQ(Title(Control(54)), LookUpText(kTextMouseNotOpened));
+    EXPECT_EQ(Title(Control(kNoDeviceText)), LookUpText(kTextMouseNotOpened));
     EXPECT_NE(LookUpText(kTextMouseNotOpened), u"");
     window->ApplyConnectionDisplay(DeviceState{});
-    EXPECT_EQ(Title(Control(54)), LookUpText(57));
+    EXPECT_EQ(Title(Control(kNoDeviceText)), LookUpText(57));
 }
 
 TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
@@ -213,9 +219,9 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
     testClock.ClearSleeps();
     RunQueued();
     EXPECT_FALSE(window->DevicePresent());
-    EXPECT_EQ(Title(Control(41)), LookUpText(50));
-    EXPECT_FALSE(Control(45)->IsEnabled());
-    EXPECT_TRUE(Control(54)->IsVisible());
+    EXPECT_EQ(Title(Control(kStatusLabel)), LookUpText(50));
+    EXPECT_FALSE(Control(kTabControl)->IsEnabled());
+    EXPECT_TRUE(Control(kNoDeviceText)->IsVisible());
     EXPECT_TRUE(testClock.Sleeps().empty() || testClock.Sleeps()[0] != kArrivalWaitMs);
 
     mouse->Plug(SimInterface::Wired);
@@ -230,7 +236,7 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
     ASSERT_FALSE(testClock.Sleeps().empty());
     EXPECT_EQ(testClock.Sleeps()[0], kArrivalWaitMs);
     EXPECT_TRUE(window->DevicePresent());
-    EXPECT_EQ(Title(Control(41)), LookUpText(51));
+    EXPECT_EQ(Title(Control(kStatusLabel)), LookUpText(51));
     EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u); // read, initial read already done
     RunQueued();
 
@@ -309,7 +315,7 @@ TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
     for (int i = 0; i < 3; ++i)
         thrice.insert(thrice.end(), kReadAllRefreshes.begin(), kReadAllRefreshes.end());
     EXPECT_EQ(window->PageRefreshLog(), thrice);
-    EXPECT_EQ(Title(Control(41)), LookUpText(50));
+    EXPECT_EQ(Title(Control(kStatusLabel)), LookUpText(50));
 }
 
 // The write tasks' message box, as the mouse answered them.
@@ -320,8 +326,13 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         std::function<void()> arrange;
         int32_t title;
         std::u16string message;
+        bool stillPending; // the marker after the write (nothing was pending before)
     };
     auto silent = [this] { mouse->DropNextRequests(1 << 20); };
+    auto limited = [this] {
+        ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+        mouse->ClampSettingsWord(13 + 2 * 2, 12000);
+    };
     auto macros = [this] {
         for (int i = 0; i < 33; ++i) {
             MacroEvent e;
@@ -332,13 +343,16 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         }
     };
     const Case cases[] = {
-        {"apply, all answered", 6, [] {}, 115, LookUpText(210)},
-        {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete)},
+        {"apply, all answered", 6, [] {}, 115, LookUpText(210), false},
+        {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete), false},
+        // The mouse took all it was sent: the box names the memory alone.
         {"apply, 33 macros", 6, macros, 115,
-         LookUpText(kTextWriteIncomplete) + u"\n" +
-             FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}})},
-        {"defaults, all answered", 15, [] {}, 112, LookUpText(212)},
-        {"defaults, mouse silent", 15, silent, 112, LookUpText(kTextDefaultsIncomplete)},
+         FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}}), false},
+        // It took the write and holds another value: read back, it is named.
+        {"apply, a value the mouse limits", 6, limited, 115,
+         u"DPI level 3: sent 12800, the mouse holds 12000", true},
+        {"defaults, all answered", 15, [] {}, 112, LookUpText(212), false},
+        {"defaults, mouse silent", 15, silent, 112, LookUpText(kTextDefaultsIncomplete), false},
     };
     mouse->Plug(SimInterface::Wired);
     for (const Case& c : cases) {
@@ -363,7 +377,9 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         ASSERT_TRUE(box.has_value());
         EXPECT_EQ(box->title, LookUpText(c.title));
         EXPECT_EQ(box->message, c.message);
+        EXPECT_EQ(window->Unsent().IsPending(1), c.stillPending);
         mouse->DropNextRequests(0);
+        mouse->ClampSettingsWord(13 + 2 * 2, 0);
         window.reset();
         store.ClearAll();
     }
@@ -534,8 +550,8 @@ TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
     ASSERT_NE(watcher, nullptr);
     SingleInstance later(folder);
 
-    // Not for other programs: the write outcome box; malformed lines; 1691
-    // without 610.
+    // Not for other programs: the write outcome box; malformed lines; the
+    // exit message without its code.
     ASSERT_TRUE(later.Send({{kMsgTaskDone, 0, 1}, {kMsgExternalExit, 0, 0}}));
     ASSERT_TRUE(SendRaw(instance.SocketPath(), "1691 0 610 x\n1691 0 6100\nzzz\n"));
     ASSERT_TRUE(later.Send({{kMsgSimulatedPlug, 0, 0}, {kMsgSimulatedPlug, 1, 0}}));
@@ -543,11 +559,11 @@ TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
     EXPECT_EQ(LastAnsweredMessageBox(), std::nullopt);
     EXPECT_TRUE(exitCodes.empty());
 
-    // The popup menu of 1690/517, its item 100 chosen.
-    Tessel::MenuWnd::SetNextAnswer(100);
-    ASSERT_TRUE(later.Send({{kMsgTrayCallback, 0, 517}}));
+    // The tray icon's popup menu, its exit item chosen.
+    Tessel::MenuWnd::SetNextAnswer(kCommandExit);
+    ASSERT_TRUE(later.Send({{kMsgTrayCallback, 0, kTrayRightUp}}));
     QTRY_COMPARE(exitCodes, std::vector<int>{0});
-    ASSERT_TRUE(later.Send({{kMsgExternalExit, 0, 610}}));
+    ASSERT_TRUE(later.Send({{kMsgExternalExit, 0, kExternalExitCode}}));
     QTRY_COMPARE(exitCodes, (std::vector<int>{0, 0}));
 }
 
@@ -562,7 +578,7 @@ TEST_F(MainWindowTest, RequestsDuringAModalLoopNeverNestAnother) {
     Open();
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
     SingleInstance later(folder);
-    const InstanceMessage popup{kMsgTrayCallback, 0, 517};
+    const InstanceMessage popup{kMsgTrayCallback, 0, kTrayRightUp};
 
     // Each case opens one modal loop (by a request, or as the user would)
     // and returns when it has ended; close ends it from inside.
@@ -672,7 +688,7 @@ TEST_F(MainWindowTest, KeyPageIsHostedRefreshedAndHeard) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    auto* selector = Control<Tessel::MComboBox>(68);
+    auto* selector = Control<Tessel::MComboBox>(KeyPageId::kRows[3].selector);
     ASSERT_NE(selector, nullptr);
     EXPECT_EQ(selector->GetCount(), 20);
 
@@ -742,7 +758,7 @@ TEST_F(MainWindowTest, CaptureFieldTakesTabEscAndReturnAsKeys) {
             shown = field->GetTitle();
             d.DispatchNotify(KeyDialogId::kOk, Tessel::kNotifyClick, 0);
         });
-        Control<Tessel::MComboBox>(68)->Choose(14); // Keyboard key
+        Control<Tessel::MComboBox>(KeyPageId::kRows[3].selector)->Choose(14); // Keyboard key
         EXPECT_TRUE(stillOpen) << "Return ends the capture; the focus stays";
         EXPECT_EQ(shown, c.name);
         ButtonBinding stored;

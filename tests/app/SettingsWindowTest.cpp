@@ -3,15 +3,23 @@
 // pointer defaults back, and a language change re-titles every page.
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
+#include "macros/MacroIds.h"
+#include "settings/PerformanceIds.h"
 #include "settings/PointerIds.h"
 #include "settings/SettingsIds.h"
 #include "ui/CompositeControls.h"
+#include "ui/DPIControl.h"
+#include "ui/PaletteBar.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/Theme.h"
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -99,19 +107,29 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     ClearMissingTextIdentifiers();
     const auto english = VisibleTexts(*window);
 
-    auto* language = Control<Tessel::MComboBox>(268);
+    auto* language = Control<Tessel::MComboBox>(kLanguageCombo);
     ASSERT_EQ(language->GetItemData(1), 2052);
     language->Choose(1);
     ASSERT_EQ(CurrentLanguageId(), 2052);
     const auto chinese = VisibleTexts(*window);
 
     // What stays as it is in every language: numbers and values, the
-    // title, the software version (42, 262), the languages' own names, the "DPI" tab.
+    // title, the software version (both places), the languages' own names (every
+    // item of the language combo box), the "DPI" tab.
     // Report rates, lift-off distances, the macro editor's "ms" and its
     // move axes "X:" and "Y:" are written the same way.
-    const std::set<std::string> same = {"35",       "42",  "262", "268 item 0", "268 item 1",
-                                        "45 tab 2", "114", "115", "116",        "117",
-                                        "130",      "131", "177", "190",        "194"};
+    const auto at = [](int id, const char* part = "") { return std::to_string(id) + part; };
+    std::set<std::string> same = {at(kTitle),
+                                  at(kVersionText),
+                                  at(kSoftwareLabel),
+                                  at(kTabControl, " tab 2"),
+                                  at(perf::kLift1mm),
+                                  at(perf::kLift2mm),
+                                  at(macro_ids::kMsCaption),
+                                  at(macro_ids::kXCaption),
+                                  at(macro_ids::kYCaption)};
+    for (int rate = perf::kRate125; rate <= perf::kRate1000; ++rate)
+        same.insert(at(rate));
     auto hasLetters = [](const std::u16string& text) {
         return std::any_of(text.begin(), text.end(), [](char16_t c) {
             return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0x3000;
@@ -120,7 +138,8 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     for (const auto& [where, text] : english) {
         auto found = chinese.find(where);
         ASSERT_NE(found, chinese.end()) << where << " lost its text";
-        if (same.contains(where) || !hasLetters(text))
+        if (same.contains(where) || where.starts_with(at(kLanguageCombo, " item")) ||
+            !hasLetters(text))
             EXPECT_EQ(found->second, text) << where;
         else
             EXPECT_NE(found->second, text) << where << " stayed " << ToUtf8(text);
@@ -135,6 +154,71 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     EXPECT_EQ(VisibleTexts(*window), english);
     SetMissingTextRecording(false);
     EXPECT_EQ(MissingTextIdentifiers(), std::vector<int32_t>{});
+}
+
+// What Qt's colour dialog says, as "Another colour..." on the DPI page opens
+// it: its title and its two buttons.
+struct ColourDialogTexts {
+    QString title, ok, cancel;
+    bool operator==(const ColourDialogTexts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ColourDialogTexts& texts) {
+    return out << texts.title.toStdString() << " / " << texts.ok.toStdString() << " / "
+               << texts.cancel.toStdString();
+}
+
+TEST_F(SettingsWindowTest, QtsColourDialogFollowsTheLanguage) {
+    OpenOnAMouse();
+    window->ShowWindow(Tessel::kShowNormal);
+    auto clickMiddle = [](Tessel::MControl& control, const Tessel::MRect& r) {
+        QTest::mouseClick(control.Widget(), Qt::LeftButton, {},
+                          QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    };
+    // Opens the dialog from level 2's colour mark and the palette's last
+    // swatch, reads it and closes it without a colour.
+    auto openColourDialog = [&] {
+        ColourDialogTexts seen;
+        Control<Tessel::MTabCtrl>(kTabControl)->Choose(2);
+        auto* palette = Control<Tessel::PaletteBar>(perf::kPalette);
+        // A dialog closed without a colour leaves the palette open.
+        if (!palette->IsVisible()) {
+            auto* level = Control<Tessel::DPIControl>(perf::kFirstDpiLevel + 2);
+            clickMiddle(*level, level->ColorMarkRect());
+        }
+        EXPECT_TRUE(palette->IsVisible());
+        Tessel::Manager::PostToUI([&seen] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            seen = {dialog->windowTitle(), buttons->button(QDialogButtonBox::Ok)->text(),
+                    buttons->button(QDialogButtonBox::Cancel)->text()};
+            dialog->reject();
+        });
+        clickMiddle(*palette, palette->AccessibleItemAt(palette->SwatchCount() - 1).rect);
+        Control<Tessel::MTabCtrl>(kTabControl)->Choose(kSettingsTabPosition);
+        return seen;
+    };
+    const ColourDialogTexts english{"Select Color", "OK", "Cancel"};
+    EXPECT_EQ(openColourDialog(), english);
+    const struct {
+        int language;
+        ColourDialogTexts texts;
+    } cases[] = {{2052, {"选择颜色", "确定", "取消"}},
+                 {1028, {"選擇顏色", "確定", "取消"}},
+                 {1041, {"色を選択", "OK", "キャンセル"}},
+                 {1049, {"Выбор цвета", "OK", "Отмена"}},
+                 {3082, {"Selecciona color", "Aceptar", "Cancelar"}},
+                 {kEnglishLanguageId, english}};
+    auto* languages = Control<Tessel::MComboBox>(kLanguageCombo);
+    for (const auto& c : cases) {
+        for (int position = 0; position < languages->GetCount(); ++position)
+            if (languages->GetItemData(position) == c.language)
+                languages->Choose(position);
+        ASSERT_EQ(CurrentLanguageId(), c.language);
+        EXPECT_EQ(openColourDialog(), c.texts) << c.language;
+    }
 }
 
 // The room a kind leaves its title (a check box or radio its mark, a

@@ -6,7 +6,6 @@
 #include "buttons/KeyPage.h"
 
 #include "ButtonTestSupport.h"
-#include "PageTestHost.h"
 #include "buttons/AssignmentText.h"
 #include "buttons/ButtonFunction.h"
 #include "buttons/KeyCodes.h"
@@ -19,6 +18,7 @@
 #include "i18n/Language.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "support/FakePageHost.h"
 #include "support/Gestures.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -51,7 +51,8 @@ protected:
         EnsureApp();
         StoreInTempFolder::SetUp();
         (void)store.RefreshProfileList({});
-        host = std::make_unique<TestPageHost>();
+        host = std::make_unique<FakePageHost>();
+        ASSERT_TRUE(host->Open());
         host->hearWindow = true;
         page = std::make_unique<KeyPage>(*host, store);
         host->dialog.page = page.get();
@@ -115,7 +116,7 @@ protected:
             },
             [actions] {
                 auto* widget =
-                    static_cast<detail::DialogWidget*>(gesture::ShownWindow(kDialogTitle));
+                    static_cast<Tessel::detail::DialogWidget*>(gesture::ShownWindow(kDialogTitle));
                 auto* dialog = dynamic_cast<MouseKeyConfigDlg*>(widget->Owner());
                 actions(*dialog);
                 if (dialog->IsModalRunning())
@@ -123,8 +124,8 @@ protected:
             },
             [] {
                 gesture::ClosePopup();
-                if (auto* widget =
-                        static_cast<detail::DialogWidget*>(gesture::ShownWindow(kDialogTitle)))
+                if (auto* widget = static_cast<Tessel::detail::DialogWidget*>(
+                        gesture::ShownWindow(kDialogTitle)))
                     widget->Owner()->DoCancel();
             });
     }
@@ -177,7 +178,7 @@ protected:
     }
 
     TestClock clock;
-    std::unique_ptr<TestPageHost> host;
+    std::unique_ptr<FakePageHost> host;
     std::unique_ptr<KeyPage> page;
 };
 

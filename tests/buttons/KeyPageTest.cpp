@@ -4,7 +4,6 @@
 #include "buttons/KeyPage.h"
 
 #include "ButtonTestSupport.h"
-#include "PageTestHost.h"
 #include "buttons/EmojiTable.h"
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
@@ -17,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
+#include "support/FakePageHost.h"
 #include "support/TempFolder.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -56,7 +56,8 @@ protected:
         EnsureApp();
         StoreInTempFolder::SetUp();
         (void)store.RefreshProfileList({});
-        host = std::make_unique<TestPageHost>();
+        host = std::make_unique<FakePageHost>();
+        ASSERT_TRUE(host->Open());
         page = std::make_unique<KeyPage>(*host, store);
         host->dialog.page = page.get();
         auto* layout = host->dialog.Create<MTabLayout>(46, {1, 110, 1120, 730});
@@ -97,7 +98,7 @@ protected:
     }
     static void Click(MouseKeyConfigDlg& d, int id) { d.DispatchNotify(id, kNotifyClick, 0); }
 
-    std::unique_ptr<TestPageHost> host;
+    std::unique_ptr<FakePageHost> host;
     std::unique_ptr<KeyPage> page;
 };
 
@@ -219,10 +220,11 @@ TEST_F(KeyPageTest, BindingOfKey6ShowsOnSelector76AndCallout7) {
 TEST_F(KeyPageTest, RestoreDefaults) {
     Bind(2, 24, 1, 0, u"162");
     store.SetConfig(1, ConfigKey::dpi_group0_value, u"1500");
-    host->nextAnswer = 2;
+    host->answers = {2};
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     ASSERT_EQ(host->messages.size(), 1u);
-    EXPECT_EQ(host->messages[0].message, LookUpText(200));
+    EXPECT_EQ(host->messages[0].text, WithPointerDefaultsNote(LookUpText(200)));
+    EXPECT_NE(host->messages[0].text.find(u"pointer speed"), std::u16string::npos);
     EXPECT_EQ(host->messages[0].title, LookUpText(201));
     EXPECT_EQ(host->messages[0].kind, 4);
     EXPECT_TRUE(Stored(2)) << "answered 2: nothing changes";
@@ -234,7 +236,6 @@ TEST_F(KeyPageTest, RestoreDefaults) {
     (void)store.SetConfig(1, ConfigKey::leftbtn_lock, u"0");
     page->Refresh();
     ASSERT_TRUE(Selector(62).IsEnabled());
-    host->nextAnswer = 1;
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     EXPECT_FALSE(Stored(2));
     EXPECT_EQ(host->dialog.GetControl<MControlFont>(KeyPageId::kResponseTime)->GetTitle(), u"8");
@@ -378,13 +379,13 @@ TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     SetNextFileDialogAnswer(file.u16string());
     page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);
     ASSERT_EQ(host->messages.size(), 1u);
-    EXPECT_EQ(host->messages[0].message, LookUpText(770));
+    EXPECT_EQ(host->messages[0].text, LookUpText(770));
     EXPECT_EQ(host->queued.size(), 1u);
 
     SetNextFileDialogAnswer((file / "no" / "such.xml").u16string());
     page->OnNotify(KeyPageId::kExport, kNotifyClick, 0);
     ASSERT_EQ(host->messages.size(), 2u);
-    EXPECT_EQ(host->messages[1].message, LookUpText(771));
+    EXPECT_EQ(host->messages[1].text, LookUpText(771));
 
     SetNextFileDialogAnswer(u""); // cancelled: nothing at all
     page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);

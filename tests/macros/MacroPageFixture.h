@@ -8,6 +8,7 @@
 #include "macros/MacroPage.h"
 #include "platform/Clock.h"
 #include "store/DataStore.h"
+#include "support/FakePageHost.h"
 #include "ui/ButtonControls.h"
 #include "ui/CIconButton.h"
 #include "ui/CRecordList.h"
@@ -26,66 +27,11 @@
 
 namespace tq::test {
 
-class PageDialog : public Tessel::MDialog {
-public:
-    Page* page = nullptr;
-    intptr_t OnMessage(int id, int code, intptr_t param) override {
-        if (page != nullptr)
-            (void)page->OnNotify(id, code, param);
-        return 0;
-    }
-    intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override {
-        intptr_t result = 0;
-        if (page != nullptr && page->OnWindowMessage(message, wParam, lParam, result))
-            return result;
-        return MDialog::OnWindowMessage(message, wParam, lParam);
-    }
-};
-
-struct ShownMessage {
-    std::u16string text;
-    std::u16string title;
-    bool operator==(const ShownMessage&) const = default;
-};
-
-class TestHost : public PageHost {
-public:
-    explicit TestHost(PageDialog& dialog) : dialog_(dialog) {}
-    Tessel::MDialog& Dialog() override { return dialog_; }
-    int32_t CurrentProfile() const override { return profile; }
-    bool IsDeviceReady() const override { return true; }
-    int32_t ConnectionMode() const override { return 0; }
-    float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t code) override { tasks.push_back(code); }
-    void RunTaskWithWait(int32_t code) override { tasks.push_back(code); }
-    int ShowMessageBox(std::u16string_view message, std::u16string_view title, int) override {
-        messages.push_back({std::u16string(message), std::u16string(title)});
-        return 1;
-    }
-    void ShowTransientMessage(std::u16string_view) override {}
-    bool RegisterInput(RawInputSink& s) override {
-        sink = &s;
-        ++registrations;
-        return true;
-    }
-    void ReleaseInput() override { sink = nullptr; }
-    bool InputIsSystemWide() const override { return systemWide; }
-
-    int32_t profile = 1;
-    bool systemWide = true;
-    RawInputSink* sink = nullptr;
-    int registrations = 0;
-    std::vector<int32_t> tasks;
-    std::vector<ShownMessage> messages;
-
-private:
-    PageDialog& dialog_;
-};
-
 class MacroPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureApp();
+        host.systemWide = true; // as on X11
         OpenFreshStore(store, folder);
         ASSERT_TRUE(dialog.Create(nullptr, u"macros", Tessel::kStylePopup, 0, {0, 0, 1121, 780}));
         tabs = dialog.Create<Tessel::MTabCtrl>(macro_ids::kMainTabs, {20, 40, 380, 100});
@@ -151,8 +97,8 @@ protected:
     TempDataFolder folder;
     DataStore store;
     TestClock clock{50000};
-    PageDialog dialog;
-    TestHost host{dialog};
+    FakePageHost host;
+    PageDialog& dialog = host.dialog;
     MacroPage page{host, store, clock};
     Tessel::MTabCtrl* tabs = nullptr;
     Tessel::MTabLayout* container = nullptr;

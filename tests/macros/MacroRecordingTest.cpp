@@ -142,10 +142,9 @@ TEST_F(RecordingTest, TheRecordLimitStopsWith200RecordsSaved) {
 TEST_F(RecordingTest, TheWindowOnlyNoteShowsWhenTheReaderIsNotSystemWide) {
     EXPECT_FALSE(Get(kInputNote)->IsVisible());
     host.systemWide = false;
-    PageDialog other;
-    ASSERT_TRUE(other.Create(nullptr, u"macros", Tessel::kStylePopup, 0, {0, 0, 1121, 780}));
-    TestHost otherHost{other};
-    otherHost.systemWide = false;
+    FakePageHost otherHost;
+    ASSERT_TRUE(otherHost.Open(Tessel::kStylePopup));
+    PageDialog& other = otherHost.dialog;
     MacroPage otherPage{otherHost, store, clock};
     otherPage.Build(*other.Create<Tessel::MTabLayout>(48, {1, 110, 1120, 730}));
     otherPage.ApplyLanguage();

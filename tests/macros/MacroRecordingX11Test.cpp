@@ -5,42 +5,23 @@
 
 #include "macros/MacroModel.h"
 #include "platform/X11InputReader.h"
-#include "support/Xvfb.h"
 
 #include <QCursor>
 
 // After everything else: the X11 headers' macros (None, Bool) clash with it.
-#include <X11/Xlib.h>
+#include "support/XServerTest.h"
+
 #include <X11/extensions/XTest.h>
 
 namespace tq::test {
 namespace {
 
 using namespace macro_ids;
-using tqtest::Xvfb;
 
-class X11RecordingTest : public MacroPageTest {
+class X11RecordingTest : public tqtest::XServerTest<MacroPageTest> {
 protected:
-    static void SetUpTestSuite() {
-        if (!Xvfb::Installed())
-            return;
-        server_ = new Xvfb();
-        if (!server_->Name().empty())
-            sender_ = XOpenDisplay(server_->Name().c_str());
-    }
-    static void TearDownTestSuite() {
-        if (sender_ != nullptr)
-            XCloseDisplay(sender_);
-        sender_ = nullptr;
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (!Xvfb::Installed())
-            GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_NE(sender_, nullptr) << "Xvfb did not start";
-        MacroPageTest::SetUp();
-        reader_ = std::make_unique<X11InputReader>(server_->Name());
+    void SetUpOnServer() override {
+        reader_ = std::make_unique<X11InputReader>(DisplayName());
         ASSERT_TRUE(reader_->Register());
         id_ = AddMacro(u"m", {});
         QCursor::setPos(QPoint(0, 0)); // away from the record button
@@ -51,29 +32,24 @@ protected:
     // Sends through XTest, then hands what the reader heard to the sink the
     // page registered, as the window's reader does.
     void Key(unsigned evdev, bool press) {
-        XTestFakeKeyEvent(sender_, evdev + 8, press ? 1 : 0, 0);
+        XTestFakeKeyEvent(Client(), evdev + 8, press ? 1 : 0, 0);
         Deliver();
     }
     void Button(unsigned button, bool press) {
-        XTestFakeButtonEvent(sender_, button, press ? 1 : 0, 0);
+        XTestFakeButtonEvent(Client(), button, press ? 1 : 0, 0);
         Deliver();
     }
     void Deliver() {
-        XSync(sender_, 0);
+        XSync(Client(), 0);
         for (const InputEvent& event : reader_->ReadAll())
             if (host.sink != nullptr)
                 host.sink->OnInput(event);
     }
     std::vector<Tessel::RecordItem> Records() { return Steps().GetRecordItems(); }
 
-    static Xvfb* server_;
-    static Display* sender_;
     std::unique_ptr<X11InputReader> reader_;
     int32_t id_ = 0;
 };
-
-Xvfb* X11RecordingTest::server_ = nullptr;
-Display* X11RecordingTest::sender_ = nullptr;
 
 TEST_F(X11RecordingTest, PressAndRelease300MsApartHeldKeysAndButtons) {
     Key(30, true); // A

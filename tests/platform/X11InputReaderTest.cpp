@@ -2,12 +2,11 @@
 // another client through XTest arrive decoded, whatever window has the focus.
 #include "platform/X11InputReader.h"
 
-#include "support/Xvfb.h"
-
 // Before the X11 headers: their macros (None, Bool, True) clash with it.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+#include "support/XServerTest.h"
+
 #include <X11/extensions/XTest.h>
 
 #include <poll.h>
@@ -17,47 +16,25 @@
 #include <vector>
 
 using namespace tq;
-using tqtest::Xvfb;
 
 namespace {
 
-class X11InputReaderTest : public ::testing::Test {
+class X11InputReaderTest : public tqtest::XServerTest<> {
 protected:
-    static void SetUpTestSuite() {
-        if (!Xvfb::Installed()) {
-            return;
-        }
-        server_ = new Xvfb();
-        if (!server_->Name().empty()) {
-            sender_ = XOpenDisplay(server_->Name().c_str());
-        }
-    }
-    static void TearDownTestSuite() {
-        if (sender_ != nullptr) {
-            XCloseDisplay(sender_);
-            sender_ = nullptr;
-        }
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (!Xvfb::Installed()) {
-            GTEST_SKIP() << "Xvfb is not installed";
-        }
-        ASSERT_NE(sender_, nullptr) << "Xvfb did not start";
-        reader_ = std::make_unique<X11InputReader>(server_->Name());
+    void SetUpOnServer() override {
+        reader_ = std::make_unique<X11InputReader>(DisplayName());
         ASSERT_TRUE(reader_->IsAvailable());
         ASSERT_TRUE(reader_->Register());
     }
 
     // Presses or releases the key with this evdev code.
     static void Key(unsigned evdev, bool press) {
-        XTestFakeKeyEvent(sender_, evdev + 8, press ? 1 : 0, 0);
-        XSync(sender_, 0);
+        XTestFakeKeyEvent(Client(), evdev + 8, press ? 1 : 0, 0);
+        XSync(Client(), 0);
     }
     static void Button(unsigned button, bool press) {
-        XTestFakeButtonEvent(sender_, button, press ? 1 : 0, 0);
-        XSync(sender_, 0);
+        XTestFakeButtonEvent(Client(), button, press ? 1 : 0, 0);
+        XSync(Client(), 0);
     }
 
     // What the reader decoded, waiting at most `wait` for `count`.
@@ -78,13 +55,8 @@ protected:
         return events;
     }
 
-    static Xvfb* server_;
-    static Display* sender_;
     std::unique_ptr<X11InputReader> reader_;
 };
-
-Xvfb* X11InputReaderTest::server_ = nullptr;
-Display* X11InputReaderTest::sender_ = nullptr;
 
 TEST_F(X11InputReaderTest, KeysDecodeToVirtualKeysAndNames) {
     struct Case {

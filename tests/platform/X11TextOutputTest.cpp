@@ -4,13 +4,13 @@
 
 #include "buttons/TextOutput.h"
 #include "platform/Clock.h"
-#include "support/Xvfb.h"
 
 // Before the X11 headers: their macros (None, Bool, True) clash with it.
 #include <gtest/gtest.h>
 
+#include "support/XServerTest.h"
+
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <fcntl.h>
@@ -162,43 +162,13 @@ std::string Hex(const std::u32string& text) {
     return out.str();
 }
 
-class X11TextOutputTest : public ::testing::Test {
+class X11TextOutputTest : public tqtest::XServerTest<> {
 protected:
-    static void SetUpTestSuite() {
-        if (!Xvfb::Installed()) {
-            return;
-        }
-        server_ = new Xvfb();
-        if (!server_->Name().empty()) {
-            viewer_ = XOpenDisplay(server_->Name().c_str());
-        }
-    }
-    static void TearDownTestSuite() {
-        if (viewer_ != nullptr) {
-            XCloseDisplay(viewer_);
-            viewer_ = nullptr;
-        }
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (!Xvfb::Installed()) {
-            GTEST_SKIP() << "Xvfb is not installed";
-        }
-        ASSERT_NE(viewer_, nullptr) << "Xvfb did not start";
-        window_.emplace(viewer_);
-    }
+    void SetUpOnServer() override { window_.emplace(Client()); }
     void TearDown() override { window_.reset(); }
 
-    static std::string DisplayName() { return server_->Name(); }
-
-    static Xvfb* server_;
-    static Display* viewer_;
     std::optional<FocusedWindow> window_;
 };
-
-Xvfb* X11TextOutputTest::server_ = nullptr;
-Display* X11TextOutputTest::viewer_ = nullptr;
 
 TEST_F(X11TextOutputTest, TypedTextArrivesInOrder) {
     struct Case {
@@ -273,7 +243,7 @@ TEST_F(X11TextOutputTest, SurrogatesAndUntypableUnits) {
 }
 
 TEST_F(X11TextOutputTest, KeyboardMappingIsGivenBack) {
-    const Mapping before = ReadMapping(viewer_);
+    const Mapping before = ReadMapping(Client());
     {
         X11TextOutput output(DisplayName());
         Observed observed(output, *window_);
@@ -281,7 +251,7 @@ TEST_F(X11TextOutputTest, KeyboardMappingIsGivenBack) {
         TypeText(observed, clock, u"[微笑] ok\U0001F600");
         ASSERT_EQ(window_->typed, U"[微笑] ok\U0001F600");
     }
-    EXPECT_EQ(ReadMapping(viewer_), before);
+    EXPECT_EQ(ReadMapping(Client()), before);
 }
 
 TEST_F(X11TextOutputTest, KeycodeTakenOverByAnotherClientIsLeftAlone) {
@@ -293,20 +263,20 @@ TEST_F(X11TextOutputTest, KeycodeTakenOverByAnotherClientIsLeftAlone) {
         ASSERT_TRUE(observed.SendUnit(u'q'));
         ASSERT_EQ(window_->keycodes.size(), 1u);
         keycode = window_->keycodes[0];
-        XChangeKeyboardMapping(viewer_, static_cast<int>(keycode), 1, &taken, 1);
-        XSync(viewer_, False);
+        XChangeKeyboardMapping(Client(), static_cast<int>(keycode), 1, &taken, 1);
+        XSync(Client(), False);
     }
-    EXPECT_EQ(ResolveNow(viewer_, keycode, 0), taken);
+    EXPECT_EQ(ResolveNow(Client(), keycode, 0), taken);
     KeySym none = NoSymbol;
-    XChangeKeyboardMapping(viewer_, static_cast<int>(keycode), 1, &none, 1);
-    XSync(viewer_, False);
+    XChangeKeyboardMapping(Client(), static_cast<int>(keycode), 1, &none, 1);
+    XSync(Client(), False);
 }
 
 TEST_F(X11TextOutputTest, FullKeyboardMappingRefusesWithoutTouchingKeys) {
     int minKeycode = 0;
     int maxKeycode = 0;
-    XDisplayKeycodes(viewer_, &minKeycode, &maxKeycode);
-    Mapping mapping = ReadMapping(viewer_);
+    XDisplayKeycodes(Client(), &minKeycode, &maxKeycode);
+    Mapping mapping = ReadMapping(Client());
     const size_t per = mapping.size() / static_cast<size_t>(maxKeycode - minKeycode + 1);
     std::vector<int> spare;
     for (int k = minKeycode; k <= maxKeycode; ++k) {
@@ -319,21 +289,21 @@ TEST_F(X11TextOutputTest, FullKeyboardMappingRefusesWithoutTouchingKeys) {
     KeySym filler = XK_F35;
     KeySym none = NoSymbol;
     for (const int k : spare) {
-        XChangeKeyboardMapping(viewer_, k, 1, &filler, 1);
+        XChangeKeyboardMapping(Client(), k, 1, &filler, 1);
     }
-    XSync(viewer_, False);
-    const Mapping full = ReadMapping(viewer_);
+    XSync(Client(), False);
+    const Mapping full = ReadMapping(Client());
     {
         X11TextOutput output(DisplayName());
         Observed observed(output, *window_);
         EXPECT_FALSE(observed.SendUnit(u'a'));
     }
     EXPECT_TRUE(window_->typed.empty());
-    EXPECT_EQ(ReadMapping(viewer_), full);
+    EXPECT_EQ(ReadMapping(Client()), full);
     for (const int k : spare) {
-        XChangeKeyboardMapping(viewer_, k, 1, &none, 1);
+        XChangeKeyboardMapping(Client(), k, 1, &none, 1);
     }
-    XSync(viewer_, False);
+    XSync(Client(), False);
 }
 
 TEST(X11TextOutputUnavailable, NoDisplayRefusesEveryUnit) {

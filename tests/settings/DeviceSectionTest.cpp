@@ -5,6 +5,7 @@
 #include "settings/PerformanceFixture.h"
 #include "settings/UnsentChanges.h"
 #include "store/ConfigKeys.h"
+#include "support/FakePageHost.h"
 #include "ui/ValueControls.h"
 #include <gtest/gtest.h>
 
@@ -117,7 +118,8 @@ TEST_F(DeviceSectionTest, FactoryResetRebuildsTheDefaultsAndTheMouseGetsThem) {
     SetNextMessageBoxAnswer(2); // declined: nothing
     Click(kFactoryReset);
     EXPECT_EQ(Box()->title, LookUpText(670));
-    EXPECT_EQ(Box()->message, LookUpText(671));
+    EXPECT_EQ(Box()->message, WithPointerDefaultsNote(LookUpText(671)));
+    EXPECT_NE(Box()->message.find(LookUpText(kTextPointerDefaultsToo)), std::u16string::npos);
     EXPECT_EQ(Config(ConfigKey::dpi_group0_value), u"4000");
 
     SetNextMessageBoxAnswer(1);
@@ -155,40 +157,9 @@ TEST_F(DeviceSectionTest, FactoryResetRebuildsTheDefaultsAndTheMouseGetsThem) {
     EXPECT_TRUE(window->Worker()->InitialReadDone());
 }
 
-// The window's host, with message boxes answered from a list and recorded:
-// the failure's box follows the confirmation's.
-class AnsweringHost final : public PageHost {
-public:
-    explicit AnsweringHost(DeviceMainDlg& window) : window_(window) {}
-    Tessel::MDialog& Dialog() override { return window_; }
-    int32_t CurrentProfile() const override { return window_.CurrentProfile(); }
-    bool IsDeviceReady() const override { return window_.IsDeviceReady(); }
-    int32_t ConnectionMode() const override { return window_.ConnectionMode(); }
-    float WindowScale() const override { return window_.WindowScale(); }
-    void QueueTask(int32_t code) override { window_.QueueTask(code); }
-    void RunTaskWithWait(int32_t code) override { window_.QueueTask(code); }
-    int ShowMessageBox(std::u16string_view message, std::u16string_view, int) override {
-        messages.emplace_back(message);
-        const int answer = answers.empty() ? 1 : answers.front();
-        if (!answers.empty())
-            answers.erase(answers.begin());
-        return answer;
-    }
-    void ShowTransientMessage(std::u16string_view) override {}
-    bool RegisterInput(RawInputSink&) override { return false; }
-    void ReleaseInput() override {}
-    bool InputIsSystemWide() const override { return false; }
-
-    std::vector<int> answers;
-    std::vector<std::u16string> messages;
-
-private:
-    DeviceMainDlg& window_;
-};
-
 TEST_F(DeviceSectionTest, AResetWhoseDatabaseCannotBeReopenedSendsNothing) {
     OpenWith(SimInterface::Wired);
-    AnsweringHost host(*window);
+    FakePageHost host(*window); // answers the boxes from a list and records them
     UnsentChanges unsent;
     bool cleared = false;
     // An attribute that would leave the data folder: the store refuses it.
@@ -197,9 +168,10 @@ TEST_F(DeviceSectionTest, AResetWhoseDatabaseCannotBeReopenedSendsNothing) {
                         [&] { cleared = true; }});
     host.answers = {1};
     EXPECT_TRUE(reset.OnNotify(kFactoryReset, Tessel::kNotifyClick));
-    EXPECT_EQ(host.messages,
-              (std::vector<std::u16string>{LookUpText(671), LookUpText(kTextResetFailed)}));
-    EXPECT_TRUE(window->Worker()->QueuedTasks().empty());
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::u16string>{WithPointerDefaultsNote(LookUpText(671)),
+                                           LookUpText(kTextResetFailed)}));
+    EXPECT_TRUE(host.queued.empty());
     EXPECT_FALSE(cleared);
     EXPECT_FALSE(unsent.IsPending(1));
 }

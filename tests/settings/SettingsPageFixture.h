@@ -1,6 +1,6 @@
 // The settings page built for real, offscreen, in a dialog of its own: the
 // dialog hands every notification to the page as the main window does, and
-// a small host records the message boxes the page shows. The desktop's
+// a fake host records the message boxes the page shows. The desktop's
 // pointer settings are whatever the test passes in.
 #pragma once
 #include "i18n/Language.h"
@@ -8,6 +8,7 @@
 #include "platform/PointerSettings.h"
 #include "platform/Text.h"
 #include "settings/SettingsPage.h"
+#include "support/FakePageHost.h"
 #include "ui/CompositeControls.h"
 #include "ui/MDialog.h"
 #include "ui/QtTestApp.h"
@@ -21,45 +22,6 @@
 #include <vector>
 
 namespace tq::test {
-
-struct ShownMessageBox {
-    std::u16string message;
-    std::u16string title;
-};
-
-class PageDialog : public Tessel::MDialog {
-public:
-    intptr_t OnMessage(int id, int code, intptr_t param) override {
-        if (page != nullptr)
-            (void)page->OnNotify(id, code, param);
-        return 0;
-    }
-    Page* page = nullptr;
-};
-
-class TestPageHost : public PageHost {
-public:
-    Tessel::MDialog& Dialog() override { return dialog; }
-    int32_t CurrentProfile() const override { return 1; }
-    bool IsDeviceReady() const override { return ready; }
-    int32_t ConnectionMode() const override { return mode; }
-    float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t) override {}
-    void RunTaskWithWait(int32_t) override {}
-    int ShowMessageBox(std::u16string_view message, std::u16string_view title, int) override {
-        shown.push_back({std::u16string(message), std::u16string(title)});
-        return 1;
-    }
-    void ShowTransientMessage(std::u16string_view) override {}
-    bool RegisterInput(RawInputSink&) override { return false; }
-    void ReleaseInput() override {}
-    bool InputIsSystemWide() const override { return false; }
-
-    PageDialog dialog;
-    bool ready = true;
-    int32_t mode = 0;
-    std::vector<ShownMessageBox> shown;
-};
 
 class SettingsPageTest : public ::testing::Test {
 protected:
@@ -83,8 +45,7 @@ protected:
     }
 
     void Open(PointerSettings& pointer) {
-        ASSERT_TRUE(
-            host.dialog.Create(nullptr, u"test", Tessel::kStylePopup, 0, {0, 0, 1121, 780}));
+        ASSERT_TRUE(host.Open(Tessel::kStylePopup));
         auto* layout = host.dialog.Create<Tessel::MTabLayout>(50, {1, 110, 1120, 730});
         ASSERT_NE(layout, nullptr);
         page = std::make_unique<SettingsPage>(host, pointer, [this] { ++languageChanges; });
@@ -109,7 +70,7 @@ protected:
                           control->Widget()->rect().center());
     }
 
-    TestPageHost host;
+    FakePageHost host;
     std::unique_ptr<SettingsPage> page;
     int languageChanges = 0;
 

@@ -7,6 +7,8 @@
 #include "ui/ValueControls.h"
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace tq {
 namespace {
@@ -21,11 +23,14 @@ protected:
 TEST_F(SettingsPageOwnTest, OffersEveryShippedLanguageByItsOwnName) {
     Open(*pointer);
     auto* combo = Control<MComboBox>(kLanguageCombo);
-    ASSERT_EQ(combo->GetCount(), 2);
-    EXPECT_EQ(combo->GetItemText(0), u"English");
-    EXPECT_EQ(combo->GetItemData(0), 1033);
-    EXPECT_EQ(combo->GetItemText(1), u"简体中文");
-    EXPECT_EQ(combo->GetItemData(1), 2052);
+    const std::pair<std::u16string, int> offered[] = {{u"English", 1033},  {u"简体中文", 2052},
+                                                      {u"繁體中文", 1028}, {u"日本語", 1041},
+                                                      {u"Русский", 1049},  {u"Español", 3082}};
+    ASSERT_EQ(combo->GetCount(), static_cast<int>(std::size(offered)));
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        EXPECT_EQ(combo->GetItemText(i), offered[i].first) << i;
+        EXPECT_EQ(combo->GetItemData(i), offered[i].second) << i;
+    }
     EXPECT_EQ(combo->GetCurData(), 1033);
 }
 
@@ -58,7 +63,7 @@ TEST_F(SettingsPageOwnTest, ChoosingALanguageMakesItCurrent) {
     Control<MComboBox>(kLanguageCombo)->Choose(1);
     EXPECT_EQ(CurrentLanguageId(), 2052);
     EXPECT_EQ(languageChanges, 1);
-    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(host.messages.empty());
     page->ApplyLanguage();
     EXPECT_EQ(Title(kLanguageCaption), u"语言");
     EXPECT_EQ(Control<MComboBox>(kLanguageCombo)->GetItemText(0), u"English");
@@ -89,10 +94,10 @@ TEST_F(SettingsPageOwnTest, ATextTheLanguageFileLacksShowsEmpty) {
 TEST_F(SettingsPageOwnTest, WithoutADesktopSettingsProgramTheButtonSaysSo) {
     Open(*pointer); // PATH holds no settings program
     Click(kMouseSettingsButton);
-    ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].message, LookUpText(833));
-    EXPECT_EQ(host.shown[0].title, LookUpText(658));
-    EXPECT_FALSE(host.shown[0].message.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, LookUpText(833));
+    EXPECT_EQ(host.messages[0].title, LookUpText(658));
+    EXPECT_FALSE(host.messages[0].text.empty());
 }
 
 } // namespace

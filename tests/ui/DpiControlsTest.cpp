@@ -5,6 +5,7 @@
 #include "ui/MDialog.h"
 #include "ui/PaletteBar.h"
 #include "ui/QtTestApp.h"
+#include "ui/RecordingDialog.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include <QLineEdit>
@@ -16,25 +17,19 @@
 namespace Tessel {
 namespace {
 
-struct Note {
-    int id;
-    int code;
-    intptr_t param;
-    bool operator==(const Note&) const = default;
-};
+using test::Note;
 
 // Records every notification; a level typed above 12800 is limited, as the
 // page does, to show that the field follows a value set while typing.
-class RecordingDialog : public MDialog {
+class LimitingDialog : public test::RecordingDialog {
 public:
     intptr_t OnMessage(int id, int code, intptr_t param) override {
-        notes.push_back({id, code, param});
+        (void)RecordingDialog::OnMessage(id, code, param);
         if (auto* level = GetControl<DPIControl>(id);
             level != nullptr && code == kNotifyTextChanging && level->GetDPIValue() > 12800)
             level->SetDPIValue(12800);
         return 0;
     }
-    std::vector<Note> notes;
 };
 
 class DpiControls : public ::testing::Test {
@@ -55,7 +50,7 @@ protected:
         level->SetDPIValue(800);
         return level;
     }
-    RecordingDialog dialog;
+    LimitingDialog dialog;
 };
 
 TEST_F(DpiControls, AClickSelectsOneLevelOfItsGroupAndTheMarkOnlyReports) {

@@ -6,6 +6,7 @@
 #include "ui/MacroList.h"
 #include "ui/MenuWnd.h"
 #include "ui/QtTestApp.h"
+#include "ui/RecordingDialog.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/RowList.h"
@@ -18,26 +19,8 @@
 namespace Tessel {
 namespace {
 
-struct Note {
-    int id;
-    int code;
-    intptr_t param;
-    bool operator==(const Note&) const = default;
-};
-
-class NotedDialog : public MDialog {
-public:
-    intptr_t OnMessage(int id, int code, intptr_t param) override {
-        notes.push_back({id, code, param});
-        return 0;
-    }
-    intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override {
-        posted.push_back({static_cast<int>(message), static_cast<int>(wParam), lParam});
-        return 0;
-    }
-    std::vector<Note> notes;
-    std::vector<Note> posted;
-};
+using test::Note;
+using test::RecordingDialog;
 
 class MacroControls : public ::testing::Test {
 protected:
@@ -66,7 +49,7 @@ protected:
             texts.push_back(item.text);
         return texts;
     }
-    NotedDialog dialog;
+    RecordingDialog dialog;
     MacroList* macros = nullptr;
     CRecordList* records = nullptr;
 };

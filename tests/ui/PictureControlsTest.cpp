@@ -4,6 +4,7 @@
 #include "ui/MDialog.h"
 #include "ui/MouseCtrl.h"
 #include "ui/QtTestApp.h"
+#include "ui/RecordingDialog.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
@@ -16,18 +17,8 @@
 namespace Tessel {
 namespace {
 
-class NotedDialog : public MDialog {
-public:
-    intptr_t OnMessage(int id, int code, intptr_t param) override {
-        notes.push_back({id, code, static_cast<int>(param)});
-        return 0;
-    }
-    struct Note {
-        int id, code, param;
-        bool operator==(const Note&) const = default;
-    };
-    std::vector<Note> notes;
-};
+using test::Note;
+using test::RecordingDialog;
 
 class PictureControls : public ::testing::Test {
 protected:
@@ -42,7 +33,7 @@ protected:
         QTest::mouseClick(control->Widget(), Qt::LeftButton, {},
                           QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     }
-    NotedDialog dialog;
+    RecordingDialog dialog;
 };
 
 TEST_F(PictureControls, CalloutsScaleAndSelectWhereDrawn) {
@@ -61,7 +52,7 @@ TEST_F(PictureControls, CalloutsScaleAndSelectWhereDrawn) {
     EXPECT_EQ(mouse->GetItemText(1), u"unseen");
     ClickAt(mouse, right);
     EXPECT_EQ(mouse->GetSelectItem(), 1);
-    EXPECT_EQ(dialog.notes, (std::vector<NotedDialog::Note>{{87, kNotifyClick, 1}}));
+    EXPECT_EQ(dialog.notes, (std::vector<Note>{{87, kNotifyClick, 1}}));
     EXPECT_FALSE(mouse->SetSelectItem(2));
 }
 
@@ -113,7 +104,7 @@ TEST_F(PictureControls, EmojiGridSelectsByClick) {
     ClickAt(emoji, cell);
     EXPECT_EQ(emoji->GetSelectData(name), 12);
     EXPECT_EQ(name, u"twelve");
-    EXPECT_EQ(dialog.notes, (std::vector<NotedDialog::Note>{{40, kNotifyClick, 11}}));
+    EXPECT_EQ(dialog.notes, (std::vector<Note>{{40, kNotifyClick, 11}}));
 }
 
 // Real key presses on the focused control: each step selects as a click

@@ -1,4 +1,5 @@
-// A dialog that records the notifications its controls report.
+// A dialog that records the notifications its controls report and the
+// private window messages posted to it (message, wParam, lParam).
 #pragma once
 #include "ui/MDialog.h"
 #include <cstdint>
@@ -19,7 +20,12 @@ public:
         notes.push_back({id, code, param});
         return 0;
     }
+    intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override {
+        posted.push_back({static_cast<int>(message), static_cast<int>(wParam), lParam});
+        return 0;
+    }
     std::vector<Note> notes;
+    std::vector<Note> posted;
 };
 
 } // namespace Tessel::test
