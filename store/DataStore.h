@@ -213,6 +213,9 @@ private:
     [[nodiscard]] bool InsertMissingConfig();
     void SetProblem(StoreProblem problem, std::string detail);
     void EnsureDefaultProfiles();
+    // The delete and insert of SaveBinding (under its savepoint); the new
+    // row's id, 0 for the default or a failure.
+    int32_t ReplaceBinding(const ButtonBinding& binding);
 
     SQLiteDB db_;
     mutable std::recursive_mutex mutex_;
