@@ -140,11 +140,13 @@ void DeviceMainDlg::MakePages() {
         unsentRecord_.Save(unsent_);
     });
     pages_->Tabs().Build(kPageHome);
+    KeepFrameLastInTabOrder();
 }
 
 // The window's share of the key page: the marker and the action buttons as
 // the connection says, and the left-button lock over its selector of button 1.
 void DeviceMainDlg::OnPageBuilt(int tab) {
+    KeepFrameLastInTabOrder();
     if (tab != kPageKeys)
         return;
     if (MControl* layout = GetControl(LayoutOfPage(kPageKeys)))
@@ -152,6 +154,12 @@ void DeviceMainDlg::OnPageBuilt(int tab) {
     writeButtons_.Layout(state_.windowScale);
     writeButtons_.Apply();
     pages_->LeftLock()->ApplySelector();
+}
+
+// Tab runs through the page first; the footer's Apply and the title bar's
+// buttons come last, also after a page built later.
+void DeviceMainDlg::KeepFrameLastInTabOrder() {
+    MoveToTabEnd({kFooterApply, kMinimizeButton, kMaximizeButton, kCloseButton});
 }
 
 void DeviceMainDlg::ShowUnsentMarker() {

@@ -207,6 +207,7 @@ private:
     void ShowBluetoothMessage();
     void MakeTrayIcon();
     void ShowUnsentMarker();
+    void KeepFrameLastInTabOrder();
 
     MainWindowDevices devices_;
     MainWindowState state_;

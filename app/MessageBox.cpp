@@ -127,6 +127,8 @@ int ShowMessageBox(std::u16string_view message, Tessel::MWindow* owner, std::u16
     box.SetBackMode(1, 30);
     if (!box.Create(owner, u"MessageBox", kStyle, Tessel::kStyleExToolWindow, {0, 0, 430, 230}))
         return 0;
+    // Read by what it shows, not by its class name.
+    box.SetAccessibleName(title.empty() ? message : title);
     box.CenterWindow();
     const int result = box.ShowModal(1);
     box.DestroyWindow();

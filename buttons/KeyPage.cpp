@@ -30,16 +30,17 @@ namespace Id = KeyPageId;
 
 namespace {
 
-// The selector list: (label number, function type); the four marked ones
-// open the assignment dialog.
+// The selector list: (label number, function type); keys, macros,
+// multimedia, shortcuts and emoji open the assignment dialog.
 struct ListItem {
     int32_t label;
     int32_t type;
 };
-constexpr std::array<ListItem, 19> kSelectorList = {{
-    {121, 1},  {123, 2},  {122, 3},  {124, 5},  {125, 6},  {127, 7},  {128, 8},
-    {90, 9},   {150, 15}, {151, 16}, {152, 17}, {153, 19}, {154, 20}, {155, 21},
-    {160, 22}, {161, 23}, {162, 24}, {163, 25}, {164, 26},
+constexpr std::array<ListItem, 20> kSelectorList = {{
+    {121, 1},  {123, 2},  {122, 3},  {124, 5},  {125, 6},
+    {127, 7},  {128, 8},  {90, 9},   {150, 15}, {151, 16},
+    {152, 17}, {153, 19}, {154, 20}, {155, 21}, {160, 22},
+    {161, 23}, {162, 24}, {163, 25}, {164, 26}, {KeyText::kEmojiCategory, 27},
 }};
 
 // The callouts of the mouse picture: page label, id, side, anchor, label
@@ -163,6 +164,8 @@ void KeyPage::BuildButtons(MControl& container) {
             button->SetImage(u"img_button.png", 4);
         }
     }
+    // Tab follows the row as it stands on the screen, left to right.
+    dialog.SetTabOrder({Id::kRestoreDefaults, Id::kImport, Id::kExport, kReadButton, kWriteButton});
 }
 
 void KeyPage::Layout(int right, int bottom, float scale) {

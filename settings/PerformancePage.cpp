@@ -341,6 +341,17 @@ void PerformancePage::NameDpiControls() {
             names.push_back(LookUpText(kTextFirstSwatch + i));
         palette->SetSwatchNames(std::move(names));
     }
+    // A help button is called by what it explains; its paragraph (the tool
+    // tip) is the description read after the name.
+    constexpr std::pair<int, int> kHelpOf[] = {
+        {kDpiHelp, kDpiCaption},       {kRateHelp, kRateCaption},
+        {kLiftHelp, kLiftCaption},     {kSensorHelp, kSensorCaption},
+        {kScrollHelp, kScrollCaption}, {kEsportsHelp, kEsportsCaption}};
+    for (const auto& [help, caption] : kHelpOf) {
+        auto* text = dialog.GetControl<MControlFont>(caption);
+        if (MControl* button = dialog.GetControl(help); button != nullptr && text != nullptr)
+            button->SetAccessibleName(Format(LookUpText(kTextHelpName), text->GetTitle()));
+    }
 }
 
 // ---- Store -----------------------------------------------------------------------

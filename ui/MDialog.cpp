@@ -1,5 +1,6 @@
 #include "ui/MDialog.h"
 
+#include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/detail/ControlAccessible.h"
@@ -200,6 +201,14 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+// A window shown with nothing focused starts on its page, not on the first
+// control made (the title bar's close button).
+void DialogWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (owner_ != nullptr && focusWidget() == nullptr)
+        owner_->FocusShownPage();
+}
+
 void DialogWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && owner_ != nullptr)
         owner_->DispatchActivate(isActiveWindow());
@@ -320,6 +329,11 @@ void MWindow::SetIcon(std::u16string_view file) {
     const QPixmap icon = detail::LoadSkin(file);
     if (!icon.isNull())
         widget_->setWindowIcon(QIcon(icon));
+}
+
+void MWindow::SetAccessibleName(std::u16string_view name) {
+    if (widget_ != nullptr)
+        widget_->setAccessibleName(detail::ToQString(name));
 }
 
 MPoint MWindow::ClientToScreen(MPoint point) const {
@@ -675,6 +689,17 @@ bool MDialog::DispatchKey(const KeyPress& key) {
 }
 
 bool MDialog::OnKey(const KeyPress& key) {
+    const int pressed = key.Plain(Key::kReturn)   ? defaultButton_
+                        : key.Plain(Key::kEscape) ? cancelButton_
+                                                  : 0;
+    if (pressed != 0) {
+        auto* button = GetControl<MButton>(pressed);
+        if (button == nullptr || !button->IsEnabled() || !button->IsVisible())
+            return false;
+        if (!key.repeat)
+            button->Click();
+        return true;
+    }
     if (!key.ctrl || key.alt)
         return false;
     int step = 0;
@@ -690,8 +715,73 @@ bool MDialog::OnKey(const KeyPress& key) {
             tabs->Widget() == nullptr || !tabs->Widget()->isVisible())
             continue;
         const int count = tabs->GetCount();
+        const QPointer<QWidget> before = QApplication::focusWidget();
         tabs->Choose((tabs->GetSelectItem() + step + count) % count);
+        // The focus stays on the pages: the new page's first control, or
+        // the tab row when the page has none and the focus was on the page
+        // left behind (Qt has moved it on to anywhere by now).
+        if (!FocusShownPage() && (before == nullptr || !before->isVisible()))
+            tabs->SetFocus();
         return true;
+    }
+    return false;
+}
+
+namespace {
+
+QWidget* WidgetOf(const MDialog& dialog, int id) {
+    MControl* control = dialog.GetControl(id);
+    return control != nullptr ? control->Widget() : nullptr;
+}
+
+} // namespace
+
+void MDialog::SetTabOrder(const std::vector<int>& ids) {
+    for (size_t i = 1; i < ids.size(); ++i) {
+        QWidget* before = WidgetOf(*this, ids[i - 1]);
+        QWidget* after = WidgetOf(*this, ids[i]);
+        if (before != nullptr && after != nullptr)
+            QWidget::setTabOrder(before, after);
+    }
+}
+
+void MDialog::MoveToTabEnd(const std::vector<int>& ids) {
+    if (widget_ == nullptr)
+        return;
+    for (int id : ids) {
+        QWidget* moved = WidgetOf(*this, id);
+        if (moved == nullptr)
+            continue;
+        // The chain is a ring through the window: the widget before it is
+        // the last.
+        QWidget* last = widget_->previousInFocusChain();
+        if (last != moved && last != widget_)
+            QWidget::setTabOrder(last, moved);
+    }
+}
+
+bool MDialog::FocusFirstControlOf(const MControl& container) {
+    QWidget* page = container.Widget();
+    if (page == nullptr || widget_ == nullptr)
+        return false;
+    for (QWidget* w = page->nextInFocusChain(); w != page && w != widget_;
+         w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(widget_))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool MDialog::FocusShownPage() {
+    for (MControl* control : Controls()) {
+        auto* tabs = dynamic_cast<MTabCtrl*>(control);
+        if (tabs == nullptr || tabs->GetCount() == 0 || !tabs->IsVisible())
+            continue;
+        MControl* page = tabs->GetItemPage(tabs->GetSelectItem());
+        return page != nullptr && FocusFirstControlOf(*page);
     }
     return false;
 }

@@ -751,7 +751,7 @@ TEST_F(MainWindowTest, KeyPageIsHostedRefreshedAndHeard) {
     RunQueued();
     auto* selector = Control<Tessel::MComboBox>(KeyPageId::kRows[3].selector);
     ASSERT_NE(selector, nullptr);
-    EXPECT_EQ(selector->GetCount(), 19);
+    EXPECT_EQ(selector->GetCount(), 20);
 
     ButtonBinding shiftA;
     shiftA.profile = window->CurrentProfile();
@@ -805,18 +805,22 @@ TEST_F(MainWindowTest, CaptureFieldTakesTabEscAndReturnAsKeys) {
             ASSERT_TRUE(WaitUntil([&] { return d.Widget()->isActiveWindow(); }));
             auto* field = d.GetControl<Tessel::MEdit>(KeyDialogId::kCapture);
             field->SetFocus();
+            EXPECT_FALSE(d.IsCapturing()) << "the focus alone shows the stored key";
+            QWindow* handle = d.Widget()->windowHandle();
+            QTest::keyClick(handle, Qt::Key_Space);
             ASSERT_TRUE(d.IsCapturing());
             // No input method stands between the keys and the capture.
             EXPECT_FALSE(QApplication::focusWidget()->testAttribute(Qt::WA_InputMethodEnabled));
-            QWindow* handle = d.Widget()->windowHandle();
             QTest::keyPress(handle, c.key);
             QTest::keyRelease(handle, c.key);
+            EXPECT_TRUE(d.IsCapturing()) << "a captured key does not end the capture";
+            QTest::keyClick(handle, Qt::Key_Return); // ends it, keeping the key
             stillOpen = !d.IsCapturing() && field->HasFocus();
             shown = field->GetTitle();
             d.DispatchNotify(KeyDialogId::kOk, Tessel::kNotifyClick, 0);
         });
         Control<Tessel::MComboBox>(KeyPageId::kRows[3].selector)->Choose(14); // Keyboard key
-        EXPECT_TRUE(stillOpen) << "the release ends the capture; the focus stays";
+        EXPECT_TRUE(stillOpen) << "Return ends the capture; the focus stays";
         EXPECT_EQ(shown, c.name);
         ButtonBinding stored;
         ASSERT_TRUE(store.GetBinding(window->CurrentProfile(), 4, stored)) << c.key;

@@ -106,7 +106,7 @@ TEST_F(KeyPageTest, SelectorsStartWithEachKeysDefault) {
     const int defaults[] = {0, 2, 1, 3, 4, 5, 6, 7};
     for (size_t i = 0; i < KeyPageId::kRows.size(); ++i) {
         MComboBox& selector = Selector(KeyPageId::kRows[i].selector);
-        EXPECT_EQ(selector.GetCount(), 19);
+        EXPECT_EQ(selector.GetCount(), 20);
         EXPECT_EQ(selector.GetCurSel(), defaults[i]) << i;
     }
     EXPECT_FALSE(Selector(62).IsEnabled()) << "the left button is locked in a new profile";

@@ -2,14 +2,19 @@
 // dialog (the host's own, or one the test passes in) that hands the page its
 // notifications and window messages as the window does; the tasks the page
 // queues and the message boxes it shows are recorded, the boxes answered
-// from a list, and the page's input sink is handed to the test.
+// from a list, and the page's input sink is handed to the test, or, with
+// hearWindow, fed the key events of this program's windows as the window's
+// reader does where the display is not heard.
 #pragma once
 
+#include "platform/InputDecoder.h"
 #include "ui/MDialog.h"
 #include "ui/Page.h"
+#include "ui/WindowInput.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,9 +76,20 @@ public:
             return false;
         sink = &s;
         ++registrations;
+        if (hearWindow) {
+            decoder.Reset();
+            hook = std::make_unique<Tessel::WindowInputHook>(
+                [this](const Tessel::WindowInputEvent& input) {
+                    if (sink != nullptr && input.isKey)
+                        sink->OnInput(decoder.DecodeVirtualKey(input.virtualKey, input.up));
+                });
+        }
         return true;
     }
-    void ReleaseInput() override { sink = nullptr; }
+    void ReleaseInput() override {
+        sink = nullptr;
+        hook.reset();
+    }
     bool InputIsSystemWide() const override { return systemWide; }
     void MacroBindingsChanged() override { ++bindingsChanged; }
 
@@ -106,6 +122,9 @@ public:
     RawInputSink* sink = nullptr;
     int registrations = 0;
     int bindingsChanged = 0;
+    bool hearWindow = false;
+    InputDecoder decoder;
+    std::unique_ptr<Tessel::WindowInputHook> hook;
 
 private:
     Tessel::MDialog* external_ = nullptr;
