@@ -1,6 +1,7 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/ConnectionDisplay.h"
+#include "app/DeviceDatabase.h"
 #include "app/HotPlugWatch.h"
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
@@ -367,59 +368,12 @@ void DeviceMainDlg::ShowStoreState() {
     UpdateStoreNotice(*this, *devices_.store);
 }
 
-// An apply dropped for want of a mouse wrote nothing: a close that waits
-// for it keeps the window.
-void DeviceMainDlg::ApplyDropped() {
-    if (!close_.WaitsForApply())
-        return;
-    close_.ApplyDropped();
-    tq::ShowMessageBox(LookUpText(kTextWriteIncomplete), this, LookUpText(115), kMessageBoxOk);
-}
-
-// ---- Ending the program ------------------------------------------------------------
-
-CloseRequest::Window DeviceMainDlg::CloseSteps() {
-    CloseRequest::Window steps;
-    steps.anyPending = [this] { return unsent_.AnyPending(); };
-    steps.waitForWrites = [this] { WaitForWrites(); };
-    steps.apply = [this] { RunTaskWithWait(DeviceTask::ApplyAll); };
-    steps.ask = [this] {
-        return tq::ShowMessageBox(LookUpText(kTextCloseUnsentQuestion), this,
-                                  LookUpText(kTextCloseUnsentTitle), kMessageBoxWriteLeaveCancel);
-    };
-    steps.exit = [] { Manager::ExitProcess(0); };
-    return steps;
-}
-
-// The exit ends the process without stopping the worker: a write under way
-// or queued runs to its end first (each exchange ladder is bounded).
-void DeviceMainDlg::WaitForWrites() {
-    if (bridge_ == nullptr)
-        return;
-    const uint64_t last = bridge_->Worker().LastWriteNumber();
-    if (last == 0)
-        return;
-    writesWaitedFor_ = last;
-    (void)ShowWaitDialog();
-    writesWaitedFor_ = 0;
-}
-
-void DeviceMainDlg::EndWriteWait(uint64_t number) {
-    WaitDlg* dialog = wait_.Held();
-    if (writesWaitedFor_ != 0 && number >= writesWaitedFor_ && dialog != nullptr &&
-        dialog->IsModalRunning())
-        dialog->DoOK();
-}
-
-// ---- What the mouse holds ----------------------------------------------------------
-
+// After a start that restored what the last run left unwritten, the first
+// read says which profiles' changes it replaced.
 void DeviceMainDlg::ShowStoreReadFromMouse(int32_t profile) {
-    ReportReplacedAtStart(unsentRecord_.TakeReport(unsent_.ReadFromMouse(profile)));
-}
-
-void DeviceMainDlg::ReportReplacedAtStart(const std::vector<int32_t>& profiles) {
-    if (!profiles.empty())
-        tq::ShowMessageBox(ReplacedAtStartText(profiles, *devices_.store), this,
+    const std::vector<int32_t> replaced = unsentRecord_.TakeReport(unsent_.ReadFromMouse(profile));
+    if (!replaced.empty())
+        tq::ShowMessageBox(ReplacedAtStartText(replaced, *devices_.store), this,
                            LookUpText(kTextCloseUnsentTitle), kMessageBoxOk);
 }
 
@@ -436,24 +390,6 @@ void DeviceMainDlg::LoadCatalogue() {
     if (auto* label = GetControl<MText>(kVersionText))
         label->SetTitle(catalogue.version);
     pages_->ShowSoftwareVersion(catalogue.version);
-}
-
-void DeviceMainDlg::OpenDeviceDatabase() {
-    // The start-up stored the active type; a settings file that could not be
-    // written reads 0, and the database is still the one of the active type then.
-    int32_t type = AppSettings().ReadDeviceType();
-    if (type == 0)
-        type = kActiveDeviceType;
-    const DeviceInfo* mouse = nullptr;
-    for (const DeviceInfo& record : state_.mouseList)
-        if (record.dev_type == type) {
-            mouse = &record;
-            break;
-        }
-    DataStore& store = *devices_.store;
-    if (store.IsOpened())
-        (void)store.CloseStore();
-    (void)store.OpenStore(DataFolder(), mouse != nullptr ? mouse->device_attr : u"");
 }
 
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
@@ -623,18 +559,6 @@ void DeviceMainDlg::ShowTransientMessage(std::u16string_view text) {
     SetMessage(text, state_.messageRect, static_cast<int>(16 * state_.windowScale));
 }
 
-bool DeviceMainDlg::RegisterInput(RawInputSink& sink) {
-    return input_.Register(sink);
-}
-
-void DeviceMainDlg::ReleaseInput() {
-    input_.Release();
-}
-
-bool DeviceMainDlg::InputIsSystemWide() const {
-    return input_.IsSystemWide();
-}
-
 bool DeviceMainDlg::OnInitDialog() {
     MDialog::OnInitDialog();
     // The icon is the task bar's, not part of what the window shows, and
@@ -648,7 +572,7 @@ bool DeviceMainDlg::OnInitDialog() {
         link.SetActiveType(kActiveDeviceType);
         link.ClearCachedHandle();
     }
-    OpenDeviceDatabase();
+    (void)OpenStoreOfActiveType(*devices_.store, state_.mouseList);
     UpdateStoreNotice(*this, *devices_.store);
     bridge_ = std::make_unique<WorkerBridge>(*this, state_,
                                              WorkerBridge::Parts{*devices_.link, *devices_.store,

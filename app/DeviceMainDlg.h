@@ -13,7 +13,6 @@
 // their folders), built into their tab layouts when first shown (PageTabs).
 #pragma once
 #include "app/ApplyFooter.h"
-#include "app/CloseRequest.h"
 #include "app/ControlIds.h"
 #include "app/ControlRoutes.h"
 #include "app/InputReaders.h"
@@ -24,6 +23,7 @@
 #include "app/TrayMenu.h"
 #include "app/UnsentRecord.h"
 #include "app/WaitDlg.h"
+#include "app/WindowClose.h"
 #include "app/WindowPages.h"
 #include "app/WorkerBridge.h"
 #include "app/WriteButtons.h"
@@ -157,9 +157,9 @@ public:
     void RunTaskWithWait(DeviceTask task) override;
     int ShowMessageBox(std::u16string_view message, std::u16string_view title, int kind) override;
     void ShowTransientMessage(std::u16string_view text) override;
-    bool RegisterInput(RawInputSink& sink) override;
-    void ReleaseInput() override;
-    bool InputIsSystemWide() const override;
+    bool RegisterInput(RawInputSink& sink) override { return input_.Register(sink); }
+    void ReleaseInput() override { input_.Release(); }
+    bool InputIsSystemWide() const override { return input_.IsSystemWide(); }
     void MarkUnsent(int32_t profile) override { unsent_.Mark(profile); }
     void MarkUnsentKeys() override { unsent_.MarkKeys(); }
     void MarkUnsentImage() override { unsent_.MarkImage(); }
@@ -182,17 +182,12 @@ private:
     void ShowWriteDone(int32_t kind, const DeviceResult& outcome);
     void FactoryResetWritten(const DeviceResult& outcome);
     void ShowStoreState();
-    void ApplyDropped();
-    void EndWriteWait(uint64_t number);
+    void ApplyDropped() { close_.ApplyDropped(); }
+    void EndWriteWait(uint64_t number) { close_.WriteEnded(number); }
     void ShowStoreReadFromMouse(int32_t profile);
-    // Ending the program: the steps a close request takes.
-    CloseRequest::Window CloseSteps();
-    void WaitForWrites();
-    void ReportReplacedAtStart(const std::vector<int32_t>& profiles);
 
     template <class Change> void PostChange(Change change);
     void LoadCatalogue();
-    void OpenDeviceDatabase();
     void OnProfileSelected();
     void OnCloseButton();
     void ChooseProfileFromTray(int32_t profile);
@@ -222,8 +217,6 @@ private:
     // The queue number of the task the held wait dialog waits for (UI
     // thread): the closing steps of tasks queued before it leave it open.
     uint64_t waitTask_ = 0;
-    // The queue number of the last write an exit waits for; 0 when none.
-    uint64_t writesWaitedFor_ = 0;
     WaitDialogHolder wait_;
     bool toldStillInTray_ = false; // once per run
 
@@ -235,7 +228,10 @@ private:
     UnsentChanges unsent_;
     UnsentRecord unsentRecord_;
     ApplyFooter footer_{*this, [this] { RunTaskWithWait(DeviceTask::ApplyAll); }};
-    CloseRequest close_{CloseSteps()};
+    WindowClose close_{
+        {*this, unsent_, wait_,
+         [this] { return bridge_ != nullptr ? bridge_->Worker().LastWriteNumber() : 0; },
+         [this] { RunTaskWithWait(DeviceTask::ApplyAll); }}};
     std::unique_ptr<WindowPages> pages_; // made by InitUI
     std::unique_ptr<TrayIcon> tray_;
     // The window's one input reader (key capture, macro recording).
