@@ -312,16 +312,6 @@ void DeviceMainDlg::ShowBattery(int32_t level, int32_t state) {
         tray_->SetBattery(level, state);
 }
 
-void DeviceMainDlg::ShowVersion(int index, const std::u16string& text) {
-    pages_->ShowVersion(index, text);
-}
-
-// The light mode, the active DPI level and the report rate as the mouse
-// reports them, for the performance page.
-void DeviceMainDlg::ShowMouseValue(MouseValue value, int32_t number) {
-    pages_->ShowMouseValue(value, number);
-}
-
 void DeviceMainDlg::ShowProfiles(const ProfileChoices& choices) {
     profileBar_.Fill(choices);
     UpdateTrayMenu();
@@ -400,16 +390,12 @@ void DeviceMainDlg::OnProfileSelected() {
     const std::optional<int32_t> chosen = profileBar_.Chosen();
     if (!chosen)
         return;
-    if (!devices_.store->SetActiveProfile(*chosen)) {
-        // The store keeps the old profile active, and so does the window:
-        // the combo box goes back to it and the store notice says why.
-        profileBar_.Fill(
-            devices_.store->RefreshProfileList([](int32_t id) { return LookUpText(id); }));
-        UpdateStoreNotice(*this, *devices_.store);
-        return;
-    }
-    state_.currentProfile.store(*chosen);
+    // A refused switch keeps the old profile; the store notice says why.
+    const bool switched = profileBar_.StoreChosen(*chosen);
     UpdateStoreNotice(*this, *devices_.store);
+    if (!switched)
+        return;
+    state_.currentProfile.store(*chosen);
     QueueTask(DeviceTask::ProfileSwitched);
     UpdateTrayMenu();
 }
