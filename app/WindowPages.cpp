@@ -18,7 +18,6 @@ enum ChangeKind {
     kChangeReportRate,
     kChangeUnsent,
     kChangeMacroEditing,
-    kChangePointer,
     kChangeSoftwareVersion,
     kChangeVersion0,
     kChangeVersion1,
@@ -73,8 +72,10 @@ void WindowPages::Refresh(PageRefresh refresh) {
         }
         break;
     case PageRefresh::PointerSettings:
-        tabs_.Deliver(kPageSettings, kChangePointer,
-                      [this] { settings_->RestorePointerDefaults(); });
+        // The desktop's settings go back now, whether or not the page was
+        // built: it reads them when it is (a change kept for later would
+        // leave the desktop as it was until the user opened the page).
+        settings_->RestorePointerDefaults();
         break;
     case PageRefresh::MacroEditingHidden:
         tabs_.Deliver(kPageMacros, kChangeMacroEditing, [this] { macros_->HideEditing(); });

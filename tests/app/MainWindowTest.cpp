@@ -81,10 +81,10 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     mouse->Plug(SimInterface::Wired);
     Open(/*startWorker=*/true);
 
-    QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
+    EXPECT_TRUE(WaitUntil([&] { return window->Worker()->InitialReadDone(); }, 5000));
     // Idle passes poll the mouse; nothing is read again.
     const size_t logged = mouse->IoLog().size();
-    QTRY_VERIFY_WITH_TIMEOUT(PollReadsAfter(*mouse, logged) >= 1, 5000);
+    EXPECT_TRUE(WaitUntil([&] { return PollReadsAfter(*mouse, logged) >= 1; }, 5000));
     const std::vector<uint8_t> codes = RequestCodes(*mouse);
     EXPECT_EQ(CountOf(codes, 0x0E), 1u); // the settings block, once
     EXPECT_EQ(CountOf(codes, 0x08), 6u); // the key tables of six profiles
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, TheBluetoothExplanationStaysUntilTheConnectionChanges) {
     // Another message takes the place for its time and gives it back.
     window->SetMessage(u"Typed", window->MessageRect(), 16, 20);
     EXPECT_EQ(window->CurrentMessage(), u"Typed");
-    QTRY_VERIFY_WITH_TIMEOUT(window->CurrentMessage() == LookUpText(56), 2000);
+    EXPECT_TRUE(WaitUntil([&] { return window->CurrentMessage() == LookUpText(56); }, 2000));
 
     mouse->Unplug(SimInterface::Bluetooth);
     mouse->Plug(SimInterface::Wired);
@@ -534,14 +534,15 @@ TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
 TEST_F(RealTimeWindowTest, ClosingWhileTheMouseNeverAnswersEndsCleanly) {
     mouse->Plug(SimInterface::Wired);
     Open(/*startWorker=*/true);
-    QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
+    EXPECT_TRUE(WaitUntil([&] { return window->Worker()->InitialReadDone(); }, 5000));
     mouse->DropNextRequests(1 << 20);
     mouse->ClearIoLog();
     // The light mode, then the profile's pages: the first hangs for the
     // whole exchange ladder (about 4.1 s).
     window->QueueTask(DeviceTask::SendLightMode);
     window->QueueTask(DeviceTask::ReadAll);
-    QTRY_VERIFY_WITH_TIMEOUT(!RequestCodes(*mouse).empty(), 2000); // the task has begun
+    EXPECT_TRUE(
+        WaitUntil([&] { return !RequestCodes(*mouse).empty(); }, 2000)); // the task has begun
     const auto start = std::chrono::steady_clock::now();
     window.reset();
     const auto took = std::chrono::steady_clock::now() - start;
@@ -588,16 +589,16 @@ TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
     ASSERT_TRUE(later.Send({{kMsgTaskDone, 0, 1}, {kMsgExternalExit, 0, 0}}));
     ASSERT_TRUE(SendRaw(instance.SocketPath(), "1691 0 610 x\n1691 0 6100\nzzz\n"));
     ASSERT_TRUE(later.Send({{kMsgSimulatedPlug, 0, 0}, {kMsgSimulatedPlug, 1, 0}}));
-    QTRY_COMPARE(plugs, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(WaitUntil([&] { return plugs == (std::vector<bool>{false, true}); }));
     EXPECT_EQ(LastAnsweredMessageBox(), std::nullopt);
     EXPECT_TRUE(exitCodes.empty());
 
     // The tray icon's popup menu, its exit item chosen.
     Tessel::MenuWnd::SetNextAnswer(kCommandExit);
     ASSERT_TRUE(later.Send({{kMsgTrayCallback, 0, kTrayRightUp}}));
-    QTRY_COMPARE(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(WaitUntil([&] { return exitCodes == std::vector<int>{0}; }));
     ASSERT_TRUE(later.Send({{kMsgExternalExit, 0, kExternalExitCode}}));
-    QTRY_COMPARE(exitCodes, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(WaitUntil([&] { return exitCodes == (std::vector<int>{0, 0}); }));
 }
 
 // Sixteen idle peers held open (any program of ours can make them) must

@@ -312,7 +312,7 @@ TEST_F(SettingsWindowTest, ControlsOfTheSettingsPageNeitherOverlapNorLeaveTheirP
 TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
     mouse->Plug(SimInterface::Wired);
     Open(/*startWorker=*/true);
-    QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
+    EXPECT_TRUE(test::WaitUntil([&] { return window->Worker()->InitialReadDone(); }, 5000));
     for (DeviceTask task : {DeviceTask::WriteDefaults, DeviceTask::FactoryReset}) {
         pointer.speed = 2;
         pointer.precision = false;
@@ -322,15 +322,20 @@ TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
         if (task == DeviceTask::WriteDefaults)
             SetNextMessageBoxAnswer(1); // restoring defaults ends with its message box
         window->QueueTask(task);
-        QTRY_VERIFY_WITH_TIMEOUT(pointer.writes.size() == 4u, 10000);
+        EXPECT_TRUE(test::WaitUntil([&] { return pointer.writes.size() == 4u; }, 10000));
         EXPECT_EQ(pointer.speed, 10) << TaskCode(task);
         EXPECT_TRUE(pointer.precision) << TaskCode(task);
         EXPECT_EQ(pointer.wheelLines, 3) << TaskCode(task);
         EXPECT_EQ(pointer.doubleClick, 550) << TaskCode(task);
+        // The desktop went back before the page was first shown; shown, it
+        // reads what the desktop holds.
+        window->ShowPage(kPageSettings);
         EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10") << TaskCode(task);
         EXPECT_EQ(TitleOf(Control(kDoubleClickLabel)), u"550") << TaskCode(task);
-        if (task == DeviceTask::WriteDefaults)
-            QTRY_VERIFY_WITH_TIMEOUT(LastAnsweredMessageBox().has_value(), 10000);
+        if (task == DeviceTask::WriteDefaults) {
+            EXPECT_TRUE(
+                test::WaitUntil([&] { return LastAnsweredMessageBox().has_value(); }, 10000));
+        }
     }
 }
 
