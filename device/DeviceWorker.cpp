@@ -82,9 +82,17 @@ void DeviceWorker::RunOnePass() {
     const std::optional<int32_t> task = TakeTask();
     if (task) {
         RunTask(*task);
+        std::lock_guard guard(hookMutex_);
+        if (taskEndHook_)
+            taskEndHook_();
     } else if (window_.DevicePresent()) {
         (void)poll_.Poll();
     }
+}
+
+void DeviceWorker::SetTaskEndHook(std::function<void()> hook) {
+    std::lock_guard guard(hookMutex_);
+    taskEndHook_ = std::move(hook);
 }
 
 void DeviceWorker::RunTask(int32_t task) {
