@@ -1,6 +1,7 @@
 #include "app/DeviceMainDlg.h"
 
 #include "app/MessageBox.h"
+#include "app/NotKeptText.h"
 #include "app/StoreNotice.h"
 #include "app/TextOutputs.h"
 #include "device/DeviceCatalogue.h"
@@ -281,7 +282,7 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
     place(kCloseButton, {right - 50, 10, right - 30, 30});
     place(kMinimizeButton, {right - 86, 10, right - 66, 30});
     place(kBattery, {21, 6, 86, 34});
-    place(kStatusLabel, {91, 5, 191, 32});
+    place(kStatusLabel, {91, 5, 271, 32});
     place(kFooter, {column, bottom - 40, column + 320, bottom - 10});
     place(kLinkButton, {right - 220, bottom - 40, right, bottom - 10});
     PlaceStoreNotice(*this, right, bottom);
@@ -295,6 +296,8 @@ void DeviceMainDlg::LayoutMainFrame(int right, int bottom) {
 // ---- Language ------------------------------------------------------------------
 
 void DeviceMainDlg::ApplyLanguage() {
+    // Qt's own dialogs (the colour dialog) follow the language as well.
+    Manager::SetToolkitLanguage(LocaleNameOf(CurrentLanguageId()));
     for (const Caption& caption : kCaptions) {
         MControl* control = GetControl(caption.control);
         if (control == nullptr)
@@ -317,6 +320,7 @@ void DeviceMainDlg::ApplyLanguage() {
         hosted.page->ApplyLanguage();
     if (tray_ != nullptr)
         tray_->ApplyLanguage();
+    UpdateTrayMenu();
 }
 
 // A profile's stored name is the number of its language text.
@@ -466,8 +470,12 @@ void DeviceMainDlg::Record(PageRefresh refresh) {
 void DeviceMainDlg::SetBatteryInfo(int32_t level, int32_t state) {
     PostChange([this, level, state] {
         if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-            battery->SetValue(level);
-            battery->SetCharging(state == 1);
+            // Any other state is a mouse that reports no battery.
+            if (state == kBatteryDischarging || state == kBatteryCharging)
+                battery->SetValue(level);
+            else
+                battery->ClearValue();
+            battery->SetCharging(state == kBatteryCharging);
         }
         if (tray_ != nullptr)
             tray_->SetBattery(level, state);
@@ -516,6 +524,7 @@ void DeviceMainDlg::FillProfileCombo(const ProfileChoices& choices) {
     for (const ProfileChoice& item : choices.items)
         combo->AddItem(item.text, item.profile);
     combo->SelectData(choices.current);
+    UpdateTrayMenu();
 }
 
 void DeviceMainDlg::RefreshKeyPage() {
@@ -586,18 +595,29 @@ void DeviceMainDlg::TaskDropped(int32_t) {
 // mouse; after any other the marker stays.
 void DeviceMainDlg::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     PostChange([this, lParam, outcome] {
-        if (AllWentThrough(outcome))
-            unsent_.Written(currentProfile.load());
+        MarkWhatTheMouseLacks(outcome, false);
         writeOutcome_ = outcome;
         OnWindowMessage(kMsgTaskDone, 0, lParam);
     });
 }
 
 void DeviceMainDlg::FactoryResetDone(const DeviceResult& outcome) {
-    PostChange([this, outcome] {
-        if (AllWentThrough(outcome))
-            unsent_.AllWritten();
-    });
+    PostChange([this, outcome] { MarkWhatTheMouseLacks(outcome, true); });
+}
+
+// The marker says what another write would send: what the mouse answered
+// is on it, except the fields it holds otherwise; what no write can send
+// (a macro without room, a function no button code carries) the outcome
+// box explains instead.
+void DeviceMainDlg::MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile) {
+    if (outcome.unanswered != 0)
+        return;
+    if (everyProfile)
+        unsent_.AllWritten();
+    else
+        unsent_.Written(currentProfile.load());
+    for (const NotKept& field : outcome.notKept)
+        unsent_.Mark(field.profile);
 }
 
 // ---- Start-up ----------------------------------------------------------------------
@@ -651,13 +671,18 @@ void DeviceMainDlg::RegisterForDeviceNotifications() {
 // Where no typing into other windows is possible (Wayland without X11, no
 // display), the first emoji request says so once, on screen and in the log.
 void DeviceMainDlg::WatchTextOutput() {
-    auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text);
-    if (unavailable == nullptr)
-        return;
-    unavailable->SetFirstRefusalNotice([this] {
-        std::fprintf(stderr, "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
-        PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
-    });
+    if (auto* unavailable = dynamic_cast<UnavailableTextOutput*>(devices_.text))
+        unavailable->SetFirstUseNotice([this] {
+            std::fprintf(stderr,
+                         "tq2280vx: emoji typing needs an X11 session; nothing was typed\n");
+            PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiNeedsX11)); });
+        });
+    if (auto* x11Only = dynamic_cast<X11OnlyTextOutput*>(devices_.text))
+        x11Only->SetFirstUseNotice([this] {
+            std::fprintf(stderr, "tq2280vx: in this Wayland session emoji typing reaches only "
+                                 "programs that run under X11\n");
+            PostChange([this] { ShowTransientMessage(LookUpText(kTextEmojiX11ProgramsOnly)); });
+        });
 }
 
 void DeviceMainDlg::SetSimulatedPlugHandler(std::function<void(bool)> handler) {
@@ -682,6 +707,32 @@ void DeviceMainDlg::OnProfileSelected() {
     (void)devices_.store->SetActiveProfile(currentProfile.load());
     UpdateStoreNotice(*this, *devices_.store);
     QueueTask(DeviceTask::ProfileSwitched);
+    UpdateTrayMenu();
+}
+
+// With the tray icon shown Close leaves the program running there, so the
+// battery icon and emoji typing stay; the tray menu's Exit ends it.
+void DeviceMainDlg::OnCloseButton() {
+    if (tray_ == nullptr || !tray_->IsShown()) {
+        Manager::ExitProcess(0);
+        return;
+    }
+    ShowWindow(kShowHide);
+    if (!toldStillInTray_) {
+        toldStillInTray_ = true;
+        tray_->TellStillRunning();
+    }
+}
+
+// The tray's profile items switch as the combo box does, and only while the
+// combo box takes a choice.
+void DeviceMainDlg::ChooseProfileFromTray(int32_t profile) {
+    auto* combo = GetControl<MComboBox>(kProfileCombo);
+    if (combo == nullptr || !combo->IsEnabled() || !combo->SelectData(profile)) {
+        UpdateTrayMenu(); // the check mark goes back to the current one
+        return;
+    }
+    OnProfileSelected();
 }
 
 // The task is queued before the modal loop runs, and only the loop lets the
@@ -701,22 +752,26 @@ void DeviceMainDlg::ShowWriteDone(intptr_t lParam) {
     // What the mouse took came from a store that did not keep the changes.
     const std::u16string storeProblem = StoreProblemText(devices_.store->Status());
     UpdateStoreNotice(*this, *devices_.store);
-    if (AllWentThrough(outcome) && storeProblem.empty()) {
+    // Each cause alone when it is the only one: the connection is blamed
+    // only for exchanges the mouse did not answer.
+    std::u16string message;
+    const auto add = [&message](const std::u16string& line) {
+        if (!line.empty())
+            message += (message.empty() ? u"" : u"\n") + line;
+    };
+    if (outcome.unanswered > 0)
+        add(LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete));
+    if (!outcome.macrosLeftOut.empty())
+        add(FormatText(LookUpText(kTextMacrosLeftOut),
+                       {static_cast<int64_t>(outcome.macrosLeftOut.size())}));
+    if (!outcome.buttonsDefaulted.empty())
+        add(Format(LookUpText(kTextButtonsDefaulted), ButtonListText(outcome.buttonsDefaulted)));
+    add(NotKeptLines(outcome.notKept));
+    add(storeProblem);
+    if (message.empty()) {
         tq::ShowMessageBox(LookUpText(apply ? 210 : 212), this, LookUpText(title), kMessageBoxOk);
         return;
     }
-    std::u16string message;
-    if (!AllWentThrough(outcome)) {
-        message = LookUpText(apply ? kTextWriteIncomplete : kTextDefaultsIncomplete);
-        if (!outcome.macrosLeftOut.empty())
-            message += u"\n" + FormatText(LookUpText(kTextMacrosLeftOut),
-                                          {static_cast<int64_t>(outcome.macrosLeftOut.size())});
-        if (!outcome.buttonsDefaulted.empty())
-            message += u"\n" + Format(LookUpText(kTextButtonsDefaulted),
-                                      ButtonListText(outcome.buttonsDefaulted));
-    }
-    if (!storeProblem.empty())
-        message += (message.empty() ? u"" : u"\n") + storeProblem;
     if (tray_ != nullptr)
         tray_->WriteFailed(LookUpText(title), message);
     tq::ShowMessageBox(message, this, LookUpText(title), kMessageBoxOk);
@@ -769,7 +824,7 @@ intptr_t DeviceMainDlg::OnMessage(int id, int code, intptr_t param) {
         OnProfileSelected();
         break;
     case kCloseButton:
-        Manager::ExitProcess(0);
+        OnCloseButton();
         break;
     case kMinimizeButton:
         OnMinimize();
@@ -807,6 +862,25 @@ void DeviceMainDlg::FillTrayMenu(MenuWnd& menu, bool withShowItem) {
     menu.AddMenu(kCommandExit, LookUpText(12));
 }
 
+// The icon's own menu, which the desktop shows as its own: the window, the
+// profiles as the combo box lists them (the current one checked), the exit.
+void DeviceMainDlg::UpdateTrayMenu() {
+    if (tray_ == nullptr)
+        return;
+    std::vector<TraySurface::MenuItem> items;
+    items.push_back({LookUpText(kTextTrayShow), [this] { ComeForward(); }});
+    if (auto* combo = GetControl<MComboBox>(kProfileCombo))
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            const auto profile = static_cast<int32_t>(combo->GetItemData(i));
+            items.push_back({combo->GetItemText(i),
+                             [this, profile] { ChooseProfileFromTray(profile); }, true,
+                             profile == currentProfile.load(), i == 0});
+        }
+    items.push_back({LookUpText(12), [this] { OnWindowMessage(kMsgCommand, kCommandExit, 0); },
+                     false, false, true});
+    tray_->SetMenu(std::move(items));
+}
+
 void DeviceMainDlg::ShowTrayMenu(bool withShowItem) {
     // One popup at a time, and none over another modal loop: each would
     // nest one more loop (requests come from outside, without bound).
@@ -835,6 +909,7 @@ void DeviceMainDlg::MakeTrayIcon() {
     actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
     actions.menu = [this] { ShowTrayMenu(true); };
     tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
+    UpdateTrayMenu();
     tray_->SetEnabled(SettingsPage::TrayIconWanted());
 }
 
@@ -918,7 +993,7 @@ bool DeviceMainDlg::OnInitDialog() {
     MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
     if (auto* battery = GetControl<BatteryCtrl>(kBattery)) {
-        battery->SetValue(0);
+        battery->ClearValue();
         battery->SetCharging(false);
     }
     const DeviceState state = RefreshDeviceState(modeList, *devices_.link);

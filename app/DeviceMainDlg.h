@@ -55,7 +55,8 @@ inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
 inline constexpr int kTextButtonsDefaulted = 704;
-inline constexpr int kTextEmojiNeedsX11 = 860;
+inline constexpr int kTextEmojiX11ProgramsOnly = 860;
+inline constexpr int kTextEmojiNeedsX11 = 861;
 
 class DataStore;
 class DeviceLink;
@@ -122,6 +123,12 @@ public:
     // The popup of message 1690 with 517; the tray icon's adds the item
     // that shows the window.
     void ShowTrayMenu(bool withShowItem = false);
+    void UpdateTrayMenu();
+    void OnCloseButton();
+    void MarkWhatTheMouseLacks(const DeviceResult& outcome, bool everyProfile);
+    // The window's close is a window manager's close too.
+    void OnCloseRequest() override { OnCloseButton(); }
+    void ChooseProfileFromTray(int32_t profile);
     void FillTrayMenu(Tessel::MenuWnd& menu, bool withShowItem);
     // The notification-area icon, once OnInitDialog made it.
     TrayIcon* Tray() const { return tray_.get(); }
@@ -264,6 +271,7 @@ private:
     std::unique_ptr<MacroPage> macroPage_;
     std::unique_ptr<SettingsPage> settingsPage_;
     std::unique_ptr<TrayIcon> tray_;
+    bool toldStillInTray_ = false; // once per run
     std::unique_ptr<DeviceSection> deviceSection_;
     struct HostedPage {
         int tab;

@@ -19,11 +19,13 @@
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include <QApplication>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -135,18 +137,64 @@ void Complain(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
 }
 
-// Names the files a start cannot do without that the program folder lacks;
-// false when they are all there.
-bool ComplainOfMissingProgramFiles(const std::string& folder) {
+// Whether Qt has a screen to open windows on: a real one, or a virtual
+// platform (offscreen) that needs none; None is a display variable missing.
+enum class Screen { None, Virtual, Real };
+
+Screen ScreenOfSession() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view platform = chosen != nullptr ? chosen : "";
+    if (platform.starts_with("xcb"))
+        return set("DISPLAY") ? Screen::Real : Screen::None;
+    if (platform.starts_with("wayland"))
+        return set("WAYLAND_DISPLAY") ? Screen::Real : Screen::None;
+    if (!platform.empty())
+        return Screen::Virtual;
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") ? Screen::Real : Screen::None;
+}
+
+// A start that ends before its window says why on standard error and, on a
+// screen the user looks at, in a box too: a menu entry has no terminal.
+void ComplainOnScreen(const std::string& text) {
+    Complain(text);
+    if (ScreenOfSession() != Screen::Real)
+        return;
+    int argc = 1;
+    char name[] = "tq2280vx";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, Tessel::detail::ToQString(kAppTitle),
+                          QString::fromStdString(text));
+}
+
+// Why the program folder was looked in, for the messages that name it.
+std::string WhyThisFolder(bool named) {
+    if (named)
+        return "looked there because --program-folder names it";
+    return "looked there because the program runs from " + ToUtf8(ExecutableFolder()) +
+           "; --program-folder=DIR names another";
+}
+
+// Names the files a start cannot do without that the program folder lacks,
+// or a config.xml that cannot serve; false when all is well.
+bool ComplainOfMissingProgramFiles(const std::string& folder, bool named) {
     const auto missing = MissingProgramFiles(folder);
-    if (missing.empty())
-        return false;
+    if (missing.empty()) {
+        const std::string problem = CatalogueProblem(std::filesystem::path(folder));
+        if (problem.empty())
+            return false;
+        ComplainOnScreen(folder + "config.xml " + problem + " (" + WhyThisFolder(named) + ")");
+        return true;
+    }
     std::string list;
     for (const std::string& file : missing)
         list += (list.empty() ? "" : ", ") + file;
-    Complain("missing from the program folder " + folder + ": " + list +
-             " (looked there because the program runs from " + ToUtf8(ExecutableFolder()) +
-             "; --program-folder=DIR names another)");
+    ComplainOnScreen("missing from the program folder " + folder + ": " + list + " (" +
+                     WhyThisFolder(named) + ")");
     return true;
 }
 
@@ -163,7 +211,7 @@ std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const ch
                      ? "--simulate takes wired, receiver, receiver-unlinked or bluetooth"
                      : parsed.error);
         // A copy without its files is the greater trouble: say so as well.
-        (void)ComplainOfMissingProgramFiles(folder);
+        (void)ComplainOfMissingProgramFiles(folder, !options.programFolder.empty());
         std::fprintf(stderr, "Try '%s --help'.\n", program);
         return kExitUsage;
     }
@@ -173,7 +221,7 @@ std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const ch
     }
     if (options.simPlug)
         return std::nullopt; // talks to the running copy only
-    if (ComplainOfMissingProgramFiles(folder))
+    if (ComplainOfMissingProgramFiles(folder, !options.programFolder.empty()))
         return kExitMissingFiles;
     if (options.version) {
         const DeviceCatalogue catalogue = LoadCatalogue(std::filesystem::path(folder));
@@ -192,15 +240,33 @@ std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const ch
     return std::nullopt;
 }
 
+// The arguments of this start as the user typed them, for a message that
+// says they were not used: "--simulate=bluetooth was" or "-a, -b were".
+std::string ArgumentsNamed(int argc, char** argv) {
+    std::string list;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i)
+        list += (list.empty() ? "" : ", ") + std::string(argv[i]);
+    if (list.empty())
+        return list;
+    return list + (argc > 2 ? " were" : " was");
+}
+
 // One copy per session. A value when this start ends here: a running copy
 // was asked to come forward, or there is no safe way to be the only one.
-std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLineOptions& options) {
+std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLineOptions& options,
+                                     const std::string& arguments) {
     switch (instance.Acquire()) {
     case SingleInstance::Role::Secondary:
         if (options.simPlug)
             return instance.Send({{kMsgSimulatedPlug, *options.simPlug ? 1 : 0, 0}}) ? 0 : 1;
-        if (instance.Send({kComeForward}))
+        if (instance.Send({kComeForward})) {
+            // The running window keeps its own options; say so rather than
+            // let the user believe these took effect.
+            if (!arguments.empty())
+                Complain("a copy is already running: its window was brought forward and " +
+                         arguments + " not applied");
             return 0;
+        }
         Complain("a running copy holds the lock but does not answer on " + instance.SocketPath());
         return 1;
     case SingleInstance::Role::Unavailable:
@@ -227,8 +293,13 @@ int RunApplication(int argc, char** argv) {
 
     SingleInstance instance;
     if (!screenshot)
-        if (auto code = BecomeTheOnlyCopy(instance, options))
+        if (auto code = BecomeTheOnlyCopy(instance, options, ArgumentsNamed(argc, argv)))
             return *code;
+    // Qt aborts without a display; one line and a plain failure instead.
+    if (ScreenOfSession() == Screen::None) {
+        Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return 1;
+    }
 
     // The HID access layer the DeviceLink is built on, chosen before its
     // first use: the simulated mouse, or hidapi.

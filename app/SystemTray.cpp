@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -86,17 +87,41 @@ public:
         return true;
     }
 
+    // Rebuilt in place: Qt exports the menu object it was given, so the
+    // desktop keeps the same menu and sees its entries change.
+    void SetMenu(std::vector<MenuItem> items) override {
+        items_ = std::move(items);
+        if (icon_ == nullptr)
+            return;
+        menu_.clear();
+        for (const MenuItem& item : items_) {
+            if (item.separatorBefore)
+                menu_.addSeparator();
+            QAction* action = menu_.addAction(Tessel::detail::ToQString(item.text));
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checked);
+            // Queued: a choice may rebuild this menu, which deletes the
+            // action whose signal is running.
+            QObject::connect(action, &QAction::triggered, &menu_, [this, chosen = item.chosen] {
+                if (chosen)
+                    QMetaObject::invokeMethod(&menu_, chosen, Qt::QueuedConnection);
+            });
+        }
+        icon_->setContextMenu(items_.empty() ? nullptr : &menu_);
+    }
+
 private:
     // Made on first show: a desktop without a tray never gets one.
     void Make() {
         icon_ = std::make_unique<QSystemTrayIcon>(QIcon(low_ ? WithBadge(base_) : base_));
         icon_->setToolTip(toolTip_);
-        // No context menu of Qt's: the right click asks for ours, as the
-        // window's message 1690 with 517 does.
+        SetMenu(items_);
+        // Without a menu of the icon's own the right click asks for the
+        // window's popup, as its message 1690 with 517 does.
         QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              if (reason == QSystemTrayIcon::Context) {
-                                 if (onMenu)
+                                 if (onMenu && items_.empty())
                                      onMenu();
                              } else if (reason == QSystemTrayIcon::Trigger ||
                                         reason == QSystemTrayIcon::DoubleClick) {
@@ -109,6 +134,8 @@ private:
     QPixmap base_;
     QString toolTip_;
     bool low_ = false;
+    std::vector<MenuItem> items_;
+    QMenu menu_; // before the icon, which points at it
     std::unique_ptr<QSystemTrayIcon> icon_;
 };
 

@@ -1,22 +1,36 @@
 #include "app/TextOutputs.h"
 
+#include "platform/Session.h"
+
 #ifdef TQ_HAVE_XTEST
 #include "platform/X11TextOutput.h"
 #endif
 
 namespace tq {
 
-bool UnavailableTextOutput::SendUnit(char16_t) {
+void NoticedTextOutput::NoticeOnce() {
     if (!told_.exchange(true) && notice_)
         notice_();
+}
+
+bool UnavailableTextOutput::SendUnit(char16_t) {
+    NoticeOnce();
     return false;
+}
+
+bool X11OnlyTextOutput::SendUnit(char16_t unit) {
+    NoticeOnce();
+    return x11_->SendUnit(unit);
 }
 
 std::unique_ptr<TextOutput> CreateSystemTextOutput() {
 #ifdef TQ_HAVE_XTEST
     auto x11 = std::make_unique<X11TextOutput>();
-    if (x11->IsAvailable())
+    if (x11->IsAvailable()) {
+        if (IsWaylandSession())
+            return std::make_unique<X11OnlyTextOutput>(std::move(x11));
         return x11;
+    }
 #endif
     // No X display with the XTest extension (Wayland alone, offscreen): the
     // poll's typing requests are refused, everything else works.

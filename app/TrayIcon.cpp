@@ -27,6 +27,7 @@ void TrayIcon::SetEnabled(bool enabled) {
     if (show) {
         ApplyLanguage();
         surface_->SetBadge(IsLow());
+        surface_->SetMenu(menu_);
     }
     surface_->SetShown(show);
 }
@@ -52,6 +53,17 @@ void TrayIcon::SetBattery(int level, int state) {
 void TrayIcon::WriteFailed(std::u16string_view title, std::u16string_view text) {
     if (shown_)
         (void)surface_->Notify(title, text, true);
+}
+
+void TrayIcon::TellStillRunning() {
+    if (shown_)
+        (void)surface_->Notify(kAppTitle, LookUpText(kTextStillRunning), false);
+}
+
+void TrayIcon::SetMenu(std::vector<TraySurface::MenuItem> items) {
+    menu_ = std::move(items);
+    if (shown_)
+        surface_->SetMenu(menu_);
 }
 
 void TrayIcon::ApplyLanguage() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
@@ -18,7 +19,8 @@ inline constexpr int kTextTrayBatteryCharging = 891; // the same while charging
 inline constexpr int kTextTrayNoBattery = 892;       // no mouse reports one
 inline constexpr int kTextTrayShow = 893;
 inline constexpr int kTextLowBatteryTitle = 894;
-inline constexpr int kTextLowBattery = 895; // "%d %%"
+inline constexpr int kTextLowBattery = 895;   // "%d %%"
+inline constexpr int kTextStillRunning = 896; // Close left the program in the tray
 
 // The charging states of a battery report; a refresh shows "unknown".
 inline constexpr int kBatteryDischarging = 0;
@@ -38,6 +40,20 @@ public:
     virtual void SetBadge(bool low) = 0;
     // A desktop notification; false where the desktop offers none.
     virtual bool Notify(std::u16string_view title, std::u16string_view text, bool warning) = 0;
+
+    // One entry of the icon's own menu: a command, or a choice shown with a
+    // check mark where checkable.
+    struct MenuItem {
+        std::u16string text;
+        std::function<void()> chosen;
+        bool checkable = false;
+        bool checked = false;
+        bool separatorBefore = false;
+    };
+    // The menu the desktop opens on the icon (exported to the desktop's own
+    // menu where it hosts icons over D-Bus). Without one, onMenu asks the
+    // owner to open a popup of its own.
+    virtual void SetMenu(std::vector<MenuItem> items) = 0;
 
     // Set by the icon's owner: a left click or double click on the icon,
     // and the request for its menu.
@@ -71,8 +87,12 @@ public:
     // The mouse did not take a write: the message box's texts, once more
     // on the desktop for a window that may be hidden.
     void WriteFailed(std::u16string_view title, std::u16string_view text);
+    // The window was closed and the program runs on here: how to quit.
+    void TellStillRunning();
     // The tool tip in the current language.
     void ApplyLanguage();
+    // The icon's menu, kept for when the icon is shown.
+    void SetMenu(std::vector<TraySurface::MenuItem> items);
 
     TraySurface& Surface() const { return *surface_; }
     // The tool tip for the last battery report, and whether it is low.
@@ -87,6 +107,7 @@ private:
     int level_ = 0;
     int state_ = -1; // none reported yet
     bool lowNotified_ = false;
+    std::vector<TraySurface::MenuItem> menu_;
 };
 
 } // namespace tq

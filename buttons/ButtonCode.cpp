@@ -190,8 +190,13 @@ bool FitsButtonCode(const ButtonBinding& binding) {
         return byte(binding.macro_value) && byte(binding.macro_value2);
     case FunctionType::Emoji:
         return binding.macro_value >= 1 && binding.macro_value <= kEmojiCount;
-    default:
+    case FunctionType::Macro:
+    case FunctionType::Disabled:
+    case FunctionType::Multimedia:
+    case FunctionType::SystemShortcut:
         return true;
+    default:
+        return FindFixedFunction(binding.macro_type) != nullptr;
     }
 }
 

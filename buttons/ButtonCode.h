@@ -17,9 +17,10 @@ namespace tq {
 
 class DataStore;
 
-// False for a binding whose values no button code can carry (an emoji number
-// outside 1 to 109, a key usage or modifier set beyond one byte): such rows
-// come only from files, and the button keeps its default on the mouse.
+// False for a binding no button code can carry (a macro_type that is no
+// function, an emoji number outside 1 to 109, a key usage or modifier set
+// beyond one byte): such rows come only from files, and the button keeps
+// its default on the mouse.
 [[nodiscard]] bool FitsButtonCode(const ButtonBinding& binding);
 
 // The button code of a binding's function. A macro binding whose macro is

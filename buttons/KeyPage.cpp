@@ -362,7 +362,7 @@ void KeyPage::OpenDialog(int32_t keyCode, int32_t category) {
 }
 
 void KeyPage::RestoreDefaults() {
-    if (host_.ShowMessageBox(LookUpText(200), LookUpText(201), 4) == 2) {
+    if (host_.ShowMessageBox(WithPointerDefaultsNote(LookUpText(200)), LookUpText(201), 4) == 2) {
         return;
     }
     if (auto* mouse = host_.Dialog().GetControl<MouseCtrl>(Id::kMouseCallouts)) {

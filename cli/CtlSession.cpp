@@ -307,7 +307,7 @@ void Session::Info(CtlValue& result) {
 void Session::Show(int32_t profile, CtlValue& result) {
     result.Add("profile", profile);
     CtlValue settings;
-    for (const ConfigDefault& entry : kConfigDefaults) {
+    for (const ConfigSetting& entry : kConfigSettings) {
         std::u16string value;
         if (store_.GetConfig(profile, entry.key, value))
             settings.Add(Utf8(entry.key), Utf8(value));
@@ -380,7 +380,8 @@ std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& r
         message += " " + std::to_string(outcome.macrosLeftOut.size()) +
                    " macros left out (the mouse's macro memory is full)";
     if (!outcome.buttonsDefaulted.empty())
-        message += " buttons whose macro is not on the mouse got their default function (" +
+        message += " buttons whose function the mouse cannot take (a macro not on it, or a "
+                   "function it does not know) got their default function (" +
                    Utf8(ButtonListText(outcome.buttonsDefaulted)) + ")";
     return Failure{kCtlIncomplete, message};
 }

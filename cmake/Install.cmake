@@ -73,7 +73,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tq2280vx.invalid/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, gsettings-desktop-schemas")
+# The faces the window draws with (Latin and Cyrillic; Chinese and Japanese;
+# emoji) and Qt's own translations, so its colour dialog follows the language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-open-sans, fonts-noto-cjk, fonts-noto-color-emoji, qt6-translations-l10n, gsettings-desktop-schemas")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_SOURCE_DIR}/resources/debian/postinst ${CMAKE_SOURCE_DIR}/resources/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

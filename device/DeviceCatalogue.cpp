@@ -42,9 +42,12 @@ void ReadDevices(XmlDocument& doc, DeviceCatalogue& catalogue) {
     doc.Leave();
 }
 
-DeviceCatalogue ReadCatalogue(XmlDocument& doc) {
+DeviceCatalogue ReadCatalogue(XmlDocument& doc, std::string* problem = nullptr) {
     DeviceCatalogue catalogue;
-    if (!doc.Parse() || !doc.FindChild(u"config")) {
+    const bool parsed = doc.Parse();
+    if (!parsed || !doc.FindChild(u"config")) {
+        if (problem != nullptr)
+            *problem = parsed ? "has no config element" : "is not well-formed XML";
         return catalogue;
     }
     doc.Enter();
@@ -56,6 +59,8 @@ DeviceCatalogue ReadCatalogue(XmlDocument& doc) {
         catalogue.version = doc.GetAttribute(u"version");
         catalogue.hasVersion = true;
     }
+    if (problem != nullptr && catalogue.mice.empty())
+        *problem = "lists no mouse";
     return catalogue;
 }
 
@@ -67,6 +72,20 @@ DeviceCatalogue LoadCatalogue(const std::filesystem::path& programFolder) {
         return {};
     }
     return ReadCatalogue(doc);
+}
+
+std::string CatalogueProblem(const std::filesystem::path& programFolder) {
+    const std::filesystem::path file = programFolder / "config.xml";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    XmlDocument doc;
+    if (error || !doc.LoadFile(file))
+        return "cannot be read";
+    if (size == 0)
+        return "is empty";
+    std::string problem;
+    (void)ReadCatalogue(doc, &problem);
+    return problem;
 }
 
 DeviceCatalogue ParseCatalogue(std::u16string_view text) {

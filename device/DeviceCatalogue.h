@@ -23,6 +23,11 @@ struct DeviceCatalogue {
 // or one without a "config" root, gives an empty catalogue; nothing is shown.
 DeviceCatalogue LoadCatalogue(const std::filesystem::path& programFolder);
 
+// Why <programFolder>/config.xml cannot serve as the catalogue, in words
+// that follow the file's name ("is empty", "is not well-formed XML", ...);
+// empty when it can. A start refuses such a file as it refuses a missing one.
+std::string CatalogueProblem(const std::filesystem::path& programFolder);
+
 // Reads a catalogue document from its text (what LoadCatalogue does once the
 // file is read).
 DeviceCatalogue ParseCatalogue(std::u16string_view text);

@@ -3,10 +3,11 @@
 #include "buttons/ButtonCode.h"
 #include "buttons/ButtonFunction.h"
 #include "platform/Text.h"
-#include "store/ConfigKeys.h"
+#include "store/ConfigRanges.h"
 #include "store/DataStore.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tq {
 
@@ -22,17 +23,13 @@ constexpr int kWriteProfiles = 5;
 constexpr int kKeySlotsRead = 9;
 constexpr int kKeySlotsWritten = 8;
 constexpr int kFeatureAttempts = 10;
+constexpr int32_t kLeftButton = 1; // key_code
 // The shortest answers a read can use: the version digits (bytes 23 to 25),
-// the battery's two bytes (8, 9), the settings up to the "holds settings"
-// check (bytes 9 to 15).
+// the battery's two bytes (8, 9), all nine slots of a key table (bytes 8 to
+// 43). A shorter answer was cut and counts as not answered.
 constexpr size_t kVersionAnswer = 26;
 constexpr size_t kBatteryAnswer = 10;
-constexpr size_t kSettingsChecked = 16;
-
-// The answer length that holds key-table slot j (bytes 8 + 4j to 11 + 4j).
-constexpr size_t KeySlotEnd(int slot) {
-    return 12 + 4 * static_cast<size_t>(slot);
-}
+constexpr size_t kKeyTableAnswer = 8 + 4 * kKeySlotsRead;
 constexpr size_t kMaxVersionText = 18;
 
 // Whether a macro is at a position of the image the mouse holds.
@@ -51,10 +48,6 @@ ButtonCode DefaultCode(int32_t keyCode) {
     binding.macro_type = button->defaultType;
     binding.macro_value = 1;
     return EncodeButton(binding, {});
-}
-
-bool IsValidDpi(int32_t dpi) {
-    return dpi >= kMinDpi && dpi <= kMaxDpi;
 }
 
 char16_t VersionDigit(uint8_t byte) {
@@ -107,31 +100,17 @@ int SlotOfKey(int32_t keyCode) {
     }
 }
 
+// The button (key_code) of a key-table slot.
+int32_t KeyOfSlot(int slot) {
+    for (int32_t key = 1; key <= 8; ++key)
+        if (SlotOfKey(key) == slot)
+            return key;
+    return 0;
+}
+
 std::array<uint8_t, 32> DefaultKeyTable() {
     return {0x20, 0x01, 0, 0, 0x20, 0x02, 0, 0, 0x20, 0x04, 0,    0, 0x20, 0x08, 0,    0,
             0x20, 0x10, 0, 0, 0x21, 0x55, 0, 0, 0x21, 0x38, 0x01, 0, 0x21, 0x38, 0xFF, 0};
-}
-
-uint8_t SensorFlagToWire(int32_t sensorFlag) {
-    uint8_t wire = 0;
-    if (sensorFlag & 4)
-        wire |= 0x10;
-    if (sensorFlag & 8)
-        wire |= 0x01;
-    if (sensorFlag & 16)
-        wire |= 0x20;
-    return wire;
-}
-
-int32_t SensorFlagFromWire(uint8_t wire) {
-    int32_t flag = 0;
-    if (wire & 0x10)
-        flag |= 4;
-    if (wire & 0x01)
-        flag |= 8;
-    if (wire & 0x20)
-        flag |= 16;
-    return flag;
 }
 
 DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window)
@@ -141,7 +120,6 @@ bool DeviceCommands::Exchange(CommandBuffer& buffer, size_t needed) {
     ++exchanges_;
     size_t length = 0;
     const bool answered = link_.CommandExchange(buffer, length) && length >= needed;
-    answerLength_ = answered ? length : 0;
     if (!answered)
         ++unanswered_;
     return answered;
@@ -163,32 +141,27 @@ bool DeviceCommands::RefusedProfile() {
     return true;
 }
 
-int32_t DeviceCommands::ConfigValue(std::u16string_view key) {
+int32_t DeviceCommands::ConfigValue(std::u16string_view key, int32_t profile) {
     std::u16string text;
-    (void)store_.GetConfig(Profile(), key, text); // a missing key reads as 0
+    (void)store_.GetConfig(profile, key, text); // a missing key reads as 0
     return ParseDecimal(text);
 }
 
-// Stored settings may come from an imported file, unchecked; the mouse gets
-// only values its commands allow: the rate codes 1 to 4, the light modes,
-// and for the other fields a value that fits the byte, never its low bits.
-uint8_t DeviceCommands::ConfigByte(std::u16string_view key, int32_t low, int32_t high) {
-    return static_cast<uint8_t>(std::clamp(ConfigValue(key), low, high));
+int32_t DeviceCommands::ConfigValue(std::u16string_view key) {
+    return ConfigValue(key, Profile());
 }
 
-// An active level outside 0 to 5 is taken as level 1, as the page shows it.
-int32_t DeviceCommands::DpiIndex() {
-    const int32_t index = ConfigValue(ConfigKey::dpi_index);
-    return index >= 0 && index <= kMaxDpiIndex ? index : 0;
+uint8_t DeviceCommands::SentByte(std::u16string_view key) {
+    return static_cast<uint8_t>(SentValue(key, ConfigValue(key)));
 }
 
-void DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
-    store_.SetConfig(Profile(), key, Format(u"%d", value));
+bool DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
+    return store_.SetConfig(Profile(), key, Format(u"%d", value));
 }
 
 DeviceResult DeviceCommands::Since(int exchanges, int unanswered,
                                    std::vector<int32_t> leftOut) const {
-    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut), {}};
+    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut), {}, {}};
 }
 
 bool DeviceCommands::VersionCommand() {
@@ -246,15 +219,18 @@ void DeviceCommands::ReadKeyTables() {
     for (int profile = 1; profile <= kReadProfiles; ++profile) {
         CommandBuffer buffer = Request(Command::ReadKeys, kClassA5, kKeyTableLength,
                                        static_cast<uint8_t>(profile - 1));
-        if (!Exchange(buffer, KeySlotEnd(0)))
+        if (!Exchange(buffer, kKeyTableAnswer))
             continue;
+        std::array<uint8_t, 32>& held = keysHeld_[profile];
+        for (size_t i = 0; i < held.size(); ++i)
+            held[i] = AnswerByte(buffer, 8 + i);
         // One transaction per table: a kill or a full disk leaves the
         // profile's old assignments or all of the new ones.
         DataStore::Batch batch(store_);
-        // A short answer: only the slots whose four bytes all arrived.
-        for (int slot = 0; slot < kKeySlotsRead && KeySlotEnd(slot) <= answerLength_; ++slot) {
+        for (int slot = 0; slot < kKeySlotsRead; ++slot) {
             const size_t at = 8 + 4 * static_cast<size_t>(slot);
-            const ButtonCode code = {buffer[at], buffer[at + 1], buffer[at + 2], buffer[at + 3]};
+            const ButtonCode code = {AnswerByte(buffer, at), AnswerByte(buffer, at + 1),
+                                     AnswerByte(buffer, at + 2), AnswerByte(buffer, at + 3)};
             (void)DecodeButton(store_, slot, code, profile, macros);
         }
         (void)batch.Finish();
@@ -266,43 +242,29 @@ bool DeviceCommands::ReadSettings() {
         return false;
     CommandBuffer buffer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
                                    static_cast<uint8_t>(Profile() - 1));
-    // The answer must hold at least the bytes that tell whether the mouse
-    // holds settings; each field after them is stored only when its bytes
-    // arrived (what did not arrive reads as 0 and must not become a value).
-    if (!Exchange(buffer, kSettingsChecked))
+    // Only a whole block counts: a cut one would leave some fields old in
+    // the store while the mouse holds others.
+    if (!Exchange(buffer, kSettingsAnswerLength))
         return false;
-    const auto arrived = [this](size_t last) { return last < answerLength_; };
-    if (buffer[9] == 0 && buffer[10] == 0 && buffer[11] == 0)
+    const auto all = [&buffer](size_t from, uint8_t value) {
+        return AnswerByte(buffer, from) == value && AnswerByte(buffer, from + 1) == value &&
+               AnswerByte(buffer, from + 2) == value;
+    };
+    if (all(9, 0))
         return false;
-    if (buffer[13] == 0xFF && buffer[14] == 0xFF && buffer[15] == 0xFF) {
+    if (all(13, 0xFF)) {
         WriteSettings(); // the mouse holds none: give it ours
         return false;
     }
     // The block lands whole or not at all.
     DataStore::Batch batch(store_);
-    // Light modes run 0 to 6; a higher one is kept as 6, as a notification is.
-    StoreValue(ConfigKey::light_mode, std::min<int32_t>(buffer[9], kMaxLightMode));
-    StoreValue(ConfigKey::report_rate, buffer[10]);
-    StoreValue(ConfigKey::dpi_flag, buffer[11]);
-    StoreValue(ConfigKey::dpi_count, buffer[11]);
-    StoreValue(ConfigKey::dpi_index, std::clamp<int32_t>(buffer[12] - 1, 0, kMaxDpiIndex));
-    for (size_t level = 0; level < ConfigKey::dpi_group_value.size(); ++level) {
-        const int32_t dpi = buffer[13 + 2 * level] | (buffer[14 + 2 * level] << 8);
-        if (arrived(14 + 2 * level) && IsValidDpi(dpi))
-            StoreValue(ConfigKey::dpi_group_value[level], dpi);
+    for (const ConfigSetting& setting : kConfigSettings) {
+        const std::optional<int32_t> value = TakeSetting(buffer, setting);
+        if (value && !StoreValue(setting.key, *value)) {
+            batch.Abandon();
+            return false;
+        }
     }
-    if (arrived(48))
-        StoreValue(ConfigKey::scroll_flag, buffer[48]);
-    if (arrived(49))
-        StoreValue(ConfigKey::liftoff_height, buffer[49]);
-    if (arrived(50))
-        StoreValue(ConfigKey::sensor_flag, SensorFlagFromWire(buffer[50]));
-    if (arrived(51))
-        StoreValue(ConfigKey::button_respondtime, buffer[51]);
-    if (arrived(52))
-        StoreValue(ConfigKey::sleep_light, buffer[52]);
-    if (arrived(53))
-        StoreValue(ConfigKey::esports_flag, buffer[53]);
     return batch.Finish();
 }
 
@@ -312,25 +274,13 @@ void DeviceCommands::WriteSettings() {
     const auto slot = static_cast<uint8_t>(Profile() - 1);
     CommandBuffer buffer = Request(Command::WriteSettings, kClassAE, kSettingsLength, slot);
     Payload(buffer, 8) = slot;
-    Payload(buffer, 9) = ConfigByte(ConfigKey::light_mode, 0, kMaxLightMode);
-    Payload(buffer, 10) = ConfigByte(ConfigKey::report_rate, 1, 4);
-    Payload(buffer, 11) = 6;
-    Payload(buffer, 12) = static_cast<uint8_t>(DpiIndex() + 1);
-    for (size_t level = 0; level < 6; ++level) {
-        const int32_t dpi = ConfigValue(ConfigKey::dpi_group_value[level]);
-        PutLe16(buffer, 13 + 2 * level, IsValidDpi(dpi) ? dpi : 0);
-        const int32_t rgb = ConfigValue(ConfigKey::dpi_group_rgb[level]);
-        Payload(buffer, 25 + 3 * level) = static_cast<uint8_t>(rgb);
-        Payload(buffer, 26 + 3 * level) = static_cast<uint8_t>(rgb >> 8);
-        Payload(buffer, 27 + 3 * level) = static_cast<uint8_t>(rgb >> 16);
+    for (const ConfigSetting& setting : kConfigSettings)
+        PutSetting(buffer, setting, ConfigValue(setting.key));
+    const CommandBuffer sent = buffer;
+    if (Exchange(buffer)) {
+        settingsSent_ = sent;
+        settingsProfile_ = Profile();
     }
-    Payload(buffer, 48) = ConfigByte(ConfigKey::scroll_flag, 0, 255);
-    Payload(buffer, 49) = ConfigByte(ConfigKey::liftoff_height, 0, 255);
-    Payload(buffer, 50) = SensorFlagToWire(ConfigValue(ConfigKey::sensor_flag));
-    Payload(buffer, 51) = ConfigByte(ConfigKey::button_respondtime, 0, 255);
-    Payload(buffer, 52) = ConfigByte(ConfigKey::sleep_light, 0, 255);
-    Payload(buffer, 53) = ConfigByte(ConfigKey::esports_flag, 0, 255);
-    (void)Exchange(buffer);
 }
 
 void DeviceCommands::LoadImage() {
@@ -359,26 +309,102 @@ void DeviceCommands::WriteKeyTables() {
         std::copy(defaults.begin(), defaults.end(), &Payload(buffer, 8));
         bindings.clear();
         (void)store_.ListBindings(profile, bindings);
+        const bool leftLocked = LeftButtonLocked(profile);
         for (const ButtonBinding& binding : bindings) {
             const int slot = SlotOfKey(binding.key_code);
-            if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten ||
-                !FitsButtonCode(binding))
+            if (binding.fn_layer != 0 || slot < 0 || slot >= kKeySlotsWritten)
                 continue;
+            // The stored binding stays as it is in every case.
             ButtonCode code = EncodeButton(binding, imageMacros);
-            if (binding.macro_type == FunctionType::Macro &&
-                (image_.IsLeftOut(binding.macro_value) ||
-                 !InImage(binding.macro_value, imageMacros))) {
-                // Code 70 00 would play the first macro: a macro left out of
-                // the image, or deleted, leaves the button its default
-                // function (the stored binding stays as it is).
+            if (CannotSend(binding, imageMacros)) {
                 code = DefaultCode(binding.key_code);
                 buttonsDefaulted_.push_back({profile, binding.key_code});
+            } else if (leftLocked && binding.key_code == kLeftButton) {
+                code = DefaultCode(binding.key_code); // a file must not take the left click away
             }
             std::copy(code.begin(), code.end(),
                       &Payload(buffer, 8 + 4 * static_cast<size_t>(slot)));
         }
-        (void)Exchange(buffer);
+        std::array<uint8_t, 32> table{};
+        std::copy_n(&Payload(buffer, 8), table.size(), table.begin());
+        const auto held = keysHeld_.find(profile);
+        const bool known = held != keysHeld_.end() && held->second == table;
+        if (Exchange(buffer) && !known)
+            keysSent_[profile] = table;
     }
+}
+
+// No tool of this field checks what the mouse kept: a write that is
+// answered may still be held otherwise (a value the firmware limits). The
+// mouse is read back, a few exchanges, and every field is compared.
+std::vector<NotKept> DeviceCommands::CheckWritten() {
+    std::vector<NotKept> notKept;
+    if (!checkWrites_) {
+        settingsSent_.reset();
+        keysSent_.clear();
+        return notKept;
+    }
+    if (settingsSent_)
+        CheckSettingsKept(notKept);
+    for (const auto& [profile, table] : keysSent_)
+        CheckKeyTableKept(profile, notKept);
+    settingsSent_.reset();
+    keysSent_.clear();
+    return notKept;
+}
+
+void DeviceCommands::CheckSettingsKept(std::vector<NotKept>& notKept) {
+    const int32_t profile = settingsProfile_;
+    CommandBuffer answer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
+                                   static_cast<uint8_t>(profile - 1));
+    if (!Exchange(answer, kSettingsAnswerLength))
+        return; // counted as unanswered: the write is not called kept
+    for (const ConfigSetting& setting : kConfigSettings) {
+        const std::optional<int32_t> sent = SentSetting(*settingsSent_, setting);
+        const std::optional<int32_t> held = HeldSetting(answer, setting);
+        if (sent && held && *sent != *held)
+            notKept.push_back({profile, setting.key, 0, StoredFromWire(setting, *sent),
+                               StoredFromWire(setting, *held)});
+    }
+}
+
+void DeviceCommands::CheckKeyTableKept(int32_t profile, std::vector<NotKept>& notKept) {
+    CommandBuffer answer =
+        Request(Command::ReadKeys, kClassA5, kKeyTableLength, static_cast<uint8_t>(profile - 1));
+    if (!Exchange(answer, kKeyTableAnswer))
+        return;
+    const std::array<uint8_t, 32>& sent = keysSent_[profile];
+    std::array<uint8_t, 32>& held = keysHeld_[profile];
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i] = AnswerByte(answer, 8 + i);
+    for (int slot = 0; slot < kKeySlotsWritten; ++slot) {
+        const size_t at = 4 * static_cast<size_t>(slot);
+        bool same = true;
+        for (size_t i = 0; i < 4; ++i)
+            same = same && AnswerByte(answer, 8 + at + i) == sent[at + i];
+        if (!same)
+            notKept.push_back({profile, {}, KeyOfSlot(slot), 0, 0});
+    }
+}
+
+// The lock is on unless the profile's leftbtn_lock is 0 (or a text that
+// reads as 0): a value outside 0 and 1 counts as the 1 it is nearest to.
+bool DeviceCommands::LeftButtonLocked(int32_t profile) {
+    const ConfigSetting* lock = FindConfigSetting(ConfigKey::leftbtn_lock);
+    return NearestAccepted(*lock, ConfigValue(ConfigKey::leftbtn_lock, profile)) != 0;
+}
+
+// Whether a binding the mouse cannot take goes out as its button's default
+// function: one no button code carries (a type the function model does not
+// define, values beyond the code's bytes), or a macro binding whose code
+// 70 00 would play the wrong macro (a macro left out of the image, or
+// deleted).
+bool DeviceCommands::CannotSend(const ButtonBinding& binding,
+                                std::span<const MacroDefinition> imageMacros) const {
+    if (!FitsButtonCode(binding))
+        return true;
+    return binding.macro_type == FunctionType::Macro &&
+           (image_.IsLeftOut(binding.macro_value) || !InImage(binding.macro_value, imageMacros));
 }
 
 DeviceResult DeviceCommands::WriteLightMode() {
@@ -386,10 +412,10 @@ DeviceResult DeviceCommands::WriteLightMode() {
     const int unanswered = unanswered_;
     if (RefusedProfile())
         return Since(exchanges, unanswered);
-    const int32_t mode = ConfigValue(ConfigKey::light_mode);
+    const uint8_t mode = SentByte(ConfigKey::light_mode);
     CommandBuffer buffer = Request(Command::LightMode, kClassA5, Protocol::kShortLength,
                                    static_cast<uint8_t>(Profile() - 1));
-    Payload(buffer, 10) = static_cast<uint8_t>(mode);
+    Payload(buffer, 10) = mode;
     window_.SetCurrentLightMode(mode);
     (void)Exchange(buffer);
     return Since(exchanges, unanswered);
@@ -400,12 +426,13 @@ DeviceResult DeviceCommands::WriteDpiLevel() {
     const int unanswered = unanswered_;
     if (RefusedProfile())
         return Since(exchanges, unanswered);
-    const int32_t index = DpiIndex();
-    const int32_t dpi = ConfigValue(ConfigKey::dpi_group_value[static_cast<size_t>(index)]);
+    // The level and its value as the settings block sends them.
+    const uint8_t level = SentByte(ConfigKey::dpi_index);
+    const std::u16string_view key = ConfigKey::dpi_group_value[level - 1u];
     CommandBuffer buffer = Request(Command::DpiLevel, kClassAE, Protocol::kShortLength,
                                    static_cast<uint8_t>(Profile() - 1));
-    Payload(buffer, 10) = static_cast<uint8_t>(index + 1);
-    PutLe16(buffer, 11, IsValidDpi(dpi) ? dpi : 0);
+    Payload(buffer, 10) = level;
+    PutLe16(buffer, 11, SentValue(key, ConfigValue(key)));
     (void)Exchange(buffer);
     return Since(exchanges, unanswered);
 }
@@ -415,7 +442,7 @@ void DeviceCommands::WriteReportRate() {
         return;
     CommandBuffer buffer = Request(Command::ReportRate, kClassAE, Protocol::kShortLength,
                                    static_cast<uint8_t>(Profile() - 1));
-    Payload(buffer, 10) = static_cast<uint8_t>(ConfigValue(ConfigKey::report_rate));
+    Payload(buffer, 10) = SentByte(ConfigKey::report_rate); // as the settings block has it
     (void)Exchange(buffer);
 }
 
@@ -463,8 +490,10 @@ DeviceResult DeviceCommands::WriteAll() {
     WriteSettings();
     (void)WriteDpiLevel();
     WriteReportRate();
+    std::vector<NotKept> notKept = CheckWritten();
     DeviceResult result = Since(exchanges, unanswered);
     result.buttonsDefaulted = buttonsDefaulted_;
+    result.notKept = std::move(notKept);
     return result;
 }
 
@@ -496,9 +525,11 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     WriteKeyTables();
     WriteSettings();
     (void)WriteLightMode();
+    std::vector<NotKept> notKept = CheckWritten();
     (void)BatteryQuery();
     DeviceResult result = Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
     result.buttonsDefaulted = buttonsDefaulted_;
+    result.notKept = std::move(notKept);
     return result;
 }
 

@@ -2,8 +2,9 @@
 // built from them. Values come from and go to the store of the window's
 // current profile; what the window shows is changed through DeviceWindow.
 //
-// Reads change nothing unless the answer carries the marker 0xAA and echoes
-// the command; writes do not look at answers. Every composite operation
+// Reads change nothing unless the answer carries the marker 0xAA, echoes
+// the command and holds every byte the read takes; writes do not look at
+// answers. Every composite operation
 // reports how many of its exchanges went unanswered, so the caller can tell
 // the user when the mouse did not take every setting.
 #pragma once
@@ -12,21 +13,20 @@
 #include "device/DeviceWindow.h"
 #include "device/MacroImage.h"
 #include "device/Protocol.h"
+#include "device/SettingsBlock.h"
 #include "device/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tq {
 
 class DataStore;
-
-inline constexpr int32_t kMinDpi = 50;
-inline constexpr int32_t kMaxDpi = 26000;
-inline constexpr int32_t kMaxLightMode = 6;
-inline constexpr int32_t kMaxDpiIndex = 5;
 
 // One button of one profile.
 struct ButtonRef {
@@ -36,15 +36,30 @@ struct ButtonRef {
 };
 
 // What one operation achieved.
+// A field the mouse holds otherwise than a write sent it, found by reading
+// the mouse back: a setting of the block (its key, values in the store's
+// terms) or a button of a profile's key table (its key code).
+struct NotKept {
+    int32_t profile = 0;
+    std::u16string_view key; // empty for a button
+    int32_t keyCode = 0;
+    int32_t sent = 0;
+    int32_t held = 0;
+};
+
 struct DeviceResult {
     int exchanges = 0;  // requests sent (or attempted)
     int unanswered = 0; // of those, exchanges that ended without an answer or
                         // were refused (a profile the mouse does not have)
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
-    // Buttons bound to a macro the mouse does not hold (left out of the
-    // image, or deleted): written with their default function instead.
+    // Buttons written with their default function instead of their stored
+    // binding: bound to a macro the mouse does not hold (left out of the
+    // image, or deleted) or to a function no button code carries. (The
+    // locked left button goes as left click too, as the lock says.)
     std::vector<ButtonRef> buttonsDefaulted;
+    // What a write sent and the mouse, read back, does not hold.
+    std::vector<NotKept> notKept;
 };
 
 // The buttons by profile, each by the digit the key page prints beside it:
@@ -56,10 +71,6 @@ struct DeviceResult {
 
 // The default key table (slots 0 to 7) that a write starts from.
 [[nodiscard]] std::array<uint8_t, 32> DefaultKeyTable();
-
-// Sensor option bits: store 4, 8, 16 are wire 0x10, 0x01, 0x20.
-[[nodiscard]] uint8_t SensorFlagToWire(int32_t sensorFlag);
-[[nodiscard]] int32_t SensorFlagFromWire(uint8_t wire);
 
 class DeviceCommands {
 public:
@@ -81,8 +92,9 @@ public:
     bool ReadSettings();
     // 0x0F with the settings of the current profile.
     void WriteSettings();
-    // 0x09 for profiles 1 to 5. A button bound to a macro that is not in
-    // the image goes with its default function (listed by WriteAll).
+    // 0x09 for profiles 1 to 5. A button whose binding the mouse cannot
+    // take, or the locked left button, goes with its default function
+    // (listed by WriteAll).
     void WriteKeyTables();
     // 0x21; also becomes the window's current light mode.
     DeviceResult WriteLightMode();
@@ -107,24 +119,37 @@ public:
     // mode and the battery query.
     DeviceResult RestoreDefaults();
 
+    // Whether writes are read back and compared (on); the apply benchmark
+    // turns it off to print what the check adds.
+    void CheckWrites(bool check) { checkWrites_ = check; }
+
     // The image of the last upload or key-table write, for inspection.
     [[nodiscard]] const MacroImage& Image() const { return image_; }
 
 private:
     // One exchange, counted. True when the answer to it came with at least
-    // needed bytes (a shorter one counts as not answered); answerLength_
-    // then holds how many arrived.
+    // needed bytes: every byte the read takes (a shorter, cut answer counts
+    // as not answered).
     bool Exchange(CommandBuffer& buffer, size_t needed = 2);
     [[nodiscard]] int32_t Profile() const;
     // True (and counted as an unanswered exchange) when the current profile
     // is not one the mouse has.
     [[nodiscard]] bool RefusedProfile();
+    [[nodiscard]] int32_t ConfigValue(std::u16string_view key, int32_t profile);
     [[nodiscard]] int32_t ConfigValue(std::u16string_view key);
-    [[nodiscard]] uint8_t ConfigByte(std::u16string_view key, int32_t low, int32_t high);
-    [[nodiscard]] int32_t DpiIndex();
-    void StoreValue(std::u16string_view key, int32_t value);
+    // The byte a single-setting command carries for the key (SentValue).
+    [[nodiscard]] uint8_t SentByte(std::u16string_view key);
+    bool StoreValue(std::u16string_view key, int32_t value); // false: nothing stored
+    [[nodiscard]] bool LeftButtonLocked(int32_t profile);
+    [[nodiscard]] bool CannotSend(const ButtonBinding& binding,
+                                  std::span<const MacroDefinition> imageMacros) const;
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
+    // Reads back what this write sent (the settings block, the key tables)
+    // and names every field the mouse holds otherwise.
+    [[nodiscard]] std::vector<NotKept> CheckWritten();
+    void CheckSettingsKept(std::vector<NotKept>& notKept);
+    void CheckKeyTableKept(int32_t profile, std::vector<NotKept>& notKept);
     DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;
@@ -133,10 +158,17 @@ private:
     MacroImage image_;
     StoredMacros stored_;
     std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write
-    int imageSentAt_ = -1;                    // exchange count when image_ was last uploaded
+    // What the writes since the last check sent and the mouse answered.
+    std::optional<CommandBuffer> settingsSent_;
+    int32_t settingsProfile_ = 0;
+    std::map<int32_t, std::array<uint8_t, 32>> keysSent_; // by profile
+    // The key tables the mouse was last seen to hold (read, or checked): a
+    // table sent again as it is there needs no check.
+    std::map<int32_t, std::array<uint8_t, 32>> keysHeld_;
+    bool checkWrites_ = true;
+    int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
-    size_t answerLength_ = 0; // of the last exchange's answer, 0 when none
 };
 
 } // namespace tq

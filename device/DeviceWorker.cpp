@@ -165,6 +165,7 @@ void DeviceWorker::Add(const DeviceResult& result) {
     outcome_.buttonsDefaulted.insert(outcome_.buttonsDefaulted.end(),
                                      result.buttonsDefaulted.begin(),
                                      result.buttonsDefaulted.end());
+    outcome_.notKept.insert(outcome_.notKept.end(), result.notKept.begin(), result.notKept.end());
 }
 
 bool DeviceWorker::InitialRead() {

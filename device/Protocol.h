@@ -92,6 +92,11 @@ inline constexpr uint8_t Battery = 0x30;
     return buffer[n + 1];
 }
 
+// Answer byte n of an answer (buffer byte n).
+[[nodiscard]] inline uint8_t AnswerByte(const CommandBuffer& answer, size_t n) {
+    return answer[n];
+}
+
 // A request frame: marker, code, class, data length and profile slot; every
 // other byte 0 (the exchange sets the checksum).
 [[nodiscard]] inline CommandBuffer Request(uint8_t code, uint8_t commandClass, uint8_t length,

@@ -19,7 +19,7 @@ namespace tq {
 // and every macro in the image.
 [[nodiscard]] inline bool AllWentThrough(const DeviceResult& outcome) {
     return outcome.unanswered == 0 && outcome.macrosLeftOut.empty() &&
-           outcome.buttonsDefaulted.empty();
+           outcome.buttonsDefaulted.empty() && outcome.notKept.empty();
 }
 
 class WorkerWindow : public DeviceWindow {

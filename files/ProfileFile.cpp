@@ -4,9 +4,10 @@
 #include "i18n/Language.h"
 #include "platform/FileBytes.h"
 #include "platform/Text.h"
-#include "store/ConfigKeys.h"
+#include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <vector>
@@ -14,16 +15,22 @@
 namespace tq {
 namespace {
 
-// The children of Mouse, in the order they are written and looked for.
-constexpr std::array<std::u16string_view, 7> kMouseKeys = {
-    ConfigKey::button_respondtime, ConfigKey::report_rate, ConfigKey::sensor_flag,
-    ConfigKey::liftoff_height,     ConfigKey::scroll_flag, ConfigKey::esports_flag,
-    ConfigKey::leftbtn_lock,
-};
-constexpr std::array<std::u16string_view, 6> kDpiElements = {u"DPI1", u"DPI2", u"DPI3",
-                                                             u"DPI4", u"DPI5", u"DPI6"};
-constexpr std::array<std::u16string_view, 3> kDpiAttributes = {
-    ConfigKey::dpi_flag, ConfigKey::dpi_index, ConfigKey::dpi_count};
+// The settings of a section of the file, in the order they are written
+// and looked for: the section element's own attributes first, then its
+// child elements, a child's attributes together.
+std::vector<const ConfigSetting*> SectionSettings(FileSection section) {
+    std::vector<const ConfigSetting*> settings;
+    for (const ConfigSetting& setting : kConfigSettings)
+        if (setting.file.section == section)
+            settings.push_back(&setting);
+    std::sort(settings.begin(), settings.end(),
+              [](const auto* a, const auto* b) { return a->file.order < b->file.order; });
+    return settings;
+}
+
+std::u16string_view SectionElement(FileSection section) {
+    return section == FileSection::MouseDpi ? u"Mouse_DPI" : u"Mouse";
+}
 
 int32_t IntAttribute(const XmlDocument& doc, std::u16string_view name) {
     return ParseDecimal(doc.GetAttribute(name));
@@ -79,35 +86,26 @@ bool ReadLightItems(XmlDocument& doc, DataStore& store, int32_t profile) {
     return ok;
 }
 
-bool ReadDpi(XmlDocument& doc, DataStore& store, int32_t profile) {
-    if (!doc.FindChild(u"Mouse_DPI")) {
+// The settings of one section, stored as the file has them. A missing
+// attribute stores the empty text; a missing child changes nothing.
+bool ReadSettingsSection(XmlDocument& doc, DataStore& store, int32_t profile, FileSection section) {
+    if (!doc.FindChild(SectionElement(section))) {
         return true;
     }
+    const std::vector<const ConfigSetting*> settings = SectionSettings(section);
     bool ok = true;
-    for (const std::u16string_view key : kDpiAttributes) {
-        ok = ok && store.SetConfig(profile, key, doc.GetAttribute(key));
+    size_t i = 0;
+    for (; i < settings.size() && settings[i]->file.element.empty(); ++i) {
+        ok = ok && store.SetConfig(profile, settings[i]->key,
+                                   doc.GetAttribute(settings[i]->file.attribute));
     }
     doc.Enter();
-    for (size_t i = 0; ok && i < kDpiElements.size(); ++i) {
-        if (doc.FindChild(kDpiElements[i])) {
-            ok = store.SetConfig(profile, ConfigKey::dpi_group_value[i],
-                                 doc.GetAttribute(u"value")) &&
-                 store.SetConfig(profile, ConfigKey::dpi_group_rgb[i], doc.GetAttribute(u"color"));
-        }
-    }
-    doc.Leave();
-    return ok;
-}
-
-bool ReadMouse(XmlDocument& doc, DataStore& store, int32_t profile) {
-    if (!doc.FindChild(u"Mouse")) {
-        return true;
-    }
-    doc.Enter();
-    bool ok = true;
-    for (const std::u16string_view key : kMouseKeys) {
-        if (ok && doc.FindChild(key)) {
-            ok = store.SetConfig(profile, key, doc.GetAttribute(u"value"));
+    while (ok && i < settings.size()) {
+        const std::u16string_view element = settings[i]->file.element;
+        const bool found = doc.FindChild(element);
+        for (; i < settings.size() && settings[i]->file.element == element; ++i) {
+            ok = ok && (!found || store.SetConfig(profile, settings[i]->key,
+                                                  doc.GetAttribute(settings[i]->file.attribute)));
         }
     }
     doc.Leave();
@@ -125,8 +123,9 @@ ProfileImport ImportDocument(XmlDocument& doc, DataStore& store, int32_t profile
     }
     const bool stored = store.RunInTransaction([&] {
         return store.DeleteProfileBindings(profile) && ReadKeyItems(doc, store, profile) &&
-               ReadLightItems(doc, store, profile) && ReadDpi(doc, store, profile) &&
-               ReadMouse(doc, store, profile);
+               ReadLightItems(doc, store, profile) &&
+               ReadSettingsSection(doc, store, profile, FileSection::MouseDpi) &&
+               ReadSettingsSection(doc, store, profile, FileSection::Mouse);
     });
     return stored ? ProfileImport::Imported : ProfileImport::StoreFailed;
 }
@@ -141,6 +140,25 @@ std::u16string Config(DataStore& store, int32_t profile, std::u16string_view key
     std::u16string value;
     (void)store.GetConfig(profile, key, value); // missing: the empty text
     return value;
+}
+
+void WriteSettingsSection(XmlDocument& doc, DataStore& store, int32_t profile,
+                          FileSection section) {
+    const std::vector<const ConfigSetting*> settings = SectionSettings(section);
+    doc.AppendElement(SectionElement(section));
+    size_t i = 0;
+    for (; i < settings.size() && settings[i]->file.element.empty(); ++i) {
+        doc.SetAttribute(settings[i]->file.attribute, Config(store, profile, settings[i]->key));
+    }
+    doc.Enter();
+    while (i < settings.size()) {
+        const std::u16string_view element = settings[i]->file.element;
+        doc.AppendElement(element);
+        for (; i < settings.size() && settings[i]->file.element == element; ++i) {
+            doc.SetAttribute(settings[i]->file.attribute, Config(store, profile, settings[i]->key));
+        }
+    }
+    doc.Leave();
 }
 
 } // namespace
@@ -203,24 +221,8 @@ std::u16string ProfileDocumentText(DataStore& store, int32_t profile, std::u16st
     }
     doc.Leave();
 
-    doc.AppendElement(u"Mouse_DPI");
-    for (const std::u16string_view key : kDpiAttributes) {
-        doc.SetAttribute(key, Config(store, profile, key));
-    }
-    doc.Enter();
-    for (size_t i = 0; i < kDpiElements.size(); ++i) {
-        AppendValue(doc, kDpiElements[i], u"value",
-                    Config(store, profile, ConfigKey::dpi_group_value[i]));
-        doc.SetAttribute(u"color", Config(store, profile, ConfigKey::dpi_group_rgb[i]));
-    }
-    doc.Leave();
-
-    doc.AppendElement(u"Mouse");
-    doc.Enter();
-    for (const std::u16string_view key : kMouseKeys) {
-        AppendValue(doc, key, u"value", Config(store, profile, key));
-    }
-    doc.Leave();
+    WriteSettingsSection(doc, store, profile, FileSection::MouseDpi);
+    WriteSettingsSection(doc, store, profile, FileSection::Mouse);
     return doc.GetText();
 }
 

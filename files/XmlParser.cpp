@@ -160,8 +160,10 @@ XmlParser::Step XmlParser::StartTag(size_t lt, size_t& pos) {
     }
     bool empty = text_[i] == u'/' && text_[i + 1] == u'>';
     if (scan == xml::AttributeScan::kError || (!empty && text_[i] != u'>')) {
+        // Past the first tag a malformed one ("<b c=>") is text, as a "<"
+        // that starts no tag is.
         pos = lt + 1;
-        return Step::kError;
+        return firstTag_ ? Step::kError : Step::kOk;
     }
     size_t end = i + (empty ? 2 : 1);
 

@@ -109,12 +109,36 @@ void SetCurrentLanguageId(int32_t id) {
     gLanguageId.store(id);
 }
 
+std::u16string_view LocaleNameOf(int32_t languageId) {
+    switch (languageId) {
+    case 2052:
+        return u"zh_CN";
+    case 1028:
+        return u"zh_TW";
+    case 1041:
+        return u"ja";
+    case 1049:
+        return u"ru";
+    case 3082:
+        return u"es";
+    default:
+        return {};
+    }
+}
+
 std::u16string LanguageFilePath(int32_t languageId) {
     return ProgramFolder() + Format(u"language/%d.lan", languageId);
 }
 
 std::u16string LookUpText(int32_t identifier) {
     return LookUpText(identifier, LanguageFilePath(CurrentLanguageId()));
+}
+
+std::u16string WithPointerDefaultsNote(std::u16string question) {
+    const std::u16string note = LookUpText(kTextPointerDefaultsToo);
+    if (!note.empty())
+        question += u"\n\n" + note;
+    return question;
 }
 
 std::u16string LookUpText(int32_t identifier, std::u16string_view languageFile) {

@@ -16,8 +16,18 @@ inline constexpr int32_t kEnglishLanguageId = 1033;
 int32_t CurrentLanguageId();
 void SetCurrentLanguageId(int32_t id);
 
+// The locale name of a language the program knows other than English
+// ("zh_CN", "zh_TW", "ja", "ru", "es"), by which the toolkit's own texts
+// are translated; empty for English and any other identifier.
+std::u16string_view LocaleNameOf(int32_t languageId);
+
 // <program folder>language/<id>.lan
 std::u16string LanguageFilePath(int32_t languageId);
+
+// The question of a restore that also sets the desktop's pointer speed,
+// acceleration and double-click time back: its own text, then this one.
+inline constexpr int32_t kTextPointerDefaultsToo = 673;
+std::u16string WithPointerDefaultsNote(std::u16string question);
 
 // The text in the current language; empty when the file or key is missing;
 // at most 259 characters. The file's texts are kept between calls and read

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 namespace tq {
 
@@ -21,6 +23,14 @@ int32_t LanguageIdOf(const std::string& fileName) {
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     return ParseDecimal(digits);
+}
+
+// The languages the program knows come in this order, English first as
+// every run starts in it; any other file follows by identifier.
+int RankOf(int32_t id) {
+    constexpr int32_t kKnown[] = {kEnglishLanguageId, 2052, 1028, 1041, 1049, 3082};
+    const auto* found = std::find(std::begin(kKnown), std::end(kKnown), id);
+    return static_cast<int>(found - std::begin(kKnown));
 }
 
 } // namespace
@@ -46,7 +56,9 @@ std::vector<LanguageChoice> AvailableLanguages() {
                      [](const LanguageChoice& c) { return c.id == kEnglishLanguageId; }))
         languages.push_back({kEnglishLanguageId, u"English"});
     std::sort(languages.begin(), languages.end(),
-              [](const LanguageChoice& a, const LanguageChoice& b) { return a.id < b.id; });
+              [](const LanguageChoice& a, const LanguageChoice& b) {
+                  return std::pair(RankOf(a.id), a.id) < std::pair(RankOf(b.id), b.id);
+              });
     return languages;
 }
 

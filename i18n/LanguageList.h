@@ -17,7 +17,9 @@ struct LanguageChoice {
     std::u16string name;
 };
 
-// By identifier; a file without its own name shows its identifier. Files
+// English, Simplified and Traditional Chinese, Japanese, Russian, Spanish,
+// then any other by identifier; a file without its own name shows its
+// identifier. Files
 // whose name is not a positive decimal number followed by ".lan" are not
 // languages. English (1033), where every run starts, is always among them.
 std::vector<LanguageChoice> AvailableLanguages();

@@ -12,6 +12,9 @@ namespace {
 struct Word {
     int32_t language;
     std::u16string_view word;
+    // The word is the start of a longer one ("Пользоват" of
+    // "Пользовательский"): the rest of that word goes with it.
+    bool stem = false;
 };
 
 // The words generated names were made with, in the order they are tried.
@@ -20,7 +23,7 @@ constexpr std::array<Word, 6> kCustomWords{{
     {1028, u"自定義"},
     {1033, u"Custom"},
     {1041, u"カスタム"},
-    {1049, u"Пользоват"},
+    {1049, u"Пользоват", true},
     {3082, u"Personalizado"},
 }};
 
@@ -50,11 +53,24 @@ std::u16string_view CopyPattern(int32_t language) {
     }
 }
 
+bool IsCyrillicLetter(char16_t c) {
+    return c >= 0x0400 && c <= 0x04FF;
+}
+
+// Where the name goes on after the custom word it begins with.
+size_t AfterCustomWord(std::u16string_view name, const Word& custom) {
+    size_t end = custom.word.size();
+    if (custom.stem)
+        while (end < name.size() && IsCyrillicLetter(name[end]))
+            ++end;
+    return end;
+}
+
 template <typename CustomText>
 std::u16string Rewrite(std::u16string_view name, int32_t languageId, CustomText customText) {
     for (const auto& custom : kCustomWords)
         if (custom.language != languageId && name.starts_with(custom.word))
-            return customText() + std::u16string(name.substr(custom.word.size()));
+            return customText() + std::u16string(name.substr(AfterCustomWord(name, custom)));
     for (const auto& copy : kCopyWords) {
         if (copy.language == languageId || !name.ends_with(copy.word))
             continue;

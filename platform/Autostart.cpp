@@ -43,8 +43,22 @@ std::string Autostart::ExecLine(std::u16string_view programPath) {
     return quoted + "\"";
 }
 
-bool Autostart::Enable(std::u16string_view programPath) {
+bool Autostart::StartsHidden() const {
+    const auto bytes = path_.empty() ? std::nullopt : ReadFileBytes(path_, 1u << 20);
+    if (!bytes)
+        return false;
+    const std::string& entry = *bytes;
+    const size_t exec = entry.find("\nExec=");
+    if (exec == std::string::npos)
+        return false;
+    const std::string line = entry.substr(exec + 1, entry.find('\n', exec + 1) - exec - 1);
+    return line.ends_with("\" -hide");
+}
+
+bool Autostart::Enable(std::u16string_view programPath, bool hidden) {
     std::string exec = ExecLine(programPath);
+    if (!exec.empty() && hidden)
+        exec += " -hide";
     const std::string& path = path_;
     size_t slash = path.rfind('/');
     if (exec.empty() || slash == std::string::npos || !CreateFolderTree(path.substr(0, slash)))

@@ -20,10 +20,13 @@ public:
 
     bool Exists() const;
     // Writes the entry (atomically) for the program at programPath, creating
-    // the autostart folder. False for an empty or relative path, a path with
-    // control characters (a desktop entry cannot carry them), or a failed
-    // write.
-    [[nodiscard]] bool Enable(std::u16string_view programPath);
+    // the autostart folder; hidden adds -hide, for a session start that
+    // leaves the window in the tray. False for an empty or relative path, a
+    // path with control characters (a desktop entry cannot carry them), or a
+    // failed write.
+    [[nodiscard]] bool Enable(std::u16string_view programPath, bool hidden = false);
+    // Whether the entry starts the program hidden.
+    bool StartsHidden() const;
     // Removes the entry; true when no entry is left.
     bool Disable();
 

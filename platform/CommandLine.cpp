@@ -76,12 +76,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLineOptions& o = parsed.options;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
-        if (HasHideSwitch(arg)) {
-            o.hide = true;
-            continue;
-        }
+        // "-hide" anywhere hides the window, and the argument it stands in
+        // still counts as the option it is ("--screenshot=a-hide.png").
+        const bool hides = HasHideSwitch(arg);
+        o.hide = o.hide || hides;
         std::string error;
-        if (!Apply(arg, o, error))
+        if (!Apply(arg, o, error) && !hides)
             error = "unknown option \"" + std::string(arg) + "\"";
         if (!error.empty() && parsed.error.empty())
             parsed.error = error;

@@ -11,9 +11,10 @@ packages=(
   libxml2-utils
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   cinnamon-desktop-data mate-settings-daemon-common
-  fonts-open-sans fonts-wqy-microhei fonts-noto-color-emoji
-  xvfb xauth
-  appstream lintian
+  fonts-open-sans fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
+  qt6-translations-l10n
+  xvfb xauth weston xwayland
+  appstream lintian desktop-file-utils
 )
 
 missing=()

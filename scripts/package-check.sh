@@ -17,6 +17,7 @@ fail() { echo "package check: $*" >&2; exit 1; }
 
 echo "--- metadata"
 appstreamcli validate --no-net resources/desktop/io.tq2280vx.Settings.metainfo.xml
+desktop-file-validate resources/desktop/io.tq2280vx.Settings.desktop
 
 echo "--- install into a temporary prefix"
 prefix="$work/prefix"

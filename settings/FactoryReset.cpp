@@ -76,8 +76,8 @@ void FactoryReset::Run() {
         host_.ShowMessageBox(LookUpText(kTextBluetooth), LookUpText(kTitleDevice), 0);
         return;
     }
-    if (host_.ShowMessageBox(LookUpText(kTextResetQuestion), LookUpText(kTitleReset), kOkCancel) !=
-        1)
+    if (host_.ShowMessageBox(WithPointerDefaultsNote(LookUpText(kTextResetQuestion)),
+                             LookUpText(kTitleReset), kOkCancel) != 1)
         return;
     // Without a fresh store task 16 would send whatever is left, or nothing
     // at all, as the factory state: the user hears of it instead.

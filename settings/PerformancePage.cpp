@@ -350,8 +350,9 @@ std::u16string PerformancePage::ReadText(std::u16string_view key) const {
     return value;
 }
 
+// What the mouse is sent for the key: a file may have stored anything.
 int32_t PerformancePage::Read(std::u16string_view key) const {
-    return ParseDecimal(ReadText(key));
+    return EffectiveConfigValue(key, ParseDecimal(ReadText(key)));
 }
 
 // The rules above keep every value in its range; this is the last guard, so
@@ -380,8 +381,8 @@ void PerformancePage::Refresh() {
     if (auto* light = dialog.GetControl<MComboBox>(kLightMode)) // 1
         light->SelectData(lightMode);
     if (auto* box = dialog.GetControl<MControlFont>(kResponseTime)) // 2
-        box->SetTitle(ReadText(ConfigKey::button_respondtime));
-    const bool firstEsports = ReadText(ConfigKey::esports_flag) == u"2"; // 3
+        box->SetTitle(Decimal(Read(ConfigKey::button_respondtime)));
+    const bool firstEsports = Read(ConfigKey::esports_flag) == 2; // 3
     if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsFirst))
         radio->SetCheck(firstEsports);
     if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsSecond))
@@ -400,17 +401,17 @@ void PerformancePage::Refresh() {
     for (int i = 0; i < 3; ++i)
         if (auto* check = dialog.GetControl<CCheckButton>(kFirstSensor + i))
             check->SetCheck(HasSensorBit(sensor, i));
-    const bool twoMm = ReadText(ConfigKey::liftoff_height) == u"2"; // 8
+    const bool twoMm = Read(ConfigKey::liftoff_height) == 2; // 8
     if (auto* radio = dialog.GetControl<CRadioButton>(kLift2mm))
         radio->SetCheck(twoMm);
     if (auto* radio = dialog.GetControl<CRadioButton>(kLift1mm))
         radio->SetCheck(!twoMm);
-    const bool standard = ReadText(ConfigKey::scroll_flag) == u"0"; // 9
+    const bool standard = Read(ConfigKey::scroll_flag) == 0; // 9
     if (auto* radio = dialog.GetControl<CRadioButton>(kScrollStandard))
         radio->SetCheck(standard);
     if (auto* radio = dialog.GetControl<CRadioButton>(kScrollReversed))
         radio->SetCheck(!standard);
-    lock_.ShowStored(ReadText(ConfigKey::leftbtn_lock) == u"1"); // 10
+    lock_.ShowStored(Read(ConfigKey::leftbtn_lock) == 1);        // 10
     if (auto* sleep = dialog.GetControl<MComboBox>(kSleepLight)) // 11
         sleep->SelectData(Read(ConfigKey::sleep_light));
     if (auto* light = dialog.GetControl<MComboBox>(kLightMode)) // 12

@@ -5,19 +5,19 @@
 namespace tq {
 
 int32_t CommittedDpi(int32_t typed) {
-    const int32_t v = std::clamp(typed, kDpiMinimum, kDpiMaximum);
+    const int32_t v = std::clamp(typed, kEntryDpiMin, kEntryDpiMax);
     const int32_t rest = v % 100;
     return rest < 50 ? v - rest : v - rest + 100;
 }
 
 int32_t TypingDpi(int32_t typed) {
-    return std::min(typed, kDpiMaximum);
+    return std::min(typed, kEntryDpiMax);
 }
 
 // A position below 2 would store a level below 200 (0 at the left end),
 // which the mouse cannot take: it is held at 200 as a typed value is.
 SliderDpi SliderValue(int32_t position) {
-    const int32_t p = std::clamp(position, kDpiMinimum / 100, kDpiMaximum / 100);
+    const int32_t p = std::clamp(position, kEntryDpiMin / 100, kEntryDpiMax / 100);
     return {p, p * 100};
 }
 

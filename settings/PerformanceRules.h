@@ -2,13 +2,13 @@
 // a typed or dragged DPI value becomes, the sensor option bits and the defaults a reset of the DPI
 // levels writes.
 #pragma once
+#include "store/ConfigTable.h"
+
 #include <array>
 #include <cstdint>
 
 namespace tq {
 
-inline constexpr int32_t kDpiMinimum = 200;
-inline constexpr int32_t kDpiMaximum = 12800;
 inline constexpr int32_t kDpiLevels = 6;
 
 // A committed DPI value: at least 200, to the nearest hundred with halves

@@ -187,9 +187,17 @@ void SettingsPage::OnAutostartSwitch() {
     Autostart entry;
     // Failures are not reported: the switch keeps what the user chose.
     if (autostart->GetCheck())
-        (void)entry.Enable(ExecutablePath());
+        (void)entry.Enable(ExecutablePath(), TrayIconWanted());
     else
         (void)entry.Disable();
+}
+
+// With the tray icon on a session start leaves the window in the tray; with
+// it off the window opens, as nothing else would bring it up.
+void SettingsPage::FollowTrayInAutostart(bool trayShown) {
+    Autostart entry;
+    if (entry.Exists() && entry.StartsHidden() != trayShown)
+        (void)entry.Enable(ExecutablePath(), trayShown);
 }
 
 // The language changes only while a configurable mouse is connected, as the
@@ -250,6 +258,7 @@ void SettingsPage::OnTrayIconSwitch() {
         return;
     const bool shown = tray->GetCheck();
     (void)AppSettings().StoreValue(kNoTrayIconValue, shown ? 0 : 1);
+    FollowTrayInAutostart(shown);
     if (trayIconChanged_)
         trayIconChanged_(shown);
 }

@@ -40,6 +40,7 @@ public:
 
 private:
     void OnAutostartSwitch();
+    void FollowTrayInAutostart(bool trayShown);
     void OnLanguageChange();
     void BuildTrayIconRow(Tessel::MControl& page);
     void LayoutTrayIconRow(int dx);

@@ -1,60 +1,13 @@
 #include "store/ConfigRanges.h"
 
-#include "store/ConfigKeys.h"
-
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <initializer_list>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 namespace tq {
 
 namespace {
-
-struct Range {
-    std::u16string_view key;
-    int64_t low = 0;
-    int64_t high = 0;
-    int64_t step = 1;
-    std::vector<int64_t> allowed; // when not empty, only these
-    bool sensorBits = false;      // any sum of 4, 8 and 16
-};
-
-const std::vector<Range>& Ranges() {
-    static const std::vector<Range> ranges = [] {
-        std::vector<Range> list;
-        for (std::u16string_view key : ConfigKey::dpi_group_value)
-            list.push_back({key, 200, 12800, 100, {}, false});
-        for (std::u16string_view key : ConfigKey::dpi_group_rgb)
-            list.push_back({key, 0, 0xFFFFFF, 1, {}, false});
-        list.push_back({ConfigKey::dpi_index, 0, 5, 1, {}, false});
-        list.push_back({ConfigKey::report_rate, 1, 4, 1, {}, false});
-        list.push_back({ConfigKey::light_mode, 0, 6, 1, {}, false});
-        list.push_back({ConfigKey::sleep_light, 0, 0, 1, {1, 3, 5, 10, 20, 30, 60}, false});
-        list.push_back({ConfigKey::liftoff_height, 1, 2, 1, {}, false});
-        list.push_back({ConfigKey::sensor_flag, 0, 28, 1, {}, true});
-        list.push_back({ConfigKey::scroll_flag, 0, 1, 1, {}, false});
-        list.push_back({ConfigKey::esports_flag, 1, 2, 1, {}, false});
-        list.push_back({ConfigKey::button_respondtime, 0, 20, 1, {}, false});
-        list.push_back({ConfigKey::leftbtn_lock, 0, 1, 1, {}, false});
-        return list;
-    }();
-    return ranges;
-}
-
-const Range* RangeOf(std::u16string_view key) {
-    for (const Range& range : Ranges())
-        if (range.key == key)
-            return &range;
-    return nullptr;
-}
-
-bool IsKey(std::u16string_view key) {
-    return std::any_of(kConfigDefaults.begin(), kConfigDefaults.end(),
-                       [&](const ConfigDefault& entry) { return entry.key == key; });
-}
 
 std::optional<int64_t> ParseWhole(std::u16string_view text) {
     bool negative = false;
@@ -73,44 +26,110 @@ std::optional<int64_t> ParseWhole(std::u16string_view text) {
     return negative ? -value : value;
 }
 
-bool Fits(const Range& range, int64_t value) {
-    if (!range.allowed.empty())
-        return std::find(range.allowed.begin(), range.allowed.end(), value) != range.allowed.end();
-    if (range.sensorBits)
-        return value >= 0 && (value & ~int64_t{4 | 8 | 16}) == 0;
-    return value >= range.low && value <= range.high && (value - range.low) % range.step == 0;
+std::string ListText(std::span<const int32_t> values, const char* last = " or ") {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == values.size() ? last : ", ";
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+std::vector<int32_t> BitsOf(int32_t mask) {
+    std::vector<int32_t> bits;
+    for (int64_t bit = 1; bit <= mask; bit <<= 1)
+        if (mask & bit)
+            bits.push_back(static_cast<int32_t>(bit));
+    return bits;
 }
 
 } // namespace
 
+bool IsAccepted(const ConfigSetting& setting, int64_t value) {
+    const ConfigValues& values = setting.accepts;
+    switch (values.kind) {
+    case Accepts::Kept:
+        return true;
+    case Accepts::Range:
+        return value >= values.low && value <= values.high &&
+               (value - values.low) % values.step == 0;
+    case Accepts::OneOf:
+        return std::find(values.oneOf.begin(), values.oneOf.end(), value) != values.oneOf.end();
+    case Accepts::Bits:
+        return value >= 0 && (value & ~int64_t{values.mask}) == 0;
+    }
+    return false;
+}
+
+int32_t NearestAccepted(const ConfigSetting& setting, int32_t value) {
+    const ConfigValues& values = setting.accepts;
+    switch (values.kind) {
+    case Accepts::Kept:
+        return value;
+    case Accepts::Range: {
+        const int32_t clamped = std::clamp(value, values.low, values.high);
+        return clamped - (clamped - values.low) % values.step;
+    }
+    case Accepts::OneOf: {
+        int32_t nearest = values.oneOf.front();
+        for (const int32_t candidate : values.oneOf)
+            if (std::abs(int64_t{candidate} - value) < std::abs(int64_t{nearest} - value))
+                nearest = candidate;
+        return nearest;
+    }
+    case Accepts::Bits:
+        return value < 0 ? 0 : value & values.mask;
+    }
+    return value;
+}
+
+int32_t EffectiveConfigValue(const ConfigSetting& setting, int32_t stored) {
+    switch (setting.block.field) {
+    case BlockField::ActiveLevel:
+        return IsAccepted(setting, stored) ? stored : 0;
+    case BlockField::Dpi:
+        return stored >= kMouseDpiMin && stored <= kMouseDpiMax ? stored : 0;
+    default:
+        return NearestAccepted(setting, stored);
+    }
+}
+
+int32_t EffectiveConfigValue(std::u16string_view key, int32_t stored) {
+    const ConfigSetting* setting = FindConfigSetting(key);
+    return setting != nullptr ? EffectiveConfigValue(*setting, stored) : stored;
+}
+
 ConfigCheck CheckConfigValue(std::u16string_view key, std::u16string_view value) {
-    const Range* range = RangeOf(key);
-    if (range == nullptr)
-        return IsKey(key) ? ConfigCheck::NotEditable : ConfigCheck::UnknownKey;
+    const ConfigSetting* setting = FindConfigSetting(key);
+    if (setting == nullptr)
+        return ConfigCheck::UnknownKey;
+    if (setting->accepts.kind == Accepts::Kept)
+        return ConfigCheck::NotEditable;
     const std::optional<int64_t> number = ParseWhole(value);
     if (!number)
         return ConfigCheck::NotANumber;
-    return Fits(*range, *number) ? ConfigCheck::Accepted : ConfigCheck::OutOfRange;
+    return IsAccepted(*setting, *number) ? ConfigCheck::Accepted : ConfigCheck::OutOfRange;
 }
 
 std::string AcceptedValuesOf(std::u16string_view key) {
-    const Range* range = RangeOf(key);
-    if (range == nullptr)
+    const ConfigSetting* setting = FindConfigSetting(key);
+    if (setting == nullptr)
         return {};
-    if (range->sensorBits)
-        return "a sum of 4, 8 and 16 (0 to 28)";
-    std::string text;
-    if (!range->allowed.empty()) {
-        for (size_t i = 0; i < range->allowed.size(); ++i) {
-            if (i > 0)
-                text += i + 1 == range->allowed.size() ? " or " : ", ";
-            text += std::to_string(range->allowed[i]);
-        }
-        return text;
+    const ConfigValues& values = setting->accepts;
+    switch (values.kind) {
+    case Accepts::Kept:
+        return {};
+    case Accepts::OneOf:
+        return ListText(values.oneOf);
+    case Accepts::Bits:
+        return "a sum of " + ListText(BitsOf(values.mask), " and ");
+    case Accepts::Range:
+        break;
     }
-    text = std::to_string(range->low) + " to " + std::to_string(range->high);
-    if (range->step > 1)
-        text += " in steps of " + std::to_string(range->step);
+    std::string text = std::to_string(values.low) + " to " + std::to_string(values.high);
+    if (values.step > 1)
+        text += " in steps of " + std::to_string(values.step);
     return text;
 }
 

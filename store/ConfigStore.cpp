@@ -1,5 +1,5 @@
 // Settings keys: one t_configdata row per (profile, key), value as text.
-#include "store/ConfigKeys.h"
+#include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
 #include "platform/Text.h"
@@ -22,6 +22,7 @@ bool DataStore::GetConfig(int32_t profile, std::u16string_view key, std::u16stri
     return true;
 }
 
+// A row that is missing stores nothing, so it must not report success.
 bool DataStore::SetConfig(int32_t profile, std::u16string_view key, std::u16string_view value) {
     Lock lock(mutex_);
     SQLiteStatement statement;
@@ -29,14 +30,14 @@ bool DataStore::SetConfig(int32_t profile, std::u16string_view key, std::u16stri
     statement.BindText(1, ToUtf8(value));
     statement.BindInt(2, profile);
     statement.BindText(3, ToUtf8(key));
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(statement.Step()) && db_.Changes() > 0;
 }
 
 void DataStore::InsertDefaultConfig(int32_t profile) {
     // Re-entrant: AddProfile already holds the lock.
     Lock lock(mutex_);
     SQLiteStatement statement;
-    for (const ConfigDefault& row : kConfigDefaults) {
+    for (const ConfigSetting& row : kConfigSettings) {
         db_.Prepare(statement, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);");
         statement.BindInt(1, profile);
         statement.BindText(2, ToUtf8(row.key));
@@ -45,13 +46,31 @@ void DataStore::InsertDefaultConfig(int32_t profile) {
     }
 }
 
-void DataStore::ResetConfigDefaults(int32_t profile) {
-    // version keeps the value it was created with.
-    for (const ConfigDefault& row : kConfigDefaults) {
-        if (row.key != ConfigKey::version) {
-            SetConfig(profile, row.key, row.resetValue);
+// A key added in a later version has no row in a store made before it; it
+// gets one per profile with the value a new profile starts with. Runs in
+// the open's transaction.
+bool DataStore::InsertMissingConfig() {
+    SQLiteStatement statement;
+    for (const ConfigSetting& row : kConfigSettings) {
+        db_.Prepare(statement, "INSERT INTO t_configdata(profile, key, value) "
+                               "SELECT profile, ?1, ?2 FROM t_profile_data WHERE profile NOT IN "
+                               "(SELECT profile FROM t_configdata WHERE key = ?1)");
+        statement.BindText(1, ToUtf8(row.key));
+        statement.BindText(2, ToUtf8(row.createValue));
+        if (!StepSucceeded(statement.Step()))
+            return false;
+    }
+    return true;
+}
+
+bool DataStore::ResetConfigDefaults(int32_t profile) {
+    bool all = true;
+    for (const ConfigSetting& row : kConfigSettings) {
+        if (!row.resetValue.empty()) {
+            all = SetConfig(profile, row.key, row.resetValue) && all;
         }
     }
+    return all;
 }
 
 } // namespace tq

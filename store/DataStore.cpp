@@ -187,7 +187,10 @@ bool DataStore::EnsureSchema() {
             (void)db_.Execute(statement.c_str());
         }
     }
-    if (!transaction.Finish()) {
+    const bool filled = InsertMissingConfig();
+    if (!filled)
+        transaction.Abandon();
+    if (!filled || !transaction.Finish()) {
         SetProblem(StoreProblem::WriteFailed, db_.LastFailure().message);
         (void)db_.Close();
         return false;

@@ -64,7 +64,9 @@ public:
     // Opens <dataFolder>db/<deviceAttr>_data_kvp.db (a separator is put after
     // dataFolder when it lacks one). A missing file, or one without any
     // table (a first start that was cut short), gets the whole schema in one
-    // transaction; a file with every table is used as it is. A file with
+    // transaction; a file with every table is used as it is, except that in
+    // the same transaction each profile gets the settings rows it lacks (keys
+    // added since the file was made), with their defaults. A file with
     // only some of the tables, or that is not a database, is left alone and
     // not used. False, with Status() saying why, when the store cannot be
     // written. Never creates folders.
@@ -102,12 +104,14 @@ public:
 
     // True when the row exists; value is emptied first.
     [[nodiscard]] bool GetConfig(int32_t profile, std::u16string_view key, std::u16string& value);
-    // Updates an existing row only; a missing row still reports success.
+    // Updates an existing row only: false when it failed or there is no
+    // such row (nothing was stored).
     bool SetConfig(int32_t profile, std::u16string_view key, std::u16string_view value);
     // Inserts the 25 keys with their creation values (runs under the caller's lock).
     void InsertDefaultConfig(int32_t profile);
-    // Writes the restore values of every key but version, one SetConfig each.
-    void ResetConfigDefaults(int32_t profile);
+    // Writes the restore values of every key but version, one SetConfig
+    // each; false when any of them stored nothing.
+    bool ResetConfigDefaults(int32_t profile);
 
     // --- profiles (t_profile_data) ---
 
@@ -191,6 +195,8 @@ public:
         ~Batch() = default;
         // True when everything was committed.
         bool Finish() { return transaction_.Finish(); }
+        // Rolls everything back.
+        void Abandon() { transaction_.Abandon(); }
 
     private:
         std::lock_guard<std::recursive_mutex> lock_;
@@ -203,6 +209,8 @@ private:
     bool OpenFile(const std::string& path, bool exists);
     // Creates the schema in a file without tables; checks an existing one.
     bool EnsureSchema();
+    // Adds the settings rows the profiles lack (under the caller's transaction).
+    [[nodiscard]] bool InsertMissingConfig();
     void SetProblem(StoreProblem problem, std::string detail);
     void EnsureDefaultProfiles();
 

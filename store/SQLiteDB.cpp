@@ -145,6 +145,10 @@ int64_t SQLiteDB::LastInsertId() const {
     return db_ == nullptr ? -1 : sqlite3_last_insert_rowid(db_);
 }
 
+int SQLiteDB::Changes() const {
+    return db_ == nullptr ? 0 : sqlite3_changes(db_);
+}
+
 std::string SQLiteDB::JournalMode() {
     SQLiteStatement statement;
     if (Prepare(statement, "PRAGMA journal_mode") != SQLITE_OK || statement.Step() != SQLITE_ROW) {

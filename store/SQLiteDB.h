@@ -55,6 +55,8 @@ public:
                 void* argument = nullptr);
     // -1 without a connection.
     [[nodiscard]] int64_t LastInsertId() const;
+    // Rows the last INSERT, UPDATE or DELETE changed; 0 without a connection.
+    [[nodiscard]] int Changes() const;
     // Changes the file's header, so only for a file known to be ours. A
     // refusal (no shared memory on the file system) is ignored.
     void UseWriteAheadLog();

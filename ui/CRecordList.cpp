@@ -5,6 +5,7 @@
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/RowList.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <algorithm>
 
@@ -48,7 +49,7 @@ public:
                                            : Argb(owner_.GetTextColor()));
         const QString text = detail::ToQString(item.text);
         p.drawText(action, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(text, Qt::ElideRight, action.width()));
+                   detail::FitText(owner_, p.fontMetrics(), text, action.width()));
         p.setPen(Argb(theme::kTextDim));
         p.drawText(time, Qt::AlignLeft | Qt::AlignVCenter,
                    QString::number(ElapsedBefore(row)) + QStringLiteral(" ms"));

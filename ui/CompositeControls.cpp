@@ -5,6 +5,7 @@
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QCursor>
 #include <QPainterPath>
@@ -172,9 +173,12 @@ void MTabCtrl::Paint(detail::Canvas& canvas) {
         const QString text = detail::ToQString(item.text);
         p.setFont(detail::WithCjkFor(canvas.FontOf(*this), text));
         p.setPen(color);
-        const QRect textRect(cell.left() - gap / 2, cell.top() + 33, cell.width() + gap, 20);
+        // Beside its neighbours a caption may take half of each gap, but no
+        // more than the control has.
+        const QRect textRect = QRect(cell.left() - gap / 2, cell.top() + 33, cell.width() + gap, 20)
+                                   .intersected(canvas.rect);
         p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+                   detail::FitText(*this, p.fontMetrics(), text, textRect.width()));
     }
 }
 
@@ -197,14 +201,26 @@ void BatteryCtrl::SetImages(std::u16string_view background, std::u16string_view 
 }
 
 void BatteryCtrl::SetValue(int percent) {
-    const int old = value_;
+    const int old = known_ ? value_ : -1;
     value_ = std::clamp(percent, 0, 100);
+    known_ = true;
     UpdateControl();
     if (value_ != old)
         AnnounceValue();
 }
 
+void BatteryCtrl::ClearValue() {
+    const bool was = known_;
+    value_ = 0;
+    known_ = false;
+    UpdateControl();
+    if (was)
+        AnnounceValue();
+}
+
 std::u16string BatteryCtrl::AccessibleValue() const {
+    if (!known_)
+        return {};
     const std::string digits = std::to_string(value_);
     return std::u16string(digits.begin(), digits.end()) + u"%";
 }
@@ -262,7 +278,8 @@ void BatteryCtrl::Paint(detail::Canvas& canvas) {
     p.setPen(Argb(theme::kText));
     p.drawText(QRectF(body.right() + 6, canvas.rect.top(), canvas.rect.right() - body.right() - 6,
                       canvas.rect.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1%").arg(value_));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               known_ ? QStringLiteral("%1%").arg(value_) : QStringLiteral("\u2013"));
 }
 
 // ---- CDeviceState ------------------------------------------------------------------

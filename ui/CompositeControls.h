@@ -74,6 +74,9 @@ public:
                    std::u16string_view charge);
     // Clamped to 0..100.
     void SetValue(int percent);
+    // No level to show (no battery reported): an empty picture and a dash.
+    void ClearValue();
+    bool HasLevel() const { return known_; }
     int GetValue() const { return value_; }
     void SetCharging(bool charging);
     bool IsCharging() const { return charging_; }
@@ -81,6 +84,8 @@ public:
     AccessRole AccessibleRole() const override { return AccessRole::kIndicator; }
     std::u16string AccessibleValue() const override;
     std::optional<AccessibleRange> GetAccessibleRange() const override {
+        if (!known_)
+            return std::nullopt;
         return AccessibleRange{0, 100, value_};
     }
 
@@ -89,6 +94,7 @@ private:
     std::u16string valueImage_;
     std::u16string chargeImage_;
     int value_ = 0;
+    bool known_ = false;
     bool charging_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/detail/Canvas.h"
 #include "ui/detail/QtText.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QHash>
 #include <QPixmap>
@@ -110,8 +111,8 @@ void EmojiControl::Paint(detail::Canvas& canvas) {
         const QRectF label(cell.left() + 1, cell.top() + kGlyphBox + 4, cell.width() - 2,
                            cell.height() - kGlyphBox - 5);
         p.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
-                   metrics.elidedText(detail::ToQString(item.name), Qt::ElideRight,
-                                      static_cast<int>(label.width())));
+                   detail::FitText(*this, metrics, detail::ToQString(item.name),
+                                   static_cast<int>(label.width())));
     }
 }
 

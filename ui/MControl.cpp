@@ -7,6 +7,7 @@
 #include "ui/detail/ControlAccessible.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -227,14 +228,17 @@ void Canvas::DrawTitle(const MControlFont& control, const QRect& r, const QColor
     QString text = ToQString(control.GetTitle());
     QFont font = WithCjkFor(FontOf(control), text);
     // A wrapped text that does not fit shrinks rather than being cut off.
-    if (control.multiLine_)
+    if (control.multiLine_) {
         while (font.pixelSize() > 9 &&
                QFontMetrics(font).boundingRect(r, flags, text).height() > r.height())
             font.setPixelSize(font.pixelSize() - 1);
+        if (QFontMetrics(font).boundingRect(r, flags, text).height() > r.height())
+            RecordCutText(control, text);
+    }
     painter.setFont(font);
     painter.setPen(color);
     if (!control.multiLine_)
-        text = painter.fontMetrics().elidedText(text, Qt::ElideRight, r.width());
+        text = FitText(control, painter.fontMetrics(), text, r.width());
     painter.drawText(r, flags, text);
 }
 

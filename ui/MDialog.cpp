@@ -7,6 +7,7 @@
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +41,7 @@ public:
     }
     QString text;
     int fontSize = 16;
+    std::u16string window; // the title of the dialog it is shown over
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -50,7 +52,11 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         p.setFont(WithCjkFor(MakeFont(Manager::GetFontName(), fontSize), text));
         p.setPen(Argb(theme::kText));
-        p.drawText(rect().adjusted(12, 6, -12, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
+        const QRect room = rect().adjusted(12, 6, -12, -6);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        if (p.fontMetrics().boundingRect(room, flags, text).height() > room.height())
+            RecordCutText(window, u"message", text);
+        p.drawText(room, flags, text);
     }
 };
 
@@ -100,6 +106,8 @@ void DialogWidget::Display(const Shown& shown) {
     if (message_ == nullptr)
         message_ = new MessageOverlay(this);
     auto* overlay = static_cast<MessageOverlay*>(message_);
+    if (owner_ != nullptr)
+        overlay->window = owner_->GetTitle();
     const bool news = overlay->isHidden() || overlay->text != shown.text;
     overlay->text = shown.text;
     overlay->setAccessibleName(shown.text);

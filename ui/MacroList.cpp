@@ -5,6 +5,7 @@
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/RowList.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,7 +80,7 @@ public:
                              : Argb(owner_.GetTextColor()));
         const QString text = detail::ToQString(item.text);
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+                   detail::FitText(owner_, p.fontMetrics(), text, textRect.width()));
     }
     void RowChosen(int row) override { owner_.Notify(kNotifyClick, row); }
     void RowActivated(int row) override { owner_.BeginRename(row); }

@@ -20,6 +20,14 @@ public:
     static void SetFontName(std::u16string_view name);
     static std::u16string GetFontName();
 
+    // The toolkit's own texts (the buttons and titles of its colour and file
+    // dialogs) in the language of the locale name ("zh_CN", "ja"); an empty
+    // name, or one without a translation, leaves them in English. Replaces
+    // the translation set before. True when a translation is in use.
+    // Ideographs take the forms of the language's own CJK face.
+    // User-interface thread.
+    static bool SetToolkitLanguage(std::u16string_view localeName);
+
     // The folder that holds the skin images (with a trailing '/'). Image
     // names given by callers ("icon\tab_home.png") are relative to it.
     static void SetSkinFolder(std::u16string_view folder);

@@ -3,6 +3,7 @@
 #include "ui/detail/Canvas.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QPainterPath>
 #include <algorithm>
@@ -145,9 +146,9 @@ void MouseCtrl::Paint(detail::Canvas& canvas) {
         p.setPen(selected ? Argb(theme::kAccentHover) : Argb(GetTextColor()));
         const QString text = detail::ToQString(GetCalloutText(i));
         const QRectF lower(inner.left(), inner.center().y(), inner.width(), inner.height() / 2);
-        p.drawText(lower, align | Qt::AlignVCenter,
-                   QFontMetrics(function).elidedText(text, Qt::ElideRight,
-                                                     static_cast<int>(lower.width())));
+        p.drawText(
+            lower, align | Qt::AlignVCenter,
+            detail::FitText(*this, QFontMetrics(function), text, static_cast<int>(lower.width())));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/detail/QtText.h"
 #include <QStringList>
+#include <atomic>
 
 namespace Tessel::detail {
 
@@ -13,15 +14,32 @@ bool IsCjk(char16_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0xD840 && c <= 0xD87F); // + planes 2, 3
 }
 
+// 0: Simplified Chinese first, 1: Japanese, 2: Traditional Chinese.
+std::atomic<int> gCjkLanguage{0};
+
 void AddCjkFaces(QStringList& families) {
-    // Open Sans has no Chinese glyphs; these fill them in.
-    for (const QString& face : {QStringLiteral("WenQuanYi Micro Hei"),
-                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")})
+    // Open Sans has no Chinese glyphs; these fill them in. One ideograph
+    // is drawn differently in Japan, Taiwan and China: the language's own
+    // face comes first.
+    QStringList faces;
+    if (gCjkLanguage.load() == 1)
+        faces << QStringLiteral("Noto Sans CJK JP");
+    else if (gCjkLanguage.load() == 2)
+        faces << QStringLiteral("Noto Sans CJK TC");
+    faces << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
+          << QStringLiteral("sans-serif");
+    for (const QString& face : faces)
         if (!families.contains(face))
             families << face;
 }
 
 } // namespace
+
+void SetCjkLanguage(const QString& localeName) {
+    gCjkLanguage.store(localeName == QLatin1String("ja")      ? 1
+                       : localeName == QLatin1String("zh_TW") ? 2
+                                                              : 0);
+}
 
 QFont WithCjkFor(QFont font, const QString& text) {
     for (const QChar c : text) {

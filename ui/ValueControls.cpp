@@ -4,6 +4,7 @@
 #include "ui/detail/Canvas.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -184,7 +185,15 @@ void MComboBox::Paint(detail::Canvas& canvas) {
     p.setFont(detail::WithCjkFor(canvas.FontOf(*this), text));
     p.setPen(canvas.enabled ? Argb(GetTextColor()) : Argb(theme::kTextDim));
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+               detail::FitText(*this, p.fontMetrics(), text, textRect.width()));
+    // The field shows one item at a time; any of them may be chosen.
+    if (IsCutTextRecording())
+        for (int i = 0; i < GetCount(); ++i) {
+            const QString item = detail::ToQString(GetItemText(i));
+            (void)detail::FitText(*this,
+                                  QFontMetrics(detail::WithCjkFor(canvas.FontOf(*this), item)),
+                                  item, textRect.width());
+        }
     const QPointF c(canvas.rect.right() - 14, canvas.rect.center().y() + 1);
     QPen arrow(canvas.hover ? Argb(theme::kAccentHover) : Argb(theme::kText), 1.6);
     arrow.setCapStyle(Qt::RoundCap);

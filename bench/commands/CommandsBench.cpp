@@ -1,4 +1,5 @@
-// Real-time cost of the apply task's device traffic (macro upload, then the
+// Real-time cost of the apply task's device traffic, and of the read-back
+// that checks what the mouse kept (macro upload, then the
 // key tables, settings, DPI level and report rate) against the simulated
 // mouse at 1 ms per report each way, with no macros and with 32 macros of 20
 // steps, on a thread with the default timer slack and on one with the finest
@@ -121,6 +122,47 @@ void Report(const char* name, tq::DeviceCommands& commands, tq::DeviceLink& link
                     median.ms, floor, median.ms / floor, finest ? " (goal <= 1.08)" : "", alone.ms,
                     (median.ms - alone.ms) / floor);
     }
+}
+
+// What the read-back after a write adds: the apply with its check against
+// the same apply without, alternating, on the thread the worker runs as;
+// once right after a read (the key tables known) and once with the key
+// tables changed since. Goal: at most 1.25.
+void CheckCost(const char* name, tq::DeviceCommands& commands, bool tablesChanged,
+               tq::DataStore& store) {
+    constexpr int kRounds = 5;
+    std::vector<double> checked;
+    std::vector<double> bare;
+    int checkedExchanges = 0;
+    int bareExchanges = 0;
+    std::thread thread([&] {
+        (void)tq::UseFinestTimerSlack();
+        for (int round = 0; round < kRounds; ++round)
+            for (const bool check : {true, false}) {
+                (void)commands.DeviceRead(); // what the mouse holds is known again
+                if (tablesChanged) {
+                    tq::ButtonBinding b;
+                    b.profile = 1 + round % 5;
+                    b.key_code = 4;
+                    b.macro_type = round % 2 == 0 ? 6 : 5;
+                    b.macro_value = 125;
+                    (void)store.SaveBinding(b);
+                }
+                commands.CheckWrites(check);
+                const Run run = ApplyOnce(commands);
+                (check ? checked : bare).push_back(run.ms);
+                (check ? checkedExchanges : bareExchanges) = run.exchanges;
+            }
+    });
+    thread.join();
+    commands.CheckWrites(true);
+    std::sort(checked.begin(), checked.end());
+    std::sort(bare.begin(), bare.end());
+    const double ratio = checked[kRounds / 2] / bare[kRounds / 2];
+    std::printf("%-22s checked write: %d exchanges, median %.1f ms; without the check %d, "
+                "%.1f ms; ratio %.3f (goal <= 1.25)\n",
+                name, checkedExchanges, checked[kRounds / 2], bareExchanges, bare[kRounds / 2],
+                ratio);
 }
 
 void ImageAllocations() {
@@ -270,6 +312,8 @@ int main() {
 
         ImageAllocations();
         Report("apply, no macros", commands, link);
+        CheckCost("check, after a read", commands, false, store);
+        CheckCost("check, a table changed", commands, true, store);
         for (int i = 0; i < 32; ++i) {
             const int32_t id = store.AddMacro(tq::Format(u"macro %d", i + 1));
             store.AddMacroEvents(TwentySteps(id));

@@ -411,6 +411,14 @@ void SimulatedMouse::Answer(const std::array<uint8_t, 64>& req, std::array<uint8
     default:
         break;
     }
+    if (valid && (code == 0x0F || code == 0x22))
+        for (const auto& [payloadByte, most] : clampedWords_) {
+            const uint16_t kept = block(payloadByte) | (block(payloadByte + 1) << 8);
+            if (kept > most) {
+                block(payloadByte) = static_cast<uint8_t>(most);
+                block(payloadByte + 1) = static_cast<uint8_t>(most >> 8);
+            }
+        }
 }
 
 int SimulatedMouse::ReadTimeout(HidHandle handle, std::span<uint8_t> data, int timeoutMs) {
@@ -677,6 +685,14 @@ void SimulatedMouse::FailNextFeatureGets(int count) {
 void SimulatedMouse::SetLatencyMs(uint32_t ms) {
     std::lock_guard lock(mutex_);
     latencyMs_ = ms;
+}
+
+void SimulatedMouse::ClampSettingsWord(size_t payloadByte, uint16_t max) {
+    std::lock_guard lock(mutex_);
+    if (max == 0)
+        clampedWords_.erase(payloadByte);
+    else
+        clampedWords_[payloadByte] = max;
 }
 
 void SimulatedMouse::TruncateReports(size_t length) {

@@ -163,6 +163,10 @@ public:
     void SetAnswerDelayMs(uint32_t ms);
     // Reads return at most length bytes of each report (0: whole reports).
     void TruncateReports(size_t length);
+    // The mouse keeps at most max in the 16-bit field of the settings block
+    // at that payload byte (a DPI value: 13 + 2 * level), whichever command
+    // writes it; 0 takes the limit away.
+    void ClampSettingsWord(size_t payloadByte, uint16_t max);
 
     // State, to set up and to inspect.
     KeyTable KeyTableOf(size_t profileSlot) const;
@@ -238,7 +242,8 @@ private:
     uint32_t latencyMs_ = 1;
     uint32_t answerDelayMs_ = 0;
     size_t truncate_ = 0;
-    bool wake_ = false; // a wake asked and not yet taken by a wakeable read
+    std::map<size_t, uint16_t> clampedWords_; // payload byte -> the most kept
+    bool wake_ = false;                       // a wake asked and not yet taken by a wakeable read
     size_t requestsSeen_ = 0;
     std::deque<SimIoEvent> io_; // the latest kIoLogLimit operations
 };

@@ -165,7 +165,7 @@ void CheckStore(DataStore& store) {
     for (int32_t p = 1; p <= 5; ++p) {
         for (auto key : ConfigKey::dpi_group_value) {
             const int32_t dpi = Value(store, p, key);
-            if (dpi < kMinDpi || dpi > kMaxDpi)
+            if (dpi < kMouseDpiMin || dpi > kMouseDpiMax)
                 std::abort();
         }
         const int32_t index = Value(store, p, ConfigKey::dpi_index);
@@ -187,7 +187,7 @@ struct Snapshot {
 Snapshot Take(DataStore& store) {
     Snapshot s;
     for (int32_t p = 1; p <= 5; ++p)
-        for (const ConfigDefault& d : kConfigDefaults) {
+        for (const ConfigSetting& d : kConfigSettings) {
             std::u16string value;
             (void)store.GetConfig(p, d.key, value);
             s.config.push_back(std::move(value));
@@ -210,7 +210,7 @@ bool SameBinding(const ButtonBinding& a, const ButtonBinding& b) {
 void Restore(DataStore& store, const Snapshot& s, const Snapshot& now) {
     size_t i = 0;
     for (int32_t p = 1; p <= 5; ++p)
-        for (const ConfigDefault& d : kConfigDefaults) {
+        for (const ConfigSetting& d : kConfigSettings) {
             if (now.config[i] != s.config[i])
                 store.SetConfig(p, d.key, s.config[i]);
             ++i;

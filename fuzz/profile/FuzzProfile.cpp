@@ -1,9 +1,11 @@
 // Arbitrary bytes as a profile file, imported into a real store in a temp
 // folder and then applied to the simulated mouse. Whatever the file holds,
 // the import never stores two rows for one button, and what the apply sends
-// stays within what the commands allow: rate codes 1 to 4, active level 1
-// to 6, DPI values of 50 to 26000 (or 0), light mode 0 to 6, emoji numbers
-// 1 to 109.
+// stays within what the settings take: rate codes 1 to 4 (the same in the
+// settings block and the rate command), active level 1 to 6, DPI values of
+// 50 to 26000 (or 0), light mode 0 to 6, scroll 0 or 1, lift-off 1 or 2,
+// response time 0 to 20, a sleep time of the list, e-sports 1 or 2, emoji
+// numbers 1 to 109.
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceWindow.h"
@@ -61,12 +63,15 @@ World& TheWorld() {
 }
 
 bool DpiSendable(int dpi) {
-    return dpi == 0 || (dpi >= kMinDpi && dpi <= kMaxDpi);
+    return dpi == 0 || (dpi >= kMouseDpiMin && dpi <= kMouseDpiMax);
 }
 
 int Le16(const std::vector<uint8_t>& r, size_t at) {
     return r[at] | (r[at + 1] << 8);
 }
+
+// The report rate the settings block of this apply carried.
+int blockRate = 0;
 
 // Requests as written: report identifier first, then the payload.
 void CheckRequest(const std::vector<uint8_t>& report) {
@@ -75,11 +80,18 @@ void CheckRequest(const std::vector<uint8_t>& report) {
     const std::vector<uint8_t> r(report.begin() + 1, report.end());
     switch (r[1]) {
     case Command::WriteSettings:
-        if (r[9] > kMaxLightMode || r[10] < 1 || r[10] > 4 || r[12] < 1 || r[12] > 6)
+        if (r[9] > 6 || r[10] < 1 || r[10] > 4 || r[12] < 1 || r[12] > 6 || r[48] > 1 ||
+            r[49] < 1 || r[49] > 2 || r[51] > 20 || r[53] < 1 || r[53] > 2 ||
+            !std::set<int>{1, 3, 5, 10, 20, 30, 60}.count(r[52]))
             std::abort();
+        blockRate = r[10];
         for (size_t level = 0; level < 6; ++level)
             if (!DpiSendable(Le16(r, 13 + 2 * level)))
                 std::abort();
+        break;
+    case Command::ReportRate:
+        if (r[10] != blockRate)
+            std::abort();
         break;
     case Command::DpiLevel:
         if (r[10] < 1 || r[10] > 6 || !DpiSendable(Le16(r, 11)))

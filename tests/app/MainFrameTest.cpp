@@ -80,7 +80,7 @@ TEST_F(MainFrame, BuildsTheFrameAtItsPlaces) {
         Tessel::MRect rect;
     } places[] = {{kBackground, {0, 0, 1121, 780}},     {kTitle, {410, 5, 710, 35}},
                   {kCloseButton, {1071, 10, 1091, 30}}, {kMinimizeButton, {1035, 10, 1055, 30}},
-                  {kStatusLabel, {91, 5, 191, 32}},     {kTabControl, {20, 40, 380, 100}},
+                  {kStatusLabel, {91, 5, 271, 32}},     {kTabControl, {20, 40, 380, 100}},
                   {kHomeLayout, {1, 110, 1120, 730}},   {kNoDevicePicture, {410, 290, 710, 350}},
                   {kInfoText, {410, 640, 730, 700}},    {kLinkButton, {901, 740, 1121, 770}}};
     for (const auto& p : places)
@@ -170,9 +170,21 @@ TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
         QFile file(QString::fromStdString(entry.EntryPath()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") +
-                                  QString::fromStdString(ToUtf8(ExecutablePath())) + "\""))
-            << text.toStdString();
+        const QString exec =
+            QStringLiteral("Exec=\"") + QString::fromStdString(ToUtf8(ExecutablePath())) + "\"";
+        // The tray icon is on: the session start leaves the window there.
+        EXPECT_TRUE(text.contains(exec + " -hide\n")) << text.toStdString();
+        EXPECT_TRUE(entry.StartsHidden());
+        // Without the icon nothing would bring a hidden window up.
+        auto* tray = window->GetControl<Tessel::CSwitchButton>(kTrayIconSwitch);
+        Click(tray);
+        ASSERT_FALSE(tray->GetCheck());
+        EXPECT_FALSE(entry.StartsHidden());
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(exec + "\n"));
+        Click(tray);
+        EXPECT_TRUE(entry.StartsHidden());
         Click(autostart);
         EXPECT_FALSE(entry.Exists());
         Click(autostart);

@@ -99,6 +99,7 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     EXPECT_FALSE(Title(Control(kFirmwareLabel)).empty());
     EXPECT_NE(Title(Control(kFirmwareLabel)), u"<none>");
     EXPECT_EQ(Title(Control(kSoftwareLabel)), u"V1.0.0");
+    EXPECT_TRUE(Control<Tessel::BatteryCtrl>(kBattery)->HasLevel());
     EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 80);
     EXPECT_EQ(Control<Tessel::MComboBox>(kProfileCombo)->GetCount(), 5);
 }
@@ -113,21 +114,22 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         bool ready;
         bool bluetoothMessage;
         int32_t noDeviceText; // what the no-device text says where shown
+        bool battery;         // a level to show
     };
     const Case cases[] = {
-        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false, 57},
+        {"none", [](SimulatedMouse&) {}, 50, false, 0, false, false, 57, false},
         {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, 51, true, 1, true, false,
-         0},
+         0, true},
         {"receiver linked", [](SimulatedMouse& m) { m.Plug(SimInterface::Receiver); }, 52, true, 1,
-         true, false, 0},
+         true, false, 0, true},
         {"receiver unlinked",
          [](SimulatedMouse& m) {
              m.SetReceiverLinked(false);
              m.Plug(SimInterface::Receiver);
          },
-         53, false, 0, false, false, kTextReceiverWithoutMouse},
+         53, false, 0, false, false, kTextReceiverWithoutMouse, false},
         {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, 54, false, 0,
-         true, true, kTextOverBluetooth},
+         true, true, kTextOverBluetooth, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +155,10 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         // The display row leaves the battery and the mouse picture alone.
         EXPECT_TRUE(Control(kBattery)->IsVisible());
         EXPECT_TRUE(Control(kMousePicture)->IsVisible());
-        EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 0);
+        // No battery report on these connections: no level, not 0 %.
+        if (!c.battery) {
+            EXPECT_FALSE(Control<Tessel::BatteryCtrl>(kBattery)->HasLevel());
+        }
         EXPECT_EQ(window->IsDeviceReady(), c.ready);
         EXPECT_EQ(window->CurrentMessage(), c.bluetoothMessage ? LookUpText(56) : u"");
         if (c.bluetoothMessage) {
@@ -321,8 +326,13 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         std::function<void()> arrange;
         int32_t title;
         std::u16string message;
+        bool stillPending; // the marker after the write (nothing was pending before)
     };
     auto silent = [this] { mouse->DropNextRequests(1 << 20); };
+    auto limited = [this] {
+        ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+        mouse->ClampSettingsWord(13 + 2 * 2, 12000);
+    };
     auto macros = [this] {
         for (int i = 0; i < 33; ++i) {
             MacroEvent e;
@@ -333,13 +343,16 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         }
     };
     const Case cases[] = {
-        {"apply, all answered", 6, [] {}, 115, LookUpText(210)},
-        {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete)},
+        {"apply, all answered", 6, [] {}, 115, LookUpText(210), false},
+        {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete), false},
+        // The mouse took all it was sent: the box names the memory alone.
         {"apply, 33 macros", 6, macros, 115,
-         LookUpText(kTextWriteIncomplete) + u"\n" +
-             FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}})},
-        {"defaults, all answered", 15, [] {}, 112, LookUpText(212)},
-        {"defaults, mouse silent", 15, silent, 112, LookUpText(kTextDefaultsIncomplete)},
+         FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}}), false},
+        // It took the write and holds another value: read back, it is named.
+        {"apply, a value the mouse limits", 6, limited, 115,
+         u"DPI level 3: sent 12800, the mouse holds 12000", true},
+        {"defaults, all answered", 15, [] {}, 112, LookUpText(212), false},
+        {"defaults, mouse silent", 15, silent, 112, LookUpText(kTextDefaultsIncomplete), false},
     };
     mouse->Plug(SimInterface::Wired);
     for (const Case& c : cases) {
@@ -364,7 +377,9 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         ASSERT_TRUE(box.has_value());
         EXPECT_EQ(box->title, LookUpText(c.title));
         EXPECT_EQ(box->message, c.message);
+        EXPECT_EQ(window->Unsent().IsPending(1), c.stillPending);
         mouse->DropNextRequests(0);
+        mouse->ClampSettingsWord(13 + 2 * 2, 0);
         window.reset();
         store.ClearAll();
     }

@@ -8,12 +8,18 @@
 #include "settings/PointerIds.h"
 #include "settings/SettingsIds.h"
 #include "ui/CompositeControls.h"
+#include "ui/DPIControl.h"
+#include "ui/PaletteBar.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/Theme.h"
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -108,15 +114,14 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     const auto chinese = VisibleTexts(*window);
 
     // What stays as it is in every language: numbers and values, the
-    // title, the software version (both places), the languages' own names, the "DPI" tab.
+    // title, the software version (both places), the languages' own names (every
+    // item of the language combo box), the "DPI" tab.
     // Report rates, lift-off distances, the macro editor's "ms" and its
     // move axes "X:" and "Y:" are written the same way.
     const auto at = [](int id, const char* part = "") { return std::to_string(id) + part; };
     std::set<std::string> same = {at(kTitle),
                                   at(kVersionText),
                                   at(kSoftwareLabel),
-                                  at(kLanguageCombo, " item 0"),
-                                  at(kLanguageCombo, " item 1"),
                                   at(kTabControl, " tab 2"),
                                   at(perf::kLift1mm),
                                   at(perf::kLift2mm),
@@ -133,7 +138,8 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     for (const auto& [where, text] : english) {
         auto found = chinese.find(where);
         ASSERT_NE(found, chinese.end()) << where << " lost its text";
-        if (same.contains(where) || !hasLetters(text))
+        if (same.contains(where) || where.starts_with(at(kLanguageCombo, " item")) ||
+            !hasLetters(text))
             EXPECT_EQ(found->second, text) << where;
         else
             EXPECT_NE(found->second, text) << where << " stayed " << ToUtf8(text);
@@ -148,6 +154,71 @@ TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     EXPECT_EQ(VisibleTexts(*window), english);
     SetMissingTextRecording(false);
     EXPECT_EQ(MissingTextIdentifiers(), std::vector<int32_t>{});
+}
+
+// What Qt's colour dialog says, as "Another colour..." on the DPI page opens
+// it: its title and its two buttons.
+struct ColourDialogTexts {
+    QString title, ok, cancel;
+    bool operator==(const ColourDialogTexts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ColourDialogTexts& texts) {
+    return out << texts.title.toStdString() << " / " << texts.ok.toStdString() << " / "
+               << texts.cancel.toStdString();
+}
+
+TEST_F(SettingsWindowTest, QtsColourDialogFollowsTheLanguage) {
+    OpenOnAMouse();
+    window->ShowWindow(Tessel::kShowNormal);
+    auto clickMiddle = [](Tessel::MControl& control, const Tessel::MRect& r) {
+        QTest::mouseClick(control.Widget(), Qt::LeftButton, {},
+                          QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    };
+    // Opens the dialog from level 2's colour mark and the palette's last
+    // swatch, reads it and closes it without a colour.
+    auto openColourDialog = [&] {
+        ColourDialogTexts seen;
+        Control<Tessel::MTabCtrl>(kTabControl)->Choose(2);
+        auto* palette = Control<Tessel::PaletteBar>(perf::kPalette);
+        // A dialog closed without a colour leaves the palette open.
+        if (!palette->IsVisible()) {
+            auto* level = Control<Tessel::DPIControl>(perf::kFirstDpiLevel + 2);
+            clickMiddle(*level, level->ColorMarkRect());
+        }
+        EXPECT_TRUE(palette->IsVisible());
+        Tessel::Manager::PostToUI([&seen] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            seen = {dialog->windowTitle(), buttons->button(QDialogButtonBox::Ok)->text(),
+                    buttons->button(QDialogButtonBox::Cancel)->text()};
+            dialog->reject();
+        });
+        clickMiddle(*palette, palette->AccessibleItemAt(palette->SwatchCount() - 1).rect);
+        Control<Tessel::MTabCtrl>(kTabControl)->Choose(kSettingsTabPosition);
+        return seen;
+    };
+    const ColourDialogTexts english{"Select Color", "OK", "Cancel"};
+    EXPECT_EQ(openColourDialog(), english);
+    const struct {
+        int language;
+        ColourDialogTexts texts;
+    } cases[] = {{2052, {"选择颜色", "确定", "取消"}},
+                 {1028, {"選擇顏色", "確定", "取消"}},
+                 {1041, {"色を選択", "OK", "キャンセル"}},
+                 {1049, {"Выбор цвета", "OK", "Отмена"}},
+                 {3082, {"Selecciona color", "Aceptar", "Cancelar"}},
+                 {kEnglishLanguageId, english}};
+    auto* languages = Control<Tessel::MComboBox>(kLanguageCombo);
+    for (const auto& c : cases) {
+        for (int position = 0; position < languages->GetCount(); ++position)
+            if (languages->GetItemData(position) == c.language)
+                languages->Choose(position);
+        ASSERT_EQ(CurrentLanguageId(), c.language);
+        EXPECT_EQ(openColourDialog(), c.texts) << c.language;
+    }
 }
 
 // The room a kind leaves its title (a check box or radio its mark, a

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 
 namespace tq {
 namespace {
@@ -117,6 +118,43 @@ TEST_F(Startup, MissingProgramFilesAreNamedBeforeAnyWindowOrDatabase) {
     EXPECT_EQ(RunProgram({option, QStringLiteral("--version")}), 3);
     EXPECT_EQ(err.find("config.xml,"), std::string::npos) << err;
     EXPECT_NE(err.find("language/1033.lan"), std::string::npos) << err;
+}
+
+// A config.xml that is there but cannot serve is refused as a missing one
+// is: named with what is wrong, before any window or database.
+TEST_F(Startup, ADamagedCatalogueIsAStartUpError) {
+    const std::string folder = root + "/damaged-program";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/language")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TQ_PROGRAM_DIR "/language/1033.lan"),
+                            QString::fromStdString(folder + "/language/1033.lan")));
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"", "is empty"},
+        {"<config><device>", "is not well-formed XML"},
+        {"<settings/>", "has no config element"},
+        {"<config><software version=\"V1\"/></config>", "lists no mouse"},
+    };
+    const QString option = QString::fromStdString("--program-folder=" + folder);
+    for (const Case& c : cases) {
+        QFile file(QString::fromStdString(folder + "/config.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        EXPECT_EQ(RunProgram({option, QStringLiteral("--simulate")}), 3) << c.problem;
+        EXPECT_NE(err.find(folder + "/config.xml " + c.problem), std::string::npos) << err;
+        EXPECT_NE(err.find("because --program-folder names it"), std::string::npos) << err;
+        EXPECT_FALSE(DataFolderMade()) << c.problem;
+    }
+}
+
+// Qt would abort without a display: one line and exit 1 instead.
+TEST_F(Startup, NoDisplayIsSaidInOneLine) {
+    EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--simulate")}), 1);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 // Another user's lock, or a lock that cannot be made: never a second window
@@ -228,6 +266,15 @@ TEST_F(Startup, ASecondStartExitsWith0AndBringsTheFirstForward) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(
         tq::test::WaitUntil([&] { return window.IsWindowVisible() && !window.IsIconic(); }, 5000));
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+
+    // Options of a later start are not the running window's: it says so.
+    QProcess third;
+    third.start(kProgram, {QStringLiteral("--simulate=bluetooth")});
+    EXPECT_TRUE(tq::test::WaitUntil([&] { return third.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(third.exitCode(), 0);
+    const std::string said = third.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("--simulate=bluetooth was not applied"), std::string::npos) << said;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // clicks doing what message 1690 does, the failed write's notification and
 // the settings page's switch.
 #include "app/TrayIcon.h"
+#include "app/ControlIds.h"
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
 #include "device/StatusPoll.h"
@@ -11,6 +12,7 @@
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/MenuWnd.h"
+#include "ui/detail/ControlWidget.h"
 #include <QTest>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct TrayLog {
     std::u16string toolTip;
     bool badge = false;
     std::vector<std::u16string> notified; // their texts
+    std::vector<TraySurface::MenuItem> menu;
 };
 
 class RecordingTray : public TraySurface {
@@ -37,6 +40,7 @@ public:
         log_.notified.emplace_back(text);
         return true;
     }
+    void SetMenu(std::vector<MenuItem> items) override { log_.menu = std::move(items); }
 
 private:
     TrayLog& log_;
@@ -151,6 +155,30 @@ TEST_F(TrayWindow, ClicksDoWhatMessage1690Does) {
     EXPECT_EQ(exitCodes, std::vector<int>{0});
     Tessel::MenuWnd::SetNextAnswer(0); // the menu closed without a choice
     surface.onMenu();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+// Close with the icon shown leaves the program in the tray and says once
+// how to quit; without the icon it ends the program.
+TEST_F(TrayWindow, CloseHidesToTheTrayWhileTheIconIsShown) {
+    OpenWithTray();
+    auto closeByClick = [&] {
+        window->ShowWindow(Tessel::kShowNormal);
+        QWidget* button = Control(kCloseButton)->Widget();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        Drain();
+    };
+    closeByClick();
+    EXPECT_FALSE(window->IsWindowVisible());
+    EXPECT_TRUE(exitCodes.empty());
+    ASSERT_EQ(log.notified.size(), 1u);
+    EXPECT_EQ(log.notified[0], LookUpText(kTextStillRunning));
+    closeByClick();
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_EQ(log.notified.size(), 1u) << "said once per run";
+
+    window->Tray()->SetEnabled(false);
+    closeByClick();
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 

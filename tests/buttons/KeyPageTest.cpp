@@ -223,7 +223,8 @@ TEST_F(KeyPageTest, RestoreDefaults) {
     host->answers = {2};
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     ASSERT_EQ(host->messages.size(), 1u);
-    EXPECT_EQ(host->messages[0].text, LookUpText(200));
+    EXPECT_EQ(host->messages[0].text, WithPointerDefaultsNote(LookUpText(200)));
+    EXPECT_NE(host->messages[0].text.find(u"pointer speed"), std::u16string::npos);
     EXPECT_EQ(host->messages[0].title, LookUpText(201));
     EXPECT_EQ(host->messages[0].kind, 4);
     EXPECT_TRUE(Stored(2)) << "answered 2: nothing changes";

@@ -101,7 +101,7 @@ TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesEachTableOldOrNew) {
             ASSERT_NE(store.SaveBinding(b), 0);
         }
     }
-    for (const ConfigDefault& row : kConfigDefaults)
+    for (const ConfigSetting& row : kConfigSettings)
         ASSERT_TRUE(store.SetConfig(1, row.key, u"999"));
     for (size_t slot = 0; slot < SimulatedMouse::kProfiles; ++slot) {
         auto table = SimulatedMouse::DefaultKeyTable();

@@ -74,6 +74,16 @@ TEST(DeviceCatalogue, UnusableFilesGiveAnEmptyCatalogue) {
     EXPECT_TRUE(LoadCatalogue(folder).mice.empty());
 }
 
+// Only a malformed first tag spoils the document; a later one is text.
+TEST(DeviceCatalogue, AMalformedLaterTagLeavesTheRestReadable) {
+    const DeviceCatalogue catalogue = ParseCatalogue(
+        u"<config><device><b c=><mouse name=\"M\" device_type=\"101\"><mode value=\"0\"/>"
+        u"</mouse></device><software version=\"V2\"/></config>");
+    ASSERT_EQ(catalogue.mice.size(), 1u);
+    EXPECT_EQ(catalogue.modes.size(), 1u);
+    EXPECT_EQ(catalogue.version, u"V2");
+}
+
 TEST(DeviceCatalogue, ReadsTheFileInTheProgramFolder) {
     const test::TempFolder temp("tq-catalogue");
     const std::filesystem::path& folder = temp.path();

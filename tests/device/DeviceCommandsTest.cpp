@@ -4,6 +4,7 @@
 #include "device/DeviceCommands.h"
 #include "macros/MacroModel.h"
 #include "store/ConfigKeys.h"
+#include "store/ConfigRanges.h"
 
 #include <functional>
 
@@ -142,35 +143,45 @@ TEST_F(CommandsTest, ReadSettingsRules) {
     }
 }
 
+// Whatever byte the mouse answers, a read stores only values the range
+// check accepts (DPI values excepted: the mouse's range is the wider one).
+TEST(SettingsBlockTest, ReadValuesAreOnesTheCheckAccepts) {
+    for (const ConfigSetting& setting : kConfigSettings) {
+        if (setting.block.field == BlockField::Dpi)
+            continue;
+        for (int byte = 0; byte < 256; ++byte) {
+            CommandBuffer answer{};
+            answer.fill(static_cast<uint8_t>(byte));
+            const std::optional<int32_t> value = TakeSetting(answer, setting);
+            if (value) {
+                EXPECT_EQ(CheckConfigValue(setting.key, Format(u"%d", *value)),
+                          setting.accepts.kind == Accepts::Kept ? ConfigCheck::NotEditable
+                                                                : ConfigCheck::Accepted)
+                    << ToUtf8(setting.key) << " " << byte;
+            }
+        }
+    }
+}
+
 TEST_F(CommandsTest, ReadSettingsIgnoresAnswersWithoutEcho) {
     mouse->WrongMarkerNext(3);
     EXPECT_FALSE(commands.ReadSettings());
     EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
 }
 
-// A short settings answer stores only the fields whose bytes arrived; one
-// too short to tell whether the mouse holds settings (bytes 9 to 15) counts
-// as not answered. The mouse holds rate 3, level 2 at 1600, lift-off 2,
-// sleep light 30 and e-sports 0; the store the defaults.
-TEST_F(CommandsTest, ShortSettingsAnswerStoresOnlyWhatArrived) {
-    struct Case {
+// An answer cut short of the bytes its read takes (54 for the settings,
+// 44 for a key table's nine slots) counts as not answered and stores
+// nothing; the whole one stores every field. The mouse holds rate 3,
+// level 2 at 1600, lift-off 2, sleep light 30 and e-sports 2, and key 2 of
+// profile 1 as middle click; the store the defaults.
+TEST_F(CommandsTest, CutAnswersStoreNothing) {
+    const struct {
         size_t length;
-        bool answered;
-        const char16_t* rate;
-        const char16_t* level2;
-        const char16_t* liftoff;
-        const char16_t* sleep;
-        const char16_t* esports;
-    };
-    const Case cases[] = {
-        {12, false, u"2", u"1200", u"1", u"20", u"1"},
-        {15, false, u"2", u"1200", u"1", u"20", u"1"},
-        {16, true, u"3", u"1200", u"1", u"20", u"1"}, // 1600's high byte is missing
-        {17, true, u"3", u"1600", u"1", u"20", u"1"},
-        {40, true, u"3", u"1600", u"1", u"20", u"1"},
-        {50, true, u"3", u"1600", u"2", u"20", u"1"},
-        {53, true, u"3", u"1600", u"2", u"30", u"1"},
-        {54, true, u"3", u"1600", u"2", u"30", u"0"},
+        bool settingsAnswered;
+        bool keysAnswered;
+    } cases[] = {
+        {12, false, false}, {16, false, false}, {30, false, false}, {43, false, false},
+        {44, false, true},  {53, false, true},  {54, true, true},
     };
     SimulatedMouse::SettingsBlock block = SimulatedMouse::FactorySettings();
     block[10 - 8] = 3;
@@ -178,25 +189,34 @@ TEST_F(CommandsTest, ShortSettingsAnswerStoresOnlyWhatArrived) {
     block[16 - 8] = 0x06;
     block[49 - 8] = 2;
     block[52 - 8] = 30;
-    block[53 - 8] = 0;
-    for (const Case& c : cases) {
+    block[53 - 8] = 2;
+    mouse->SetSettings(0, block);
+    SimulatedMouse::KeyTable keys = SimulatedMouse::DefaultKeyTable();
+    keys[4] = 0x20; // slot 1: middle click
+    keys[5] = 0x04;
+    mouse->SetKeyTable(0, keys);
+    const std::pair<std::u16string_view, std::u16string> held[] = {
+        {ConfigKey::report_rate, u"3"},
+        {ConfigKey::dpi_group1_value, u"1600"},
+        {ConfigKey::liftoff_height, u"2"},
+        {ConfigKey::sleep_light, u"30"},
+        {ConfigKey::esports_flag, u"2"}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " bytes");
-        for (const auto& [key, value] : {std::pair{ConfigKey::report_rate, u"2"},
-                                         {ConfigKey::dpi_group1_value, u"1200"},
-                                         {ConfigKey::liftoff_height, u"1"},
-                                         {ConfigKey::sleep_light, u"20"},
-                                         {ConfigKey::esports_flag, u"1"}})
-            store.SetConfig(1, key, value);
-        mouse->SetSettings(0, block);
+        TempDataFolder caseFolder;
+        DataStore caseStore;
+        OpenFreshStore(caseStore, caseFolder);
+        DeviceCommands caseCommands(link, caseStore, window);
         mouse->TruncateReports(c.length);
-        EXPECT_EQ(commands.ReadSettings(), c.answered);
-        const DeviceResult read = commands.DeviceRead(); // counts the short answer too
-        EXPECT_EQ(read.unanswered, c.answered ? 0 : 1);
-        EXPECT_EQ(Config(ConfigKey::report_rate), c.rate);
-        EXPECT_EQ(Config(ConfigKey::dpi_group1_value), c.level2);
-        EXPECT_EQ(Config(ConfigKey::liftoff_height), c.liftoff);
-        EXPECT_EQ(Config(ConfigKey::sleep_light), c.sleep);
-        EXPECT_EQ(Config(ConfigKey::esports_flag), c.esports);
+        const DeviceResult read = caseCommands.DeviceRead();
+        EXPECT_EQ(read.unanswered, (c.settingsAnswered ? 0 : 1) + (c.keysAnswered ? 0 : 6));
+        for (const auto& [key, value] : held) {
+            std::u16string stored;
+            (void)caseStore.GetConfig(1, key, stored);
+            EXPECT_EQ(stored == value, c.settingsAnswered) << ToUtf8(key);
+        }
+        ButtonBinding key2;
+        EXPECT_EQ(caseStore.GetBinding(1, 2, key2), c.keysAnswered);
     }
     mouse->TruncateReports(0);
 }
@@ -226,6 +246,7 @@ TEST_F(CommandsTest, KeyTablesWrittenForFiveProfilesInSlotOrder) {
     Bind(2, 9, FunctionType::MiddleClick, 1, 0, u"123"); // no slot of its own when writing
     Bind(6, 1, FunctionType::MiddleClick, 1, 0, u"123");
     Bind(3, 1, FunctionType::Key, 4, 3, u"Shift+ Ctrl + A");
+    ASSERT_TRUE(store.SetConfig(3, ConfigKey::leftbtn_lock, u"0")); // key 1 may be changed
     commands.WriteKeyTables();
 
     EXPECT_EQ(Codes(), (Bytes{0x09, 0x09, 0x09, 0x09, 0x09}));
@@ -351,12 +372,16 @@ TEST_F(CommandsTest, FeatureVersionGivesUpAfterTenAttempts) {
     EXPECT_EQ(commands.FeatureVersion(0), u"0.0.0");
 }
 
-TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchanges) {
+// Eleven exchanges write, six more read the settings block and the five key
+// tables back to check what the mouse kept.
+TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchangesAndTheirCheck) {
     DeviceResult upload = commands.MacroUpload();
     DeviceResult write = commands.WriteAll();
-    EXPECT_EQ(upload.exchanges + write.exchanges, 11);
+    EXPECT_EQ(upload.exchanges + write.exchanges, 17);
     EXPECT_EQ(upload.unanswered + write.unanswered, 0);
-    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x22, 0x23}));
+    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x22, 0x23,
+                              0x0E, 0x08, 0x08, 0x08, 0x08, 0x08}));
+    EXPECT_TRUE(write.notKept.empty());
     const auto r = Requests();
     EXPECT_EQ(Bytes(r[0].begin() + 2, r[0].begin() + 8), (Bytes{0x00, r[0][3], 56, 0, 0, 0}));
     EXPECT_EQ(Bytes(r[1].begin() + 4, r[1].begin() + 8), (Bytes{8, 56, 0, 0}));
@@ -386,6 +411,7 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
         ids.push_back(AddKeyMacro(Format(u"m%d", i)));
     Bind(1, 1, FunctionType::Macro, ids[31], 0, u"m31");
     Bind(1, 2, FunctionType::Macro, ids[32], 0, u"m32");
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::leftbtn_lock, u"0"));
     const DeviceResult upload = commands.MacroUpload();
     const DeviceResult write = commands.WriteAll();
     EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{ids[32]});
@@ -454,10 +480,42 @@ TEST_F(CommandsTest, DeletedMacroLeavesTheButtonItsDefault) {
     EXPECT_NE(first, 0);
 }
 
+// A mouse that limits a value takes the write and holds another: the
+// read-back names the field, with what was sent and what the mouse holds.
+TEST_F(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+    mouse->ClampSettingsWord(13 + 2 * 2, 12000);
+    const DeviceResult r = commands.WriteAll();
+    EXPECT_EQ(r.unanswered, 0);
+    ASSERT_EQ(r.notKept.size(), 1u);
+    EXPECT_EQ(r.notKept[0].profile, 1);
+    EXPECT_EQ(r.notKept[0].key, ConfigKey::dpi_group_value[2]);
+    EXPECT_EQ(r.notKept[0].sent, 12800);
+    EXPECT_EQ(r.notKept[0].held, 12000);
+
+    mouse->ClampSettingsWord(13 + 2 * 2, 0);
+    EXPECT_TRUE(commands.WriteAll().notKept.empty());
+}
+
+// After a read the mouse's tables are known: only a table sent otherwise
+// than the mouse holds it is read back.
+TEST_F(CommandsTest, OnlyTablesThatChangedAreReadBack) {
+    (void)commands.DeviceRead();
+    Bind(2, 4, FunctionType::Backward, 125);
+    const size_t before = Codes().size();
+    const DeviceResult r = commands.WriteAll();
+    const Bytes codes = Codes();
+    EXPECT_EQ(Bytes(codes.begin() + static_cast<long>(before), codes.end()),
+              (Bytes{0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x22, 0x23, 0x0E, 0x08}));
+    EXPECT_EQ(Requests().back()[7], 1) << "profile 2's table";
+    EXPECT_TRUE(r.notKept.empty());
+}
+
 TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
     mouse->DropNextRequests(6); // every write of the first two exchanges
     const DeviceResult r = commands.WriteAll();
-    EXPECT_EQ(r.exchanges, 8);
+    // The two tables the mouse never answered are not read back.
+    EXPECT_EQ(r.exchanges, 8 + 4);
     EXPECT_EQ(r.unanswered, 2);
     const auto sleeps = clock.Sleeps();
     EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 100u), 2); // one per ladder
@@ -474,8 +532,9 @@ TEST_F(CommandsTest, RestoreDefaultsOrder) {
               (std::vector<std::string>{"profiles", "keys", "macros", "performance"}));
     EXPECT_EQ(Config(ConfigKey::report_rate), u"4");
     EXPECT_EQ(Config(ConfigKey::light_mode), u"0");
-    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x30}));
-    EXPECT_EQ(r.exchanges, 11);
+    EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x0E,
+                              0x08, 0x08, 0x08, 0x08, 0x08, 0x30}));
+    EXPECT_EQ(r.exchanges, 17);
     EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{0});
     EXPECT_EQ(window.battery.size(), 1u);
 }
@@ -503,9 +562,10 @@ TEST_F(CommandsTest, RoundTripThroughTheMouse) {
         {ConfigKey::sensor_flag, u"24"},
         {ConfigKey::button_respondtime, u"4"},
         {ConfigKey::sleep_light, u"60"},
-        {ConfigKey::esports_flag, u"0"}};
+        {ConfigKey::esports_flag, u"2"}};
     for (const auto& [key, value] : settings)
         store.SetConfig(3, key, value);
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::leftbtn_lock, u"0"));
     (void)commands.MacroUpload();
     ASSERT_EQ(commands.WriteAll().unanswered, 0);
 

@@ -82,7 +82,11 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 const Bytes kDeviceRead = Concat({{0x30}, Bytes(6, 0x08), {0x0E}});
-const Bytes kWriteAll = Concat({Bytes(5, 0x09), {0x0F, 0x22, 0x23}});
+// The writes, then the read-back that checks what the mouse kept: the
+// settings block, and no key table, as each is sent as the initial read
+// found it.
+const Bytes kWriteCheck = {0x0E};
+const Bytes kWriteAll = Concat({Bytes(5, 0x09), {0x0F, 0x22, 0x23}, kWriteCheck});
 const Bytes kMacroUpload = {0x0D, 0x0D, 0x10};
 const Calls kReadAllCalls = {"profiles", "battery 80 0", "keys", "macros", "performance"};
 const Calls kVersionsWithCommand = {"label0", "label1", "label0"};
@@ -128,8 +132,8 @@ TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
          true},
         {16,
          {"profiles", "keys", "macros", "performance", "light 0", "battery 80 0",
-          "hide macro editing", "pointer", "reset done 11 0"},
-         Concat({kMacroUpload, Bytes(5, 0x09), {0x0F, 0x21, 0x30}}),
+          "hide macro editing", "pointer", "reset done 12 0"},
+         Concat({kMacroUpload, Bytes(5, 0x09), {0x0F, 0x21}, kWriteCheck, {0x30}}),
          false},
     };
     for (const Case& c : cases) {
@@ -275,12 +279,13 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
     };
     auto silent = [](WorkerRig& r) { r.mouse->DropNextRequests(1 << 20); };
     const Case cases[] = {
-        {"apply, all answered", 6, [](WorkerRig&) {}, 11, false, 0},
+        // Eleven writes and six reads back; a silent mouse is not read back.
+        {"apply, all answered", 6, [](WorkerRig&) {}, 11 + 6, false, 0},
         {"apply, mouse silent", 6, silent, 11, true, 0},
         // 32 one-record macros: a 192-byte image, four chunks and the end.
-        {"apply, 33 macros", 6, macros(33), 4 + 1 + 8, false, 1},
+        {"apply, 33 macros", 6, macros(33), 4 + 1 + 8 + 6, false, 1},
         // Write all (five key tables, settings, level, rate), then the light mode.
-        {"defaults, all answered", 15, [](WorkerRig&) {}, 9, false, 0},
+        {"defaults, all answered", 15, [](WorkerRig&) {}, 9 + 6, false, 0},
         {"defaults, mouse silent", 15, silent, 9, true, 0},
     };
     for (const Case& c : cases) {

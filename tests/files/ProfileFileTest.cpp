@@ -2,7 +2,7 @@
 #include "files/ProfileFile.h"
 
 #include "platform/Text.h"
-#include "store/ConfigKeys.h"
+#include "store/ConfigTable.h"
 #include "store/StoreFixture.h"
 #include "support/TempFolder.h"
 
@@ -115,7 +115,7 @@ TEST_F(ProfileFileTest, ExportThenImportReproducesTheProfile) {
         EXPECT_EQ(to[i].macro_value2, from[i].macro_value2);
         EXPECT_EQ(to[i].macro_desc, from[i].macro_desc);
     }
-    for (const ConfigDefault& d : kConfigDefaults) {
+    for (const ConfigSetting& d : kConfigSettings) {
         const bool travels = d.key != ConfigKey::light_mode && d.key != ConfigKey::sleep_light &&
                              d.key != ConfigKey::version;
         if (travels) {

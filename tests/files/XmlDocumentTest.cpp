@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"LessThanAfterRoot", u"<a/>\r\n<", true},
                     ParseCase{"EndTagWithoutNameIsText", u"<a></></a>", true},
                     ParseCase{"FirstTagWithoutName", u"<>text<a/>", false},
+                    // Past the first tag a malformed one is text too.
+                    ParseCase{"MalformedLaterTag", u"<a><b c=><d/></a>", true},
+                    ParseCase{"MalformedLaterTagInsideTag", u"<a><b <c/></a>", true},
                     ParseCase{"TextLessThanThenUnended", u"<a> < <b></a>", false}),
     [](const auto& info) { return info.param.label; });
 

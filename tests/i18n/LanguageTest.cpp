@@ -126,7 +126,10 @@ TEST(LocalizeNameTest, RewritesGeneratedNamesByTheRules) {
         // Custom prefix of another language: text 351 and the rest.
         {u"Custom 3", 2052, u"<351> 3"},
         {u"自定义 2", 1033, u"<351> 2"},
-        {u"Пользователь 1", 1033, u"<351>ель 1"},
+        // The Russian word is known by its first nine letters and goes whole.
+        {u"Пользовательский 1", 1033, u"<351> 1"},
+        {u"Пользоват 1", 2052, u"<351> 1"},
+        {u"Пользовательский", 3082, u"<351>"},
         {u"Personalizado 7", 1041, u"<351> 7"},
         {u"カスタム1", 1049, u"<351>1"},
         // L's own custom word stays.

@@ -113,7 +113,7 @@ TEST_F(MacroMemoryTest, ARecordedMacroOnAButtonPlaysFromTheUploadedImage) {
     Click(kRecordButton);
     ButtonBinding binding;
     binding.profile = 1;
-    binding.key_code = 1;
+    binding.key_code = 2; // key 1 is the locked left button
     binding.macro_type = FunctionType::Macro;
     binding.macro_value = id;
     binding.macro_desc = u"Custom 1";
@@ -131,7 +131,7 @@ TEST_F(MacroMemoryTest, ARecordedMacroOnAButtonPlaysFromTheUploadedImage) {
     const auto keys = std::find_if(requests.begin(), requests.end(),
                                    [](const Bytes& r) { return r[1] == 0x09 && r[7] == 0; });
     ASSERT_NE(keys, requests.end());
-    EXPECT_EQ(Bytes(keys->begin() + 8, keys->begin() + 12), (Bytes{0x70, 0, 1, 0}));
+    EXPECT_EQ(Bytes(keys->begin() + 12, keys->begin() + 16), (Bytes{0x70, 0, 1, 0}));
 }
 
 } // namespace

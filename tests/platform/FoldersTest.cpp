@@ -142,5 +142,15 @@ TEST(CommandLineTest, HideIsACaseSensitiveSubstring) {
     EXPECT_FALSE(HasHideSwitch("-HIDE"));
 }
 
+TEST(CommandLineTest, AnArgumentHoldingHideIsStillReadAsItsOption) {
+    const char* argv[] = {"prog", "--program-folder=/opt/x-hide", "--screenshot=a-hide.png",
+                          "--hide-tray"};
+    const ParsedCommandLine parsed = ParseCommandLine(4, argv);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    EXPECT_TRUE(parsed.options.hide);
+    EXPECT_EQ(parsed.options.programFolder, "/opt/x-hide");
+    EXPECT_EQ(parsed.options.screenshot, "a-hide.png");
+}
+
 } // namespace
 } // namespace tq

@@ -118,7 +118,8 @@ TEST_F(DeviceSectionTest, FactoryResetRebuildsTheDefaultsAndTheMouseGetsThem) {
     SetNextMessageBoxAnswer(2); // declined: nothing
     Click(kFactoryReset);
     EXPECT_EQ(Box()->title, LookUpText(670));
-    EXPECT_EQ(Box()->message, LookUpText(671));
+    EXPECT_EQ(Box()->message, WithPointerDefaultsNote(LookUpText(671)));
+    EXPECT_NE(Box()->message.find(LookUpText(kTextPointerDefaultsToo)), std::u16string::npos);
     EXPECT_EQ(Config(ConfigKey::dpi_group0_value), u"4000");
 
     SetNextMessageBoxAnswer(1);
@@ -168,7 +169,8 @@ TEST_F(DeviceSectionTest, AResetWhoseDatabaseCannotBeReopenedSendsNothing) {
     host.answers = {1};
     EXPECT_TRUE(reset.OnNotify(kFactoryReset, Tessel::kNotifyClick));
     EXPECT_EQ(host.MessageTexts(),
-              (std::vector<std::u16string>{LookUpText(671), LookUpText(kTextResetFailed)}));
+              (std::vector<std::u16string>{WithPointerDefaultsNote(LookUpText(671)),
+                                           LookUpText(kTextResetFailed)}));
     EXPECT_TRUE(host.queued.empty());
     EXPECT_FALSE(cleared);
     EXPECT_FALSE(unsent.IsPending(1));

@@ -198,6 +198,38 @@ TEST_F(PerformanceTest, OptionButtonsStoreTheirValues) {
     }
 }
 
+// A profile file may store values outside every range; the page shows what
+// the next apply sends, not the stored text.
+TEST_F(PerformanceTest, StoredValuesOutOfRangeShowAsTheyAreSent) {
+    OpenWith(SimInterface::Receiver);
+    const std::pair<std::u16string_view, std::u16string_view> stored[] = {
+        {ConfigKey::report_rate, u"-4"},     {ConfigKey::button_respondtime, u"999999"},
+        {ConfigKey::liftoff_height, u"300"}, {ConfigKey::scroll_flag, u"7"},
+        {ConfigKey::esports_flag, u"5"},     {ConfigKey::sleep_light, u"7"},
+        {ConfigKey::light_mode, u"12"},
+    };
+    for (const auto& [key, value] : stored)
+        SetConfig(key, value);
+    Refresh();
+    EXPECT_TRUE(Checked(kRate125));
+    EXPECT_FALSE(Checked(kRate1000));
+    EXPECT_EQ(Control<Tessel::NumberEdit>(kResponseTime)->GetTitle(), u"20");
+    EXPECT_TRUE(Checked(kLift2mm));
+    EXPECT_TRUE(Checked(kScrollReversed));
+    EXPECT_TRUE(Checked(kEsportsFirst));
+    EXPECT_EQ(Control<Tessel::MComboBox>(kSleepLight)->GetCurData(), 5);
+    EXPECT_EQ(Control<Tessel::MComboBox>(kLightMode)->GetCurData(), 6);
+
+    Apply();
+    const auto blocks = Requests(0x0F);
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::pair<size_t, uint8_t> sent[] = {{9, 6},   {10, 1}, {48, 1}, {49, 2},
+                                               {51, 20}, {52, 5}, {53, 2}};
+    for (const auto& [at, value] : sent)
+        EXPECT_EQ(blocks[0][at], value) << at;
+    EXPECT_EQ(Config(ConfigKey::report_rate), u"-4"); // the store keeps what it held
+}
+
 TEST_F(PerformanceTest, SleepLightAndResponseTimeStoreWhatTheirRulesGive) {
     OpenWith(SimInterface::Wired);
     auto* sleep = Control<Tessel::MComboBox>(kSleepLight);
@@ -371,7 +403,7 @@ TEST_F(PerformanceTest, EveryValueThePageStoresIsOneTheSettingsTake) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         c.act();
-        for (const ConfigDefault& entry : kConfigDefaults) {
+        for (const ConfigSetting& entry : kConfigSettings) {
             const ConfigCheck check = CheckConfigValue(entry.key, Config(entry.key));
             EXPECT_TRUE(check == ConfigCheck::Accepted || check == ConfigCheck::NotEditable)
                 << std::string(entry.key.begin(), entry.key.end());

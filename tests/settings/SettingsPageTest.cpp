@@ -7,6 +7,8 @@
 #include "ui/ValueControls.h"
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace tq {
 namespace {
@@ -21,11 +23,14 @@ protected:
 TEST_F(SettingsPageOwnTest, OffersEveryShippedLanguageByItsOwnName) {
     Open(*pointer);
     auto* combo = Control<MComboBox>(kLanguageCombo);
-    ASSERT_EQ(combo->GetCount(), 2);
-    EXPECT_EQ(combo->GetItemText(0), u"English");
-    EXPECT_EQ(combo->GetItemData(0), 1033);
-    EXPECT_EQ(combo->GetItemText(1), u"简体中文");
-    EXPECT_EQ(combo->GetItemData(1), 2052);
+    const std::pair<std::u16string, int> offered[] = {{u"English", 1033},  {u"简体中文", 2052},
+                                                      {u"繁體中文", 1028}, {u"日本語", 1041},
+                                                      {u"Русский", 1049},  {u"Español", 3082}};
+    ASSERT_EQ(combo->GetCount(), static_cast<int>(std::size(offered)));
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        EXPECT_EQ(combo->GetItemText(i), offered[i].first) << i;
+        EXPECT_EQ(combo->GetItemData(i), offered[i].second) << i;
+    }
     EXPECT_EQ(combo->GetCurData(), 1033);
 }
 

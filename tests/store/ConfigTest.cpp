@@ -78,7 +78,8 @@ TEST_F(ConfigTest, KeyOutsideTheSetIsNotFoundAndNeverInserted) {
     std::u16string value = u"stale";
     EXPECT_FALSE(store.GetConfig(1, u"no_such_key", value));
     EXPECT_EQ(value, u"");
-    EXPECT_TRUE(store.SetConfig(1, u"no_such_key", u"5")); // matches no row, still success
+    EXPECT_FALSE(store.SetConfig(1, u"no_such_key", u"5"));       // matches no row: nothing stored
+    EXPECT_FALSE(store.SetConfig(9, ConfigKey::dpi_index, u"2")); // no such profile
     EXPECT_FALSE(store.GetConfig(9, ConfigKey::dpi_index, value));
     EXPECT_EQ(Count("t_configdata"), "50");
 }
@@ -99,6 +100,33 @@ TEST_F(ConfigTest, ValuesComeBackUnchanged) {
     ASSERT_TRUE(store.SetConfig(1, ConfigKey::sleep_light, u"abc"));
     EXPECT_EQ(ParseDecimal(Get(1, ConfigKey::sleep_light)), 0);
     EXPECT_EQ(Count("t_configdata"), "50");
+}
+
+// A store made before a key existed (here: with two keys' rows removed)
+// takes the key at the next open, each profile with the default; until then
+// a write of the key reports that it stored nothing.
+TEST_F(ConfigTest, OpeningAnOlderStoreAddsTheKeysItLacks) {
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_index, u"3"));
+    Exec(Path(), "DELETE FROM t_configdata WHERE key = 'leftbtn_lock';"
+                 "DELETE FROM t_configdata WHERE profile = 2 AND key = 'sleep_light'");
+    EXPECT_FALSE(store.SetConfig(1, ConfigKey::leftbtn_lock, u"0"));
+    EXPECT_FALSE(store.SetConfig(2, ConfigKey::sleep_light, u"5"));
+
+    ASSERT_TRUE(store.CloseStore());
+    ASSERT_TRUE(store.OpenStore(folder.Folder(), u"TQ2280VX"));
+    EXPECT_EQ(ProfileRows(1).size(), 25u);
+    EXPECT_EQ(ProfileRows(2).size(), 25u);
+    EXPECT_EQ(Get(1, ConfigKey::leftbtn_lock), u"1");
+    EXPECT_EQ(Get(2, ConfigKey::leftbtn_lock), u"1");
+    EXPECT_EQ(Get(2, ConfigKey::sleep_light), u"20");
+    EXPECT_EQ(Get(1, ConfigKey::sleep_light), u"20");
+    EXPECT_EQ(Get(1, ConfigKey::dpi_index), u"3"); // what was there stays
+    EXPECT_TRUE(store.SetConfig(2, ConfigKey::sleep_light, u"5"));
+    EXPECT_EQ(Get(2, ConfigKey::sleep_light), u"5");
+
+    ASSERT_TRUE(store.CloseStore());
+    ASSERT_TRUE(store.OpenStore(folder.Folder(), u"TQ2280VX"));
+    EXPECT_EQ(Count("t_configdata"), "50"); // a whole store gets nothing more
 }
 
 // Duplicates are not prevented; reads take the first row, writes update all.

@@ -2,7 +2,7 @@
 // change it had been told was stored.
 #include "StoreFixture.h"
 
-#include "store/ConfigKeys.h"
+#include "store/ConfigTable.h"
 
 #include "platform/Text.h"
 
@@ -22,7 +22,7 @@ int32_t ProfileOf(int64_t sequence) {
     return static_cast<int32_t>(sequence % kRows / 25 + 1);
 }
 std::u16string_view KeyOf(int64_t sequence) {
-    return kConfigDefaults[static_cast<size_t>(sequence % kRows % 25)].key;
+    return kConfigSettings[static_cast<size_t>(sequence % kRows % 25)].key;
 }
 
 // The child writes sequence numbers into the rows in turn and reports each

@@ -157,6 +157,10 @@ TEST_F(Accessibility, ValuesAreReadAndRanges) {
     EXPECT_EQ(range->maximumValue().toInt(), 20);
     EXPECT_EQ(Face(combo)->text(QAccessible::Value), QStringLiteral("English"));
     EXPECT_EQ(Face(battery)->text(QAccessible::Value), QStringLiteral("80%"));
+    battery->ClearValue(); // no battery reported: no level and no range
+    EXPECT_TRUE(Face(battery)->text(QAccessible::Value).isEmpty());
+    EXPECT_FALSE(battery->GetAccessibleRange().has_value());
+    battery->SetValue(80);
     EXPECT_EQ(Face(edit)->text(QAccessible::Value), QStringLiteral("Macro 1"));
     EXPECT_EQ(Face(combo)->valueInterface(), nullptr);
 }

@@ -35,6 +35,11 @@ inline constexpr uint32_t kGood = 0xFF4CC38A;
 // where the text is not known beforehand (cjk): each face in the list is
 // one more font engine to load, and most windows show Latin text only.
 QFont MakeFont(std::u16string_view family, int pixelSize, bool bold = false, bool cjk = false);
+// The CJK face that comes first for the language of the locale name
+// ("ja": Japanese, "zh_TW": Traditional Chinese), so that ideographs take
+// that language's forms; any other name keeps the Simplified Chinese faces
+// first.
+void SetCjkLanguage(const QString& localeName);
 // The font with the Chinese faces added when the text has characters of the
 // CJK blocks (ideographs, kana, hangul, full-width forms).
 QFont WithCjkFor(QFont font, const QString& text);

@@ -1,0 +1,84 @@
+// The window in a Wayland session: a headless weston with XWayland, as a
+// Wayland desktop runs it. Skipped with a message where weston is missing.
+#include "app/MainWindowFixture.h"
+#include "app/TextOutputs.h"
+#include "i18n/Language.h"
+#include "support/Weston.h"
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <optional>
+
+namespace tq::test {
+namespace {
+
+class WaylandSession : public MainWindowTest {
+protected:
+    void SetUp() override {
+        if (!tqtest::Weston::Installed())
+            GTEST_SKIP() << "weston is not installed: no Wayland session to test in";
+        weston.emplace();
+        ASSERT_TRUE(weston->Running()) << "weston did not start";
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+            ::unsetenv(name);
+        MainWindowTest::TearDown();
+    }
+    QProcessEnvironment SessionEnvironment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(weston->Display()));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"),
+                   QString::fromStdString(tqtest::Weston::Socket()));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                   QString::fromStdString(weston->RuntimeFolder()));
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        return env;
+    }
+    std::optional<tqtest::Weston> weston;
+};
+
+TEST_F(WaylandSession, TheWindowStartsThere) {
+    QProcess program;
+    program.setProcessEnvironment(SessionEnvironment());
+    program.start(QStringLiteral(TQ_PROGRAM_DIR "/tq2280vx"),
+                  {QStringLiteral("--simulate"), QStringLiteral("--quit-when-shown")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
+// XWayland takes the injected keys but hands them to X11 programs only: the
+// first emoji press says so, once per run.
+TEST_F(WaylandSession, EmojiTypingSaysItReachesOnlyX11Programs) {
+    ::setenv("DISPLAY", weston->Display().c_str(), 1);
+    ::setenv("WAYLAND_DISPLAY", tqtest::Weston::Socket().c_str(), 1);
+    ::setenv("XDG_SESSION_TYPE", "wayland", 1);
+    std::unique_ptr<TextOutput> output = CreateSystemTextOutput();
+    ASSERT_NE(dynamic_cast<X11OnlyTextOutput*>(output.get()), nullptr);
+    textOutput = output.get();
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    auto pollUntilMessage = [&] {
+        for (int i = 0; i < 5 && window->CurrentMessage().empty(); ++i) {
+            testClock.Advance(1000);
+            Pass();
+        }
+    };
+    mouse->EmitEmojiPressed(1);
+    pollUntilMessage();
+    EXPECT_EQ(window->CurrentMessage(), LookUpText(kTextEmojiX11ProgramsOnly));
+    EXPECT_NE(LookUpText(kTextEmojiX11ProgramsOnly).find(u"X11"), std::u16string::npos);
+
+    window->SetMessage({}, window->MessageRect(), 16);
+    mouse->EmitEmojiPressed(2);
+    pollUntilMessage();
+    EXPECT_TRUE(window->CurrentMessage().empty());
+    window.reset(); // before the output it types through
+}
+
+} // namespace
+} // namespace tq::test

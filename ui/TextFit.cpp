@@ -1,0 +1,79 @@
+#include "ui/TextFit.h"
+
+#include "ui/MControl.h"
+#include "ui/MDialog.h"
+#include "ui/detail/QtText.h"
+#include "ui/detail/TextFit.h"
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace Tessel {
+
+namespace {
+
+std::atomic<bool> gRecording{false};
+
+struct Recorded {
+    std::mutex mutex;
+    std::vector<CutText> texts;
+};
+
+Recorded& Cuts() {
+    static Recorded recorded;
+    return recorded;
+}
+
+} // namespace
+
+void SetCutTextRecording(bool on) {
+    gRecording.store(on);
+}
+
+bool IsCutTextRecording() {
+    return gRecording.load();
+}
+
+std::vector<CutText> CutTexts() {
+    std::lock_guard lock(Cuts().mutex);
+    return Cuts().texts;
+}
+
+void ClearCutTexts() {
+    std::lock_guard lock(Cuts().mutex);
+    Cuts().texts.clear();
+}
+
+namespace detail {
+
+namespace {
+
+void Record(CutText cut) {
+    std::lock_guard lock(Cuts().mutex);
+    if (std::find(Cuts().texts.begin(), Cuts().texts.end(), cut) == Cuts().texts.end())
+        Cuts().texts.push_back(std::move(cut));
+}
+
+} // namespace
+
+void RecordCutText(const MControl& control, const QString& text) {
+    if (gRecording.load())
+        Record({control.GetDialog().GetTitle(), control.GetID(), control.GetClassName(),
+                text.toStdU16String()});
+}
+
+void RecordCutText(std::u16string_view window, std::u16string_view kind, const QString& text) {
+    if (gRecording.load())
+        Record({std::u16string(window), 0, std::u16string(kind), text.toStdU16String()});
+}
+
+QString FitText(const MControl& control, const QFontMetrics& metrics, const QString& text,
+                int width) {
+    QString fitted = metrics.elidedText(text, Qt::ElideRight, width);
+    if (fitted != text)
+        RecordCutText(control, text);
+    return fitted;
+}
+
+} // namespace detail
+} // namespace Tessel
