@@ -3,6 +3,8 @@
 // window itself creates, places or reacts to.
 #pragma once
 
+#include "ui/WindowIds.h"
+
 namespace tq {
 
 // Main frame.
@@ -18,11 +20,9 @@ inline constexpr int kMaximizeButton = 38;
 inline constexpr int kBattery = 40;
 inline constexpr int kStatusLabel = 41; // connection state
 inline constexpr int kVersionText = 42;
-inline constexpr int kFooter = 43;       // a line of ours, text kTextFooter
-inline constexpr int kTextFooter = 834;  // "Every change is saved as you make it."
+inline constexpr int kFooter = 43;       // a line of ours: what is on the mouse (ApplyFooter)
+inline constexpr int kFooterApply = 94;  // Apply beside it while changes are not on the mouse
 inline constexpr int kStoreNotice = 710; // in the footer's place while the store has a problem
-inline constexpr int kLinkButton = 44;
-inline constexpr int kTabControl = 45;
 
 // Tab layouts: one per page, 51 the home page's.
 inline constexpr int kFirstLayout = 46;
@@ -34,14 +34,8 @@ inline constexpr int kNoDevicePicture = 53;
 inline constexpr int kNoDeviceText = 54;
 inline constexpr int kInfoText = 56;
 
-// The profile choice over the pages, and the key page's actions that the
-// connection display shows or hides (88 to 92).
+// The caption of the profile choice over the pages (kProfileCombo).
 inline constexpr int kProfileCaption = 59;
-inline constexpr int kProfileCombo = 60;
-inline constexpr int kWriteButton = 88; // apply every setting (task 6)
-inline constexpr int kReadButton = 89;  // read every setting (task 7)
-inline constexpr int kFirstActionButton = 88;
-inline constexpr int kLastActionButton = 92;
 // Ours: "Not yet written to the mouse" beside the read and write buttons.
 inline constexpr int kNotWrittenMarker = 93;
 
@@ -66,7 +60,7 @@ inline constexpr unsigned kMsgApplyLanguage = 2022;
 // Ours: plug (wParam 1) or unplug (wParam 0) the simulated mouse, sent by a
 // later start with --sim-plug or --sim-unplug; ignored without --simulate.
 inline constexpr unsigned kMsgSimulatedPlug = 1790;
-// The popup's one command, and the mouse messages of message 1690.
+// The popup's one command, and the mouse messages of kMsgTrayCallback.
 inline constexpr unsigned kCommandExit = 100;
 inline constexpr unsigned kCommandShow = 101; // ours: the tray icon's menu
 inline constexpr int kTrayLeftDown = 513;

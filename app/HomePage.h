@@ -1,7 +1,7 @@
 // The home page (tab 1): the mouse picture, and the no-device picture and
 // text with the info line below them, as the connection display sets them.
 #pragma once
-#include "device/DeviceDiscovery.h"
+#include "app/ConnectionDisplay.h"
 #include "ui/Page.h"
 
 namespace tq {

@@ -1,5 +1,6 @@
 #include "app/InputReaders.h"
 
+#include "platform/Session.h"
 #include "ui/WindowInput.h"
 
 #ifdef TQ_HAVE_XINPUT
@@ -35,7 +36,9 @@ WindowInputReader::~WindowInputReader() {
 bool WindowInputReader::OpenDisplay() const {
     if (!displayTried_) {
         displayTried_ = true;
-        if (!windowEventsOnly_ && Tessel::IsX11Session()) {
+        // Under XWayland the X input extension hears X11 programs only: a
+        // Wayland session records this window's own input, and says so.
+        if (!windowEventsOnly_ && Tessel::IsX11Session() && !IsWaylandSession()) {
             auto reader = std::make_unique<X11InputReader>(displayName_);
             if (reader->IsAvailable()) {
                 display_ = std::move(reader);

@@ -1,5 +1,6 @@
 // The window's one input reader (a window has at most one; registering for a
-// new sink first releases the old one). On an X11 display it hears the
+// new sink first releases the old one). On an X11 display (not in a Wayland
+// session, where XWayland hears X11 programs only) it hears the
 // keys and buttons of the whole display through XInput 2 raw events, the
 // connection watched on the user-interface thread; elsewhere (Wayland,
 // offscreen, a display without XInput 2) only the key and button events of

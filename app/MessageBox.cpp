@@ -56,6 +56,23 @@ void CUIMessageBox::InitUI(const Tessel::MRect& client) {
             ok->SetImage(u"img_button.png", 4);
             ok->SetTextColor(kInfoColor);
         }
+    } else if (kind_ == kMessageBoxWriteLeaveCancel) {
+        const int third = (width - 40) / 3;
+        const struct {
+            int id;
+            int text;
+        } buttons[] = {{kMessageBoxLeftButton, 22},
+                       {kMessageBoxMiddleButton, kTextLeaveWithoutWriting},
+                       {kMessageBoxRightButton, 25}};
+        for (int i = 0; i < 3; ++i) {
+            const int left = 20 + i * third;
+            if (auto* button = Create<MButton>(
+                    buttons[i].id, {left + 4, bottom - 50, left + third - 4, bottom - 14},
+                    LookUpText(buttons[i].text))) {
+                button->SetImage(u"img_button.png", 4);
+                button->SetTextColor(0xFFFFFFFF);
+            }
+        }
     } else if (kind_ == kMessageBoxOkCancel) {
         const MRect left{width / 2 - 120, bottom - 50, width / 2 - 20, bottom - 14};
         const MRect rightButton{width / 2 + 20, bottom - 50, width / 2 + 120, bottom - 14};
@@ -77,6 +94,8 @@ intptr_t CUIMessageBox::OnMessage(int id, int code, intptr_t) {
         DoOK();
     else if (id == kMessageBoxRightButton)
         DoCancel();
+    else if (id == kMessageBoxMiddleButton)
+        EndDialog(kAnswerLeave);
     return 0;
 }
 
@@ -86,7 +105,7 @@ bool CUIMessageBox::OnKey(const Tessel::KeyPress& key) {
         return true;
     }
     if (key.Plain(Tessel::Key::kEscape)) {
-        EndDialog(kind_ == kMessageBoxOkCancel ? Tessel::kDoCancel : Tessel::kDoOK);
+        EndDialog(kind_ == kMessageBoxOk ? Tessel::kDoOK : Tessel::kDoCancel);
         return true;
     }
     return MDialog::OnKey(key);
@@ -108,6 +127,8 @@ int ShowMessageBox(std::u16string_view message, Tessel::MWindow* owner, std::u16
     box.SetBackMode(1, 30);
     if (!box.Create(owner, u"MessageBox", kStyle, Tessel::kStyleExToolWindow, {0, 0, 430, 230}))
         return 0;
+    // Read by what it shows, not by its class name.
+    box.SetAccessibleName(title.empty() ? message : title);
     box.CenterWindow();
     const int result = box.ShowModal(1);
     box.DestroyWindow();

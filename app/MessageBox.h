@@ -1,6 +1,7 @@
 // The application's own message box: a title, a message and one or two
 // buttons. Kind 0: one button (result 1). Kind 4: two buttons, the left one
-// gives 1, the right one 2 (callers read 2 as a refusal). From the keyboard
+// gives 1, the right one 2 (callers read 2 as a refusal). Kind 6: write,
+// leave without writing, cancel: 1, 3 and 2 from left to right. From the keyboard
 // the left button has the focus at first; Return takes the focused button
 // (the left one, 1, unless Tab moved on) and Esc gives 2, or 1 where the
 // box has one answer only.
@@ -14,9 +15,13 @@ namespace tq {
 
 inline constexpr int kMessageBoxOk = 0;
 inline constexpr int kMessageBoxOkCancel = 4;
+inline constexpr int kMessageBoxWriteLeaveCancel = 6;
+inline constexpr int kAnswerLeave = 3;
+inline constexpr int kTextLeaveWithoutWriting = 840;
 // Its buttons: the left (or only) one answers 1, the right one 2.
 inline constexpr int kMessageBoxLeftButton = 33;
 inline constexpr int kMessageBoxRightButton = 34;
+inline constexpr int kMessageBoxMiddleButton = 35;
 
 class CUIMessageBox : public Tessel::MDialog {
 public:

@@ -47,7 +47,7 @@ void ShowKeyboardFocus(DeviceMainDlg& window, int control) {
 // so the store keeps what it held.
 bool RenderMacroPage(DeviceMainDlg& window, const std::u16string& path) {
     MacroPage* page = window.Macros();
-    auto* tabs = window.GetControl<Tessel::MTabCtrl>(45);
+    auto* tabs = window.GetControl<Tessel::MTabCtrl>(kTabControl);
     auto* list = window.GetControl<Tessel::MacroList>(macro_ids::kMacroList);
     if (page == nullptr || tabs == nullptr || list == nullptr)
         return false;
@@ -115,7 +115,7 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
     } else if (options.screenshotOf == "macros") {
         written = RenderMacroPage(window, path);
     } else if (options.screenshotOf == "keys") {
-        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
+        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(kTabControl)) {
             tabs->SetEnabled(true);
             tabs->Choose(1);
         }
@@ -128,7 +128,7 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
     } else if (options.screenshotOf == "settings" || options.screenshotOf == "focus" ||
                options.screenshotOf == "performance") {
         // Tab items: home, keys, DPI (performance), macros, settings.
-        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45)) {
+        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(kTabControl)) {
             tabs->SetEnabled(true);
             tabs->Choose(options.screenshotOf == "performance" ? 2 : 4);
         }
@@ -138,7 +138,7 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
     } else if (options.screenshotOf == "tray-menu") {
         // The menu as it opens from the icon, over a panel with its tool tip.
         Tessel::MenuWnd menu;
-        window.FillTrayMenu(menu, true);
+        window.TrayPopup().Fill(menu, true);
         const QTemporaryDir scratch;
         const std::u16string menuImage = FromUtf8(scratch.path().toStdString()) + u"/menu.png";
         const TrayIcon* tray = window.Tray();
@@ -147,7 +147,8 @@ int TakeScreenshot(DeviceMainDlg& window, const CommandLineOptions& options) {
                                     tray != nullptr && tray->IsLow());
     } else {
         // The home page: the mouse, its connection and battery.
-        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(45); tabs && tabs->IsEnabled())
+        if (auto* tabs = window.GetControl<Tessel::MTabCtrl>(kTabControl);
+            tabs && tabs->IsEnabled())
             tabs->Choose(0);
         written = window.RenderToFile(path);
     }

@@ -273,6 +273,8 @@ std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLine
         Complain("cannot make sure that only one copy runs: " + instance.Problem());
         return kExitNoSingleInstance;
     case SingleInstance::Role::Primary:
+        if (instance.ListenFd() < 0) // still the only copy on the store
+            Complain("a later start cannot bring this window forward: " + instance.Problem());
         break;
     }
     if (options.simPlug) {

@@ -79,6 +79,9 @@ void UpdateStoreNotice(Tessel::MDialog& window, const DataStore& store) {
     text->SetVisible(problem);
     if (Tessel::MControl* saved = window.GetControl(kFooter))
         saved->SetVisible(!problem);
+    // Shown again by the footer's own update, which knows what is pending.
+    if (Tessel::MControl* apply = window.GetControl(kFooterApply); apply != nullptr && problem)
+        apply->SetVisible(false);
 }
 
 } // namespace tq

@@ -117,7 +117,7 @@ private:
         icon_->setToolTip(toolTip_);
         SetMenu(items_);
         // Without a menu of the icon's own the right click asks for the
-        // window's popup, as its message 1690 with 517 does.
+        // window's popup, as its tray callback with kTrayRightUp does.
         QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              if (reason == QSystemTrayIcon::Context) {

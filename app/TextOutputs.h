@@ -46,4 +46,13 @@ private:
 
 std::unique_ptr<TextOutput> CreateSystemTextOutput();
 
+// Ours: the notes that emoji reach only X11 programs, or none, here.
+inline constexpr int kTextEmojiX11ProgramsOnly = 860;
+inline constexpr int kTextEmojiNeedsX11 = 861;
+
+// Where output types into no program or only some, the first emoji says so
+// once, in the log and through show (given the note's text), from the
+// thread of the keystroke.
+void WatchTextOutput(TextOutput* output, std::function<void(int32_t text)> show);
+
 } // namespace tq

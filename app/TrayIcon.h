@@ -73,8 +73,8 @@ std::unique_ptr<TraySurface> CreateSystemTraySurface();
 class TrayIcon {
 public:
     struct Actions {
-        std::function<void()> click; // what message 1690 with 513 does
-        std::function<void()> menu;  // what message 1690 with 517 does, with a show item
+        std::function<void()> click; // what the tray callback with kTrayLeftDown does
+        std::function<void()> menu;  // what it does with kTrayRightUp, with a show item
     };
     TrayIcon(std::unique_ptr<TraySurface> surface, Actions actions);
 

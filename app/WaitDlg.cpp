@@ -42,6 +42,7 @@ int WaitDialogHolder::Show(Tessel::MWindow& owner) {
     if (!held_->Create(&owner, u"WaitDlg", kStyle, Tessel::kStyleExToolWindow,
                        {x, y, x + 102, y + 102}))
         return 0;
+    held_->SetAccessibleName(LookUpText(741)); // not its class name
     WaitDlg* dialog = held_.get();
     const int code = dialog->ShowModal(5);
     dialog->ShowWindow(Tessel::kShowHide);

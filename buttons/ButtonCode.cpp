@@ -39,9 +39,9 @@ ButtonCode EncodeMacro(const ButtonBinding& binding, std::span<const MacroDefini
         }
         code[1] = static_cast<uint8_t>(i);
         code[2] = 1;
-        if (macro.play_type == PlayType::Mode365) {
+        if (macro.play_type == PlayType::WhileHeld) {
             code[3] = 2;
-        } else if (macro.play_type == PlayType::Mode366) {
+        } else if (macro.play_type == PlayType::UntilPressedAgain) {
             code[3] = 3;
         } else {
             // Counts beyond one byte (only an imported file can hold them)

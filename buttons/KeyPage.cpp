@@ -8,6 +8,7 @@
 #include "buttons/ResponseTime.h"
 #include "files/ProfileFile.h"
 #include "i18n/Language.h"
+#include "platform/DeviceTask.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
@@ -29,16 +30,17 @@ namespace Id = KeyPageId;
 
 namespace {
 
-// The selector list: (label number, function type); the four marked ones
-// open the assignment dialog.
+// The selector list: (label number, function type); keys, macros,
+// multimedia, shortcuts and emoji open the assignment dialog.
 struct ListItem {
     int32_t label;
     int32_t type;
 };
-constexpr std::array<ListItem, 19> kSelectorList = {{
-    {121, 1},  {123, 2},  {122, 3},  {124, 5},  {125, 6},  {127, 7},  {128, 8},
-    {90, 9},   {150, 15}, {151, 16}, {152, 17}, {153, 19}, {154, 20}, {155, 21},
-    {160, 22}, {161, 23}, {162, 24}, {163, 25}, {164, 26},
+constexpr std::array<ListItem, 20> kSelectorList = {{
+    {121, 1},  {123, 2},  {122, 3},  {124, 5},  {125, 6},
+    {127, 7},  {128, 8},  {90, 9},   {150, 15}, {151, 16},
+    {152, 17}, {153, 19}, {154, 20}, {155, 21}, {160, 22},
+    {161, 23}, {162, 24}, {163, 25}, {164, 26}, {KeyText::kEmojiCategory, 27},
 }};
 
 // The callouts of the mouse picture: page label, id, side, anchor, label
@@ -152,15 +154,18 @@ void KeyPage::BuildButtons(MControl& container) {
         caption->SetFontWidth(14);
         caption->SetAlignment(kAlignRight);
     }
-    if (auto* edit = dialog.Create<NumberEdit>(Id::kResponseTime, {}, {}, &container)) {
+    if (auto* edit = dialog.Create<NumberEdit>(kResponseTime, {}, {}, &container)) {
         edit->SetMaxLength(2);
         edit->SetAlignment(kAlignCenter);
     }
-    for (const int id : {Id::kWrite, Id::kRead, Id::kRestoreDefaults, Id::kImport, Id::kExport}) {
+    for (const int id :
+         {kWriteButton, kReadButton, Id::kRestoreDefaults, Id::kImport, Id::kExport}) {
         if (auto* button = dialog.Create<MButton>(id, {}, {}, &container)) {
             button->SetImage(u"img_button.png", 4);
         }
     }
+    // Tab follows the row as it stands on the screen, left to right.
+    dialog.SetTabOrder({Id::kRestoreDefaults, Id::kImport, Id::kExport, kReadButton, kWriteButton});
 }
 
 void KeyPage::Layout(int right, int bottom, float scale) {
@@ -190,10 +195,11 @@ void KeyPage::Layout(int right, int bottom, float scale) {
     place(Id::kMouseCallouts, {split + 40, top + 10, right - 40, panelTop - s(24)});
     const int ry = panelTop + s(12);
     place(Id::kResponseCaption, {split + 30, ry, split + 30 + s(260), ry + bh});
-    place(Id::kResponseTime, {split + 40 + s(260), ry, split + 40 + s(320), ry + bh});
+    place(kResponseTime, {split + 40 + s(260), ry, split + 40 + s(320), ry + bh});
     const int by = ry + bh + s(12);
     int x = right - 30;
-    for (const int id : {Id::kWrite, Id::kRead, Id::kExport, Id::kImport, Id::kRestoreDefaults}) {
+    for (const int id :
+         {kWriteButton, kReadButton, Id::kExport, Id::kImport, Id::kRestoreDefaults}) {
         const int w = id == Id::kRestoreDefaults ? s(140) : s(104);
         place(id, {x - w, by, x, by + bh});
         x -= w + s(10);
@@ -203,8 +209,8 @@ void KeyPage::Layout(int right, int bottom, float scale) {
 void KeyPage::ApplyLanguage() {
     MDialog& dialog = host_.Dialog();
     const std::array<std::pair<int, int32_t>, 6> captions = {{{Id::kResponseCaption, 111},
-                                                              {Id::kWrite, 22},
-                                                              {Id::kRead, 21},
+                                                              {kWriteButton, 22},
+                                                              {kReadButton, 21},
                                                               {Id::kRestoreDefaults, 112},
                                                               {Id::kImport, 113},
                                                               {Id::kExport, 114}}};
@@ -236,7 +242,7 @@ void KeyPage::ApplyLanguage() {
 void KeyPage::Refresh() {
     FillSelectors();
     ShowBindings();
-    if (auto* edit = host_.Dialog().GetControl<MControlFont>(Id::kResponseTime)) {
+    if (auto* edit = host_.Dialog().GetControl<MControlFont>(kResponseTime)) {
         std::u16string value;
         (void)store_.GetConfig(host_.CurrentProfile(), ConfigKey::button_respondtime, value);
         edit->SetTitle(value);
@@ -301,7 +307,7 @@ void KeyPage::ShowBindings() {
 }
 
 bool KeyPage::OnNotify(int id, int code, intptr_t) {
-    if (id == Id::kResponseTime) {
+    if (id == kResponseTime) {
         OnResponseTime(code);
         return true;
     }
@@ -314,14 +320,14 @@ bool KeyPage::OnNotify(int id, int code, intptr_t) {
         return true;
     }
     if (code != kNotifyClick) {
-        return id >= Id::kWrite && id <= Id::kExport;
+        return id >= kWriteButton && id <= Id::kExport;
     }
     switch (id) {
-    case Id::kWrite:
-        host_.RunTaskWithWait(6);
+    case kWriteButton:
+        host_.RunTaskWithWait(DeviceTask::ApplyAll);
         return true;
-    case Id::kRead:
-        host_.RunTaskWithWait(7);
+    case kReadButton:
+        host_.RunTaskWithWait(DeviceTask::ReadAll);
         return true;
     case Id::kRestoreDefaults:
         RestoreDefaults();
@@ -352,7 +358,8 @@ void KeyPage::OnSelectorChanged(int selectorId, int32_t keyCode) {
     binding.macro_value = 1;
     binding.macro_desc =
         DescribeBinding(binding, selector->GetTitle(), CurrentAssignmentLanguage());
-    (void)store_.SaveBinding(binding);
+    if (store_.SaveBinding(binding) != 0 || binding.macro_value == 0)
+        host_.MarkUnsentKeys();
     ShowBindings();
 }
 
@@ -373,13 +380,16 @@ void KeyPage::RestoreDefaults() {
     (void)store_.DeleteProfileBindings(profile);
     store_.ResetConfigDefaults(profile);
     (void)store_.SetConfig(profile, ConfigKey::report_rate, u"4");
+    // Pending until the write below goes through whole.
+    host_.MarkUnsent(profile);
+    host_.MarkUnsentKeys();
     // The bindings, and what the defaults changed here: the response time
     // and the left-button lock over selector 62.
     Refresh();
     if (defaultsRestored_) {
         defaultsRestored_();
     }
-    host_.RunTaskWithWait(15);
+    host_.RunTaskWithWait(DeviceTask::WriteDefaults);
 }
 
 void KeyPage::ImportFile() {
@@ -390,7 +400,9 @@ void KeyPage::ImportFile() {
     }
     switch (ImportProfile(store_, host_.CurrentProfile(), std::filesystem::path(ToUtf8(path)))) {
     case ProfileImport::Imported:
-        host_.QueueTask(5);
+        host_.MarkUnsent(host_.CurrentProfile());
+        host_.MarkUnsentKeys();
+        host_.QueueTask(DeviceTask::ProfileSwitched);
         break;
     case ProfileImport::NotAProfile:
         (void)host_.ShowMessageBox(LookUpText(KeyText::kNotAProfile), LookUpText(113), 0);
@@ -415,12 +427,19 @@ void KeyPage::ExportFile() {
 }
 
 void KeyPage::OnResponseTime(int code) {
-    auto* edit = host_.Dialog().GetControl<MControlFont>(Id::kResponseTime);
+    auto* edit = host_.Dialog().GetControl<MControlFont>(kResponseTime);
     if (edit == nullptr || (code != kNotifyEditEnd && code != kNotifyClick)) {
         return;
     }
+    const int32_t profile = host_.CurrentProfile();
+    std::u16string before;
+    (void)store_.GetConfig(profile, ConfigKey::button_respondtime, before);
     const std::u16string shown =
-        StoreResponseTime(store_, host_.CurrentProfile(), edit->GetTitle(), code == kNotifyClick);
+        StoreResponseTime(store_, profile, edit->GetTitle(), code == kNotifyClick);
+    std::u16string after;
+    (void)store_.GetConfig(profile, ConfigKey::button_respondtime, after);
+    if (after != before)
+        host_.MarkUnsent(profile);
     if (shown != edit->GetTitle()) {
         edit->SetTitle(shown);
     }

@@ -2,6 +2,8 @@
 // and the text identifiers of our own that they show.
 #pragma once
 
+#include "ui/WindowIds.h"
+
 #include <array>
 #include <cstdint>
 
@@ -10,13 +12,10 @@ namespace tq::KeyPageId {
 inline constexpr int kSelectorPanel = 57;
 inline constexpr int kMousePanel = 58;
 inline constexpr int kButtonPanel = 83;
-inline constexpr int kProfileCombo = 60; // the window's
 inline constexpr int kResponseCaption = 84;
-inline constexpr int kResponseTime = 85;
 inline constexpr int kMousePicture = 86;
 inline constexpr int kMouseCallouts = 87;
-inline constexpr int kWrite = 88;
-inline constexpr int kRead = 89;
+// kResponseTime, kWriteButton and kReadButton: ui/WindowIds.h.
 inline constexpr int kRestoreDefaults = 90;
 inline constexpr int kImport = 91;
 inline constexpr int kExport = 92;

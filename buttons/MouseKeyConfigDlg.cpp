@@ -201,7 +201,20 @@ bool MouseKeyConfigDlg::OnInitDialog() {
     }
     ShowCategory();
     PreselectStored();
+    SetDefaultButton(Id::kOk);
+    SetCancelButton(Id::kClose);
+    FocusFirstControl();
     return true;
+}
+
+// The control the category is about, so that keys act on it at once.
+void MouseKeyConfigDlg::FocusFirstControl() {
+    const int id = category_ == FunctionType::Key     ? Id::kCapture
+                   : category_ == FunctionType::Emoji ? Id::kEmoji
+                                                      : Id::kValueList;
+    if (MControl* control = GetControl(id)) {
+        control->SetFocus();
+    }
 }
 
 void MouseKeyConfigDlg::ShowCategory() {
@@ -212,6 +225,8 @@ void MouseKeyConfigDlg::ShowCategory() {
     if (auto* text = GetControl<MText>(Id::kTitle)) {
         text->SetTitle(title);
     }
+    // The window's own name is its class name; a screen reader reads this.
+    SetAccessibleName(title);
     // The list is what the title says: its name for a screen reader.
     GetControl(Id::kValueList)->SetAccessibleName(title);
     GetControl(Id::kEmoji)->SetVisible(emoji);
@@ -282,7 +297,7 @@ intptr_t MouseKeyConfigDlg::OnMessage(int id, int code, intptr_t param) {
     if (id == Id::kCapture && code == kNotifyEditBegin) {
         StartCapture();
     } else if (id == Id::kCapture && code == kNotifyEditEnd) {
-        EndCapture();
+        EndCapture(static_cast<int32_t>(param));
     } else if (id == Id::kCategory && code == kNotifyClick) {
         ShowCategory();
     } else if (id == Id::kOk && code == kNotifyClick) {
@@ -291,7 +306,6 @@ intptr_t MouseKeyConfigDlg::OnMessage(int id, int code, intptr_t param) {
         ended_ = true;
         DoCancel();
     }
-    (void)param;
     return 0;
 }
 
@@ -304,24 +318,40 @@ void MouseKeyConfigDlg::StartCapture() {
     EndCapture();
     capturedKey_ = 0;
     keyText_.clear();
+    heard_.clear();
     GetControl<MEdit>(Id::kCapture)->SetTitle(u"");
     capturing_ = host_.RegisterInput(*this);
 }
 
-// The reader hands over what it heard before the release, so a key whose
-// release ended the editing still counts.
-void MouseKeyConfigDlg::EndCapture() {
-    if (capturing_) {
-        host_.ReleaseInput();
-        capturing_ = false;
+// The reader hands over what it heard before the release. The key that
+// ended the capture (Tab, Return) was heard last and is not the one that
+// counts: the one pressed before it does.
+void MouseKeyConfigDlg::EndCapture(int32_t endingKey) {
+    if (!capturing_) {
+        return;
+    }
+    host_.ReleaseInput();
+    capturing_ = false;
+    if (endingKey != 0 && !heard_.empty() && heard_.back().first == endingKey) {
+        heard_.pop_back();
+    }
+    capturedKey_ = heard_.empty() ? 0 : heard_.back().first;
+    keyText_ = heard_.empty() ? std::u16string() : heard_.back().second;
+    heard_.clear();
+    // Nothing captured: the field shows the stored key again, as OK keeps it.
+    if (auto* capture = GetControl<MEdit>(Id::kCapture)) {
+        capture->SetTitle(capturedKey_ != 0 ? keyText_ : std::u16string(KeyName(storedUsage_)));
     }
 }
 
+// Key presses count (the last one pressed is the key); a release after the
+// capture began may belong to a key pressed before it.
 void MouseKeyConfigDlg::OnInput(const InputEvent& event) {
-    if (!capturing_ || event.kind != InputKind::Keyboard || event.name.empty() ||
+    if (!capturing_ || event.kind != InputKind::Keyboard || event.up || event.name.empty() ||
         IsModifierKey(event.code)) {
         return;
     }
+    heard_.emplace_back(event.code, event.name);
     capturedKey_ = event.code;
     keyText_ = event.name;
     GetControl<MEdit>(Id::kCapture)->SetTitle(event.name);
@@ -344,7 +374,10 @@ void MouseKeyConfigDlg::SaveAndClose() {
     binding.macro_type = category_;
     std::u16string text;
     if (category_ == FunctionType::Key) {
-        const std::u16string keyText = GetControl<MEdit>(Id::kCapture)->GetTitle();
+        // What the field shows is what is stored: the captured key, or the
+        // stored one when none was captured since the dialog opened.
+        const std::u16string keyText =
+            capturedKey_ != 0 ? keyText_ : std::u16string(KeyName(storedUsage_));
         binding.macro_value = capturedKey_ != 0 ? VirtualKeyToUsage(capturedKey_) : storedUsage_;
         binding.macro_value2 = ModifierBits();
         text = MakeKeyText(binding.macro_value2, keyText);
@@ -358,7 +391,8 @@ void MouseKeyConfigDlg::SaveAndClose() {
         text = values->GetTitle();
     }
     binding.macro_desc = DescribeBinding(binding, text, CurrentAssignmentLanguage());
-    (void)store_.SaveBinding(binding);
+    if (store_.SaveBinding(binding) != 0 || binding.macro_value == 0)
+        host_.MarkUnsentKeys();
     ended_ = true;
     DoOK();
 }

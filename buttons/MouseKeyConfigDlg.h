@@ -2,7 +2,9 @@
 // modifiers (category 22), a macro (23), a multimedia function (25), a
 // system shortcut (26) or an emoji (27). OK saves the binding at once; close
 // saves nothing. While the capture field is being edited the dialog holds
-// the window's input reader and shows the name of the key pressed.
+// the window's input reader and shows the name of the last key pressed;
+// when no key was captured the stored key and its name stay. Return takes
+// OK and Esc closes, unless the focused control takes the key.
 #pragma once
 
 #include "platform/RawInput.h"
@@ -11,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tq {
 
@@ -52,7 +56,10 @@ private:
     void FillValueList(int32_t category);
     void PreselectStored();
     void StartCapture();
-    void EndCapture();
+    // endingKey: the reader's code of the key that ended the capture (it
+    // is not captured), 0 when none did.
+    void EndCapture(int32_t endingKey = 0);
+    void FocusFirstControl();
     void SaveAndClose();
     [[nodiscard]] int32_t ModifierBits() const;
 
@@ -64,6 +71,8 @@ private:
     int32_t capturedKey_ = 0;
     int32_t storedUsage_ = 0;
     std::u16string keyText_;
+    // The keys pressed during this capture, as the reader named them.
+    std::vector<std::pair<int32_t, std::u16string>> heard_;
     bool capturing_ = false;
     bool ended_ = false;
 };

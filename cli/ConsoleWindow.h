@@ -3,13 +3,13 @@
 // works on. Nothing is shown while the commands run.
 #pragma once
 
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 
 #include <string>
 
 namespace tq {
 
-class ConsoleWindow final : public DeviceWindow {
+class ConsoleWindow final : public DeviceListener {
 public:
     int32_t profile = 1;
     int32_t batteryLevel = -1; // -1: not read
@@ -25,7 +25,6 @@ public:
         if (index == 0 || index == 1)
             versions[index] = std::u16string(text);
     }
-    void SetCurrentLightMode(int32_t) override {}
     void SelectLightMode(int32_t) override {}
     void SelectDpiLevel(int32_t) override {}
     void CheckReportRate(int32_t) override {}
@@ -33,7 +32,6 @@ public:
     void RefreshKeyPage() override {}
     void RefreshMacroList() override {}
     void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
 };
 
 } // namespace tq

@@ -1,5 +1,7 @@
 // The command line of tq2280vxctl: options, then commands that run in the
-// order given, each with its own arguments and an optional --profile N.
+// order given, each with its own arguments and an optional --profile N. The
+// whole line is read and every argument checked before anything runs, so a
+// mistake anywhere changes nothing.
 #pragma once
 
 #include "device/sim/SimulationKind.h"
@@ -12,9 +14,11 @@ namespace tq {
 
 // Exit codes of the tool.
 inline constexpr int kCtlDone = 0;
-inline constexpr int kCtlIncomplete = 1; // the mouse did not take everything, or the store failed
+// The mouse did not take everything, the store failed, or a file is wrong.
+inline constexpr int kCtlIncomplete = 1;
 inline constexpr int kCtlUsage = 2;
 inline constexpr int kCtlNoMouse = 3;
+inline constexpr int kCtlMissingFiles = 3; // as the window's own exit code
 inline constexpr int kCtlWindowRunning = 4;
 
 struct CtlCommand {
@@ -23,14 +27,42 @@ struct CtlCommand {
     int profile = 0; // 0: the current profile
 };
 
+// What the word after the last one would have been: for the completion, and
+// for the message when a command lacks an argument.
+enum class CtlSlot {
+    Command, // a command or an option
+    Setting,
+    SettingValue,
+    Level,
+    Button,
+    Function,
+    FunctionArgument,
+    File,
+    Folder,
+    MacroId,
+    Profile,
+    HelpTopic,
+    SimulateKind,
+};
+
+struct CtlExpectation {
+    CtlSlot slot = CtlSlot::Command;
+    std::string command;  // the command being read
+    std::string setting;  // for the value of a setting
+    std::string function; // for the argument of a function
+};
+
 struct CtlOptions {
     std::optional<SimulationKind> simulate;
     std::string trace; // the HID trace file, empty for none
     bool json = false;
     bool help = false;
+    std::string helpTopic; // a command's name for its own help
     bool version = false;
     std::vector<CtlCommand> commands;
     std::string error; // not empty when the command line is wrong
+    CtlExpectation next;
+    bool endedEarly = false; // the words ran out where one was due
 };
 
 // args without the program name.
@@ -38,8 +70,16 @@ struct CtlOptions {
 
 // The text of --help.
 [[nodiscard]] std::string CtlUsage();
+// The help of one command: its use, and the keys and values it accepts.
+[[nodiscard]] std::string CtlCommandHelp(const std::string& command);
 
 // True for the commands that talk to the mouse.
 [[nodiscard]] bool NeedsMouse(const CtlCommand& command);
+// True for the commands that take --profile N.
+[[nodiscard]] bool TakesProfile(const CtlCommand& command);
+// True for the commands that only read the store (no lock needed).
+[[nodiscard]] bool OnlyReads(const CtlCommand& command);
+// Every command's name, in the order of the help.
+[[nodiscard]] std::vector<std::string> CtlCommandNames();
 
 } // namespace tq

@@ -1,7 +1,10 @@
 #include "cli/CtlSession.h"
 
+#include "buttons/ButtonFunction.h"
 #include "buttons/CurrentLanguage.h"
 #include "cli/ConsoleWindow.h"
+#include "cli/CtlBinding.h"
+#include "cli/CtlSettings.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceDiscovery.h"
@@ -18,10 +21,11 @@
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
-#include "store/ConfigRanges.h"
+#include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace tq {
@@ -62,6 +66,37 @@ std::string Hex4(uint16_t value) {
     return text;
 }
 
+// A stored value as JSON: a whole decimal number as a number, else the text.
+CtlValue StoredValue(std::u16string_view stored) {
+    const std::string text = ToUtf8(stored);
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    const bool number = !digits.empty() && digits.size() <= 18 &&
+                        digits.find_first_not_of("0123456789") == std::string::npos &&
+                        (digits.size() == 1 || digits[0] != '0');
+    if (!number)
+        return CtlValue(text);
+    return CtlValue(static_cast<int64_t>(std::stoll(text)));
+}
+
+std::string StoreProblemText(const StoreStatus& status) {
+    switch (status.problem) {
+    case StoreProblem::None:
+        return "it failed";
+    case StoreProblem::CannotOpen:
+        return "it cannot be opened (" + status.detail + ")";
+    case StoreProblem::NotADatabase:
+        return "it is not a settings database (" + status.detail + ")";
+    case StoreProblem::PartialSchema:
+        return "it lacks the tables " + status.detail;
+    case StoreProblem::ReadOnly:
+        return "it is read-only";
+    case StoreProblem::WriteFailed:
+        return "a write failed (" + status.detail + ")";
+    }
+    return "it failed";
+}
+
 class Session {
 public:
     Session(const CtlOptions& options, const CtlEnvironment& environment)
@@ -72,7 +107,11 @@ public:
 
 private:
     std::optional<Failure> Prepare();
-    std::optional<Failure> OpenStore();
+    std::optional<Failure> TakeLock();
+    std::optional<Failure> OpenStore(bool onlyReads);
+    std::optional<Failure> CheckAgainstStore();
+    std::optional<Failure> FindMacro(const std::string& reference, MacroDefinition& macro);
+    std::optional<Failure> LeftButtonLocked(int32_t profile);
     std::optional<Failure> FindMouse();
     std::optional<Failure> RunCommand(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> NeedConfigurableMouse() const;
@@ -80,7 +119,11 @@ private:
     void List(CtlValue& result);
     void Info(CtlValue& result);
     void Show(int32_t profile, CtlValue& result);
+    CtlValue SettingsOf(int32_t profile);
+    CtlValue ButtonsOf(int32_t profile);
     std::optional<Failure> Set(const CtlCommand& command, CtlValue& result);
+    std::optional<Failure> Get(const CtlCommand& command, CtlValue& result);
+    std::optional<Failure> Bind(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> Read(CtlValue& result);
     std::optional<Failure> Apply(CtlValue& result);
     std::optional<Failure> Restore(CtlValue& result);
@@ -115,7 +158,7 @@ CtlRunResult Session::Run() {
         return run_;
     }
     if (options_.help) {
-        run_.out = CtlUsage();
+        run_.out = options_.helpTopic.empty() ? CtlUsage() : CtlCommandHelp(options_.helpTopic);
         return run_;
     }
     if (std::optional<Failure> failure = Prepare()) {
@@ -144,33 +187,32 @@ CtlRunResult Session::Run() {
     return run_;
 }
 
-// Before any command: the program files, the window's lock, the store and,
-// when a command needs it, the mouse.
+// Before any command: the program files, the window's lock (unless every
+// command only reads), the store, what the commands name in it and, when a
+// command needs it, the mouse.
 std::optional<Failure> Session::Prepare() {
     const std::string folder = Utf8(ProgramFolder());
     catalogue_ = LoadCatalogue(std::filesystem::path(folder));
     if (catalogue_.mice.empty() || !catalogue_.hasVersion)
-        return Failure{kCtlUsage,
+        return Failure{kCtlMissingFiles,
                        "no device catalogue: " + folder + "config.xml is missing or empty"};
+    std::error_code error;
+    const std::string language = ToUtf8(LanguageFilePath(kEnglishLanguageId));
+    if (!std::filesystem::is_regular_file(std::filesystem::path(language), error))
+        return Failure{kCtlMissingFiles, "the language file " + language + " is missing"};
     if (options_.version && options_.commands.empty())
         return std::nullopt;
-    instance_ = environment_.runtimeFolder.empty()
-                    ? std::make_unique<SingleInstance>()
-                    : std::make_unique<SingleInstance>(environment_.runtimeFolder);
-    switch (instance_->AcquireLock()) {
-    case SingleInstance::Role::Secondary:
-        return Failure{kCtlWindowRunning,
-                       "the TQ2280VX window is running; close it first (the tool and the window "
-                       "must not change the mouse and the store at once)"};
-    case SingleInstance::Role::Unavailable:
-        return Failure{kCtlWindowRunning, "cannot take the lock in " + instance_->LockPath() +
-                                              ", so the window might be running"};
-    case SingleInstance::Role::Primary:
-        break;
-    }
+    bool onlyReads = true;
+    for (const CtlCommand& command : options_.commands)
+        onlyReads = onlyReads && OnlyReads(command);
+    if (!onlyReads)
+        if (std::optional<Failure> failure = TakeLock())
+            return failure;
     SetCurrentLanguageId(AppSettings().ReadValue("LCID") > 0 ? AppSettings().ReadValue("LCID")
                                                              : kEnglishLanguageId);
-    if (std::optional<Failure> failure = OpenStore())
+    if (std::optional<Failure> failure = OpenStore(onlyReads))
+        return failure;
+    if (std::optional<Failure> failure = CheckAgainstStore())
         return failure;
     for (const CtlCommand& command : options_.commands)
         if (NeedsMouse(command))
@@ -178,25 +220,131 @@ std::optional<Failure> Session::Prepare() {
     return std::nullopt;
 }
 
-std::optional<Failure> Session::OpenStore() {
+// The lock beside the store's database: the window holds it while it runs.
+std::optional<Failure> Session::TakeLock() {
+    // The tool never listens: it needs no runtime folder for a socket.
+    instance_ = std::make_unique<SingleInstance>(DatabaseFolder(), std::string());
+    switch (instance_->AcquireLock()) {
+    case SingleInstance::Role::Secondary:
+        return Failure{kCtlWindowRunning,
+                       "the TQ2280VX window is running; close it first (the tool and the window "
+                       "must not change the mouse and the store at once; show, get, "
+                       "export-profile and export-macro work beside it)"};
+    case SingleInstance::Role::Unavailable:
+        return Failure{kCtlIncomplete, "cannot use the settings store: " + instance_->Problem()};
+    case SingleInstance::Role::Primary:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> Session::OpenStore(bool onlyReads) {
     const std::string data = DataFolder();
-    if (!CreateFolderTree(data + "db"))
-        return Failure{kCtlIncomplete, "cannot create the data folder " + data + "db"};
+    if (!CreateFolderTree(DatabaseFolder()))
+        return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
     std::u16string attribute;
     for (const DeviceInfo& mouse : catalogue_.mice)
         if (mouse.dev_type == kActiveDeviceType) {
             attribute = mouse.device_attr;
             break;
         }
-    if (!store_.OpenStore(data, attribute))
-        return Failure{kCtlIncomplete, "cannot open the settings store " + store_.DatabasePath()};
-    const ProfileChoices choices =
-        store_.RefreshProfileList([](int32_t id) { return LookUpText(id); });
-    if (choices.current < 1)
+    // A store that refuses writes still serves the commands that only read.
+    if (!store_.OpenStore(data, attribute) &&
+        !(onlyReads && store_.Status().problem == StoreProblem::ReadOnly))
+        return Failure{kCtlIncomplete, "cannot use the settings store " + store_.DatabasePath() +
+                                           ": " + StoreProblemText(store_.Status())};
+    // Profiles are made only when there are none: a reader beside the
+    // window writes nothing.
+    int32_t current = store_.GetActiveProfile();
+    if (current < 1)
+        current = store_.RefreshProfileList([](int32_t id) { return LookUpText(id); }).current;
+    if (current < 1)
         return Failure{kCtlIncomplete,
                        "the settings store " + store_.DatabasePath() + " holds no usable profile"};
-    window_.profile = choices.current;
+    window_.profile = current;
     return std::nullopt;
+}
+
+// What the commands name in the store (macros, the left-button lock) is
+// looked at before the first command runs, as far as the commands before
+// them leave it known; the rest is checked when the command runs.
+std::optional<Failure> Session::CheckAgainstStore() {
+    int32_t profile = window_.profile;
+    std::map<int32_t, bool> locks; // set by earlier commands of the line
+    bool locksKnown = true;
+    bool macrosKnown = true;
+    for (const CtlCommand& command : options_.commands) {
+        const int32_t target = command.profile != 0 ? command.profile : profile;
+        const std::string& name = command.name;
+        if (name == "profile") {
+            profile = command.args[0][0] - '0';
+        } else if (name == "set") {
+            const SettingParse parsed = ParseSetting(
+                command.args[0], std::span<const std::string>(command.args).subspan(1));
+            if (parsed.change && parsed.change->key == ConfigKey::leftbtn_lock)
+                locks[target] = parsed.change->value == u"1";
+        } else if (name == "restore") {
+            locks[profile] = FindConfigSetting(ConfigKey::leftbtn_lock)->resetValue == u"1";
+        } else if (name == "read" || name == "import-profile") {
+            locksKnown = false;
+        } else if (name == "import-macro") {
+            macrosKnown = false;
+        } else if (name == "bind") {
+            if (locksKnown && KeyCodeOfButtonNumber(command.args[0]) == 1) {
+                const auto known = locks.find(target);
+                const bool locked =
+                    known != locks.end() ? known->second : LeftButtonLocked(target).has_value();
+                if (locked)
+                    return Failure{kCtlUsage, "bind: the left button is locked in profile " +
+                                                  std::to_string(target) +
+                                                  " (set left-button-lock off first)"};
+            }
+            MacroDefinition macro;
+            if (macrosKnown && command.args[1] == "macro")
+                if (std::optional<Failure> failure = FindMacro(command.args[2], macro))
+                    return Failure{failure->exitCode, "bind: " + failure->message};
+        } else if (name == "export-macro" && macrosKnown) {
+            MacroDefinition macro;
+            if (!store_.GetMacro(ParseDecimal(command.args[0]), macro))
+                return Failure{kCtlUsage, "export-macro: no macro with the id " + command.args[0]};
+        }
+    }
+    return std::nullopt;
+}
+
+// The macro a bind names by its id or by its name (as show lists it).
+std::optional<Failure> Session::FindMacro(const std::string& reference, MacroDefinition& macro) {
+    std::vector<MacroDefinition> macros;
+    (void)store_.ListMacros(macros);
+    const bool byId =
+        !reference.empty() && reference.find_first_not_of("0123456789") == std::string::npos;
+    int found = 0;
+    for (const MacroDefinition& candidate : macros) {
+        const bool match = byId ? std::to_string(candidate.macro_id) == reference
+                                : Utf8(LocalizeName(candidate.name)) == reference ||
+                                      Utf8(candidate.name) == reference;
+        if (match) {
+            macro = candidate;
+            ++found;
+        }
+    }
+    if (found == 0)
+        return Failure{kCtlUsage, "no macro " + std::string(byId ? "with the id " : "named ") +
+                                      reference + " (show lists them)"};
+    if (found > 1)
+        return Failure{kCtlUsage, "several macros are named " + reference + "; give its id"};
+    return std::nullopt;
+}
+
+// A failure when the profile's left button is locked, as the key page's
+// first selector is while the lock is on.
+std::optional<Failure> Session::LeftButtonLocked(int32_t profile) {
+    std::u16string lock;
+    (void)store_.GetConfig(profile, ConfigKey::leftbtn_lock, lock);
+    if (lock != u"1")
+        return std::nullopt;
+    return Failure{kCtlUsage, "the left button is locked in profile " + std::to_string(profile) +
+                                  " (set left-button-lock off first)"};
 }
 
 std::optional<Failure> Session::FindMouse() {
@@ -247,8 +395,12 @@ std::optional<Failure> Session::RunCommand(const CtlCommand& command, CtlValue& 
         Info(result);
     } else if (name == "show") {
         Show(ProfileOf(command), result);
+    } else if (name == "get") {
+        return Get(command, result);
     } else if (name == "set") {
         return Set(command, result);
+    } else if (name == "bind" || name == "unbind") {
+        return Bind(command, result);
     } else if (name == "profile") {
         const int32_t profile = command.args[0][0] - '0';
         if (!store_.SetActiveProfile(profile) || store_.GetActiveProfile() != profile)
@@ -304,29 +456,79 @@ void Session::Info(CtlValue& result) {
     result.Add("receiver", Utf8(window_.versions[1]));
 }
 
-void Session::Show(int32_t profile, CtlValue& result) {
-    result.Add("profile", profile);
-    CtlValue settings;
-    for (const ConfigSetting& entry : kConfigSettings) {
+// The settings in the user's terms, or with --json under their store keys
+// with numbers as numbers.
+CtlValue Session::SettingsOf(int32_t profile) {
+    auto stored = [&](std::u16string_view key) {
         std::u16string value;
-        if (store_.GetConfig(profile, entry.key, value))
-            settings.Add(Utf8(entry.key), Utf8(value));
+        (void)store_.GetConfig(profile, key, value);
+        return value;
+    };
+    CtlValue settings;
+    if (options_.json) {
+        for (const ConfigSetting& entry : kConfigSettings) {
+            std::u16string value;
+            if (store_.GetConfig(profile, entry.key, value))
+                settings.Add(Utf8(entry.key), StoredValue(value));
+        }
+        return settings;
     }
-    result.Add("settings", std::move(settings));
+    for (const UserSettingLine& line : UserSettings(stored))
+        settings.Add(line.name, line.value);
+    return settings;
+}
+
+// Every button in the window's order, its own default where it has no row.
+CtlValue Session::ButtonsOf(int32_t profile) {
     const AssignmentLanguage language = CurrentAssignmentLanguage();
     std::vector<ButtonBinding> bindings;
     (void)store_.ListBindings(profile, bindings);
-    CtlValue buttons = CtlValue::List();
-    for (const ButtonBinding& binding : bindings) {
+    std::vector<ButtonBinding> shown;
+    for (int number = 1; number <= static_cast<int>(kPhysicalButtons.size()); ++number) {
+        const int32_t keyCode = KeyCodeOfButtonNumber(std::to_string(number));
+        ButtonBinding binding;
+        binding.key_code = keyCode;
+        for (const ButtonBinding& stored : bindings)
+            if (stored.key_code == keyCode)
+                binding = stored;
+        shown.push_back(binding);
+    }
+    for (const ButtonBinding& stored : bindings)
+        if (FindPhysicalButton(stored.key_code) == nullptr)
+            shown.push_back(stored); // the ninth key, read from the mouse
+    CtlValue buttons = options_.json ? CtlValue::List() : CtlValue();
+    for (const ButtonBinding& binding : shown) {
+        const PhysicalButton* button = FindPhysicalButton(binding.key_code);
+        const bool isDefault = binding.macro_type == 0;
+        const std::string words =
+            isDefault ? DefaultBindWords(binding.key_code) : BindWords(binding);
+        const std::string text =
+            isDefault ? (button != nullptr ? Utf8(LookUpText(button->defaultLabel)) : "")
+                      : Utf8(ResolveAssignmentText(binding, language));
+        const int number = ButtonNumberOfKeyCode(binding.key_code);
+        if (!options_.json) {
+            buttons.Add(std::to_string(number), words + (text.empty() ? "" : " (" + text + ")"));
+            continue;
+        }
         CtlValue entry;
-        entry.Add("button", binding.key_code);
-        entry.Add("type", binding.macro_type);
-        entry.Add("value", binding.macro_value);
+        entry.Add("button", number);
+        entry.Add("keyCode", binding.key_code);
+        entry.Add("function", words);
+        entry.Add("default", isDefault);
+        entry.Add("type",
+                  isDefault && button != nullptr ? button->defaultType : binding.macro_type);
+        entry.Add("value", isDefault ? 1 : binding.macro_value);
         entry.Add("value2", binding.macro_value2);
-        entry.Add("text", Utf8(ResolveAssignmentText(binding, language)));
+        entry.Add("text", text);
         buttons.Append(std::move(entry));
     }
-    result.Add("buttons", std::move(buttons));
+    return buttons;
+}
+
+void Session::Show(int32_t profile, CtlValue& result) {
+    result.Add("profile", profile);
+    result.Add("settings", SettingsOf(profile));
+    result.Add("buttons", ButtonsOf(profile));
     std::vector<MacroDefinition> macros;
     (void)store_.ListMacros(macros);
     CtlValue list = CtlValue::List();
@@ -341,27 +543,77 @@ void Session::Show(int32_t profile, CtlValue& result) {
     result.Add("macros", std::move(list));
 }
 
-std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result) {
-    const std::u16string key = FromUtf8(command.args[0]);
-    const std::u16string value = FromUtf8(command.args[1]);
-    switch (CheckConfigValue(key, value)) {
-    case ConfigCheck::Accepted:
-        break;
-    case ConfigCheck::UnknownKey:
-        return Failure{kCtlUsage, "no setting named " + command.args[0]};
-    case ConfigCheck::NotEditable:
-        return Failure{kCtlUsage, command.args[0] + " is kept as the mouse reports it"};
-    case ConfigCheck::NotANumber:
-    case ConfigCheck::OutOfRange:
-        return Failure{kCtlUsage, command.args[0] + " takes " + AcceptedValuesOf(key)};
+std::optional<Failure> Session::Get(const CtlCommand& command, CtlValue& result) {
+    const std::span<const std::string> level = std::span(command.args).subspan(1);
+    const std::u16string key = SettingKeyOf(command.args[0], level).key;
+    const int32_t profile = ProfileOf(command);
+    std::u16string value;
+    if (!store_.GetConfig(profile, key, value))
+        return Failure{kCtlIncomplete, "the store holds no " + Utf8(key) + " for profile " +
+                                           std::to_string(profile)};
+    if (options_.json) {
+        result.Add("profile", profile);
+        result.Add(Utf8(key), StoredValue(value));
+    } else {
+        result = CtlValue(UserValue(command.args[0], value));
     }
+    return std::nullopt;
+}
+
+std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result) {
+    const std::span<const std::string> values = std::span(command.args).subspan(1);
+    const SettingChange change = *ParseSetting(command.args[0], values).change;
     const int32_t profile = ProfileOf(command);
     std::u16string stored;
-    if (!store_.SetConfig(profile, key, value) || !store_.GetConfig(profile, key, stored) ||
-        stored != value)
+    if (!store_.SetConfig(profile, change.key, change.value) ||
+        !store_.GetConfig(profile, change.key, stored) || stored != change.value)
         return Failure{kCtlIncomplete, "the store did not take the value"};
     result.Add("profile", profile);
-    result.Add(command.args[0], command.args[1]);
+    if (options_.json) {
+        result.Add(Utf8(change.key), StoredValue(stored));
+    } else {
+        std::string name = command.args[0];
+        if (values.size() == 2)
+            name += " " + values[0];
+        result.Add(name, UserValue(command.args[0], stored));
+    }
+    return std::nullopt;
+}
+
+// bind and unbind store what the key page or its dialog would store for the
+// same choice; the mouse gets it with the next apply.
+std::optional<Failure> Session::Bind(const CtlCommand& command, CtlValue& result) {
+    const int32_t profile = ProfileOf(command);
+    const int32_t keyCode = KeyCodeOfButtonNumber(command.args[0]);
+    FunctionChoice choice; // unbind: the default
+    if (command.name == "bind") {
+        const std::span<const std::string> rest = std::span(command.args).subspan(2);
+        choice = *ParseFunction(command.args[1], rest).choice;
+        if (keyCode == 1)
+            if (std::optional<Failure> failure = LeftButtonLocked(profile))
+                return failure;
+    }
+    MacroDefinition macro;
+    if (choice.type == FunctionType::Macro)
+        if (std::optional<Failure> failure = FindMacro(choice.macro, macro))
+            return failure;
+    const ButtonBinding binding = MakeBinding(choice, profile, keyCode, &macro);
+    // One transaction: a failed insert must not leave the old row deleted.
+    const bool saved = store_.RunInTransaction([&] {
+        const int32_t id = store_.SaveBinding(binding);
+        ButtonBinding left;
+        return binding.macro_type == 0 ? !store_.GetBinding(profile, keyCode, left) : id > 0;
+    });
+    if (!saved)
+        return Failure{kCtlIncomplete,
+                       "the store did not take the button: " + StoreProblemText(store_.Status())};
+    result.Add("profile", profile);
+    result.Add("button", ButtonNumberOfKeyCode(keyCode));
+    const std::string words =
+        binding.macro_type == 0 ? DefaultBindWords(keyCode) : BindWords(binding);
+    result.Add("function", words);
+    if (binding.macro_type != 0)
+        result.Add("text", Utf8(ResolveAssignmentText(binding, CurrentAssignmentLanguage())));
     return std::nullopt;
 }
 
@@ -440,9 +692,10 @@ std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, Ctl
     case ProfileImport::Imported:
         break;
     case ProfileImport::Missing:
-        return Failure{kCtlUsage, "no file named " + command.args[0]};
+        return Failure{kCtlIncomplete, "no file named " + command.args[0]};
     case ProfileImport::NotAProfile:
-        return Failure{kCtlUsage, command.args[0] + " is not a profile file; nothing was imported"};
+        return Failure{kCtlIncomplete,
+                       command.args[0] + " is not a profile file; nothing was imported"};
     case ProfileImport::StoreFailed:
         return Failure{kCtlIncomplete, "the store did not take the profile; it was left as it was"};
     }
@@ -477,9 +730,14 @@ std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue&
     case MacroImport::Imported:
         break;
     case MacroImport::Missing:
-        return Failure{kCtlUsage, "no file named " + command.args[0]};
+        return Failure{kCtlIncomplete, "no file named " + command.args[0]};
+    case MacroImport::TooLarge:
+        return Failure{kCtlIncomplete, command.args[0] + " is larger than a macro file may be (" +
+                                           std::to_string(kMaxMacroFileSize >> 20) +
+                                           " MiB); nothing was imported"};
     case MacroImport::NotAMacroFile:
-        return Failure{kCtlUsage, command.args[0] + " is not a macro file; nothing was imported"};
+        return Failure{kCtlIncomplete,
+                       command.args[0] + " is not a macro file; nothing was imported"};
     case MacroImport::StoreFailed:
         return Failure{kCtlIncomplete, "the store did not take the macro"};
     }
@@ -497,6 +755,8 @@ void Session::Print(const std::string& command, const CtlValue& result) {
         return;
     }
     run_.out += result.ToText();
+    if (result.IsScalar())
+        run_.out += "\n"; // get prints its value alone
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // One run of tq2280vxctl: the checks before any command (program files, the
-// window's lock, the store, the mouse), then the commands in their order,
-// each result printed as it is made.
+// window's lock for commands that write or talk to the mouse, the store and
+// what the commands name in it, the mouse), then the commands in their
+// order, each result printed as it is made.
 #pragma once
 
 #include "cli/CtlOptions.h"
@@ -14,11 +15,10 @@
 namespace tq {
 
 // What the run talks to; empty members take the system's own (hidapi or the
-// simulated mouse of --simulate, the system clock, the user's runtime folder).
+// simulated mouse of --simulate, the system clock).
 struct CtlEnvironment {
     std::shared_ptr<HidAccess> hid;
     Clock* clock = nullptr;
-    std::string runtimeFolder; // file-system bytes
 };
 
 struct CtlRunResult {

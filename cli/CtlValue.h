@@ -31,6 +31,13 @@ public:
     CtlValue& Add(std::string name, CtlValue value);
     CtlValue& Append(CtlValue value);
 
+    // A number, text or truth value rather than members or items.
+    [[nodiscard]] bool IsScalar() const {
+        return !std::holds_alternative<Members>(value_) && !std::holds_alternative<Items>(value_);
+    }
+
+    // Text that is not UTF-8 (a file name in another encoding) keeps its
+    // bytes as \udc80 to \udcff escapes, so the line stays valid JSON.
     [[nodiscard]] std::string ToJson() const;
     // Lines of "name: value", nested members indented by two blanks.
     [[nodiscard]] std::string ToText(int indent = 0) const;

@@ -5,6 +5,7 @@
 #   lib/udev/rules.d/            the access rule (resources/CMakeLists.txt)
 #   share/applications/, share/metainfo/, share/icons/hicolor/
 #   share/man/man1/, share/doc/tq2280vx/
+#   share/bash-completion/completions/   tq2280vxctl's completion
 include(GNUInstallDirs)
 
 set(TQ_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/resources/desktop)
@@ -14,6 +15,9 @@ if(TARGET tq2280vx)
   install(TARGETS tq2280vx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS tq2280vxctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where Debian's bash-completion loads a command's completion on first use.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/bash-completion/tq2280vxctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(TQ_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/tq2280vx)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/config.xml DESTINATION ${TQ_SHARE_DIR})

@@ -34,7 +34,8 @@ constexpr size_t kMaxVersionText = 18;
 
 // Whether a macro is at a position of the image the mouse holds.
 bool InImage(int32_t macroId, std::span<const MacroDefinition> imageMacros) {
-    return std::any_of(imageMacros.begin(), imageMacros.end(),
+    return macroId > 0 &&
+           std::any_of(imageMacros.begin(), imageMacros.end(),
                        [macroId](const MacroDefinition& m) { return m.macro_id == macroId; });
 }
 
@@ -113,7 +114,7 @@ std::array<uint8_t, 32> DefaultKeyTable() {
             0x20, 0x10, 0, 0, 0x21, 0x55, 0, 0, 0x21, 0x38, 0x01, 0, 0x21, 0x38, 0xFF, 0};
 }
 
-DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window)
+DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceListener& window)
     : link_(link), store_(store), window_(window) {}
 
 bool DeviceCommands::Exchange(CommandBuffer& buffer, size_t needed) {
@@ -213,9 +214,10 @@ bool DeviceCommands::BatteryQuery() {
     return true;
 }
 
+// A button code names a macro by its position in the image the mouse holds,
+// which after a delete or an added macro is no longer the store's order.
 void DeviceCommands::ReadKeyTables() {
-    std::vector<MacroDefinition> macros;
-    (void)store_.ListMacros(macros);
+    const std::vector<MacroDefinition> macros = HeldMacros();
     for (int profile = 1; profile <= kReadProfiles; ++profile) {
         CommandBuffer buffer = Request(Command::ReadKeys, kClassA5, kKeyTableLength,
                                        static_cast<uint8_t>(profile - 1));
@@ -287,20 +289,39 @@ void DeviceCommands::LoadImage() {
     stored_.Load(store_, image_);
 }
 
+// The positions of the image last uploaded, as the store recorded them; a
+// store that never uploaded counts the mouse's image as its own order.
+// Positions whose macro is gone hold macro_id 0 and name no macro.
+std::vector<MacroDefinition> DeviceCommands::HeldMacros() {
+    std::vector<int32_t> slots;
+    if (!store_.GetImageMacros(slots)) {
+        LoadImage();
+        slots = stored_.SlotMacros(image_);
+    }
+    std::vector<MacroDefinition> stored;
+    (void)store_.ListMacros(stored);
+    std::vector<MacroDefinition> held(std::min(slots.size(), kMacroImageSlots));
+    for (size_t i = 0; i < held.size(); ++i) {
+        const auto found =
+            std::find_if(stored.begin(), stored.end(), [&](const MacroDefinition& m) {
+                return slots[i] != 0 && m.macro_id == slots[i];
+            });
+        if (found != stored.end())
+            held[i] = *found;
+    }
+    return held;
+}
+
 void DeviceCommands::WriteKeyTables() {
     // A store that could not be used has no current profile: its empty
     // tables must not replace the mouse's.
     if (RefusedProfile())
         return;
-    // Button codes name macros by image position, which is the store
-    // position for every macro in the image. Right after an upload the
-    // image just sent (nothing else sent since) is the one the mouse holds.
-    if (imageSentAt_ != exchanges_)
-        LoadImage();
+    // Button codes name macros by their position in the image the mouse
+    // holds (the one just uploaded, or the last one before): a table that
+    // followed the store's order after a delete would play another macro.
     buttonsDefaulted_.clear();
-    const std::vector<MacroDefinition>& macros = stored_.Macros();
-    const std::span<const MacroDefinition> imageMacros(macros.data(),
-                                                       std::min(macros.size(), kMacroImageSlots));
+    const std::vector<MacroDefinition> imageMacros = HeldMacros();
     std::vector<ButtonBinding> bindings;
     for (int profile = 1; profile <= kWriteProfiles; ++profile) {
         CommandBuffer buffer = Request(Command::WriteKeys, kClassA5, kKeyTableLength,
@@ -403,8 +424,9 @@ bool DeviceCommands::CannotSend(const ButtonBinding& binding,
                                 std::span<const MacroDefinition> imageMacros) const {
     if (!FitsButtonCode(binding))
         return true;
-    return binding.macro_type == FunctionType::Macro &&
-           (image_.IsLeftOut(binding.macro_value) || !InImage(binding.macro_value, imageMacros));
+    // Code 70 00 would play the first macro: a macro left out of the image
+    // the mouse holds, or deleted, leaves the button its default function.
+    return binding.macro_type == FunctionType::Macro && !InImage(binding.macro_value, imageMacros);
 }
 
 DeviceResult DeviceCommands::WriteLightMode() {
@@ -416,7 +438,6 @@ DeviceResult DeviceCommands::WriteLightMode() {
     CommandBuffer buffer = Request(Command::LightMode, kClassA5, Protocol::kShortLength,
                                    static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = mode;
-    window_.SetCurrentLightMode(mode);
     (void)Exchange(buffer);
     return Since(exchanges, unanswered);
 }
@@ -468,9 +489,9 @@ DeviceResult DeviceCommands::MacroUpload() {
     }
     CommandBuffer end = Request(Command::MacroEnd, kClassA5, 0, 0);
     (void)Exchange(end);
-    imageSentAt_ = exchanges_;
-    if (!image_.LeftOut().empty())
-        window_.MacrosLeftOut(image_.LeftOut());
+    // The positions the mouse now holds, for the key tables and reads that
+    // follow, in this run or the next.
+    (void)store_.SetImageMacros(stored_.SlotMacros(image_));
     return Since(exchanges, unanswered, image_.LeftOut());
 }
 

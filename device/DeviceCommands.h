@@ -1,6 +1,6 @@
 // The commands of the device protocol and the worker's composite operations
 // built from them. Values come from and go to the store of the window's
-// current profile; what the window shows is changed through DeviceWindow.
+// current profile; what the window shows is changed through DeviceListener.
 //
 // Reads change nothing unless the answer carries the marker 0xAA, echoes
 // the command and holds every byte the read takes; writes do not look at
@@ -10,11 +10,11 @@
 #pragma once
 
 #include "device/DeviceLink.h"
-#include "device/DeviceWindow.h"
-#include "device/MacroImage.h"
+#include "device/DeviceListener.h"
 #include "device/Protocol.h"
 #include "device/SettingsBlock.h"
-#include "device/StoredMacros.h"
+#include "macros/MacroImage.h"
+#include "macros/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -74,7 +74,7 @@ struct DeviceResult {
 
 class DeviceCommands {
 public:
-    DeviceCommands(DeviceLink& link, DataStore& store, DeviceWindow& window);
+    DeviceCommands(DeviceLink& link, DataStore& store, DeviceListener& window);
 
     // --- single commands (each one exchange unless said otherwise) ---
 
@@ -111,8 +111,8 @@ public:
     DeviceResult DeviceRead();
     // Key tables of profiles 1 to 5, settings, DPI level, report rate.
     DeviceResult WriteAll();
-    // The feature-report versions into the two labels, then (tasks 1 and 2)
-    // the version command into the first.
+    // The feature-report versions into the two labels, then (the initial
+    // read, an arrival) the version command into the first.
     DeviceResult VersionDisplay(bool withVersionCommand);
     // After the store was rebuilt with defaults: page refreshes, rate 4 and
     // light mode 0 stored, then macro upload, key tables, settings, light
@@ -145,6 +145,8 @@ private:
                                   std::span<const MacroDefinition> imageMacros) const;
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
+    // The stored macro at each position of the image the mouse holds.
+    [[nodiscard]] std::vector<MacroDefinition> HeldMacros();
     // Reads back what this write sent (the settings block, the key tables)
     // and names every field the mouse holds otherwise.
     [[nodiscard]] std::vector<NotKept> CheckWritten();
@@ -154,7 +156,7 @@ private:
 
     DeviceLink& link_;
     DataStore& store_;
-    DeviceWindow& window_;
+    DeviceListener& window_;
     MacroImage image_;
     StoredMacros stored_;
     std::vector<ButtonRef> buttonsDefaulted_; // of the last key-table write
@@ -166,7 +168,6 @@ private:
     // table sent again as it is there needs no check.
     std::map<int32_t, std::array<uint8_t, 32>> keysHeld_;
     bool checkWrites_ = true;
-    int imageSentAt_ = -1; // exchange count when image_ was last uploaded
     int exchanges_ = 0;
     int unanswered_ = 0;
 };

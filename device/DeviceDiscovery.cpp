@@ -38,8 +38,8 @@ bool IsListed(DeviceLink& link, const DeviceInfo& mode) {
     return link.Find(mode.vendor_id, mode.product_id, mode.dev_mode) >= 0;
 }
 
-int32_t MatchArrival(std::u16string_view upper, const DeviceChangeEvent& event,
-                     const DeviceChangeContext& context) {
+DeviceTask MatchArrival(std::u16string_view upper, const DeviceChangeEvent& event,
+                        const DeviceChangeContext& context) {
     // The collections are looked up once, and only when a mode needs them.
     std::optional<bool> mouseInterface;
     for (const DeviceInfo& mode : context.activeModes) {
@@ -56,10 +56,10 @@ int32_t MatchArrival(std::u16string_view upper, const DeviceChangeEvent& event,
             return DeviceTask::DeviceArrived;
         }
     }
-    return kNoDeviceTask;
+    return DeviceTask::None;
 }
 
-int32_t MatchRemoval(std::u16string_view upper, const DeviceChangeContext& context) {
+DeviceTask MatchRemoval(std::u16string_view upper, const DeviceChangeContext& context) {
     for (const DeviceInfo& mode : context.activeModes) {
         if (IsBluetoothPath(upper)) {
             if (Contains(upper, mode.hid_interface)) {
@@ -71,35 +71,10 @@ int32_t MatchRemoval(std::u16string_view upper, const DeviceChangeContext& conte
             return DeviceTask::DeviceRemoved;
         }
     }
-    return kNoDeviceTask;
+    return DeviceTask::None;
 }
 
 } // namespace
-
-ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode) {
-    ConnectionDisplay row; // the no-device row
-    if (!devicePresent) {
-        return row;
-    }
-    switch (connectionMode) {
-    case kModeWired:
-    case kModeReceiver:
-    case kModeReceiver2:
-        row.statusText = connectionMode == kModeWired ? kTextWired : kTextReceiver;
-        row.tabsEnabled = true;
-        row.selectedTab = 1;
-        row.noDeviceShown = false;
-        row.actionButtonsShown = true;
-        return row;
-    case kModeBluetooth:
-        row.statusText = kTextBluetooth;
-        row.bluetoothMessage = true;
-        return row;
-    default: // a receiver without a linked mouse
-        row.statusText = kTextReceiverNotLinked;
-        return row;
-    }
-}
 
 namespace {
 
@@ -129,18 +104,17 @@ DeviceState RefreshDeviceState(const std::vector<DeviceInfo>& modeList, DeviceLi
         state.connectionMode = link.ConnectionMode();
         state.deviceReady = state.connectionMode != -1;
     }
-    state.display = DisplayRowFor(state.devicePresent, state.connectionMode);
     state.mouseNotOpened = !state.devicePresent && link.FoundUnopened();
     return state;
 }
 
-int32_t HandleDeviceChange(const DeviceChangeEvent& event, const DeviceChangeContext& context) {
+DeviceTask HandleDeviceChange(const DeviceChangeEvent& event, const DeviceChangeContext& context) {
     const std::u16string upper = ToUpperAscii(event.path);
     if (event.kind == DeviceChange::Arrival) {
         return MatchArrival(upper, event, context);
     }
     if (!context.devicePresent) {
-        return kNoDeviceTask;
+        return DeviceTask::None;
     }
     return MatchRemoval(upper, context);
 }

@@ -1,17 +1,17 @@
 // Finding the mouse and following its arrival and removal: the device
-// refresh that rebuilds the DeviceLink from the catalogue and tells the main
-// window what to show, and the matching of a device notification against
+// refresh that rebuilds the DeviceLink from the catalogue and tells what it
+// found, and the matching of a device notification against
 // the catalogue's connections.
 //
-// Both are plain functions over the catalogue and the DeviceLink; the window
-// keeps the flags and applies the display itself, on its own thread.
+// Both are plain functions over the catalogue and the DeviceLink; they speak
+// of the connection only, and the window decides what to show for it.
 #pragma once
 
 #include "device/DeviceInfo.h"
 #include "device/DeviceLink.h"
-#include "device/DeviceTask.h"
 #include "device/HidAccess.h"
 #include "device/HotPlugMonitor.h"
+#include "platform/DeviceTask.h"
 
 #include <cstdint>
 #include <string>
@@ -23,41 +23,6 @@ namespace tq {
 // DeviceLink's active type.
 inline constexpr int32_t kActiveDeviceType = 101;
 
-// Texts of the connection display: the transient message for Bluetooth and
-// the connection state.
-inline constexpr int32_t kBluetoothMessageText = 56;
-
-inline constexpr int32_t kTextNoDevice = 50;
-inline constexpr int32_t kTextWired = 51;
-inline constexpr int32_t kTextReceiver = 52;
-inline constexpr int32_t kTextReceiverNotLinked = 53;
-inline constexpr int32_t kTextBluetooth = 54;
-
-// One row of the connection display. The window applies a refresh in this
-// order, each step on the user-interface thread:
-//   1. the battery: level 0, state 2 (before the refresh itself);
-//   2. the transient message cleared;
-//   3. the connection state shows the text statusText;
-//   4. the page tabs: when tabsEnabled, enable them and then select the tab
-//      at position selectedTab (0 home, 1 keys); otherwise select it and
-//      then disable them;
-//   5. the home page's no-device picture and text shown when noDeviceShown;
-//   6. the key page's write, read, defaults, import and export buttons
-//      shown when actionButtonsShown;
-//   7. when bluetoothMessage: the transient message with text 56 (the
-//      layout shows it again after every resize while connected by
-//      Bluetooth).
-struct ConnectionDisplay {
-    int32_t statusText = kTextNoDevice;
-    bool tabsEnabled = false;
-    int32_t selectedTab = 0;
-    bool noDeviceShown = true;
-    bool actionButtonsShown = false;
-    bool bluetoothMessage = false;
-
-    bool operator==(const ConnectionDisplay&) const = default;
-};
-
 // What a refresh found. connectionMode is the DeviceLink's (0, 1, 2, 3, or
 // -1 for a receiver without a linked mouse); -1 as well when nothing was
 // found (devicePresent clear).
@@ -65,7 +30,6 @@ struct DeviceState {
     bool devicePresent = false;
     bool deviceReady = false;
     int32_t connectionMode = -1;
-    ConnectionDisplay display;
     // Nothing found although the mouse's configuration or receiver interface
     // is present: it could not be opened (on Linux: no access right to its
     // hidraw node, see the udev rule). Only set when the refresh was given
@@ -74,9 +38,6 @@ struct DeviceState {
     // The catalogue modes of the active device type, for notification matching.
     std::vector<DeviceInfo> activeModes;
 };
-
-// The display row for a refresh's outcome.
-ConnectionDisplay DisplayRowFor(bool devicePresent, int32_t connectionMode);
 
 // The device refresh without its window steps: admits the catalogue modes of
 // device type 101, clears the cached handle, closes all, enumerates (opening
@@ -101,10 +62,10 @@ struct DeviceChangeContext {
 
 // Matches one arrival or removal against the active modes and returns the
 // DeviceTask to queue: DeviceTask::DeviceArrived, DeviceRemoved or
-// kNoDeviceTask. The path is upper-cased here; event.node is the interface
+// None. The path is upper-cased here; event.node is the interface
 // to look up for an arrival.
-[[nodiscard]] int32_t HandleDeviceChange(const DeviceChangeEvent& event,
-                                         const DeviceChangeContext& context);
+[[nodiscard]] DeviceTask HandleDeviceChange(const DeviceChangeEvent& event,
+                                            const DeviceChangeContext& context);
 
 // True when one of the interface's collections is one the DeviceLink makes a
 // record from: the configuration interface (usage page 0xFF01, usage 0x10)

@@ -16,7 +16,8 @@ DeviceWorker::DeviceWorker(DeviceLink& link, DataStore& store, WorkerWindow& win
     : link_(link), store_(store), window_(window), clock_(clock), modeList_(std::move(modeList)),
       commands_(link, store, window),
       // The poll runs on the worker itself: its task needs no wake.
-      poll_(link, store, window, text, [this](int32_t task) { (void)Append(task); }), host_(host) {
+      poll_(link, store, window, text, [this](DeviceTask task) { (void)Append(task); }),
+      host_(host) {
     host_.SetStopHook([this] { Wake(); });
 }
 
@@ -24,7 +25,7 @@ DeviceWorker::~DeviceWorker() {
     host_.SetStopHook({});
 }
 
-uint64_t DeviceWorker::Append(int32_t task) {
+uint64_t DeviceWorker::Append(DeviceTask task) {
     uint64_t number = 0;
     {
         std::lock_guard guard(queueMutex_);
@@ -40,7 +41,7 @@ uint64_t DeviceWorker::Append(int32_t task) {
     return number;
 }
 
-uint64_t DeviceWorker::Queue(int32_t task) {
+uint64_t DeviceWorker::Queue(DeviceTask task) {
     const uint64_t number = Append(task);
     link_.WakeReads();
     host_.Wake();
@@ -61,27 +62,61 @@ void DeviceWorker::WaitForWork() {
                        [this] { return !queue_.empty() || Stopping() || window_.DevicePresent(); });
 }
 
-std::vector<int32_t> DeviceWorker::QueuedTasks() const {
+std::vector<DeviceTask> DeviceWorker::QueuedTasks() const {
     std::lock_guard guard(queueMutex_);
     return {queue_.begin(), queue_.end()};
 }
 
-std::optional<int32_t> DeviceWorker::TakeTask() {
+std::optional<DeviceTask> DeviceWorker::TakeTask() {
     std::lock_guard guard(queueMutex_);
     if (queue_.empty())
         return std::nullopt;
-    const int32_t task = queue_.front();
+    const DeviceTask task = queue_.front();
     queue_.pop_front();
     ++taken_;
+    running_ = task;
     return task;
+}
+
+namespace {
+
+bool WritesToTheMouse(DeviceTask task) {
+    switch (task) {
+    case DeviceTask::ApplyAll:
+    case DeviceTask::SendLightMode:
+    case DeviceTask::SendDpiLevel:
+    case DeviceTask::WriteDefaults:
+    case DeviceTask::FactoryReset:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+uint64_t DeviceWorker::LastWriteNumber() const {
+    std::lock_guard guard(queueMutex_);
+    const uint64_t taken = taken_;
+    for (size_t i = queue_.size(); i > 0; --i)
+        if (WritesToTheMouse(queue_[i - 1]))
+            return taken + i;
+    return WritesToTheMouse(running_) ? taken : 0;
 }
 
 // Linux timers are fine-grained already: a pass has no timer resolution to
 // request and release.
 void DeviceWorker::RunOnePass() {
-    const std::optional<int32_t> task = TakeTask();
+    const std::optional<DeviceTask> task = TakeTask();
     if (task) {
         RunTask(*task);
+        const uint64_t number = taken_;
+        {
+            std::lock_guard guard(queueMutex_);
+            running_ = DeviceTask::None;
+        }
+        if (WritesToTheMouse(*task))
+            window_.WriteTaskEnded(number);
         std::lock_guard guard(hookMutex_);
         if (taskEndHook_)
             taskEndHook_();
@@ -95,7 +130,7 @@ void DeviceWorker::SetTaskEndHook(std::function<void()> hook) {
     taskEndHook_ = std::move(hook);
 }
 
-void DeviceWorker::RunTask(int32_t task) {
+void DeviceWorker::RunTask(DeviceTask task) {
     outcome_ = {};
     // Arrival and removal refresh the device state whether or not a device
     // was present; every other task needs one and is dropped without.
@@ -141,6 +176,9 @@ void DeviceWorker::RunTask(int32_t task) {
     case DeviceTask::FactoryReset:
         (void)RestoreDevice();
         break;
+    case DeviceTask::None:
+    case DeviceTask::DeviceArrived:
+    case DeviceTask::DeviceRemoved:
     default:
         break; // not a task of ours
     }
@@ -199,20 +237,31 @@ void DeviceWorker::RefreshState() {
 
 bool DeviceWorker::ReadAllSequence() {
     window_.RefreshProfileList();
-    if (!Device([&] { return commands_.DeviceRead(); }))
+    if (!ReadFromMouse())
         return false;
     RefreshPages();
     return true;
 }
 
-// Task 7: the device read without the profile combo box, and its own order
+// ReadAll: the device read without the profile combo box, and its own order
 // of page refreshes.
 bool DeviceWorker::ReadBack() {
-    if (!Device([&] { return commands_.DeviceRead(); }))
+    if (!ReadFromMouse())
         return false;
     window_.RefreshKeyPage();
     window_.RefreshPerformancePage();
     window_.RefreshMacroList();
+    return true;
+}
+
+// Only a read answered whole replaced what the store held: the window then
+// knows the store and the mouse agree.
+bool DeviceWorker::ReadFromMouse() {
+    DeviceResult read;
+    if (!Device([&] { return read = commands_.DeviceRead(); }))
+        return false;
+    if (read.unanswered == 0)
+        window_.StoreReadFromMouse(window_.CurrentProfile());
     return true;
 }
 
@@ -230,7 +279,6 @@ bool DeviceWorker::WriteDefaults() {
     if (!Device([&] { return commands_.WriteAll(); }))
         return false;
     window_.RefreshPointerSettings();
-    window_.SetCurrentLightMode(0);
     store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0");
     return Device([&] { return commands_.WriteLightMode(); });
 }

@@ -1,11 +1,11 @@
 // The device worker: the runner of the passes that talk to the mouse.
-// Window handlers change the store and append a DeviceTask code; each pass
-// takes one code, runs its commands, refreshes the pages through the window
-// and, after tasks 6 and 15, posts message 1714 with the outcome. With
+// Window handlers change the store and append a DeviceTask; each pass takes
+// one, runs its commands, refreshes the pages through the window and, after
+// ApplyAll and WriteDefaults, reports the write's outcome. With
 // nothing queued and a device present it polls the mouse for notifications.
 //
 // The worker is no thread of its own: the thread object that hosts it (the
-// window, a CThreadBasic) calls RunOnePass and then WaitForWork from its run,
+// window's WorkerBridge, a CThreadBasic) calls RunOnePass and then WaitForWork from its run,
 // and the worker takes its stop check from that host. Once the host is
 // asked to stop, a running task skips its remaining device operations (each
 // exchange ladder still runs to its end): every value is in the store
@@ -13,17 +13,17 @@
 // poll's read, the host's pause and the idle wait at once.
 //
 // Lifetime: the window creates the worker after loading the catalogue,
-// queues task 1, then starts its thread. On close it stops that thread and
+// queues the initial read, then starts its thread. On close it stops that thread and
 // joins it before it destroys anything the worker uses (the worker itself,
 // the DeviceLink, the store, the text output).
 #pragma once
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceInfo.h"
-#include "device/DeviceTask.h"
 #include "device/StatusPoll.h"
 #include "device/ThreadBasic.h"
 #include "device/WorkerWindow.h"
+#include "platform/DeviceTask.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -36,6 +36,11 @@
 
 namespace tq {
 
+// The pause of the closing steps, after the wait dialog is ended.
+inline constexpr uint32_t kClosingPauseMs = 100;
+// A device arrival waits this long for the arriving interfaces to settle.
+inline constexpr uint32_t kArrivalWaitMs = 1000;
+
 class DataStore;
 class DeviceLink;
 class TextOutput;
@@ -43,7 +48,7 @@ class TextOutput;
 class DeviceWorker final {
 public:
     // modeList: the catalogue's connection records, for the device refresh
-    // of tasks 2 and 3. host: the thread object that runs the passes; the
+    // of device arrivals and removals. host: the thread object that runs the passes; the
     // worker hooks its stop request (the host must outlive the worker and be
     // joined before the worker is destroyed).
     DeviceWorker(DeviceLink& link, DataStore& store, WorkerWindow& window, TextOutput& text,
@@ -58,11 +63,15 @@ public:
     // notification's code (2 or 3) already queued and not yet taken is not
     // added again (every refresh enumerates afresh, so one is enough): the
     // number of the waiting one is returned.
-    uint64_t Queue(int32_t task);
-    [[nodiscard]] std::vector<int32_t> QueuedTasks() const;
+    uint64_t Queue(DeviceTask task);
+    [[nodiscard]] std::vector<DeviceTask> QueuedTasks() const;
     // How many codes passes have taken: while a task runs, its own number,
     // so the window can tell whose closing step ends a wait dialog.
     [[nodiscard]] uint64_t TasksTaken() const { return taken_; }
+    // The queue number of the last task that writes to the mouse and is
+    // running or queued; 0 when there is none (any thread). A write seen here
+    // is followed by WorkerWindow::WriteTaskEnded with its number.
+    [[nodiscard]] uint64_t LastWriteNumber() const;
 
     // One pass: the first queued code, or the status poll when nothing is
     // queued and a device is present. The host runs this every 30 ms;
@@ -70,11 +79,11 @@ public:
     void RunOnePass();
     // After a pass: with nothing queued and no device present, waits until
     // a task is queued or the host is asked to stop (a device arrives as
-    // task 2). Returns at once otherwise.
+    // DeviceArrived). Returns at once otherwise.
     void WaitForWork();
 
-    // Set after the first complete read from the mouse (task 1, or the end
-    // of task 2). The factory reset clears it from the window so that the
+    // Set after the first complete read from the mouse (the initial read,
+    // or the end of an arrival). The factory reset clears it from the window so that the
     // next arrival reads everything again.
     [[nodiscard]] bool InitialReadDone() const { return initialRead_; }
     void ClearInitialRead() { initialRead_ = false; }
@@ -86,10 +95,10 @@ public:
     void SetTaskEndHook(std::function<void()> hook);
 
 private:
-    uint64_t Append(int32_t task);
+    uint64_t Append(DeviceTask task);
     void Wake();
-    [[nodiscard]] std::optional<int32_t> TakeTask();
-    void RunTask(int32_t task);
+    [[nodiscard]] std::optional<DeviceTask> TakeTask();
+    void RunTask(DeviceTask task);
 
     // One device operation of a task, its result added to the task's
     // outcome. False, without running it, once a stop was asked.
@@ -103,14 +112,15 @@ private:
     bool Removed();
     bool ReadAllSequence();
     bool ReadBack();
+    bool ReadFromMouse();
     bool VersionDisplay(bool withVersionCommand);
     void RefreshState();
     void RefreshPages();
     bool WriteDefaults();
     bool RestoreDevice();
 
-    // The closing steps, then message 1714 when writeDone is not 0. A task
-    // cut short only ends the wait dialog.
+    // The closing steps, then the write-done report when writeDone is not 0.
+    // A task cut short only ends the wait dialog.
     void Close(bool completed, int32_t writeDone = 0);
 
     DeviceLink& link_;
@@ -125,9 +135,10 @@ private:
     CThreadBasic& host_;
     mutable std::mutex queueMutex_; // held for one append or one removal
     std::condition_variable queueChanged_;
-    std::deque<int32_t> queue_;
+    std::deque<DeviceTask> queue_;
     uint64_t queued_ = 0; // codes ever queued, under queueMutex_
     std::atomic<uint64_t> taken_{0};
+    DeviceTask running_ = DeviceTask::None; // the task being run, under queueMutex_
     std::atomic<bool> initialRead_{false};
     std::mutex hookMutex_; // guards taskEndHook_ and each call of it
     std::function<void()> taskEndHook_;

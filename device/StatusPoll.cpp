@@ -10,7 +10,7 @@
 
 namespace tq {
 
-StatusPoll::StatusPoll(DeviceLink& link, DataStore& store, DeviceWindow& window, TextOutput& text,
+StatusPoll::StatusPoll(DeviceLink& link, DataStore& store, DeviceListener& window, TextOutput& text,
                        QueueTask queueTask)
     : link_(link), store_(store), window_(window), text_(text), queueTask_(std::move(queueTask)) {}
 

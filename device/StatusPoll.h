@@ -5,8 +5,8 @@
 #pragma once
 
 #include "device/DeviceLink.h"
-#include "device/DeviceTask.h"
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
+#include "platform/DeviceTask.h"
 
 #include <array>
 #include <cstdint>
@@ -21,9 +21,9 @@ inline constexpr uint64_t kPollIntervalMs = 200;
 
 class StatusPoll {
 public:
-    using QueueTask = std::function<void(int32_t task)>;
+    using QueueTask = std::function<void(DeviceTask task)>;
 
-    StatusPoll(DeviceLink& link, DataStore& store, DeviceWindow& window, TextOutput& text,
+    StatusPoll(DeviceLink& link, DataStore& store, DeviceListener& window, TextOutput& text,
                QueueTask queueTask);
 
     // One poll. Notifications that command exchanges read while they waited
@@ -45,7 +45,7 @@ private:
 
     DeviceLink& link_;
     DataStore& store_;
-    DeviceWindow& window_;
+    DeviceListener& window_;
     TextOutput& text_;
     QueueTask queueTask_;
     uint64_t lastPollTick_ = 0;

@@ -2,6 +2,7 @@
 
 #include "files/XmlDocument.h"
 #include "i18n/LocalizeName.h"
+#include "macros/MacroModel.h"
 #include "platform/Clock.h"
 #include "platform/FileBytes.h"
 #include "platform/Text.h"
@@ -25,6 +26,13 @@ bool IsPathSeparator(char16_t c) {
 
 bool IsControl(char16_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+// Characters that reorder or break the text around them: a name holding
+// them could show as another file ("gpj.exe" drawn as "exe.jpg").
+bool IsBidiOrLineBreak(char16_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+           c == 0x200F || c == 0x061C || c == 0x2028 || c == 0x2029;
 }
 
 void WriteInfo(XmlDocument& document, std::u16string_view name, const MacroDefinition& macro) {
@@ -108,12 +116,23 @@ std::u16string SafeMacroFileName(std::u16string_view name) {
     std::u16string safe(name);
     bool leading = true;
     for (char16_t& c : safe) {
-        if (IsPathSeparator(c) || IsControl(c) || (leading && c == u'.'))
+        if (IsPathSeparator(c) || IsControl(c) || IsBidiOrLineBreak(c) || (leading && c == u'.'))
             c = u'_';
         else
             leading = false;
     }
     return safe.empty() ? std::u16string(u"macro") : safe;
+}
+
+std::u16string MacroListText(std::u16string_view name) {
+    std::u16string shown;
+    for (char16_t c : name) {
+        if (c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85)
+            shown += u' ';
+        else if (!IsBidiOrLineBreak(c))
+            shown += c;
+    }
+    return shown;
 }
 
 std::optional<std::filesystem::path> MacroFilePath(const std::filesystem::path& folder,
@@ -163,13 +182,19 @@ MacroImport ImportMacroFile(DataStore& store, const std::filesystem::path& path)
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return result;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxMacroFileSize) {
+        result.outcome = MacroImport::TooLarge;
+        return result;
+    }
     XmlDocument document;
     result.outcome = MacroImport::NotAMacroFile;
     if (!document.LoadFile(path) || !document.Parse() || !document.FindChild(u"macro") ||
         !document.Enter())
         return result;
     MacroDefinition macro = ReadInfo(document);
-    const std::vector<MacroEvent> events = ReadItems(document);
+    std::vector<MacroEvent> events = ReadItems(document);
+    UpgradeWheelSteps(events); // files of earlier versions name the wheel in a text
     result.name = macro.name;
     result.macro_id = store.AddMacroWithEvents(macro, events);
     result.outcome = result.macro_id > 0 ? MacroImport::Imported : MacroImport::StoreFailed;

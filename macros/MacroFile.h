@@ -11,6 +11,7 @@
 // stores it with its steps in one transaction.
 #pragma once
 
+#include "files/XmlDocument.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -30,10 +31,14 @@ class DataStore;
 [[nodiscard]] std::u16string MacroFileText(std::u16string_view name, const MacroDefinition& macro,
                                            const std::vector<MacroEvent>& events);
 
-// The name as a file name: path separators and control characters become
-// '_', leading dots too, so it can name no other folder and no hidden file;
-// an empty result is "macro".
+// The name as a file name: path separators, control characters and the
+// characters that reorder or break text become '_', leading dots too, so it can name no other
+// folder and no hidden file; an empty result is "macro".
 [[nodiscard]] std::u16string SafeMacroFileName(std::u16string_view name);
+
+// The name as a list draws it: on one line (line breaks become blanks) and
+// without the controls that reorder text; the stored name keeps them.
+[[nodiscard]] std::u16string MacroListText(std::u16string_view name);
 
 // <folder>/<safe name>-<tick>.xml; nullopt when the result would not lie
 // directly inside folder.
@@ -59,13 +64,17 @@ enum class MacroExport { Saved, NoMacro, SaveFailed };
                                             std::filesystem::path* written = nullptr);
 
 struct MacroImport {
-    enum Outcome { Imported, Missing, NotAMacroFile, StoreFailed };
+    enum Outcome { Imported, Missing, TooLarge, NotAMacroFile, StoreFailed };
     Outcome outcome = Missing;
     int32_t macro_id = 0;
     std::u16string name;
 };
 
-// Reads the file into the store as a new macro. Steps are stored as read:
+// The largest macro file an import reads (the XML facility's limit).
+inline constexpr size_t kMaxMacroFileSize = XmlDocument::kMaxFileSize;
+
+// Reads the file into the store as a new macro (TooLarge past
+// kMaxMacroFileSize, whatever it holds). Steps are stored as read:
 // their indexes are not renumbered, gaps and duplicates are kept.
 [[nodiscard]] MacroImport ImportMacroFile(DataStore& store, const std::filesystem::path& path);
 

@@ -1,6 +1,8 @@
 // The macro page's controls, menus, messages and texts by number.
 #pragma once
 
+#include "ui/WindowIds.h"
+
 namespace tq::macro_ids {
 
 // Panels and captions.
@@ -40,8 +42,8 @@ inline constexpr int kNoDelayRadio = 172;
 inline constexpr int kMeasuredRadio = 173;
 inline constexpr int kFixedRadio = 174;
 inline constexpr int kFixedEdit = 176;
-inline constexpr int kMode365Radio = 179;
-inline constexpr int kMode366Radio = 180;
+inline constexpr int kWhileHeldRadio = 179;
+inline constexpr int kUntilPressedAgainRadio = 180;
 inline constexpr int kRepeatRadio = 181;
 inline constexpr int kRepeatEdit = 182;
 
@@ -60,9 +62,6 @@ inline constexpr int kYEdit = 197;
 // input is heard while recording.
 inline constexpr int kMemoryMeter = 198;
 inline constexpr int kInputNote = 199;
-
-// The window's tab control, disabled while recording.
-inline constexpr int kMainTabs = 45;
 
 // Posted by the menus with the chosen item as wParam.
 inline constexpr unsigned kMsgMacroMenu = 1709;
@@ -96,5 +95,7 @@ inline constexpr int kTextExportFailed = 805;
 inline constexpr int kTextNotAMacroFile = 806;
 inline constexpr int kTextImportFailed = 807;
 inline constexpr int kTextLeftOutCount = 808; // how many are left out
+inline constexpr int kTextStepsNotSaved = 809;
+inline constexpr int kTextFileTooLarge = 810; // with the limit in MiB
 
 } // namespace tq::macro_ids

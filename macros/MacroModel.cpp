@@ -94,17 +94,99 @@ std::u16string MoveXYText(const MoveXYValue& move) {
     return text;
 }
 
-int ScrollDirection(const MacroEvent& event) {
-    if (event.type != MacroStep::ButtonDown && event.type != MacroStep::ButtonUp) {
+bool UpgradeWheelStep(MacroEvent& event) {
+    if (event.type != MacroStep::ButtonDown && event.type != MacroStep::ButtonUp)
+        return false;
+    if (event.desc.find(kScrollUp) != std::u16string::npos)
+        event.type = MacroStep::WheelUp;
+    else if (event.desc.find(kScrollDown) != std::u16string::npos)
+        event.type = MacroStep::WheelDown;
+    else
+        return false;
+    return true;
+}
+
+void UpgradeWheelSteps(std::span<MacroEvent> events) {
+    for (MacroEvent& event : events)
+        (void)UpgradeWheelStep(event);
+}
+
+bool IsPress(const MacroEvent& event) {
+    return event.type == MacroStep::KeyDown || event.type == MacroStep::ButtonDown;
+}
+
+namespace {
+
+// The type that ends what a step of this type starts, 0 when it starts
+// nothing.
+int32_t ClosingType(const MacroEvent& event) {
+    switch (event.type) {
+    case MacroStep::KeyDown:
+        return MacroStep::KeyUp;
+    case MacroStep::ButtonDown:
+        return MacroStep::ButtonUp;
+    case MacroStep::WheelUp:
+    case MacroStep::WheelDown:
+        return event.value == kWheelFirst ? event.type : 0;
+    default:
         return 0;
     }
-    if (event.desc.find(kScrollUp) != std::u16string::npos) {
-        return 1;
+}
+
+bool Closes(const MacroEvent& opening, const MacroEvent& step) {
+    if (step.type != ClosingType(opening))
+        return false;
+    if (opening.type == MacroStep::WheelUp || opening.type == MacroStep::WheelDown)
+        return step.value == kWheelSecond;
+    return step.value == opening.value;
+}
+
+} // namespace
+
+std::vector<int> PairSteps(std::span<const MacroEvent> events) {
+    std::vector<int> partner(events.size(), -1);
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (partner[i] >= 0 || ClosingType(events[i]) == 0)
+            continue;
+        for (size_t j = i + 1; j < events.size(); ++j) {
+            if (partner[j] < 0 && Closes(events[i], events[j])) {
+                partner[i] = static_cast<int>(j);
+                partner[j] = static_cast<int>(i);
+                break;
+            }
+        }
     }
-    if (event.desc.find(kScrollDown) != std::u16string::npos) {
-        return -1;
+    return partner;
+}
+
+std::vector<MacroEvent> MissingReleases(std::span<const MacroEvent> events) {
+    const std::vector<int> partner = PairSteps(events);
+    std::vector<MacroEvent> releases;
+    for (size_t i = events.size(); i-- > 0;) {
+        if (!IsPress(events[i]) || partner[i] >= 0)
+            continue;
+        MacroEvent release = events[i];
+        release.record_id = 0;
+        release.type =
+            events[i].type == MacroStep::KeyDown ? MacroStep::KeyUp : MacroStep::ButtonUp;
+        // "↓  A" becomes "↑  A".
+        if (release.desc.starts_with(u"↓"))
+            release.desc[0] = u'↑';
+        releases.push_back(std::move(release));
     }
-    return 0;
+    return releases;
+}
+
+size_t UnpairedCount(std::span<const MacroEvent> events) {
+    const std::vector<int> partner = PairSteps(events);
+    size_t count = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const bool release =
+            events[i].type == MacroStep::KeyUp || events[i].type == MacroStep::ButtonUp;
+        if ((IsPress(events[i]) || release) && partner[i] < 0)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace tq

@@ -5,9 +5,12 @@
 
 #include "store/Records.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
@@ -16,9 +19,11 @@ namespace MacroStep {
 inline constexpr int32_t Pause = 1;      // value: milliseconds
 inline constexpr int32_t KeyDown = 2;    // value: virtual-key code
 inline constexpr int32_t KeyUp = 3;      // value: virtual-key code
-inline constexpr int32_t ButtonDown = 4; // value: mouse button bit (a wheel step by its text)
+inline constexpr int32_t ButtonDown = 4; // value: mouse button bit
 inline constexpr int32_t ButtonUp = 5;
-inline constexpr int32_t WheelUp = 6; // never created here, still uploaded
+// One wheel notch each. The step editor makes them in twos, as a button
+// step's press and release: value kWheelFirst, then kWheelSecond.
+inline constexpr int32_t WheelUp = 6;
 inline constexpr int32_t WheelDown = 7;
 inline constexpr int32_t MoveUp = 8; // value: distance
 inline constexpr int32_t MoveDown = 9;
@@ -28,11 +33,11 @@ inline constexpr int32_t MoveXY = 12; // value: PackMoveXY
 } // namespace MacroStep
 
 // MacroDefinition::play_type. Only the button code carries it to the mouse,
-// which decides what modes 1 and 2 do (captions: texts 365 and 366).
+// which plays the two repeat modes itself.
 namespace PlayType {
-inline constexpr int32_t Repeat = 0; // play play_times times
-inline constexpr int32_t Mode365 = 1;
-inline constexpr int32_t Mode366 = 2;
+inline constexpr int32_t Repeat = 0;            // play play_times times
+inline constexpr int32_t WhileHeld = 1;         // repeats while the button is held
+inline constexpr int32_t UntilPressedAgain = 2; // repeats until the button is pressed again
 } // namespace PlayType
 
 // MacroDefinition::delay_type: which pauses a recording inserts.
@@ -57,12 +62,17 @@ inline constexpr int kRecordLimit = 200;
 inline constexpr int32_t kMinPauseMs = 1;
 inline constexpr int32_t kMaxPauseMs = 15000;
 inline constexpr int32_t kMinFixedDelayMs = 10;
+inline constexpr int32_t kDefaultFixedDelayMs = 10;
 inline constexpr int32_t kMaxFixedDelayMs = 15000;
 inline constexpr int32_t kMinPlayTimes = 1;
 inline constexpr int32_t kMaxPlayTimes = 255;
 inline constexpr int32_t kMaxMoveMagnitude = 15;
 
-// The words that make a button step a wheel step.
+// The values of the two wheel steps the step editor makes together.
+inline constexpr int32_t kWheelFirst = 1;
+inline constexpr int32_t kWheelSecond = 2;
+
+// The names the event list shows for wheel steps.
 inline constexpr std::u16string_view kScrollUp = u"Scroll Up";
 inline constexpr std::u16string_view kScrollDown = u"Scroll Down";
 
@@ -94,8 +104,27 @@ struct MoveXYValue {
 // editor writes it (magnitudes limited as in PackMoveXY).
 [[nodiscard]] std::u16string MoveXYText(const MoveXYValue& move);
 
-// +1 for a wheel step up, -1 for down (a button step whose text names the
-// wheel), 0 for any other step.
-[[nodiscard]] int ScrollDirection(const MacroEvent& event);
+// Earlier versions stored a wheel step as a button step (type 4 or 5) whose
+// text names the wheel. Makes such a step the wheel step it means (type 6
+// or 7, value kept); true when it changed. Steps read from the store or a
+// file pass through this once, so nothing else reads meaning from a text.
+bool UpgradeWheelStep(MacroEvent& event);
+void UpgradeWheelSteps(std::span<MacroEvent> events);
+
+// The step each step belongs with, or -1: a key or button press with the
+// first later release of the same key or button not yet taken, and the two
+// wheel steps the step editor makes together (kWheelFirst with the next
+// kWheelSecond of the same direction).
+[[nodiscard]] std::vector<int> PairSteps(std::span<const MacroEvent> events);
+
+// True for a key or button press.
+[[nodiscard]] bool IsPress(const MacroEvent& event);
+
+// The releases that presses without one need, newest press first, to go at
+// the end of the steps so that a macro never leaves a key or button held.
+[[nodiscard]] std::vector<MacroEvent> MissingReleases(std::span<const MacroEvent> events);
+
+// The number of presses without a release and releases without a press.
+[[nodiscard]] size_t UnpairedCount(std::span<const MacroEvent> events);
 
 } // namespace tq

@@ -3,13 +3,13 @@
 #include "macros/MacroPage.h"
 
 #include "buttons/ButtonFunction.h"
-#include "device/MacroImage.h"
-#include "device/StoredMacros.h"
 #include "i18n/Language.h"
 #include "i18n/LocalizeName.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroIds.h"
+#include "macros/MacroImage.h"
 #include "macros/MacroModel.h"
+#include "macros/StoredMacros.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
@@ -22,6 +22,7 @@
 #include "ui/MenuWnd.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/WindowInput.h"
 
 #include <algorithm>
 
@@ -111,8 +112,8 @@ bool MacroPage::OnNotify(int id, int code, intptr_t param) {
         SetEnabled(kFixedEdit, id == kFixedRadio);
         SaveSettings();
         return true;
-    case kMode365Radio:
-    case kMode366Radio:
+    case kWhileHeldRadio:
+    case kUntilPressedAgainRadio:
     case kRepeatRadio:
         SetEnabled(kRepeatEdit, id == kRepeatRadio);
         SaveSettings();
@@ -163,13 +164,19 @@ int32_t MacroPage::SelectedMacro() const {
 void MacroPage::RefreshMacroList() {
     if (macros_ == nullptr || steps_ == nullptr)
         return;
+    // A recording stays with its macro: it is stopped and saved into it
+    // before the list it was started from goes.
+    if (IsRecording())
+        StopRecording();
     macros_->ResetContent();
     steps_->ResetContent();
+    events_.clear();
+    shownMacro_ = 0;
     ShowEditors(false, false);
     std::vector<MacroDefinition> macros;
     (void)store_.ListMacros(macros);
     for (const MacroDefinition& macro : macros)
-        macros_->AddString(LocalizeName(macro.name), macro.macro_id);
+        macros_->AddString(MacroListText(LocalizeName(macro.name)), macro.macro_id);
     if (!macros.empty()) {
         macros_->SetCurSel(0);
         ShowMacro(macros.front().macro_id);
@@ -214,7 +221,7 @@ void MacroPage::CopyMacro() {
     const int32_t id = store_.AddMacroWithEvents(macro, events);
     if (id <= 0)
         return;
-    macros_->AddString(LocalizeName(macro.name), id);
+    macros_->AddString(MacroListText(LocalizeName(macro.name)), id);
     UpdateMemory();
 }
 
@@ -223,10 +230,13 @@ void MacroPage::CopyMacro() {
 void MacroPage::DeleteMacro() {
     const int position = macros_ != nullptr ? macros_->GetCurSel() : -1;
     const int32_t id = SelectedMacro();
-    if (id <= 0 || !store_.DeleteMacro(id))
+    if (id <= 0 || !store_.DeleteMacroAndBindings(id))
         return;
+    host_.MacroBindingsChanged();
     macros_->DeleteString(position);
     steps_->ResetContent();
+    events_.clear();
+    shownMacro_ = 0;
     ShowEditors(false, false);
     if (position > 0) {
         macros_->SetCurSel(position - 1);
@@ -243,7 +253,7 @@ void MacroPage::RenameMacro(int position) {
     if (name.empty()) {
         MacroDefinition macro;
         if (store_.GetMacro(id, macro))
-            macros_->ModifyItemString(position, LocalizeName(macro.name));
+            macros_->ModifyItemString(position, MacroListText(LocalizeName(macro.name)));
         return;
     }
     std::vector<ButtonBinding> bindings;
@@ -270,53 +280,76 @@ void MacroPage::ShowMacro(int32_t macro_id) {
     SetEnabled(kFixedEdit, false);
     SetEnabled(kRepeatEdit, false);
     MacroDefinition macro;
-    if (!store_.GetMacro(macro_id, macro))
+    if (!store_.GetMacro(macro_id, macro)) {
+        // No macro shown: no steps an edit could save into another one.
+        shownMacro_ = 0;
+        events_.clear();
+        ShowSteps(-1);
         return;
+    }
     MDialog& dialog = host_.Dialog();
     const int delayRadio = macro.delay_type == DelayType::None    ? kNoDelayRadio
                            : macro.delay_type == DelayType::Fixed ? kFixedRadio
                                                                   : kMeasuredRadio;
-    const int playRadio = macro.play_type == PlayType::Mode365   ? kMode365Radio
-                          : macro.play_type == PlayType::Mode366 ? kMode366Radio
-                                                                 : kRepeatRadio;
-    for (int id :
-         {kNoDelayRadio, kMeasuredRadio, kFixedRadio, kMode365Radio, kMode366Radio, kRepeatRadio})
+    const int playRadio = macro.play_type == PlayType::WhileHeld           ? kWhileHeldRadio
+                          : macro.play_type == PlayType::UntilPressedAgain ? kUntilPressedAgainRadio
+                                                                           : kRepeatRadio;
+    for (int id : {kNoDelayRadio, kMeasuredRadio, kFixedRadio, kWhileHeldRadio,
+                   kUntilPressedAgainRadio, kRepeatRadio})
         if (auto* radio = dialog.GetControl<CRadioButton>(id))
             radio->SetCheck(id == delayRadio || id == playRadio);
-    if (delayRadio == kFixedRadio) {
+    // The box always shows this macro's own delay, the default where it has
+    // none, so that choosing fixed delays stores what it shows.
+    SetEditText(kFixedEdit,
+                Format(u"%d", macro.delay_type == DelayType::Fixed ? macro.delay_time
+                                                                   : kDefaultFixedDelayMs));
+    if (delayRadio == kFixedRadio)
         SetEnabled(kFixedEdit, true);
-        SetEditText(kFixedEdit, Format(u"%d", macro.delay_time));
-    }
     if (playRadio == kRepeatRadio) {
         SetEnabled(kRepeatEdit, true);
         SetEditText(kRepeatEdit, Format(u"%d", macro.play_times));
     }
-    steps_->ResetContent();
-    std::vector<MacroEvent> events;
-    (void)store_.ListMacroEvents(macro_id, events);
-    for (const MacroEvent& event : events)
-        steps_->InsertString(-1, event.desc, event.type, event.value, event.delay_time);
+    LoadSteps(macro_id);
 }
 
-void MacroPage::SaveSteps() {
-    const int32_t id = SelectedMacro();
-    if (id <= 0)
-        return;
-    const std::vector<RecordItem>& records = steps_->GetRecordItems();
-    std::vector<MacroEvent> events;
-    events.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        const RecordItem& record = records[i];
-        events.push_back({0, id, record.type, static_cast<int32_t>(i), record.value,
-                          record.timestamp, record.text});
+void MacroPage::LoadSteps(int32_t macro_id) {
+    shownMacro_ = macro_id;
+    (void)store_.ListMacroEvents(macro_id, events_);
+    UpgradeWheelSteps(events_);
+    ShowSteps(-1);
+}
+
+void MacroPage::ShowSteps(int select) {
+    steps_->ResetContent();
+    for (const MacroEvent& event : events_)
+        steps_->InsertString(-1, event.desc, event.type, event.value, event.delay_time);
+    if (select >= 0 && select < static_cast<int>(events_.size()))
+        steps_->SetCurSel(select);
+}
+
+bool MacroPage::SaveSteps(int select) {
+    if (shownMacro_ <= 0)
+        return false;
+    const std::vector<MacroEvent> releases = MissingReleases(events_);
+    events_.insert(events_.end(), releases.begin(), releases.end());
+    for (size_t i = 0; i < events_.size(); ++i) {
+        events_[i].macro_id = shownMacro_;
+        events_[i].record_index = static_cast<int32_t>(i);
     }
-    store_.ReplaceMacroEvents(id, events);
+    const bool saved = store_.ReplaceMacroEvents(shownMacro_, events_);
+    if (saved) {
+        ShowSteps(select);
+    } else {
+        ShowMessage(kTextStepsNotSaved, 352);
+        LoadSteps(shownMacro_);
+    }
     UpdateMemory();
+    return saved;
 }
 
 void MacroPage::SaveSettings() {
     MacroDefinition macro;
-    if (!store_.GetMacro(SelectedMacro(), macro))
+    if (!store_.GetMacro(shownMacro_, macro))
         return;
     macro.delay_type = IsChecked(kNoDelayRadio)    ? DelayType::None
                        : IsChecked(kFixedRadio)    ? DelayType::Fixed
@@ -324,13 +357,13 @@ void MacroPage::SaveSettings() {
                                                    : macro.delay_type;
     macro.delay_time = 0;
     if (macro.delay_type == DelayType::Fixed) {
-        if (EditText(kFixedEdit).empty())
-            SetEditText(kFixedEdit, u"10");
-        macro.delay_time = ParseDecimal(EditText(kFixedEdit));
+        int32_t delay = 0;
+        (void)LimitEdit(kFixedEdit, kMinFixedDelayMs, kMaxFixedDelayMs, delay);
+        macro.delay_time = delay;
     }
-    macro.play_type = IsChecked(kMode365Radio)   ? PlayType::Mode365
-                      : IsChecked(kMode366Radio) ? PlayType::Mode366
-                                                 : PlayType::Repeat;
+    macro.play_type = IsChecked(kWhileHeldRadio)           ? PlayType::WhileHeld
+                      : IsChecked(kUntilPressedAgainRadio) ? PlayType::UntilPressedAgain
+                                                           : PlayType::Repeat;
     macro.play_times = 1;
     if (macro.play_type == PlayType::Repeat) {
         if (EditText(kRepeatEdit).empty())
@@ -338,6 +371,7 @@ void MacroPage::SaveSettings() {
         macro.play_times = ParseDecimal(EditText(kRepeatEdit));
     }
     store_.UpdateMacro(macro);
+    UpdateMemory();
 }
 
 // The edit's number limited to its range; the edit shows the limited value
@@ -394,6 +428,11 @@ bool MacroPage::ImportMacro() {
     switch (result.outcome) {
     case MacroImport::Missing:
         return false;
+    case MacroImport::TooLarge:
+        (void)host_.ShowMessageBox(
+            Format(LookUpText(kTextFileTooLarge), static_cast<int>(kMaxMacroFileSize >> 20)),
+            LookUpText(26), 0);
+        break;
     case MacroImport::NotAMacroFile:
         ShowMessage(kTextNotAMacroFile, 26);
         break;
@@ -401,7 +440,7 @@ bool MacroPage::ImportMacro() {
         ShowMessage(kTextImportFailed, 26);
         break;
     case MacroImport::Imported:
-        macros_->AddString(LocalizeName(result.name), result.macro_id);
+        macros_->AddString(MacroListText(LocalizeName(result.name)), result.macro_id);
         UpdateMemory();
         break;
     }
@@ -414,6 +453,10 @@ void MacroPage::UpdateMemory() {
     StoredMacros stored;
     MacroImage image;
     stored.Load(store_, image);
+    const std::vector<uint8_t> bytes(image.Bytes().begin(), image.Bytes().end());
+    if (!image_.empty() && bytes != image_)
+        host_.MarkUnsentImage();
+    image_ = bytes;
     memory_.bytes = image.Length();
     memory_.leftOut = image.LeftOut();
     memory_.macros = stored.Macros().size() - memory_.leftOut.size();
@@ -427,8 +470,10 @@ void MacroPage::UpdateMemory() {
         FormatText(LookUpText(kTextMemory),
                    {static_cast<int64_t>(memory_.bytes), static_cast<int64_t>(kMacroImageSize),
                     static_cast<int64_t>(memory_.macros), static_cast<int64_t>(kMacroImageSlots)});
+    // The reason is on screen, not only in the marked rows' accessible names.
     if (!memory_.leftOut.empty())
-        text += u"\n" + Format(LookUpText(kTextLeftOutCount), memory_.leftOut.size());
+        text += u"\n" + Format(LookUpText(kTextLeftOutCount), memory_.leftOut.size()) + u" (" +
+                LookUpText(kTextLeftOutNote) + u")";
     meter_->SetTitle(text);
     meter_->SetTextColor(memory_.leftOut.empty() ? 0xFF6F8499 : 0xFFE05A5A);
 }

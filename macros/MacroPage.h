@@ -11,10 +11,12 @@
 
 #include "macros/MacroRecorder.h"
 #include "platform/RawInput.h"
+#include "store/Records.h"
 #include "ui/Page.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class MControl;
 class MEdit;
 class MText;
 class MacroList;
+class WindowKeyBlock;
 } // namespace Tessel
 
 namespace tq {
@@ -60,8 +63,13 @@ public:
     void HideEditing();
 
     void ShowMacro(int32_t macro_id);
-    void SaveSteps();
+    // Writes the shown macro's steps, each press with its release, and shows
+    // them with the step at select chosen (-1: none). A refused write says
+    // so and shows the steps stored. False when nothing was saved.
+    bool SaveSteps(int select = -1);
     void SaveSettings();
+    // The steps of the shown macro, as stored.
+    [[nodiscard]] const std::vector<MacroEvent>& Steps() const { return events_; }
     void ToggleRecording();
     [[nodiscard]] bool IsRecording() const { return recorder_.IsRecording(); }
     // False when nothing was exported (no macro selected, no folder chosen).
@@ -89,6 +97,12 @@ private:
     void InsertSteps(int item);
     void DeleteStep();
 
+    // The event list shows the model; the step at select is chosen.
+    void ShowSteps(int select);
+    void LoadSteps(int32_t macro_id);
+    [[nodiscard]] MacroEvent* SelectedStep();
+    void RewritePair(const MacroEvent& first, const MacroEvent& second);
+
     // Step editor and move editor.
     void ShowStepEditor();
     void ShowEditors(bool step, bool move);
@@ -105,7 +119,10 @@ private:
     void StopRecording();
     void EnableForRecording(bool enabled);
     void Record(const InputEvent& event);
+    void Capture(const InputEvent& event);
+    void SetCaptured(int32_t code, const std::u16string& name);
     [[nodiscard]] bool PointerOnRecordButton() const;
+    [[nodiscard]] bool PointerOn(const Tessel::MControl& control) const;
 
     void UpdateMemory();
     void ShowMessage(int text, int title);
@@ -120,10 +137,23 @@ private:
     DataStore& store_;
     Clock& clock_;
     MacroRecorder recorder_;
+    // The macro whose steps the event list shows, and those steps: the list
+    // only draws them; every edit changes these and is then saved.
+    int32_t shownMacro_ = 0;
+    std::vector<MacroEvent> events_;
     Purpose purpose_ = Purpose::None;
     int32_t capturedCode_ = 0;
     std::u16string capturedName_;
+    struct HeldModifier {
+        int32_t code = 0;
+        std::u16string name;
+    };
+    HeldModifier pendingModifier_; // pressed after a capture, not yet let go
     MacroMemory memory_;
+    std::unique_ptr<Tessel::WindowKeyBlock> keyBlock_; // while recording
+    // The macro image as last measured: a change of it waits for the next
+    // write (empty before the first measure).
+    std::vector<uint8_t> image_;
 
     Tessel::MacroList* macros_ = nullptr;
     Tessel::CRecordList* steps_ = nullptr;

@@ -33,6 +33,8 @@ std::pair<int, int> KindItem(int32_t type) {
         return {394, kKindKey};
     case MacroStep::ButtonDown:
     case MacroStep::ButtonUp:
+    case MacroStep::WheelUp:
+    case MacroStep::WheelDown:
         return {393, kKindMouse};
     case MacroStep::MoveUp:
         return {408, type};
@@ -48,21 +50,21 @@ std::pair<int, int> KindItem(int32_t type) {
 }
 
 // The key's name in a key step's text ("↓  A" -> "A").
-std::u16string KeyName(const RecordItem& record) {
-    return record.text.size() > 3 ? record.text.substr(3) : std::u16string();
+std::u16string KeyName(const MacroEvent& step) {
+    return step.desc.size() > 3 ? step.desc.substr(3) : std::u16string();
 }
 
 bool IsMoveKind(intptr_t kind) {
     return kind >= MacroStep::MoveUp && kind <= MacroStep::MoveRight;
 }
 
-// The mouse button list's item for a button step.
-intptr_t ButtonItem(const RecordItem& record) {
-    if (record.text.find(kScrollUp) != std::u16string::npos)
+// The mouse button list's item for a button or wheel step.
+intptr_t ButtonItem(const MacroEvent& step) {
+    if (step.type == MacroStep::WheelUp)
         return 7;
-    if (record.text.find(kScrollDown) != std::u16string::npos)
+    if (step.type == MacroStep::WheelDown)
         return 8;
-    switch (record.value) {
+    switch (step.value) {
     case kMouseMiddle:
         return 2;
     case kMouseRight:
@@ -90,7 +92,7 @@ void MacroPage::OpenEventMenu() {
 }
 
 void MacroPage::OpenInsertMenu() {
-    if (steps_->GetItemCount() > kRecordLimit - 1) {
+    if (events_.size() > static_cast<size_t>(kRecordLimit - 1)) {
         ShowMessage(386, 368);
         return;
     }
@@ -104,66 +106,89 @@ void MacroPage::OpenInsertMenu() {
     (void)menu.TrackAndPost(host_.Dialog().ClientToScreen({rect.left, rect.top - 115}));
 }
 
+// A move that would put a release before its press (or a press after its
+// release) is refused: the macro would hold the key down.
 void MacroPage::MoveStep(int item) {
     const int at = steps_->GetCurSel();
-    const int count = steps_->GetItemCount();
-    if (at < 0 || SelectedMacro() <= 0)
+    const int count = static_cast<int>(events_.size());
+    if (at < 0 || at >= count || shownMacro_ <= 0)
         return;
+    std::vector<MacroEvent> moved = events_;
+    const auto first = moved.begin();
+    int to = at;
     if (item == kItemTop && at > 0) {
-        steps_->MoveTop(at);
+        std::rotate(first, first + at, first + at + 1);
+        to = 0;
     } else if (item == kItemUp && at > 0) {
-        steps_->Swap(at, at - 1);
-        steps_->SetCurSel(at - 1);
+        std::swap(moved[static_cast<size_t>(at)], moved[static_cast<size_t>(at - 1)]);
+        to = at - 1;
     } else if (item == kItemDown && at + 1 < count) {
-        steps_->Swap(at, at + 1);
-        steps_->SetCurSel(at + 1);
+        std::swap(moved[static_cast<size_t>(at)], moved[static_cast<size_t>(at + 1)]);
+        to = at + 1;
     } else if (item == kItemBottom && at + 1 < count) {
-        steps_->MoveBottom(at);
+        std::rotate(first + at, first + at + 1, moved.end());
+        to = count - 1;
     } else {
         return;
     }
-    SaveSteps();
+    if (UnpairedCount(moved) > UnpairedCount(events_))
+        return;
+    events_ = std::move(moved);
+    SaveSteps(to);
 }
 
 void MacroPage::InsertSteps(int item) {
     // The insert menu refuses at 200 records; the check is repeated here
     // because the message arrives after the menu closed.
-    if (SelectedMacro() <= 0 || steps_->GetItemCount() >= kRecordLimit)
+    if (shownMacro_ <= 0 || events_.size() >= static_cast<size_t>(kRecordLimit))
         return;
     const auto stamp = static_cast<int32_t>(static_cast<uint32_t>(clock_.NowMs()));
-    const int s = steps_->GetCurSel();
-    const int first = s < 0 ? -1 : s + 1;
-    const int second = s < 0 ? -1 : s + 2;
+    const int s = std::min(steps_->GetCurSel(), static_cast<int>(events_.size()) - 1);
+    const auto Step = [&](int32_t type, int32_t value, std::u16string text) {
+        return MacroEvent{0, shownMacro_, type, 0, value, stamp, std::move(text)};
+    };
+    std::vector<MacroEvent> added;
+    size_t at = s < 0 ? events_.size() : static_cast<size_t>(s) + 1;
     switch (item) {
     case kInsertKey:
-        steps_->InsertString(first, PressStepText(u"A"), MacroStep::KeyDown, 65, stamp);
-        steps_->InsertString(second, ReleaseStepText(u"A"), MacroStep::KeyUp, 65, stamp);
+        added = {Step(MacroStep::KeyDown, 65, PressStepText(u"A")),
+                 Step(MacroStep::KeyUp, 65, ReleaseStepText(u"A"))};
         break;
     case kInsertButtonClick:
-        steps_->InsertString(first, PressStepText(u"LB"), MacroStep::ButtonDown, kMouseLeft, stamp);
-        steps_->InsertString(second, ReleaseStepText(u"LB"), MacroStep::ButtonUp, kMouseLeft,
-                             stamp);
+        added = {Step(MacroStep::ButtonDown, kMouseLeft, PressStepText(u"LB")),
+                 Step(MacroStep::ButtonUp, kMouseLeft, ReleaseStepText(u"LB"))};
         break;
     case kInsertPause:
-        steps_->InsertString(s, PauseStepText(10), MacroStep::Pause, 10, stamp);
+        added = {Step(MacroStep::Pause, 10, PauseStepText(10))};
+        at = s < 0 ? events_.size() : static_cast<size_t>(s);
         break;
     case kInsertMove:
-        steps_->InsertString(s, InsertedMoveXYText(1, 1), MacroStep::MoveXY,
-                             PackMoveXY({1, false, 1, false}), stamp);
+        added = {
+            Step(MacroStep::MoveXY, PackMoveXY({1, false, 1, false}), InsertedMoveXYText(1, 1))};
+        at = s < 0 ? events_.size() : static_cast<size_t>(s);
         break;
     default:
         return;
     }
-    SaveSteps();
+    events_.insert(events_.begin() + static_cast<long>(at), added.begin(), added.end());
+    // The selection stays on the step it was on.
+    SaveSteps(s < 0 ? -1 : (at <= static_cast<size_t>(s) ? s + static_cast<int>(added.size()) : s));
 }
 
+// A press goes with its own release (and a release with its press); steps
+// that only share a time stamp are left alone.
 void MacroPage::DeleteStep() {
-    RecordItem record;
-    if (!steps_->GetRecordInfo(steps_->GetCurSel(), record))
+    const int at = steps_->GetCurSel();
+    if (at < 0 || at >= static_cast<int>(events_.size()))
         return;
-    steps_->DeleteTimeStamp(record.timestamp);
+    const int partner = PairSteps(events_)[static_cast<size_t>(at)];
+    if (partner > at)
+        events_.erase(events_.begin() + partner);
+    events_.erase(events_.begin() + at);
+    if (partner >= 0 && partner < at)
+        events_.erase(events_.begin() + partner);
     ShowEditors(false, false);
-    SaveSteps();
+    SaveSteps(-1);
 }
 
 // ---- The step editor ------------------------------------------------------------
@@ -175,9 +200,17 @@ void MacroPage::ShowEditors(bool step, bool move) {
         SetVisible(id, move);
 }
 
+// The selected step of the model, or null.
+MacroEvent* MacroPage::SelectedStep() {
+    const int at = steps_ != nullptr ? steps_->GetCurSel() : -1;
+    if (at < 0 || at >= static_cast<int>(events_.size()))
+        return nullptr;
+    return &events_[static_cast<size_t>(at)];
+}
+
 void MacroPage::ShowStepEditor() {
-    RecordItem record;
-    if (!steps_->GetRecordInfo(steps_->GetCurSel(), record)) {
+    const MacroEvent* step = SelectedStep();
+    if (step == nullptr) {
         ShowEditors(false, false);
         return;
     }
@@ -186,8 +219,8 @@ void MacroPage::ShowStepEditor() {
     SetEditText(kValueEdit, {});
     value_->SetTooltip({});
     value_->SetReadOnly(false);
-    if (record.type == MacroStep::MoveXY) {
-        const MoveXYValue move = UnpackMoveXY(record.value);
+    if (step->type == MacroStep::MoveXY) {
+        const MoveXYValue move = UnpackMoveXY(step->value);
         ShowEditors(false, true);
         // The up and down buttons still move the selected step.
         SetVisible(kUpButton, true);
@@ -199,11 +232,11 @@ void MacroPage::ShowStepEditor() {
                               {kDownRadio, !move.up}})
             if (auto* radio = dialog.GetControl<CRadioButton>(id))
                 radio->SetCheck(on);
-        SetEditText(kXEdit, Format(u"%d", record.value & 0x7F));
-        SetEditText(kYEdit, Format(u"%d", (record.value >> 8) & 0x7F));
+        SetEditText(kXEdit, Format(u"%d", move.x));
+        SetEditText(kYEdit, Format(u"%d", move.y));
         return;
     }
-    const auto [text, kind] = KindItem(record.type);
+    const auto [text, kind] = KindItem(step->type);
     kinds_->RemoveAll();
     if (text == 0) { // a type this editor has no field for
         SetVisible(kValueEdit, false);
@@ -211,15 +244,15 @@ void MacroPage::ShowStepEditor() {
     }
     kinds_->SetCurSel(kinds_->AddItem(LookUpText(text), kind));
     if (kind == kKindKey) {
-        SetEditText(kValueEdit, KeyName(record));
+        SetEditText(kValueEdit, KeyName(*step));
         value_->SetTooltip(LookUpText(385));
         value_->SetReadOnly(true); // the key is captured, not typed
     } else if (kind == kKindMouse) {
         SetVisible(kValueEdit, false);
         SetVisible(kButtonCombo, true);
-        buttons_->SelectData(ButtonItem(record));
+        buttons_->SelectData(ButtonItem(*step));
     } else {
-        SetEditText(kValueEdit, Format(u"%d", record.value));
+        SetEditText(kValueEdit, Format(u"%d", step->value));
     }
 }
 
@@ -238,79 +271,105 @@ void MacroPage::BeginKeyCapture() {
         return;
     capturedCode_ = 0;
     capturedName_.clear();
+    pendingModifier_ = {};
     SetEditText(kValueEdit, {});
     host_.ReleaseInput();
     purpose_ = host_.RegisterInput(*this) ? Purpose::KeyCapture : Purpose::None;
 }
 
+// Gives the selected step and the step it belongs with (its release or
+// press, the other wheel step) the texts and values of first and second,
+// whichever of the two comes first.
+void MacroPage::RewritePair(const MacroEvent& first, const MacroEvent& second) {
+    const int at = steps_->GetCurSel();
+    if (at < 0 || at >= static_cast<int>(events_.size()))
+        return;
+    const int partner = PairSteps(events_)[static_cast<size_t>(at)];
+    const auto Rewrite = [](MacroEvent& step, const MacroEvent& as) {
+        step.type = as.type;
+        step.value = as.value;
+        step.desc = as.desc;
+    };
+    if (partner < 0) {
+        // A step on its own keeps its place in a pair's order.
+        const MacroEvent& alone = events_[static_cast<size_t>(at)];
+        const bool wheel = alone.type == MacroStep::WheelUp || alone.type == MacroStep::WheelDown;
+        const bool closing = alone.type == MacroStep::KeyUp || alone.type == MacroStep::ButtonUp ||
+                             (wheel && alone.value == kWheelSecond);
+        Rewrite(events_[static_cast<size_t>(at)], closing ? second : first);
+    } else {
+        Rewrite(events_[static_cast<size_t>(std::min(at, partner))], first);
+        Rewrite(events_[static_cast<size_t>(std::max(at, partner))], second);
+    }
+    SaveSteps(at);
+}
+
 void MacroPage::EndValueEdit() {
     const intptr_t kind = kinds_->GetCurData();
-    RecordItem record;
-    const int at = steps_->GetCurSel();
     if (kind == kKindKey && purpose_ == Purpose::KeyCapture) {
         host_.ReleaseInput();
         purpose_ = Purpose::None;
     }
-    if (!steps_->GetRecordInfo(at, record))
+    MacroEvent* step = SelectedStep();
+    if (step == nullptr)
         return;
     if (kind == kKindKey) {
         if (capturedName_.empty()) { // no key pressed: the step keeps its key
-            SetEditText(kValueEdit, KeyName(record));
+            SetEditText(kValueEdit, KeyName(*step));
             return;
         }
-        steps_->SetRecordInfo(record.timestamp, MacroStep::KeyDown, PressStepText(capturedName_),
-                              capturedCode_);
-        steps_->SetRecordInfo(record.timestamp, MacroStep::KeyUp, ReleaseStepText(capturedName_),
-                              capturedCode_);
-    } else if (kind == kKindPause) {
+        RewritePair({0, 0, MacroStep::KeyDown, 0, capturedCode_, 0, PressStepText(capturedName_)},
+                    {0, 0, MacroStep::KeyUp, 0, capturedCode_, 0, ReleaseStepText(capturedName_)});
+        return;
+    }
+    if (kind == kKindPause) {
         int32_t ms = 0;
         (void)LimitEdit(kValueEdit, kMinPauseMs, kMaxPauseMs, ms);
-        steps_->SetRecordInfo(at, PauseStepText(ms), ms);
+        step->value = ms;
+        step->desc = PauseStepText(ms);
     } else if (IsMoveKind(kind)) {
         int32_t distance = 0;
         (void)LimitEdit(kValueEdit, 0, 255, distance);
-        steps_->SetRecordInfo(at, MoveStepText(record.type, distance), distance);
+        step->value = distance;
+        step->desc = MoveStepText(step->type, distance);
     } else {
         return;
     }
-    SaveSteps();
+    SaveSteps(steps_->GetCurSel());
 }
 
 void MacroPage::ChooseMouseButton() {
-    RecordItem record;
-    if (!steps_->GetRecordInfo(steps_->GetCurSel(), record))
+    if (SelectedStep() == nullptr)
         return;
     const intptr_t item = buttons_->GetCurData();
-    const int32_t t = record.timestamp;
     if (item == 7 || item == 8) {
+        const int32_t type = item == 7 ? MacroStep::WheelUp : MacroStep::WheelDown;
         const std::u16string text =
             item == 7 ? ReleaseStepText(kScrollUp) : PressStepText(kScrollDown);
-        steps_->SetRecordInfo(t, MacroStep::ButtonDown, text, 1);
-        steps_->SetRecordInfo(t, MacroStep::ButtonUp, text, 2);
-    } else {
-        const int32_t code = item == 2   ? kMouseMiddle
-                             : item == 3 ? kMouseRight
-                             : item == 5 ? kMouseForward
-                             : item == 6 ? kMouseBackward
-                                         : kMouseLeft;
-        steps_->SetRecordInfo(t, MacroStep::ButtonDown, PressStepText(MouseButtonName(code)), code);
-        steps_->SetRecordInfo(t, MacroStep::ButtonUp, ReleaseStepText(MouseButtonName(code)), code);
+        RewritePair({0, 0, type, 0, kWheelFirst, 0, text}, {0, 0, type, 0, kWheelSecond, 0, text});
+        return;
     }
-    SaveSteps();
+    const int32_t code = item == 2   ? kMouseMiddle
+                         : item == 3 ? kMouseRight
+                         : item == 5 ? kMouseForward
+                         : item == 6 ? kMouseBackward
+                                     : kMouseLeft;
+    RewritePair({0, 0, MacroStep::ButtonDown, 0, code, 0, PressStepText(MouseButtonName(code))},
+                {0, 0, MacroStep::ButtonUp, 0, code, 0, ReleaseStepText(MouseButtonName(code))});
 }
 
 void MacroPage::EditMove() {
-    RecordItem record;
-    const int at = steps_->GetCurSel();
-    if (!steps_->GetRecordInfo(at, record) || record.type != MacroStep::MoveXY)
+    MacroEvent* step = SelectedStep();
+    if (step == nullptr || step->type != MacroStep::MoveXY)
         return;
     MoveXYValue move;
     (void)LimitEdit(kXEdit, 0, kMaxMoveMagnitude, move.x);
     (void)LimitEdit(kYEdit, 0, kMaxMoveMagnitude, move.y);
     move.left = IsChecked(kLeftRadio);
     move.up = IsChecked(kUpRadio);
-    steps_->SetRecordInfo(at, MoveXYText(move), PackMoveXY(move));
-    SaveSteps();
+    step->value = PackMoveXY(move);
+    step->desc = MoveXYText(move);
+    SaveSteps(steps_->GetCurSel());
 }
 
 } // namespace tq

@@ -39,6 +39,8 @@ public:
     };
     // What one event adds to a list holding count records. overRecordButton:
     // the pointer lies on the record button, whose own click is not a step.
+    // Room is kept below the record limit for the releases of what is still
+    // held, so the list with them added holds at most the limit.
     [[nodiscard]] Outcome OnInput(const InputEvent& event, bool overRecordButton, int count);
 
 private:
@@ -46,8 +48,10 @@ private:
     int32_t NextTimestamp() { return static_cast<int32_t>(++counter_); }
 
     // A press of a key already held is its auto-repeat: the reader drops
-    // those, and so does the recording, whatever reader fed it.
-    [[nodiscard]] bool IsRepeat(const InputEvent& event);
+    // those, and so does the recording, whatever reader fed it. A release
+    // whose press the recording never saw (the key that started it) is no
+    // step either.
+    [[nodiscard]] bool IsRepeatOrStray(const InputEvent& event);
 
     Clock& clock_;
     std::set<int32_t> held_;

@@ -125,6 +125,9 @@ Options:
 Environment:
   TQ2280VX_HID_TRACE=FILE  append every report exchanged with the mouse to
                          FILE (a regular file, created when missing)
+  TQ2280VX_INPUT_TRACE=1 print each key the input reader decodes while a key
+                         or macro is recorded, as "input_text: NAME", to
+                         standard error
 
 Exit codes:
   0  ended normally, or a running copy was asked to come forward
@@ -132,7 +135,7 @@ Exit codes:
      reach
   2  a command-line mistake
   3  config.xml or the language files are missing from the program folder
-  4  no safe place for the single-instance lock and socket
+  4  no lock file of ours can be had beside the settings database
 )";
     return text;
 }

@@ -41,8 +41,8 @@ struct ParsedCommandLine {
 // CommandLineHelp().
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The text of --help: every option, the environment variable of the HID
-// trace and the exit codes.
+// The text of --help: every option, the environment variables of the HID
+// and input traces, and the exit codes.
 std::string CommandLineHelp(std::string_view programName);
 
 // Exit codes besides 0 (done, or a running copy asked to come forward) and

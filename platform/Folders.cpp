@@ -166,6 +166,10 @@ std::string DataFolder() {
     return DocumentsFolder() + "/" + ToUtf8(kAppTitle) + " MouseDbFiles/";
 }
 
+std::string DatabaseFolder() {
+    return DataFolder() + std::string(kDatabaseSubfolder) + "/";
+}
+
 std::u16string ExecutablePath() {
     return FromUtf8(ExecutablePathUtf8());
 }

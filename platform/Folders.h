@@ -23,6 +23,11 @@ std::string DocumentsFolder();
 // Documents folder + "/TQ2280VX gaming mouse MouseDbFiles/".
 std::string DataFolder();
 
+// The data folder's sub-folder that holds the database files.
+inline constexpr std::string_view kDatabaseSubfolder = "db";
+// DataFolder() + "db/": the store's own folder, where its lock lives too.
+std::string DatabaseFolder();
+
 // The folder that holds config.xml, language/ and the skin images, with a
 // trailing '/': the executable's own folder (from /proc/self/exe), or, for
 // an installed copy, <prefix>/share/tq2280vx/ beside its bin/ folder when

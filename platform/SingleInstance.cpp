@@ -77,10 +77,35 @@ std::optional<InstanceMessage> ParseInstanceMessage(std::string_view line) {
     return message;
 }
 
-SingleInstance::SingleInstance() : SingleInstance(RuntimeFolder()) {}
+namespace {
 
-SingleInstance::SingleInstance(std::string runtimeFolder, Clock& clock)
-    : folder_(std::move(runtimeFolder)), clock_(clock) {}
+std::string WithoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// True when a listener answers on the socket path: another copy's.
+bool SomebodyListens(const sockaddr_un& address) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance() : SingleInstance(DatabaseFolder(), RuntimeFolder()) {}
+
+SingleInstance::SingleInstance(std::string lockFolder, std::string socketFolder, Clock& clock)
+    : lockFolder_(WithoutTrailingSlash(std::move(lockFolder))),
+      socketFolder_(WithoutTrailingSlash(std::move(socketFolder))), clock_(clock) {}
+
+SingleInstance::SingleInstance(std::string folder, Clock& clock)
+    : SingleInstance(folder, folder, clock) {}
 
 SingleInstance::~SingleInstance() {
     for (const Connection& connection : connections_)
@@ -95,11 +120,11 @@ SingleInstance::~SingleInstance() {
 }
 
 std::string SingleInstance::LockPath() const {
-    return folder_ + "/" + kAppFileStem + ".lock";
+    return lockFolder_ + "/" + kAppFileStem + ".lock";
 }
 
 std::string SingleInstance::SocketPath() const {
-    return folder_ + "/" + kAppFileStem + ".sock";
+    return socketFolder_.empty() ? std::string() : socketFolder_ + "/" + kAppFileStem + ".sock";
 }
 
 SingleInstance::Role SingleInstance::Refuse(std::string problem) {
@@ -107,32 +132,39 @@ SingleInstance::Role SingleInstance::Refuse(std::string problem) {
     return role_ = Role::Unavailable;
 }
 
+// Without a socket a later start cannot bring us forward, but it still
+// sees the lock and runs no second copy on the store.
 SingleInstance::Role SingleInstance::Acquire() {
     if (lockFd_ >= 0 || AcquireLock() != Role::Primary)
         return role_;
-    if (!Listen()) {
-        // Unreachable, a later start would run a second window beside us.
-        ::close(lockFd_);
-        lockFd_ = -1;
-        return role_ = Role::Unavailable;
-    }
+    (void)Listen();
     return role_;
 }
 
 SingleInstance::Role SingleInstance::AcquireLock() {
     if (lockFd_ >= 0)
         return role_;
-    if (folder_.empty())
-        return Refuse("no private runtime folder: $XDG_RUNTIME_DIR is not a folder of ours "
-                      "closed to others, and /tmp/tq2280vx-" +
-                      std::to_string(::geteuid()) + " cannot be made one");
+    if (lockFolder_.empty())
+        return Refuse("no folder for the lock: the data folder cannot be found");
+    (void)CreateFolderTree(lockFolder_);
     const std::string lockPath = LockPath();
     // Non-blocking open: a FIFO in the lock's place must not hang the start.
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+    // A store folder nobody may write (read-only media) still has its lock
+    // file: flock needs no write access.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(lockPath.c_str(), O_RDONLY | kFlags);
     if (fd < 0)
         return Refuse("cannot open the lock file " + lockPath + ": " + std::strerror(errno));
+    // Ours, or the store folder's owner's (the same user under su): a file
+    // another user put there must not decide whether we run.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    struct stat folder {};
+    const bool owned = ::fstat(fd, &st) == 0 &&
+                       (st.st_uid == ::geteuid() ||
+                        (::stat(lockFolder_.c_str(), &folder) == 0 && st.st_uid == folder.st_uid));
+    if (!owned || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return Refuse("the lock file " + lockPath + " is not a regular file of ours");
     }
@@ -149,13 +181,23 @@ SingleInstance::Role SingleInstance::AcquireLock() {
 
 bool SingleInstance::Listen() {
     const std::string path = SocketPath();
+    if (path.empty()) {
+        problem_ = "no private runtime folder ($XDG_RUNTIME_DIR is not a folder of ours closed "
+                   "to others, and /tmp/tq2280vx-" +
+                   std::to_string(::geteuid()) + " cannot be made one)";
+        return false;
+    }
     sockaddr_un address;
     if (!MakeAddress(path, address)) {
         problem_ = "the socket path " + path + " is too long for a Unix-domain socket";
         return false;
     }
-    // Whatever a crashed run left there: we hold the lock, so nobody else
-    // listens on it.
+    // A copy on another store may listen there; else it is whatever a
+    // crashed run left.
+    if (SomebodyListens(address)) {
+        problem_ = "another copy listens on " + path;
+        return false;
+    }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         problem_ = "cannot remove " + path + ": " + std::strerror(errno);
         return false;

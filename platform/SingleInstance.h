@@ -1,14 +1,16 @@
-// One running copy per user session.
+// One running copy per settings store.
 //
-// The first start takes an exclusive lock (flock) on
-// <runtime folder>/tq2280vx-gaming-mouse.lock and listens on the Unix-domain
-// socket <runtime folder>/tq2280vx-gaming-mouse.sock. A later start finds the
-// lock taken, connects, sends its request and exits with 0. The lock dies
-// with its process, so a crashed run never blocks a new one; the socket file
-// it left behind is removed by whoever holds the lock next. The runtime
-// folder must be ours and closed to others (RuntimeFolder()); without such a
-// folder, a lock or a socket there is no safe single copy, and the caller
-// must refuse to run rather than start a second window on the same data.
+// The first start takes an exclusive lock (flock) on the file
+// tq2280vx-gaming-mouse.lock beside the store's database (in DatabaseFolder())
+// and listens on the Unix-domain socket
+// <runtime folder>/tq2280vx-gaming-mouse.sock. A later start finds the lock
+// taken, connects, sends its request and exits with 0. Keyed on the store's
+// own folder, the lock is seen by every program on that store whatever its
+// environment (no XDG_RUNTIME_DIR under cron or su, another runtime folder).
+// The lock dies with its process, so a crashed run never blocks a new one.
+// The socket needs a runtime folder of ours closed to others
+// (RuntimeFolder()); without one, or when another copy (of another store)
+// listens there, the lock holder runs without listening and says why.
 //
 // Wire format: one line of ASCII text per message,
 // "<message> <wParam> <lParam>\n" in decimal, the private window messages of
@@ -58,24 +60,32 @@ public:
     enum class Role {
         Primary,    // we hold the lock and listen
         Secondary,  // another instance holds the lock
-        Unavailable // no safe runtime folder, lock or socket: see Problem()
+        Unavailable // no lock file of ours can be had: see Problem()
     };
 
-    // The default runtime folder (RuntimeFolder()) and the system clock.
+    // The lock in DatabaseFolder(), the socket in RuntimeFolder(), the
+    // system clock.
     SingleInstance();
-    // A folder (file-system bytes) and a clock of the caller's choice.
-    explicit SingleInstance(std::string runtimeFolder, Clock& clock = SystemClock::Instance());
+    // Folders (file-system bytes, no trailing '/') and a clock of the
+    // caller's choice; an empty socket folder means no listening.
+    SingleInstance(std::string lockFolder, std::string socketFolder,
+                   Clock& clock = SystemClock::Instance());
+    // Lock and socket in one folder.
+    explicit SingleInstance(std::string folder, Clock& clock = SystemClock::Instance());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the lock, and when it is ours binds and listens. Call once.
+    // Takes the lock, and when it is ours binds and listens. Primary also
+    // when it cannot listen: ListenFd() is -1 then and Problem() says why.
+    // Call once.
     [[nodiscard]] Role Acquire();
     // Takes the lock without listening: a tool that must not run beside the
     // window, and that no later start should talk to. Call once.
     [[nodiscard]] Role AcquireLock();
     Role CurrentRole() const { return role_; }
-    // What went wrong when the role is Unavailable, for standard error.
+    // What went wrong when the role is Unavailable, or why a Primary does
+    // not listen, for standard error.
     const std::string& Problem() const { return problem_; }
 
     // The listening socket (non-blocking) for the event loop to watch for
@@ -122,7 +132,8 @@ private:
     bool Listen();
     void Close(size_t index);
 
-    std::string folder_;
+    std::string lockFolder_;
+    std::string socketFolder_;
     Clock& clock_;
     Role role_ = Role::Unavailable;
     std::string problem_;

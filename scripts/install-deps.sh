@@ -13,7 +13,8 @@ packages=(
   cinnamon-desktop-data mate-settings-daemon-common
   fonts-open-sans fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
   qt6-translations-l10n
-  xvfb xauth weston xwayland
+  xvfb xauth weston xwayland xdotool
+  dbus at-spi2-core python3-pyatspi
   appstream lintian desktop-file-utils
 )
 

@@ -26,7 +26,8 @@ for f in bin/tq2280vx bin/tq2280vxctl share/tq2280vx/config.xml share/tq2280vx/l
          lib/udev/rules.d/70-tq2280vx.rules share/applications/io.tq2280vx.Settings.desktop \
          share/metainfo/io.tq2280vx.Settings.metainfo.xml share/icons/hicolor/scalable/apps/tq2280vx.svg \
          share/icons/hicolor/48x48/apps/tq2280vx.png share/man/man1/tq2280vx.1.gz \
-         share/man/man1/tq2280vxctl.1.gz share/doc/tq2280vx/copyright; do
+         share/man/man1/tq2280vxctl.1.gz share/doc/tq2280vx/copyright \
+         share/bash-completion/completions/tq2280vxctl; do
   [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done
 "$prefix/bin/tq2280vx" --version
@@ -39,9 +40,11 @@ echo "--- a binary without its program files"
 mkdir -p "$work/lonely"
 cp "$prefix/bin/tq2280vx" "$prefix/bin/tq2280vxctl" "$work/lonely/"
 for program in tq2280vx tq2280vxctl; do
-  if "$work/lonely/$program" --simulate info >"$work/out" 2>"$work/err"; then
-    fail "$program ran without its program files"
-  fi
+  code=0
+  args=(--simulate)
+  [ "$program" = tq2280vxctl ] && args+=(info)
+  "$work/lonely/$program" "${args[@]}" >"$work/out" 2>"$work/err" || code=$?
+  [ "$code" -eq 3 ] || fail "$program without its program files exited $code, not 3"
   grep -q 'config.xml' "$work/err" || fail "$program did not name the missing config.xml: $(cat "$work/err")"
 done
 

@@ -1,6 +1,7 @@
 #include "settings/FactoryReset.h"
 
 #include "i18n/Language.h"
+#include "platform/DeviceTask.h"
 #include "settings/PerformanceIds.h"
 #include "settings/UnsentChanges.h"
 #include "store/DataStore.h"
@@ -79,15 +80,15 @@ void FactoryReset::Run() {
     if (host_.ShowMessageBox(WithPointerDefaultsNote(LookUpText(kTextResetQuestion)),
                              LookUpText(kTitleReset), kOkCancel) != 1)
         return;
-    // Without a fresh store task 16 would send whatever is left, or nothing
+    // Without a fresh store the factory reset task would send whatever is left, or nothing
     // at all, as the factory state: the user hears of it instead.
     if (!store_.ReopenAndClear(target_.dataFolder(), target_.deviceAttribute())) {
         host_.ShowMessageBox(LookUpText(perf::kTextResetFailed), LookUpText(kTitleReset), 0);
         return;
     }
-    // The store holds defaults the mouse does not have until task 16 ends.
+    // The store holds defaults the mouse does not have until the factory reset task ends.
     unsent_.MarkAll();
-    host_.QueueTask(perf::kTaskFactoryReset);
+    host_.QueueTask(DeviceTask::FactoryReset);
     target_.clearInitialRead();
 }
 

@@ -1,5 +1,5 @@
 // The factory reset of the settings page (button 271): after a
-// confirmation the database of the mouse is reopened and emptied, task 16
+// confirmation the database of the mouse is reopened and emptied, the factory reset task
 // rebuilds the five default profiles and writes them to the mouse, and the
 // next arrival of the mouse reads it again.
 #pragma once

@@ -2,7 +2,6 @@
 
 #include "i18n/Language.h"
 #include "settings/PerformanceIds.h"
-#include "settings/UnsentChanges.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
@@ -23,8 +22,7 @@ constexpr int kModeBluetooth = 2;
 constexpr int kOkCancel = 4;
 } // namespace
 
-LeftButtonLock::LeftButtonLock(PageHost& host, DataStore& store, UnsentChanges& unsent)
-    : host_(host), store_(store), unsent_(unsent) {}
+LeftButtonLock::LeftButtonLock(PageHost& host, DataStore& store) : host_(host), store_(store) {}
 
 void LeftButtonLock::Build(MControl& container) {
     MDialog& dialog = host_.Dialog();
@@ -32,7 +30,7 @@ void LeftButtonLock::Build(MControl& container) {
         caption->SetFontWidth(14);
     if (auto* lock = dialog.Create<CSwitchButton>(perf::kLeftLock, {}, {}, &container)) {
         lock->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
-        lock->SetCheck(true);
+        lock->SetCheck(lastState_ == 1); // a page built late shows the state stored before
     }
 }
 
@@ -106,10 +104,7 @@ void LeftButtonLock::OnSwitch() {
     SetSelector(state == 0);
     const int32_t profile = host_.CurrentProfile();
     const std::u16string_view value = state == 1 ? u"1" : u"0";
-    std::u16string stored;
-    (void)store_.GetConfig(profile, ConfigKey::leftbtn_lock, stored);
-    if (stored != value && store_.SetConfig(profile, ConfigKey::leftbtn_lock, value))
-        unsent_.Mark(profile);
+    (void)store_.SetConfig(profile, ConfigKey::leftbtn_lock, value);
 }
 
 } // namespace tq

@@ -1,8 +1,10 @@
 // The left-button lock of the settings page (switch 274): while locked, the
 // key page's selector of button 1 is disabled so the left click cannot be
 // reassigned. The state lives in leftbtn_lock of the current profile; the
-// performance page's refresh shows it (ShowStored). It travels in the
-// settings block, so a change waits for the next write like the others.
+// performance page's refresh shows it (ShowStored). No command carries the
+// lock itself (the settings block has no byte for it): it only keeps a file
+// from taking the left click away when the key tables are written, so a
+// change of it leaves nothing for a write to send.
 //
 // The key page may be built after this part: the selector's state is kept
 // here (SelectorEnabled) and applied whenever control 62 exists.
@@ -17,11 +19,10 @@ namespace tq {
 
 class DataStore;
 class PageHost;
-class UnsentChanges;
 
 class LeftButtonLock {
 public:
-    LeftButtonLock(PageHost& host, DataStore& store, UnsentChanges& unsent);
+    LeftButtonLock(PageHost& host, DataStore& store);
 
     // Caption and switch inside the settings page's layout.
     void Build(Tessel::MControl& container);
@@ -46,7 +47,6 @@ private:
 
     PageHost& host_;
     DataStore& store_;
-    UnsentChanges& unsent_;
     int lastState_ = 1;
     bool selectorEnabled_ = false;
 };

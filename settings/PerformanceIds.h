@@ -2,6 +2,8 @@
 // controls of the settings page (left-button lock, factory reset).
 #pragma once
 
+#include "ui/WindowIds.h"
+
 namespace tq::perf {
 
 // Performance page (DPI tab).
@@ -40,13 +42,13 @@ inline constexpr int kScrollStandard = 141;
 inline constexpr int kScrollReversed = 142;
 inline constexpr int kEsportsCaption = 144; // text 605
 inline constexpr int kEsportsHelp = 145;    // tool tip 608
-inline constexpr int kEsportsFirst = 146;
-inline constexpr int kEsportsSecond = 147;
+inline constexpr int kEsportsPerformance = 146;
+inline constexpr int kEsportsPowerSaving = 147;
 inline constexpr int kPalette = 148;      // ours: the colours of a level
 inline constexpr int kUnsentMarker = 149; // ours: "Not yet written to the mouse"
 
-// The key page's controls these settings reach.
-inline constexpr int kResponseTime = 85;
+// The key page's controls these settings reach (and kResponseTime,
+// ui/WindowIds.h).
 inline constexpr int kButtonOneSelector = 62;
 
 // Settings page.
@@ -56,10 +58,6 @@ inline constexpr int kDeviceSectionPanel = 280;  // ours
 inline constexpr int kLeftLockCaption = 281;     // ours: text 275
 inline constexpr int kFactoryResetCaption = 282; // ours: text 276
 
-// Device tasks the page queues (the worker's task table).
-inline constexpr int kTaskSendLightMode = 9;
-inline constexpr int kTaskFactoryReset = 16;
-
 // Texts.
 inline constexpr int kTextNotWritten = 750;
 inline constexpr int kTextResetFailed = 751;
@@ -67,6 +65,7 @@ inline constexpr int kTextSliderName = 752;
 inline constexpr int kTextStepUp = 753;
 inline constexpr int kTextStepDown = 754;
 inline constexpr int kTextLevelName = 755; // "DPI level %d"
+inline constexpr int kTextHelpName = 776;  // "Help: %s"
 inline constexpr int kTextPaletteName = 756;
 inline constexpr int kTextFirstSwatch = 757; // 757 to 765: the swatches, the custom one last
 

@@ -1,6 +1,7 @@
 #include "settings/PerformancePage.h"
 
 #include "i18n/Language.h"
+#include "platform/DeviceTask.h"
 #include "platform/Text.h"
 #include "settings/LeftButtonLock.h"
 #include "settings/PerformanceIds.h"
@@ -91,8 +92,8 @@ constexpr Caption kCaptions[] = {{kDpiCaption, 249, false},
                                  {kScrollReversed, 602, false},
                                  {kEsportsCaption, 605, false},
                                  {kEsportsHelp, 608, true},
-                                 {kEsportsFirst, 606, false},
-                                 {kEsportsSecond, 607, false},
+                                 {kEsportsPerformance, 606, false},
+                                 {kEsportsPowerSaving, 607, false},
                                  {kUnsentMarker, kTextNotWritten, false},
                                  {kSliderUp, kTextStepUp, true},
                                  {kSliderDown, kTextStepDown, true}};
@@ -208,7 +209,7 @@ void PerformancePage::BuildSettingsArea(MControl& container) {
 
     caption(kEsportsCaption);
     dialog.Create<CHelpButton>(kEsportsHelp, {}, {}, &container);
-    for (int id : {kEsportsFirst, kEsportsSecond})
+    for (int id : {kEsportsPerformance, kEsportsPowerSaving})
         if (auto* radio = dialog.Create<CRadioButton>(id, {}, {}, &container))
             radio->SetGroupName(kEsportsGroup);
 }
@@ -266,8 +267,8 @@ void PerformancePage::Layout(int right, int, float scale) {
 
     place(kEsportsCaption, 820, 530, 1000, 556);
     place(kEsportsHelp, 1002, 533, 1022, 553);
-    place(kEsportsFirst, 820, 562, 1050, 590);
-    place(kEsportsSecond, 820, 594, 1050, 622);
+    place(kEsportsPerformance, 820, 562, 1050, 590);
+    place(kEsportsPowerSaving, 820, 594, 1050, 622);
 }
 
 // Wired: only 1000 Hz, in the first place of the row. Otherwise all four,
@@ -340,6 +341,17 @@ void PerformancePage::NameDpiControls() {
             names.push_back(LookUpText(kTextFirstSwatch + i));
         palette->SetSwatchNames(std::move(names));
     }
+    // A help button is called by what it explains; its paragraph (the tool
+    // tip) is the description read after the name.
+    constexpr std::pair<int, int> kHelpOf[] = {
+        {kDpiHelp, kDpiCaption},       {kRateHelp, kRateCaption},
+        {kLiftHelp, kLiftCaption},     {kSensorHelp, kSensorCaption},
+        {kScrollHelp, kScrollCaption}, {kEsportsHelp, kEsportsCaption}};
+    for (const auto& [help, caption] : kHelpOf) {
+        auto* text = dialog.GetControl<MControlFont>(caption);
+        if (MControl* button = dialog.GetControl(help); button != nullptr && text != nullptr)
+            button->SetAccessibleName(Format(LookUpText(kTextHelpName), text->GetTitle()));
+    }
 }
 
 // ---- Store -----------------------------------------------------------------------
@@ -377,44 +389,46 @@ void PerformancePage::Store(std::u16string_view key, int32_t value) {
 void PerformancePage::Refresh() {
     MDialog& dialog = host_.Dialog();
     HidePalette();
+    // Each control from its key, in the order the page lists them; the light
+    // mode once more at the end, after the sleep light that shares its area.
     const int32_t lightMode = Read(ConfigKey::light_mode);
-    if (auto* light = dialog.GetControl<MComboBox>(kLightMode)) // 1
+    if (auto* light = dialog.GetControl<MComboBox>(kLightMode))
         light->SelectData(lightMode);
-    if (auto* box = dialog.GetControl<MControlFont>(kResponseTime)) // 2
+    if (auto* box = dialog.GetControl<MControlFont>(kResponseTime))
         box->SetTitle(Decimal(Read(ConfigKey::button_respondtime)));
-    const bool firstEsports = Read(ConfigKey::esports_flag) == 2; // 3
-    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsFirst))
-        radio->SetCheck(firstEsports);
-    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsSecond))
-        radio->SetCheck(!firstEsports);
-    CheckRate(RateButtonOf(Read(ConfigKey::report_rate))); // 4
+    const bool performanceMode = Read(ConfigKey::esports_flag) == 2;
+    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsPerformance))
+        radio->SetCheck(performanceMode);
+    if (auto* radio = dialog.GetControl<CRadioButton>(kEsportsPowerSaving))
+        radio->SetCheck(!performanceMode);
+    CheckRate(RateButtonOf(Read(ConfigKey::report_rate)));
     LayoutRateRow(scale_);
-    for (int i = 0; i < kDpiLevels; ++i) // 5
+    for (int i = 0; i < kDpiLevels; ++i)
         if (auto* level = dialog.GetControl<DPIControl>(kFirstDpiLevel + i))
             level->SetDPIValue(Read(ConfigKey::dpi_group_value[static_cast<size_t>(i)]));
     for (int i = 0; i < kDpiLevels; ++i)
         if (auto* level = dialog.GetControl<DPIControl>(kFirstDpiLevel + i))
             level->SetColor(
                 static_cast<uint32_t>(Read(ConfigKey::dpi_group_rgb[static_cast<size_t>(i)])));
-    ShowActiveLevel(ActiveLevel(Read(ConfigKey::dpi_index))); // 6
-    const int32_t sensor = Read(ConfigKey::sensor_flag);      // 7
+    ShowActiveLevel(ActiveLevel(Read(ConfigKey::dpi_index)));
+    const int32_t sensor = Read(ConfigKey::sensor_flag);
     for (int i = 0; i < 3; ++i)
         if (auto* check = dialog.GetControl<CCheckButton>(kFirstSensor + i))
             check->SetCheck(HasSensorBit(sensor, i));
-    const bool twoMm = Read(ConfigKey::liftoff_height) == 2; // 8
+    const bool twoMm = Read(ConfigKey::liftoff_height) == 2;
     if (auto* radio = dialog.GetControl<CRadioButton>(kLift2mm))
         radio->SetCheck(twoMm);
     if (auto* radio = dialog.GetControl<CRadioButton>(kLift1mm))
         radio->SetCheck(!twoMm);
-    const bool standard = Read(ConfigKey::scroll_flag) == 0; // 9
+    const bool standard = Read(ConfigKey::scroll_flag) == 0;
     if (auto* radio = dialog.GetControl<CRadioButton>(kScrollStandard))
         radio->SetCheck(standard);
     if (auto* radio = dialog.GetControl<CRadioButton>(kScrollReversed))
         radio->SetCheck(!standard);
-    lock_.ShowStored(Read(ConfigKey::leftbtn_lock) == 1);        // 10
-    if (auto* sleep = dialog.GetControl<MComboBox>(kSleepLight)) // 11
+    lock_.ShowStored(Read(ConfigKey::leftbtn_lock) == 1);
+    if (auto* sleep = dialog.GetControl<MComboBox>(kSleepLight))
         sleep->SelectData(Read(ConfigKey::sleep_light));
-    if (auto* light = dialog.GetControl<MComboBox>(kLightMode)) // 12
+    if (auto* light = dialog.GetControl<MComboBox>(kLightMode))
         light->SelectData(Read(ConfigKey::light_mode));
     for (int id : {kLightArea, kLightModeCaption, kLightMode})
         if (MControl* control = dialog.GetControl(id))
@@ -481,7 +495,7 @@ bool PerformancePage::OnNotify(int id, int code, intptr_t param) {
         return true;
     }
     const bool ours =
-        (id >= kDpiCaption && id <= kEsportsSecond) || id == kPalette || id == kUnsentMarker;
+        (id >= kDpiCaption && id <= kEsportsPowerSaving) || id == kPalette || id == kUnsentMarker;
     if (!ours)
         return false;
     if (code != kNotifyClick)
@@ -521,8 +535,8 @@ bool PerformancePage::OnNotify(int id, int code, intptr_t param) {
     case kScrollReversed:
         OnScroll();
         break;
-    case kEsportsFirst:
-    case kEsportsSecond:
+    case kEsportsPerformance:
+    case kEsportsPowerSaving:
         OnEsports();
         break;
     case kPalette:
@@ -618,7 +632,7 @@ void PerformancePage::OnRateReset() {
     CheckRate(kRate1000);
 }
 
-// The light mode goes to the mouse at once (task 9): it is never pending.
+// The light mode goes to the mouse at once (SendLightMode): it is never pending.
 void PerformancePage::OnLightMode() {
     auto* light = host_.Dialog().GetControl<MComboBox>(kLightMode);
     if (light == nullptr || light->GetCurData() < 0)
@@ -626,7 +640,7 @@ void PerformancePage::OnLightMode() {
     currentLightMode_ = static_cast<int32_t>(light->GetCurData());
     (void)store_.SetConfig(host_.CurrentProfile(), ConfigKey::light_mode,
                            Decimal(currentLightMode_));
-    host_.QueueTask(kTaskSendLightMode);
+    host_.QueueTask(DeviceTask::SendLightMode);
 }
 
 void PerformancePage::OnSleepLight() {
@@ -658,7 +672,7 @@ void PerformancePage::OnScroll() {
 }
 
 void PerformancePage::OnEsports() {
-    Store(ConfigKey::esports_flag, Checked(host_.Dialog(), kEsportsFirst) ? u"2" : u"1");
+    Store(ConfigKey::esports_flag, Checked(host_.Dialog(), kEsportsPerformance) ? u"2" : u"1");
 }
 
 // ---- Colours ---------------------------------------------------------------------

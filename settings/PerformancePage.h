@@ -4,7 +4,7 @@
 // e-sports options; its refresh also shows the key page's button response
 // time (box 85, which the key page edits). Every change
 // is stored at once for the current profile; apart from the light mode,
-// which is sent at once (task 9), the mouse receives them with the next
+// which is sent at once (DeviceTask::SendLightMode), the mouse receives them with the next
 // write, and until then the page shows that they are not on the mouse yet.
 //
 // User-interface thread only: the worker's refreshes and the mouse's own

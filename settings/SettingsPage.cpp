@@ -87,6 +87,8 @@ void SettingsPage::Build(MControl& page) {
     pointer_.Build(page);
     pointer_.Load();
     BuildTrayIconRow(page);
+    // Tab follows the screen: the rows of the general panel top down.
+    dialog.SetTabOrder({kLanguageCombo, kAutostartSwitch, kMouseSettingsButton, kTrayIconSwitch});
 }
 
 void SettingsPage::Layout(int right, int, float) {

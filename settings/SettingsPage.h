@@ -25,8 +25,10 @@ public:
     // Coming back to the window, the pointer settings may have been changed
     // in the desktop's own settings meanwhile.
     void OnActivate(bool active) override;
+    void OnShown() override { pointer_.Load(); }
 
-    // Tasks 15 and 16 (the worker hands it to this thread).
+    // After restoring defaults and a factory reset (the worker hands it to
+    // this thread).
     void RestorePointerDefaults() { pointer_.RestoreDefaults(); }
 
     // The notification-area icon's switch: handler runs with its new state

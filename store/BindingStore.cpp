@@ -29,15 +29,29 @@ ButtonBinding ReadBinding(SQLiteStatement& statement) {
 
 int32_t DataStore::SaveBinding(const ButtonBinding& binding) {
     // Delete and insert under one hold of the lock: a reader on the other
-    // thread sees the old row or the new one, never both.
+    // thread sees the old row or the new one, never both. And in one
+    // savepoint: an insert the disk refuses must not leave the button
+    // without its old row.
     Lock lock(mutex_);
+    if (db_.Execute("SAVEPOINT tq_binding") != SQLITE_OK)
+        return 0;
+    const int32_t id = ReplaceBinding(binding);
+    const bool kept = id != 0 || (binding.macro_value == 0 && binding.macro_value2 == 0);
+    if (!kept)
+        db_.Execute("ROLLBACK TO tq_binding");
+    db_.Execute("RELEASE tq_binding");
+    return id;
+}
+
+int32_t DataStore::ReplaceBinding(const ButtonBinding& binding) {
     SQLiteStatement statement;
     db_.Prepare(statement,
                 "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?");
     statement.BindInt(1, binding.profile);
     statement.BindInt(2, binding.fn_layer);
     statement.BindInt(3, binding.key_code);
-    (void)statement.Step();
+    if (!StepSucceeded(statement.Step()))
+        return 0;
     // Both parameters 0 is the button's default, kept as the absence of a row.
     if (binding.macro_value == 0 && binding.macro_value2 == 0) {
         return 0;

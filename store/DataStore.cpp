@@ -2,6 +2,7 @@
 
 #include "store/Schema.h"
 
+#include "platform/Folders.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ std::string DatabaseFile(std::string_view dataFolder, std::u16string_view device
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
-    path += "db/";
+    path += kDatabaseSubfolder;
+    path += '/';
     path += ToUtf8(deviceAttr);
     path += "_data_kvp.db";
     return path;
@@ -186,6 +188,9 @@ bool DataStore::EnsureSchema() {
         for (const std::string& statement : SchemaStatements()) {
             (void)db_.Execute(statement.c_str());
         }
+    }
+    for (const std::string& statement : MacroTableUpgrades()) {
+        (void)db_.Execute(statement.c_str());
     }
     const bool filled = InsertMissingConfig();
     if (!filled)

@@ -156,6 +156,14 @@ public:
                                              std::vector<MacroEvent> events);
     // Deletes the macro and its steps; bindings that refer to it stay.
     bool DeleteMacro(int32_t macro_id);
+    // Deletes the macro, its steps and the button assignments (of every
+    // profile) that play it, in one transaction.
+    bool DeleteMacroAndBindings(int32_t macro_id);
+    // The macro_id at each position of the image last sent to the mouse (0
+    // where the image holds no stored macro). Get is false when no image
+    // was ever recorded.
+    bool SetImageMacros(const std::vector<int32_t>& slots);
+    [[nodiscard]] bool GetImageMacros(std::vector<int32_t>& slots);
 
     // --- macro steps (t_macrorecord) ---
 
@@ -170,9 +178,10 @@ public:
     [[nodiscard]] int ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list);
     bool DeleteMacroEvents(int32_t macro_id);
     // DeleteMacroEvents and AddMacroEvents as one: under one hold of the
-    // lock and in one transaction, so the worker never uploads the macro
-    // between the two and a crash keeps the old steps or the new ones.
-    void ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events);
+    // lock and in one write transaction, so the worker never uploads the
+    // macro between the two, and a refused row or a crash keeps the old
+    // steps whole. False when nothing was replaced.
+    [[nodiscard]] bool ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events);
 
     // --- light settings (t_light_data; the program never inserts rows) ---
 
@@ -213,6 +222,9 @@ private:
     [[nodiscard]] bool InsertMissingConfig();
     void SetProblem(StoreProblem problem, std::string detail);
     void EnsureDefaultProfiles();
+    // The delete and insert of SaveBinding (under its savepoint); the new
+    // row's id, 0 for the default or a failure.
+    int32_t ReplaceBinding(const ButtonBinding& binding);
 
     SQLiteDB db_;
     mutable std::recursive_mutex mutex_;

@@ -171,6 +171,74 @@ bool DataStore::DeleteMacro(int32_t macro_id) {
     return StepSucceeded(statement.Step());
 }
 
+// The button assignments go with the macro: a button left naming a macro
+// that is gone would show its name while the mouse plays its default.
+bool DataStore::DeleteMacroAndBindings(int32_t macro_id) {
+    Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
+    bool written = true;
+    SQLiteStatement statement;
+    for (const char* sql :
+         {"DELETE FROM t_macro_data WHERE macro_id = ?",
+          "DELETE FROM t_macrorecord WHERE macro_id = ?",
+          "DELETE FROM t_key_macro_data WHERE macro_type = 23 AND macro_value = ?"}) {
+        db_.Prepare(statement, sql);
+        statement.BindInt(1, macro_id);
+        written = written && StepSucceeded(statement.Step());
+    }
+    (void)statement.Finalize();
+    if (!written) {
+        transaction.Abandon();
+        return false;
+    }
+    return transaction.Finish();
+}
+
+bool DataStore::SetImageMacros(const std::vector<int32_t>& slots) {
+    Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
+    bool written = true;
+    {
+        SQLiteStatement statement;
+        db_.Prepare(statement, "DELETE FROM t_macro_image");
+        written = StepSucceeded(statement.Step());
+        db_.Prepare(statement, "INSERT INTO t_macro_image(slot, macro_id) VALUES (?, ?)");
+        for (size_t slot = 0; written && slot < slots.size(); ++slot) {
+            statement.BindInt(1, static_cast<int32_t>(slot));
+            statement.BindInt(2, slots[slot]);
+            written = StepSucceeded(statement.Step());
+            (void)statement.Reset();
+        }
+    }
+    if (!written) {
+        transaction.Abandon();
+        return false;
+    }
+    return transaction.Finish();
+}
+
+bool DataStore::GetImageMacros(std::vector<int32_t>& slots) {
+    slots.clear();
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "SELECT slot, macro_id FROM t_macro_image ORDER BY slot");
+    bool any = false;
+    while (statement.Step() == SQLITE_ROW) {
+        any = true;
+        const int32_t slot = statement.ColumnInt(0);
+        if (slot < 0 || slot >= 64)
+            continue; // not a position of any image
+        if (slots.size() <= static_cast<size_t>(slot))
+            slots.resize(static_cast<size_t>(slot) + 1, 0);
+        slots[static_cast<size_t>(slot)] = statement.ColumnInt(1);
+    }
+    return any;
+}
+
 int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
     Lock lock(mutex_);
     SQLiteStatement statement;
@@ -188,16 +256,31 @@ void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
     InsertEvents(db_, events);
 }
 
-void DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events) {
+// One write transaction: a refused insert undoes the delete and every row
+// before it, so the macro keeps exactly the steps it had.
+bool DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events) {
     Lock lock(mutex_);
-    SQLiteAutoTransaction transaction(&db_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
+    bool written = true;
     {
         SQLiteStatement statement;
         db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
         statement.BindInt(1, macro_id);
-        (void)statement.Step();
+        written = StepSucceeded(statement.Step());
+        db_.Prepare(statement, kInsertEvent);
+        for (size_t i = 0; written && i < events.size(); ++i) {
+            BindEvent(statement, events[i]);
+            written = StepSucceeded(statement.Step());
+            (void)statement.Reset();
+        }
     }
-    InsertEvents(db_, events);
+    if (!written) {
+        transaction.Abandon();
+        return false;
+    }
+    return transaction.Finish();
 }
 
 int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) {
@@ -217,8 +300,8 @@ int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent
     list.clear();
     Lock lock(mutex_);
     SQLiteStatement statement;
-    // The step table has no index on macro_id: IN over the chosen macros is
-    // one scan, where a query per macro would be one scan each.
+    // One query for the chosen macros; the index on macro_id finds their
+    // steps without reading the others'.
     db_.Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id IN (SELECT macro_id FROM "
                            "t_macro_data LIMIT ?) ORDER BY macro_id, record_index, record_id");
     statement.BindInt(1, macroCount);

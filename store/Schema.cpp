@@ -27,6 +27,18 @@ const std::vector<std::string>& SchemaStatements() {
     return statements;
 }
 
+const std::vector<std::string>& MacroTableUpgrades() {
+    // Run on every open: files made before these existed take them too.
+    static const std::vector<std::string> statements = {
+        // The steps of one macro without a scan of every macro's steps.
+        "CREATE INDEX IF NOT EXISTS macrorecordmacroindex ON t_macrorecord(macro_id, record_index)",
+        // Which macro sits at each position of the image the mouse was last
+        // sent: button codes read back name macros by that position.
+        "CREATE TABLE IF NOT EXISTS t_macro_image(slot INTEGER PRIMARY KEY, macro_id INTEGER)",
+    };
+    return statements;
+}
+
 const std::vector<std::string>& SchemaTables() {
     static const std::vector<std::string> tables = {
         "t_configdata", "t_profile_data", "t_key_macro_data", "t_key_otherdata",
@@ -43,7 +55,8 @@ const std::vector<std::string>& ClearStatements() {
         "DELETE FROM t_macro_data",       "DELETE FROM t_macrorecord",
         "DELETE FROM t_light_data",       "DELETE FROM t_key_light_data",
         "DELETE FROM t_customlight_data", "DELETE FROM t_customrgb_data",
-        "DELETE FROM t_musiclayer_data",  "DELETE FROM sqlite_sequence",
+        "DELETE FROM t_musiclayer_data",  "DELETE FROM t_macro_image",
+        "DELETE FROM sqlite_sequence",
     };
     // clang-format on
     return statements;

@@ -174,6 +174,13 @@ void CCheckButton::SetCheck(bool checked) {
     checked_ = checked;
     UpdateControl();
     AnnounceState();
+    OnCheckChanged();
+}
+
+bool CCheckButton::OnKey(const KeyPress& key) {
+    if (key.Plain(Key::kReturn) && GetDialog().HasDefaultButton())
+        return false;
+    return MButton::OnKey(key);
 }
 
 void CCheckButton::OnClicked() {
@@ -210,6 +217,7 @@ CRadioButton::CRadioButton(MDialog& dialog, int id, std::u16string_view classNam
 
 void CRadioButton::SetGroupName(std::u16string_view group) {
     group_ = group;
+    OnCheckChanged();
 }
 
 // Radios without a group name form one group per container.
@@ -217,6 +225,35 @@ bool CRadioButton::SameGroup(const CRadioButton& other) const {
     if (other.group_ != group_)
         return false;
     return !group_.empty() || other.GetParent() == GetParent();
+}
+
+// Every radio of the group, this one included, in creation order.
+std::vector<CRadioButton*> CRadioButton::Group() const {
+    std::vector<CRadioButton*> group;
+    for (MControl* control : GetDialog().Controls()) {
+        auto* other = dynamic_cast<CRadioButton*>(control);
+        if (other != nullptr && (other == this || SameGroup(*other)))
+            group.push_back(other);
+    }
+    return group;
+}
+
+bool CRadioButton::TakesFocus() const {
+    if (!CCheckButton::TakesFocus())
+        return false;
+    if (checked_)
+        return true;
+    // None checked: the first is the group's stop.
+    for (const CRadioButton* radio : Group())
+        if (radio->checked_)
+            return false;
+    const std::vector<CRadioButton*> group = Group();
+    return group.empty() || group.front() == this;
+}
+
+void CRadioButton::OnCheckChanged() {
+    for (CRadioButton* radio : Group())
+        radio->UpdateFocusPolicy();
 }
 
 void CRadioButton::OnClicked() {
@@ -231,7 +268,7 @@ void CRadioButton::OnClicked() {
 bool CRadioButton::OnKey(const KeyPress& key) {
     const int step = key.ArrowStep();
     if (step == 0)
-        return MButton::OnKey(key);
+        return CCheckButton::OnKey(key);
     // The group's radios a user can reach, in creation order.
     std::vector<CRadioButton*> group;
     for (MControl* control : GetDialog().Controls()) {

@@ -4,6 +4,7 @@
 #include "ui/MControl.h"
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tessel {
 
@@ -72,13 +73,18 @@ public:
     void Paint(detail::Canvas& canvas) override;
     AccessRole AccessibleRole() const override { return AccessRole::kCheckBox; }
     bool IsAccessibleChecked() const override { return checked_; }
+    // Space toggles; Return too, unless the dialog has a default button.
+    bool OnKey(const KeyPress& key) override;
 
 protected:
     void OnClicked() override;
+    virtual void OnCheckChanged() {}
     bool checked_ = false;
 };
 
 // One of a group: checking it clears the others of its group in the dialog.
+// The group is one Tab stop (its checked radio, or its first when none is);
+// the arrows move inside it.
 class CRadioButton : public CCheckButton {
 public:
     static constexpr std::u16string_view kClassName = u"CRadioButton";
@@ -89,12 +95,15 @@ public:
     AccessRole AccessibleRole() const override { return AccessRole::kRadio; }
     // The arrows move to the previous or next radio of the group and check it.
     bool OnKey(const KeyPress& key) override;
+    bool TakesFocus() const override;
 
 protected:
     void OnClicked() override;
+    void OnCheckChanged() override;
 
 private:
     bool SameGroup(const CRadioButton& other) const;
+    std::vector<CRadioButton*> Group() const;
     std::u16string group_;
 };
 

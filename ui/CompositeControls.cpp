@@ -41,6 +41,11 @@ bool MTabCtrl::SetItemText(int itemId, std::u16string_view text) {
     return false;
 }
 
+MControl* MTabCtrl::GetItemPage(int position) const {
+    return position >= 0 && position < GetCount() ? items_[static_cast<size_t>(position)].page
+                                                  : nullptr;
+}
+
 void MTabCtrl::SetItemPage(int itemId, MControl* page) {
     for (Item& item : items_)
         if (item.id == itemId) {

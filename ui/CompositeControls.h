@@ -27,6 +27,8 @@ public:
     void Choose(int position);
     // The page the item shows: it is named by the item's text.
     void SetItemPage(int itemId, MControl* page);
+    // The page of the item at position; null when it has none.
+    MControl* GetItemPage(int position) const;
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
     AccessRole AccessibleRole() const override { return AccessRole::kPageTabs; }

@@ -174,6 +174,13 @@ public:
         if (IsCheckable(role)) {
             s.checkable = true;
             s.checked = Owner().IsAccessibleChecked();
+        } else if (Owner().IsAccessibleChecked()) {
+            s.checkable = true;
+            s.checked = true;
+        }
+        if (Owner().IsAccessibleSelected()) {
+            s.selectable = true;
+            s.selected = true;
         }
         if (role == AccessRole::kComboBox)
             s.hasPopup = true;
@@ -302,6 +309,7 @@ void AnnounceState(QWidget* widget) {
         return;
     QAccessible::State changed;
     changed.checked = true;
+    changed.selected = true;
     QAccessibleStateChangeEvent event(widget, changed);
     Send(event);
 }

@@ -19,10 +19,36 @@ namespace {
 constexpr int kMaxDigits = 5;
 constexpr int kMarkSide = 14;
 
+// The value field: it shows the digits always, but takes the pointer and
+// the focus only while the value is edited, so that a click on the digits
+// selects the level.
+class ValueField : public QLineEdit {
+public:
+    ValueField(DPIControl& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        owner_.FieldFocused();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        owner_.FieldLeft();
+    }
+
+private:
+    DPIControl& owner_;
+};
+
 QLineEdit* FieldOf(const DPIControl& control) {
     if (control.Widget() == nullptr)
         return nullptr;
     return control.Widget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void SetFieldActive(QLineEdit& field, bool active) {
+    field.setAttribute(Qt::WA_TransparentForMouseEvents, !active);
+    field.setFocusPolicy(active ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 QColor FromColorNumber(uint32_t number) {
@@ -37,7 +63,8 @@ DPIControl::DPIControl(MDialog& dialog, int id) : MControlFont(dialog, id, kClas
 }
 
 void DPIControl::OnAttached() {
-    auto* field = new QLineEdit(Widget());
+    auto* field = new ValueField(*this, Widget());
+    SetFieldActive(*field, false);
     field->setFrame(false);
     field->setAlignment(Qt::AlignCenter);
     field->setMaxLength(kMaxDigits);
@@ -49,13 +76,16 @@ void DPIControl::OnAttached() {
     field->setAccessibleName(detail::ToQString(AccessibleName()));
     QObject::connect(field, &QLineEdit::textEdited, field,
                      [this](const QString& text) { FieldTyped(detail::FromQString(text)); });
-    // Return commits; the focus leaving commits only what was typed, so that
-    // Tab passing through a level does not select it.
+    // Return commits; the focus leaving commits only what was typed.
     QObject::connect(field, &QLineEdit::editingFinished, field, [this, field] {
-        if (field->hasFocus() || typed_)
+        if (!editing_)
+            return;
+        const bool returnPressed = field->hasFocus();
+        if (returnPressed || typed_)
             FieldCommitted();
+        if (returnPressed)
+            EndEdit();
     });
-    Widget()->setFocusProxy(field);
     ShowValueInField();
 }
 
@@ -95,10 +125,14 @@ void DPIControl::SetCheckState(int state) {
             if (other != nullptr && other != this && other->group_ == group_ && other->checked_) {
                 other->checked_ = false;
                 other->UpdateControl();
+                other->AnnounceState();
             }
         }
+    const bool changed = checked_ != checked;
     checked_ = checked;
     UpdateControl();
+    if (changed)
+        AnnounceState();
 }
 
 void DPIControl::SetGroupName(std::u16string_view group) {
@@ -111,14 +145,95 @@ void DPIControl::SetLevelName(std::u16string_view name) {
         field->setAccessibleName(detail::ToQString(name));
 }
 
+void DPIControl::BeginEdit(std::u16string_view text) {
+    QLineEdit* field = FieldOf(*this);
+    if (field == nullptr || !IsEnabled())
+        return;
+    SetFieldActive(*field, true);
+    field->setFocus(Qt::OtherFocusReason);
+    if (text.empty()) {
+        field->selectAll();
+        return;
+    }
+    field->setText(detail::ToQString(text));
+    FieldTyped(text);
+}
+
+void DPIControl::FieldFocused() {
+    if (editing_)
+        return;
+    editing_ = true;
+    valueBefore_ = value_;
+    if (QLineEdit* field = FieldOf(*this))
+        SetFieldActive(*field, true);
+}
+
+// Tab or a click elsewhere: what was typed is committed.
+void DPIControl::FieldLeft() {
+    if (!editing_)
+        return;
+    if (typed_)
+        FieldCommitted();
+    editing_ = false;
+    if (QLineEdit* field = FieldOf(*this))
+        SetFieldActive(*field, false);
+}
+
+void DPIControl::CancelEdit() {
+    const bool changed = typed_ || value_ != valueBefore_;
+    typed_ = false;
+    value_ = valueBefore_;
+    ShowValueInField();
+    // The page shows the value again where it follows the typing (the
+    // slider); nothing is committed.
+    if (changed)
+        Notify(kNotifyTextChanging, value_);
+    EndEdit();
+}
+
+// Back to the control itself, which keeps the focus for the keyboard.
+void DPIControl::EndEdit() {
+    QLineEdit* field = FieldOf(*this);
+    const bool focused = field != nullptr && field->hasFocus();
+    editing_ = false;
+    typed_ = false;
+    if (field != nullptr) {
+        SetFieldActive(*field, false);
+        field->deselect();
+    }
+    if (focused && Widget() != nullptr)
+        Widget()->setFocus(Qt::OtherFocusReason);
+    UpdateControl();
+}
+
 std::u16string DPIControl::AccessibleValue() const {
     return detail::FromQString(QString::number(value_));
 }
 
-// The value field passes on the keys it does not take.
+// The keys of the control itself, and those its field passes on while the
+// value is edited.
 bool DPIControl::OnKey(const KeyPress& key) {
+    if (editing_) {
+        if (!key.Plain(Key::kEscape))
+            return false;
+        CancelEdit();
+        return true;
+    }
     if (key.Plain(Key::kF4) || (key.key == Key::kDown && key.alt && !key.ctrl)) {
         ClickColorMark();
+        return true;
+    }
+    if (key.Plain(Key::kSpace)) {
+        if (!key.repeat)
+            Click();
+        return true;
+    }
+    if (key.text >= u'0' && key.text <= u'9' && !key.ctrl && !key.alt) {
+        BeginEdit(std::u16string(1, key.text));
+        return true;
+    }
+    if (key.Plain(Key::kF2)) {
+        BeginEdit();
         return true;
     }
     return false;
@@ -164,6 +279,7 @@ void DPIControl::FieldTyped(std::u16string_view text) {
 
 void DPIControl::FieldCommitted() {
     typed_ = false;
+    valueBefore_ = value_;
     Notify(kNotifyEditEnd, value_);
 }
 
@@ -182,6 +298,11 @@ void DPIControl::OnPointerRelease(MPoint point, bool inside) {
         ClickColorMark();
     else
         Click();
+}
+
+void DPIControl::OnPointerDoubleClick(MPoint point) {
+    if (point.x >= ColorMarkRect().right + 4)
+        BeginEdit();
 }
 
 void DPIControl::Paint(detail::Canvas& canvas) {

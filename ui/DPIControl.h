@@ -2,12 +2,16 @@
 // round mark, and a selected state shared by a group (one selected control
 // per group name in the dialog).
 //
-// Notifications: a click on the control (not on its value or mark) selects
-// it and reports 2; typing reports 26 with each change; Enter or the focus
-// leaving the value reports 29; a click on the colour mark reports
-// kNotifyColorMark (the control's colour is left to the page). From the
-// keyboard Tab reaches the value, Return commits it, and F4 or Alt+Down
-// reports kNotifyColorMark as a click on the mark does.
+// Notifications: a click anywhere on the control but its colour mark (the
+// value included) selects it and reports 2; a click on the mark reports
+// kNotifyColorMark (the control's colour is left to the page). The value is
+// edited after a double click, F2, or a digit typed while the control has
+// the focus: typing reports 26 with each change; Return or the focus
+// leaving after typing reports 29; Esc puts back the value shown before the
+// typing (reported as 26) and ends the editing without a 29. From the
+// keyboard Tab reaches the control, Space selects it as a click does, and
+// F4 or Alt+Down reports kNotifyColorMark. A screen reader reads the
+// selected control as selected and checked.
 #pragma once
 #include "ui/MControl.h"
 #include <cstdint>
@@ -55,17 +59,28 @@ public:
     void OnGeometryChanged() override;
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    void OnPointerDoubleClick(MPoint point) override;
     bool OnKey(const KeyPress& key) override;
     AccessRole AccessibleRole() const override { return AccessRole::kEdit; }
     std::u16string AccessibleValue() const override;
     bool IsAccessibleChecked() const override { return checked_; }
+    bool IsAccessibleSelected() const override { return checked_; }
+    // The value is being edited (its field has the focus).
+    bool IsEditing() const { return editing_; }
 
     // Internal: the value field reports here.
     void FieldTyped(std::u16string_view text);
     void FieldCommitted();
+    void FieldFocused();
+    void FieldLeft();
 
 private:
     void ShowValueInField();
+    // Gives the field the focus; with text, that text replaces the value as
+    // if typed.
+    void BeginEdit(std::u16string_view text = {});
+    void CancelEdit();
+    void EndEdit();
 
     int value_ = 0;
     uint32_t color_ = 0x0000FF;
@@ -73,6 +88,8 @@ private:
     std::u16string group_;
     bool syncing_ = false;
     bool typed_ = false; // since the last commit
+    bool editing_ = false;
+    int valueBefore_ = 0; // what Esc puts back
 };
 
 } // namespace Tessel

@@ -20,6 +20,7 @@ enum class Key {
     kEnd,
     kPageUp,
     kPageDown,
+    kF2,
     kF4,
     kDelete,
     kBackspace,

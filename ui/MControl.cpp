@@ -66,6 +66,9 @@ KeyPress ToKeyPress(const QKeyEvent& event) {
     case Qt::Key_PageDown:
         key.key = Key::kPageDown;
         break;
+    case Qt::Key_F2:
+        key.key = Key::kF2;
+        break;
     case Qt::Key_F4:
         key.key = Key::kF4;
         break;
@@ -166,6 +169,13 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
     update();
     const bool inside = rect().contains(event->position().toPoint());
     owner_.OnPointerRelease(ToPoint(event->position()), inside);
+}
+
+// The second press counts as a press of its own too (its release clicks).
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+    if (!owner_.IsPassive() && event->button() == Qt::LeftButton)
+        owner_.OnPointerDoubleClick(ToPoint(event->position()));
 }
 
 void ControlWidget::contextMenuEvent(QContextMenuEvent* event) {
@@ -330,7 +340,15 @@ bool MControl::HasFocus() const {
     if (widget_ == nullptr)
         return false;
     const QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && (focus == widget_ || focus == widget_->focusProxy());
+    // A field of the control's own counts (a DPI level's value being
+    // edited), a control inside a container does not.
+    for (const QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
+        if (w == widget_ || w == widget_->focusProxy())
+            return true;
+        if (dynamic_cast<const detail::ControlWidget*>(w) != nullptr)
+            return false;
+    }
+    return false;
 }
 
 void MControl::SetAccessibleName(std::u16string_view name) {

@@ -81,6 +81,8 @@ public:
     virtual std::u16string AccessibleValue() const { return {}; }
     virtual std::optional<AccessibleRange> GetAccessibleRange() const { return std::nullopt; }
     virtual bool IsAccessibleChecked() const { return false; }
+    // The one chosen of a set (the active DPI level, say).
+    virtual bool IsAccessibleSelected() const { return false; }
     virtual int AccessibleItemCount() const { return 0; }
     virtual AccessibleItem AccessibleItemAt(int index) const;
     // Whether Tab stops here; by default the roles a user acts on.
@@ -96,6 +98,8 @@ public:
     virtual void OnPointerPress(MPoint point);
     virtual void OnPointerMove(MPoint point, bool pressed);
     virtual void OnPointerRelease(MPoint point, bool inside);
+    // The second press of a double click, after its press and release.
+    virtual void OnPointerDoubleClick(MPoint point) { (void)point; }
     virtual void OnContextRequest(MPoint point);
     virtual void OnTick() {}
     // Called once the widget exists, for kinds that add child widgets.

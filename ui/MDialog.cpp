@@ -1,5 +1,6 @@
 #include "ui/MDialog.h"
 
+#include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/detail/ControlAccessible.h"
@@ -23,6 +24,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace Tessel {
@@ -199,6 +201,14 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+// A window shown with nothing focused starts on its page, not on the first
+// control made (the title bar's close button).
+void DialogWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (owner_ != nullptr && focusWidget() == nullptr)
+        owner_->FocusShownPage();
+}
+
 void DialogWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && owner_ != nullptr)
         owner_->DispatchActivate(isActiveWindow());
@@ -321,6 +331,11 @@ void MWindow::SetIcon(std::u16string_view file) {
         widget_->setWindowIcon(QIcon(icon));
 }
 
+void MWindow::SetAccessibleName(std::u16string_view name) {
+    if (widget_ != nullptr)
+        widget_->setAccessibleName(detail::ToQString(name));
+}
+
 MPoint MWindow::ClientToScreen(MPoint point) const {
     if (widget_ == nullptr)
         return point;
@@ -420,8 +435,15 @@ int MDialog::OnNcActivate(bool) {
 
 MControl* MDialog::CreateControl(std::u16string_view className, int id, const MRect& rect,
                                  std::u16string_view title, MControl* parent) {
-    if (widget_ == nullptr || GetControl(id) != nullptr)
+    if (widget_ == nullptr)
         return nullptr;
+    if (GetControl(id) != nullptr) {
+        std::fprintf(stderr,
+                     "tq2280vx: control identifier %d is taken; a second %s was not created\n", id,
+                     QString::fromStdU16String(std::u16string(className)).toUtf8().constData());
+        OnDuplicateControl(id);
+        return nullptr;
+    }
     if (parent != nullptr && &parent->GetDialog() != this)
         return nullptr;
     MControl* control = MakeControl(className, id);
@@ -433,6 +455,7 @@ MControl* MDialog::CreateControl(std::u16string_view className, int id, const MR
     if (auto* text = dynamic_cast<MControlFont*>(control))
         text->SetTitle(title);
     control->SetRect(rect);
+    OnControlCreated(*control);
     return control;
 }
 
@@ -672,6 +695,17 @@ bool MDialog::DispatchKey(const KeyPress& key) {
 }
 
 bool MDialog::OnKey(const KeyPress& key) {
+    const int pressed = key.Plain(Key::kReturn)   ? defaultButton_
+                        : key.Plain(Key::kEscape) ? cancelButton_
+                                                  : 0;
+    if (pressed != 0) {
+        auto* button = GetControl<MButton>(pressed);
+        if (button == nullptr || !button->IsEnabled() || !button->IsVisible())
+            return false;
+        if (!key.repeat)
+            button->Click();
+        return true;
+    }
     if (!key.ctrl || key.alt)
         return false;
     int step = 0;
@@ -687,8 +721,73 @@ bool MDialog::OnKey(const KeyPress& key) {
             tabs->Widget() == nullptr || !tabs->Widget()->isVisible())
             continue;
         const int count = tabs->GetCount();
+        const QPointer<QWidget> before = QApplication::focusWidget();
         tabs->Choose((tabs->GetSelectItem() + step + count) % count);
+        // The focus stays on the pages: the new page's first control, or
+        // the tab row when the page has none and the focus was on the page
+        // left behind (Qt has moved it on to anywhere by now).
+        if (!FocusShownPage() && (before == nullptr || !before->isVisible()))
+            tabs->SetFocus();
         return true;
+    }
+    return false;
+}
+
+namespace {
+
+QWidget* WidgetOf(const MDialog& dialog, int id) {
+    MControl* control = dialog.GetControl(id);
+    return control != nullptr ? control->Widget() : nullptr;
+}
+
+} // namespace
+
+void MDialog::SetTabOrder(const std::vector<int>& ids) {
+    for (size_t i = 1; i < ids.size(); ++i) {
+        QWidget* before = WidgetOf(*this, ids[i - 1]);
+        QWidget* after = WidgetOf(*this, ids[i]);
+        if (before != nullptr && after != nullptr)
+            QWidget::setTabOrder(before, after);
+    }
+}
+
+void MDialog::MoveToTabEnd(const std::vector<int>& ids) {
+    if (widget_ == nullptr)
+        return;
+    for (int id : ids) {
+        QWidget* moved = WidgetOf(*this, id);
+        if (moved == nullptr)
+            continue;
+        // The chain is a ring through the window: the widget before it is
+        // the last.
+        QWidget* last = widget_->previousInFocusChain();
+        if (last != moved && last != widget_)
+            QWidget::setTabOrder(last, moved);
+    }
+}
+
+bool MDialog::FocusFirstControlOf(const MControl& container) {
+    QWidget* page = container.Widget();
+    if (page == nullptr || widget_ == nullptr)
+        return false;
+    for (QWidget* w = page->nextInFocusChain(); w != page && w != widget_;
+         w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(widget_))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool MDialog::FocusShownPage() {
+    for (MControl* control : Controls()) {
+        auto* tabs = dynamic_cast<MTabCtrl*>(control);
+        if (tabs == nullptr || tabs->GetCount() == 0 || !tabs->IsVisible())
+            continue;
+        MControl* page = tabs->GetItemPage(tabs->GetSelectItem());
+        return page != nullptr && FocusFirstControlOf(*page);
     }
     return false;
 }

@@ -46,6 +46,9 @@ public:
     MRect GetClientRect() const;
     MRect GetWindowRect() const;
     const std::u16string& GetTitle() const { return title_; }
+    // What a screen reader calls the window: the title it shows, where the
+    // window title is a class name.
+    void SetAccessibleName(std::u16string_view name);
     bool IsWindowVisible() const;
     bool IsZoomed() const;
     bool IsIconic() const;
@@ -81,17 +84,41 @@ public:
     virtual int OnNcActivate(bool active);
     virtual void OnTimer(int timerId) { (void)timerId; }
     virtual int OnDestroy() { return 0; }
-    // A key no focused control took; true when taken. By default Ctrl+Tab
-    // and Ctrl+Shift+Tab (and Ctrl+Page Down, Ctrl+Page Up) choose the next
-    // or previous page of the first tab row shown.
+    // A key no focused control took; true when taken. By default Return
+    // presses the default button and Esc the cancel button (where the dialog
+    // has them), and Ctrl+Tab and Ctrl+Shift+Tab (and Ctrl+Page Down,
+    // Ctrl+Page Up) choose the next or previous page of the first tab row
+    // shown, the focus going to that page's first control.
     virtual bool OnKey(const KeyPress& key);
+    // The buttons Return and Esc press when the focused control does not
+    // take the key (0: none). Check boxes and closed combo boxes leave
+    // Return to the default button; a focused button takes it itself.
+    void SetDefaultButton(int id) { defaultButton_ = id; }
+    // Tab order, which otherwise follows creation: the controls ids[1],
+    // ids[2], ... come right after ids[0], in that order.
+    void SetTabOrder(const std::vector<int>& ids);
+    // These controls come last in Tab order, in the order given (the title
+    // bar's buttons, after everything on the page).
+    void MoveToTabEnd(const std::vector<int>& ids);
+    // Gives the focus to the first control that takes it inside container
+    // (in Tab order); false when there is none.
+    bool FocusFirstControlOf(const MControl& container);
+    // The focus goes to the first control of the page the first tab row
+    // shows (when the window is shown without a focus, and after Ctrl+Tab);
+    // false when there is no such page or control.
+    bool FocusShownPage();
+    void SetCancelButton(int id) { cancelButton_ = id; }
+    [[nodiscard]] bool HasDefaultButton() const { return defaultButton_ != 0; }
     // The window's close request (the system's close, Alt+F4): ends the
     // dialog with kDoCancel unless a dialog refuses it.
     virtual void OnCloseRequest() { EndDialog(kDoCancel); }
 
     // Creates a control by class name ("MText", "MComboBox", ...); parent is
     // a container (MTabLayout, CArea) or null for the dialog itself. Null
-    // for an unknown class or a taken identifier.
+    // for an unknown class or a parent of another dialog. An identifier
+    // another control has already is a fault in the program, never a
+    // control quietly missing: it is refused with a line on the standard
+    // error naming it, and OnDuplicateControl hears of it.
     MControl* CreateControl(std::u16string_view className, int id, const MRect& rect,
                             std::u16string_view title, MControl* parent = nullptr);
     // Areas, pictures and texts: the same as CreateControl.
@@ -186,6 +213,10 @@ public:
 protected:
     void OnCreateWindow(const MRect& client) override;
     void OnWindowDestroyed() override;
+    // A control was created; the window routes its notifications from here.
+    virtual void OnControlCreated(MControl& control) { (void)control; }
+    // CreateControl refused an identifier a control has already.
+    virtual void OnDuplicateControl(int id) { (void)id; }
 
 private:
     MControl* MakeControl(std::u16string_view className, int id);
@@ -200,6 +231,8 @@ private:
     bool built_ = false;
     bool modalRunning_ = false;
     bool endPending_ = false;
+    int defaultButton_ = 0;
+    int cancelButton_ = 0;
     int endCode_ = 0;
     std::function<void(int)> quitLoop_;
     friend class MControl;

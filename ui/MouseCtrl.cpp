@@ -1,10 +1,12 @@
 #include "ui/MouseCtrl.h"
 
 #include "ui/detail/Canvas.h"
+#include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
+#include <QFontMetrics>
 #include <QPainterPath>
 #include <algorithm>
 
@@ -84,11 +86,23 @@ bool MouseCtrl::SetSelectItem(int position) {
     return true;
 }
 
+double MouseCtrl::DesignLeft(const Item& item) {
+    return item.side == 0 ? item.anchor.x - 8 - kCalloutWidth : item.label.x + 8;
+}
+
+// What is drawn spans the design surface and every callout: that span is
+// fitted into the control and centred in it.
 MouseCtrl::Scale MouseCtrl::CurrentScale() const {
+    double left = 0;
+    double right = kDesignWidth;
+    for (const Item& item : items_) {
+        left = std::min(left, DesignLeft(item));
+        right = std::max(right, DesignLeft(item) + kCalloutWidth);
+    }
     const MRect& r = GetRect();
-    const double factor = std::max(
-        0.01, std::min(r.Width() / double(kDesignWidth), r.Height() / double(kDesignHeight)));
-    return {factor, (r.Width() - kDesignWidth * factor) / 2,
+    const double factor =
+        std::max(0.01, std::min(r.Width() / (right - left), r.Height() / double(kDesignHeight)));
+    return {factor, (r.Width() - (right - left) * factor) / 2 - left * factor,
             (r.Height() - kDesignHeight * factor) / 2};
 }
 
@@ -98,10 +112,64 @@ MRect MouseCtrl::CalloutRect(int position) const {
     }
     const Item& item = items_[static_cast<size_t>(position)];
     const Scale s = CurrentScale();
-    const double x = item.side == 0 ? item.anchor.x - 8 - kCalloutWidth : item.label.x + 8;
+    const double x = DesignLeft(item);
     const double y = (item.side == 0 ? item.anchor.y : item.label.y) - kCalloutHeight / 2.0;
     const auto px = [&](double v, double d) { return static_cast<int>(v * s.factor + d); };
     return {px(x, s.dx), px(y, s.dy), px(x + kCalloutWidth, s.dx), px(y + kCalloutHeight, s.dy)};
+}
+
+namespace {
+
+// The function line's font and width inside a callout of the given scale.
+QFont FunctionFont(QFont font, double factor) {
+    font.setPixelSize(std::max(9, static_cast<int>(14 * factor)));
+    font.setBold(true);
+    return font;
+}
+
+// The function text's font for that text at the callouts' scale.
+QFont CalloutFont(const MControlFont& control, const QString& text, double factor) {
+    return FunctionFont(
+        detail::WithCjkFor(detail::MakeFont(control.GetFontName(), control.GetFontWidth()), text),
+        factor);
+}
+
+QRectF FunctionLine(const MRect& callout) {
+    const QRectF inner =
+        QRectF(callout.left, callout.top, callout.Width(), callout.Height()).adjusted(8, 3, -8, -3);
+    return {inner.left(), inner.center().y(), inner.width(), inner.height() / 2};
+}
+
+} // namespace
+
+std::u16string MouseCtrl::ShownCalloutText(int position) const {
+    const QString text = detail::ToQString(GetCalloutText(position));
+    const QFont font = CalloutFont(*this, text, CurrentScale().factor);
+    const int width = static_cast<int>(FunctionLine(CalloutRect(position)).width());
+    return detail::FromQString(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+}
+
+int MouseCtrl::CalloutAt(MPoint point) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (CalloutRect(i).Contains(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::u16string MouseCtrl::TooltipAt(MPoint point) const {
+    const int position = CalloutAt(point);
+    if (position >= 0 && ShownCalloutText(position) != GetCalloutText(position)) {
+        return GetCalloutText(position);
+    }
+    return GetTooltip();
+}
+
+void MouseCtrl::OnPointerMove(MPoint point, bool) {
+    if (Widget() != nullptr) {
+        Widget()->setToolTip(detail::ToQString(TooltipAt(point)));
+    }
 }
 
 void MouseCtrl::Paint(detail::Canvas& canvas) {
@@ -117,9 +185,6 @@ void MouseCtrl::Paint(detail::Canvas& canvas) {
 
     QFont caption = canvas.FontOf(*this);
     caption.setPixelSize(std::max(8, static_cast<int>(12 * s.factor)));
-    QFont function = caption;
-    function.setPixelSize(std::max(9, static_cast<int>(14 * s.factor)));
-    function.setBold(true);
     for (int i = 0; i < GetCount(); ++i) {
         const Item& item = items_[static_cast<size_t>(i)];
         const bool selected = i == selected_;
@@ -142,13 +207,15 @@ void MouseCtrl::Paint(detail::Canvas& canvas) {
         p.setPen(Argb(theme::kTextDim));
         p.drawText(QRectF(inner.left(), inner.top(), inner.width(), inner.height() / 2),
                    align | Qt::AlignVCenter, detail::ToQString(item.caption));
-        p.setFont(function);
+        // Cut as ShownCalloutText says (the tool tip follows it).
+        const QString whole = detail::ToQString(GetCalloutText(i));
+        const QFont font = CalloutFont(*this, whole, s.factor);
+        const QRectF textLine = FunctionLine(r);
+        p.setFont(font);
         p.setPen(selected ? Argb(theme::kAccentHover) : Argb(GetTextColor()));
-        const QString text = detail::ToQString(GetCalloutText(i));
-        const QRectF lower(inner.left(), inner.center().y(), inner.width(), inner.height() / 2);
         p.drawText(
-            lower, align | Qt::AlignVCenter,
-            detail::FitText(*this, QFontMetrics(function), text, static_cast<int>(lower.width())));
+            textLine, align | Qt::AlignVCenter,
+            detail::FitText(*this, QFontMetrics(font), whole, static_cast<int>(textLine.width())));
     }
 }
 
@@ -156,12 +223,9 @@ void MouseCtrl::OnPointerRelease(MPoint point, bool inside) {
     if (!inside || !IsEnabled()) {
         return;
     }
-    for (int i = 0; i < GetCount(); ++i) {
-        const MRect r = CalloutRect(i);
-        if (r.Contains(point)) {
-            Choose(i);
-            return;
-        }
+    const int position = CalloutAt(point);
+    if (position >= 0) {
+        Choose(position);
     }
 }
 

@@ -1,8 +1,11 @@
 // The key page's picture of the mouse with one callout per physical button:
 // a caption ("Button 1"), the button's function text below it, and a line
 // from the callout to the button. Points are given on a 640 x 300 design
-// surface and scaled into the control's rectangle. Clicking a callout
-// selects it and reports code 2 with its position.
+// surface; the surface and the callouts beside it (which may reach past its
+// edges) are scaled together into the control's rectangle, so every callout
+// is drawn whole inside it. A text too long for its callout is cut with "…"
+// and shown whole in the tool tip over it; a screen reader reads it whole.
+// Clicking a callout selects it and reports code 2 with its position.
 #pragma once
 #include "ui/MControl.h"
 #include <string>
@@ -38,9 +41,15 @@ public:
     [[nodiscard]] int GetSelectItem() const { return selected_; }
     // The callout's rectangle in the control's coordinates, as drawn now.
     [[nodiscard]] MRect CalloutRect(int position) const;
+    // The function text as the callout draws it: whole, or cut with "…".
+    [[nodiscard]] std::u16string ShownCalloutText(int position) const;
+    // The tool tip shown with the pointer at point: the whole text of a cut
+    // callout, else the control's own tool tip.
+    [[nodiscard]] std::u16string TooltipAt(MPoint point) const;
 
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
+    void OnPointerMove(MPoint point, bool pressed) override;
     // A list of the callouts, each read as its caption and function; the
     // arrows, Home and End select one as a click does.
     AccessRole AccessibleRole() const override { return AccessRole::kList; }
@@ -65,6 +74,9 @@ private:
         double dy;
     };
     [[nodiscard]] Scale CurrentScale() const;
+    // The callout's rectangle on the design surface (it may reach past it).
+    [[nodiscard]] static double DesignLeft(const Item& item);
+    [[nodiscard]] int CalloutAt(MPoint point) const;
     [[nodiscard]] std::u16string SpokenItem(int position) const;
     void Choose(int position);
     std::vector<Item> items_;

@@ -4,6 +4,7 @@
 // the window builds them into their tab layouts, lays them out, offers them
 // every notification and re-titles them on a language change.
 #pragma once
+#include "platform/DeviceTask.h"
 #include "platform/RawInput.h"
 #include <cstdint>
 #include <string_view>
@@ -31,10 +32,10 @@ public:
     [[nodiscard]] virtual int32_t ConnectionMode() const = 0;
     // Client height / 780, as the last layout computed it.
     [[nodiscard]] virtual float WindowScale() const = 0;
-    // Appends a DeviceTask code to the worker's queue.
-    virtual void QueueTask(int32_t code) = 0;
+    // Appends a task to the worker's queue.
+    virtual void QueueTask(DeviceTask task) = 0;
     // Queues the task and runs the wait dialog until the worker ends it.
-    virtual void RunTaskWithWait(int32_t code) = 0;
+    virtual void RunTaskWithWait(DeviceTask task) = 0;
     // The application's message box over the window: kind 0 one button
     // (result 1), kind 4 two buttons (1 or 2).
     virtual int ShowMessageBox(std::u16string_view message, std::u16string_view title,
@@ -49,6 +50,15 @@ public:
     // True when the reader hears input meant for other programs too (X11),
     // false when only this window's own key and button events reach it.
     [[nodiscard]] virtual bool InputIsSystemWide() const = 0;
+    // A macro was deleted with the button assignments that played it: the
+    // pages that show assignments show the store again.
+    virtual void MacroBindingsChanged() {}
+    // A stored change the mouse gets only with the next write: of the
+    // profile's settings block, of a button assignment (every write carries
+    // the key tables of all profiles), of the macro image (shared by all).
+    virtual void MarkUnsent(int32_t profile) { (void)profile; }
+    virtual void MarkUnsentKeys() {}
+    virtual void MarkUnsentImage() {}
 };
 
 class Page {
@@ -75,6 +85,8 @@ public:
     }
     // The window became active or inactive while this page is shown.
     virtual void OnActivate(bool active) { (void)active; }
+    // The page's tab became the shown one.
+    virtual void OnShown() {}
 };
 
 } // namespace tq

@@ -1,15 +1,17 @@
 #include "ui/ValueControls.h"
 
 #include "ui/MDialog.h"
+#include "ui/Manager.h"
 #include "ui/detail/Canvas.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
+#include <QListWidget>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <algorithm>
@@ -27,12 +29,80 @@ namespace {
 std::optional<int> g_nextComboAnswer;
 
 QString PopupStyle() {
-    return QStringLiteral("QMenu{background:#17222C;border:1px solid #3E5466;padding:4px;}"
-                          "QMenu::item{color:#B8D3EF;padding:5px 18px;border-radius:4px;}"
-                          "QMenu::item:selected{background:#3D9BE9;color:white;}"
-                          "QMenu::item:disabled{color:#6F8499;}"
-                          "QMenu::separator{height:1px;background:#2A3A48;margin:4px 6px;}");
+    return QStringLiteral("QListWidget{background:#17222C;border:1px solid #3E5466;padding:4px;"
+                          "outline:0;}"
+                          "QListWidget::item{color:#B8D3EF;padding:5px 18px;border-radius:4px;}"
+                          "QListWidget::item:hover{background:#24506F;}"
+                          "QListWidget::item:selected{background:#3D9BE9;color:white;}");
 }
+
+// The open list of a combo box: a popup holding a real list, so that a
+// screen reader meets its rows as list items and follows the one with the
+// focus. Return, Space, Enter or a click chooses; Esc or a click outside
+// closes it without a choice.
+class ComboPopup : public QWidget {
+public:
+    explicit ComboPopup(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint) {
+        // A click on the combo box closes the list; it does not open it again.
+        setAttribute(Qt::WA_NoMouseReplay);
+        list = new QListWidget(this);
+        list->setStyleSheet(PopupStyle());
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->installEventFilter(this);
+        QObject::connect(list, &QListWidget::itemClicked, this,
+                         [this](QListWidgetItem* item) { Choose(list->row(item)); });
+        QObject::connect(list, &QListWidget::itemActivated, this,
+                         [this](QListWidgetItem* item) { Choose(list->row(item)); });
+    }
+    // Shows the list below the owner and waits until it closes; the row
+    // chosen, or -1.
+    int Run(const QPoint& at, int width) {
+        const int rows = list->count();
+        const int rowHeight = rows > 0 ? list->sizeHintForRow(0) : 24;
+        const int height = std::min(rows, 12) * rowHeight + 2 * list->frameWidth() + 10;
+        list->setGeometry(0, 0, width, height);
+        setGeometry(at.x(), at.y(), width, height);
+        QEventLoop loop;
+        loop_ = &loop;
+        show();
+        list->setFocus(Qt::PopupFocusReason);
+        loop.exec();
+        loop_ = nullptr;
+        return chosen_;
+    }
+    QListWidget* list;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                close();
+                return true;
+            }
+            if (key->key() == Qt::Key_Space && list->currentRow() >= 0) {
+                Choose(list->currentRow());
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void hideEvent(QHideEvent* event) override {
+        QWidget::hideEvent(event);
+        if (loop_ != nullptr)
+            loop_->quit();
+    }
+
+private:
+    void Choose(int row) {
+        chosen_ = row;
+        close();
+    }
+    QEventLoop* loop_ = nullptr;
+    int chosen_ = -1;
+};
 
 void DrawField(const detail::Canvas& canvas, bool focused) {
     QPainter& p = canvas.painter;
@@ -92,6 +162,12 @@ std::u16string MComboBox::AccessibleName() const {
     return name.empty() ? MControlFont::AccessibleName() : name;
 }
 
+AccessibleItem MComboBox::AccessibleItemAt(int index) const {
+    if (index < 0 || index >= GetCount())
+        return {};
+    return {AccessRole::kListItem, GetItemText(index), {}, index == current_, false};
+}
+
 bool MComboBox::SelectData(intptr_t data) {
     for (int i = 0; i < GetCount(); ++i)
         if (items_[static_cast<size_t>(i)].data == data)
@@ -133,7 +209,9 @@ void MComboBox::OnPointerRelease(MPoint, bool inside) {
 }
 
 bool MComboBox::OnKey(const KeyPress& key) {
-    if (key.Plain(Key::kSpace) || key.Plain(Key::kReturn) || key.Plain(Key::kF4) ||
+    // In a dialog with a default button Return is that button's.
+    const bool opens = key.Plain(Key::kReturn) && !GetDialog().HasDefaultButton();
+    if (key.Plain(Key::kSpace) || opens || key.Plain(Key::kF4) ||
         (key.alt && key.key == Key::kDown)) {
         if (!key.repeat)
             OpenList();
@@ -155,26 +233,27 @@ void MComboBox::OpenList() {
         Choose(answer);
         return;
     }
-    QMenu menu(Widget());
-    menu.setStyleSheet(PopupStyle());
+    ComboPopup popup(Widget());
     QString allItems;
     for (int i = 0; i < GetCount(); ++i)
         allItems += detail::ToQString(GetItemText(i));
-    menu.setFont(detail::WithCjkFor(
+    popup.list->setFont(detail::WithCjkFor(
         detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))), allItems));
-    menu.setMinimumWidth(Widget()->width());
-    for (int i = 0; i < GetCount(); ++i) {
-        QAction* action = menu.addAction(detail::ToQString(GetItemText(i)));
-        action->setData(i);
-        action->setCheckable(true);
-        action->setChecked(i == current_);
-        // Opened from the keyboard, the arrows start at the current item.
-        if (i == current_)
-            menu.setActiveAction(action);
-    }
-    QAction* chosen = menu.exec(Widget()->mapToGlobal(QPoint(0, Widget()->height() + 2)));
-    if (chosen != nullptr)
-        Choose(chosen->data().toInt());
+    popup.list->setAccessibleName(detail::ToQString(AccessibleName()));
+    for (int i = 0; i < GetCount(); ++i)
+        popup.list->addItem(detail::ToQString(GetItemText(i)));
+    // Opened from the keyboard, the arrows start at the current item.
+    if (current_ >= 0)
+        popup.list->setCurrentRow(current_);
+    else if (GetCount() > 0)
+        popup.list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    const ModalLoopScope counted;
+    const int chosen =
+        popup.Run(Widget()->mapToGlobal(QPoint(0, Widget()->height() + 2)), Widget()->width());
+    // The chosen item, even the one shown already (a key binding is opened
+    // again that way).
+    if (chosen >= 0)
+        Choose(chosen);
 }
 
 void MComboBox::Paint(detail::Canvas& canvas) {
@@ -334,6 +413,16 @@ bool IsModifierKey(int key) {
 
 // The line edit inside an MEdit: reports focus to its control and, in key
 // capture, keeps every key from editing and from moving the focus.
+// The code a key that ends a capture has on the input reader's side (Tab,
+// Return, the keypad's Enter), so that the capture can drop it.
+int EndingVirtualKey(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Enter)
+        return 108;
+    return key.key() == Qt::Key_Return ? 13 : 9;
+}
+
+// The line edit inside an MEdit: reports focus to its control and, in key
+// capture, applies the capture rule to every key.
 class FieldEdit : public QLineEdit {
 public:
     FieldEdit(MEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
@@ -347,34 +436,48 @@ protected:
             return QLineEdit::event(event);
         auto* key = static_cast<QKeyEvent*>(event);
         if (!owner_.IsEditing()) {
-            // Between captures the keys work as anywhere; Space or Return
-            // begins the next capture.
+            // Between captures the keys work as anywhere (Return reaches the
+            // dialog's default button); Space begins the next capture.
             const bool again = type == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
-                               (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-                                key->key() == Qt::Key_Enter);
+                               key->key() == Qt::Key_Space;
             if (!again)
                 return QLineEdit::event(event);
-            pressed_.clear();
-            owner_.EditStarted();
+            Restart();
             return true;
         }
         event->accept();
-        if (key->isAutoRepeat())
+        if (type != QEvent::KeyPress || key->isAutoRepeat() || IsModifierKey(key->key()))
             return true;
-        if (type == QEvent::KeyPress)
-            pressed_.push_back(key->key());
-        // The capture ends when a key pressed during it is let go, so the
-        // reader has heard both; a Tab released after moving here does not.
-        else if (type == QEvent::KeyRelease && !IsModifierKey(key->key()) &&
-                 std::find(pressed_.begin(), pressed_.end(), key->key()) != pressed_.end())
-            owner_.EditEnded();
+        // The first key is captured whatever it is; after it Tab and
+        // Shift+Tab move on, Return ends the capture, any other replaces it.
+        if (!captured_) {
+            captured_ = true;
+            return true;
+        }
+        const int k = key->key();
+        if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+            owner_.EditEnded(EndingVirtualKey(*key));
+            focusNextPrevChild(k == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier));
+        } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            owner_.EditEnded(EndingVirtualKey(*key));
+        }
         return true;
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        const bool focused = hasFocus();
+        QLineEdit::mousePressEvent(event);
+        // A click on the capture field starts a new capture, focused or not.
+        if (owner_.IsKeyCapture() && focused)
+            Restart();
     }
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         setAccessibleName(detail::ToQString(owner_.AccessibleName()));
-        pressed_.clear();
-        owner_.EditStarted();
+        // A capture field reached by the keyboard shows the key it holds
+        // until Space (or a click) starts a capture.
+        if (owner_.IsKeyCapture() && event->reason() != Qt::MouseFocusReason)
+            return;
+        Restart();
     }
     void focusOutEvent(QFocusEvent* event) override {
         QLineEdit::focusOutEvent(event);
@@ -383,8 +486,12 @@ protected:
     }
 
 private:
+    void Restart() {
+        captured_ = false;
+        owner_.EditStarted();
+    }
     MEdit& owner_;
-    std::vector<int> pressed_;
+    bool captured_ = false;
 };
 
 FieldEdit* FieldOf(const MEdit& edit) {
@@ -475,13 +582,13 @@ void MEdit::EditTyped(std::u16string_view text) {
     Notify(kNotifyTextChanging);
 }
 
-void MEdit::EditEnded() {
+void MEdit::EditEnded(int endingKey) {
     // Return and then leaving the field end one editing, reported once.
     if (!editing_)
         return;
     editing_ = false;
     startText_ = GetTitle();
-    Notify(kNotifyEditEnd);
+    Notify(kNotifyEditEnd, endingKey);
     Notify(kNotifyClick);
 }
 
@@ -496,9 +603,10 @@ bool MEdit::EditCancelled() {
 
 bool MEdit::OnKey(const KeyPress& key) {
     // The field itself has acted on Return (the end of editing): the
-    // dialog must not take it as well.
+    // dialog must not take it as well. A capture field between captures
+    // leaves it to the dialog's default button.
     if (key.key == Key::kReturn)
-        return true;
+        return !keyCapture_;
     if (key.Plain(Key::kEscape))
         return EditCancelled();
     return false;

@@ -9,8 +9,9 @@
 
 namespace Tessel {
 
-// A drop-down list; each item carries a number. Choosing an item with the
-// pointer reports code 2 with the item's position.
+// A drop-down list; each item carries a number. Choosing an item in the
+// open list reports code 2 with the item's position, the item shown already
+// included.
 class MComboBox : public MControlFont {
 public:
     static constexpr std::u16string_view kClassName = u"MComboBox";
@@ -38,13 +39,18 @@ public:
     void Paint(detail::Canvas& canvas) override;
     void OnPointerRelease(MPoint point, bool inside) override;
     AccessRole AccessibleRole() const override { return AccessRole::kComboBox; }
-    // The current item's text.
-    std::u16string AccessibleValue() const override { return GetItemText(current_); }
+    // What the field shows: the current item's text, or the text a page
+    // put there (a key binding no item carries).
+    std::u16string AccessibleValue() const override { return GetTitle(); }
+    // The items, the current one selected, as list items.
+    int AccessibleItemCount() const override { return GetCount(); }
+    AccessibleItem AccessibleItemAt(int index) const override;
     // Named by its caption, not by the item it shows (that is its value);
     // by that item only where nothing names it.
     std::u16string AccessibleName() const override;
-    // The arrows, Home and End choose an item; Space, Return, F4 and
-    // Alt+Down open the list.
+    // The arrows, Home and End choose an item; Space, Return (where the
+    // dialog has no default button), F4 and Alt+Down open the list, whose
+    // rows a screen reader meets as list items.
     bool OnKey(const KeyPress& key) override;
 
 private:
@@ -96,11 +102,15 @@ protected:
 // (Return or focus leaving) 29 and then 2; Esc puts back the text editing
 // began with (reported as typing, 26).
 //
-// A key capture field (SetKeyCapture) takes every key, Tab and Esc among
-// them, as the key to capture while it is being edited, so that the input
-// reader hears it and no key moves the focus or ends the dialog. Editing
-// ends with focus leaving, or when a key other than a modifier is released;
-// Space or Return then starts a new capture (30 again).
+// A key capture field (SetKeyCapture) captures keys for the input reader
+// to hear. A capture (30) starts with a click on the field, focused or not,
+// or with Space on it; the keyboard's focus arriving only shows the key it
+// holds. While it shows its capture state every key but a modifier is
+// captured, Tab, Esc and Return among them; once a key has been captured,
+// Tab and Shift+Tab end the capture and move on, Return ends it and stays,
+// and any other key replaces it. Such an end reports 29 with the reader's
+// code of the ending key (9 Tab, 13 Return, 108 the keypad's Enter), which
+// is not the captured one; the focus leaving reports 29 with 0.
 class MEdit : public MControlFont {
 public:
     static constexpr std::u16string_view kClassName = u"MEdit";
@@ -123,7 +133,7 @@ public:
     // Internal: the field's own widget reports here.
     void EditStarted();
     void EditTyped(std::u16string_view text);
-    void EditEnded();
+    void EditEnded(int endingKey = 0);
     // Esc: back to the text editing began with; false when nothing changed.
     bool EditCancelled();
 

@@ -92,6 +92,16 @@ bool HasHardwareKeycodes() {
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
+// How many hooks and key blocks live: a hook that sees a key while a block
+// lives takes it, so the block's own filter need not run before or after it.
+int g_hooks = 0;
+int g_keyBlocks = 0;
+
+bool IsKeyEvent(const QEvent& event) {
+    return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
+           event.type() == QEvent::ShortcutOverride;
+}
+
 } // namespace
 
 // Sees each event once, at the window it is delivered to first; the widgets
@@ -107,7 +117,7 @@ struct WindowInputHook::Filter final : QObject {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             handler(FromKey(*static_cast<QKeyEvent*>(event)));
-            break;
+            return g_keyBlocks > 0;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
@@ -142,12 +152,38 @@ struct WindowInputHook::Filter final : QObject {
 
 WindowInputHook::WindowInputHook(std::function<void(const WindowInputEvent&)> handler)
     : filter_(std::make_unique<Filter>(std::move(handler))) {
+    ++g_hooks;
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(filter_.get());
     }
 }
 
-WindowInputHook::~WindowInputHook() = default; // the filter leaves with its object
+WindowInputHook::~WindowInputHook() {
+    --g_hooks; // the filter leaves with its object
+}
+
+struct WindowKeyBlock::Filter final : QObject {
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        // Accepted, a key's shortcut check starts no shortcut of a control.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        // At the window, before any control; a hook takes the key itself.
+        return receiver->isWindowType() && IsKeyEvent(*event) && g_hooks == 0;
+    }
+};
+
+WindowKeyBlock::WindowKeyBlock() : filter_(std::make_unique<Filter>()) {
+    ++g_keyBlocks;
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(filter_.get());
+    }
+}
+
+WindowKeyBlock::~WindowKeyBlock() {
+    --g_keyBlocks;
+}
 
 struct FdWatch::Notifier {
     Notifier(int fd, std::function<void()> onReadable)

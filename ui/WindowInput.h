@@ -39,6 +39,21 @@ private:
     std::unique_ptr<Filter> filter_;
 };
 
+// While it lives, no key event reaches this program's controls (a hook
+// still hears them first): a recording's keys are steps and must not work
+// the window. Mouse events are not held back.
+class WindowKeyBlock {
+public:
+    WindowKeyBlock();
+    ~WindowKeyBlock();
+    WindowKeyBlock(const WindowKeyBlock&) = delete;
+    WindowKeyBlock& operator=(const WindowKeyBlock&) = delete;
+
+private:
+    struct Filter;
+    std::unique_ptr<Filter> filter_;
+};
+
 // Calls onReadable on the user-interface thread whenever fd has data, while
 // the watch lives and is enabled.
 class FdWatch {

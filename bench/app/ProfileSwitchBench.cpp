@@ -1,6 +1,6 @@
 // Switching profile with combo box 60 on a wired simulated mouse, 100 times,
 // with the DPI page shown: the time the user-interface thread spends
-// applying the refreshes of task 5 (the profile list and the pages), against
+// applying the refreshes of the profile switch (the profile list and the pages), against
 // one frame (16 ms, the goal) and against a reference measured in the same
 // run, one full repaint of the window. Also the refreshes' share of all the
 // user-interface thread's work during a switch (events, painting).
@@ -65,7 +65,7 @@ void Spin(int ms) {
 }
 
 struct Switch {
-    double refreshMs = 0;     // events that applied a refresh of task 5
+    double refreshMs = 0;     // events that applied a refresh of the profile switch
     double performanceMs = 0; // of which the performance page's
     double keyPageMs = 0;     // the key page's
     double profileListMs = 0; // the profile combo box's
@@ -127,11 +127,13 @@ int main(int argc, char** argv) {
     }
 
     Switch current;
-    app.refreshCount = [&] { return window->PageRefreshLog().size(); };
+    std::vector<PageRefresh> refreshes;
+    window->SetRefreshObserver([&refreshes](PageRefresh r) { refreshes.push_back(r); });
+    app.refreshCount = [&] { return refreshes.size(); };
     app.onEvent = [&](qint64 ns, size_t before) {
         const double ms = static_cast<double>(ns) / 1e6;
         current.busyMs += ms;
-        const auto& log = window->PageRefreshLog();
+        const auto& log = refreshes;
         if (log.size() == before)
             return;
         current.refreshMs += ms;
@@ -151,10 +153,10 @@ int main(int argc, char** argv) {
     constexpr int kSwitches = 100;
     std::vector<Switch> switches;
     for (int i = 0; i < kSwitches; ++i) {
-        window->ClearPageRefreshLog();
+        refreshes.clear();
         current = {};
         combo->Choose((i + 1) % combo->GetCount());
-        const auto& log = window->PageRefreshLog();
+        const auto& log = refreshes;
         wait.restart();
         while (std::find(log.begin(), log.end(), PageRefresh::PerformancePage) == log.end() &&
                wait.elapsed() < 5000)
@@ -174,10 +176,10 @@ int main(int argc, char** argv) {
         share.push_back(s.busyMs > 0 ? s.refreshMs / s.busyMs : 0);
     }
     const double worst = *std::max_element(refresh.begin(), refresh.end());
-    std::printf(
-        "profile switch (combo 60, wired, %d switches, DPI page shown): UI thread applying "
-        "task 5's refreshes: median %.2f ms, worst %.2f ms (goal < 16 ms: worst/16 = %.2f)\n",
-        kSwitches, Median(refresh), worst, worst / 16.0);
+    std::printf("profile switch (combo 60, wired, %d switches, DPI page shown): UI thread applying "
+                "the profile switch's refreshes: median %.2f ms, worst %.2f ms (goal < 16 ms: "
+                "worst/16 = %.2f)\n",
+                kSwitches, Median(refresh), worst, worst / 16.0);
     const auto part = [](const char* name, const std::vector<double>& values) {
         std::printf("  %s: median %.2f ms, worst %.2f ms\n", name, Median(values),
                     *std::max_element(values.begin(), values.end()));

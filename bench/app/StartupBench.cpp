@@ -1,11 +1,13 @@
 // Cold start to the first shown main window, against a minimal Qt Widgets
-// program showing a window of the same size with one line of text, both
-// offscreen and in a private home. The runs alternate, so a busy machine
+// program showing a window of the same size with one line of text, in a
+// private home: offscreen, then on a private X server (Xvfb) where one is
+// installed. The runs alternate, so a busy machine
 // slows both alike; each round gives one ratio, and the median of those is
 // the figure. Prints the time and the peak resident memory, each as a ratio
 // to the reference next to its goal. An empty window is shown as well, for
 // the share of the font database.
 #include "ProcessRun.h"
+#include "support/Xvfb.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,13 +38,8 @@ double MedianOf(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const std::string root = tq::bench::EnterPrivateHome();
-    if (root.empty())
-        return 1;
+// One comparison on the platform the environment selects now.
+void Compare(const char* where, int rounds) {
     const std::string dir = TQ_PROGRAM_DIR;
     std::vector<Run> app;
     std::vector<Run> reference;
@@ -62,7 +59,8 @@ int main(int argc, char** argv) {
     const Run a = Median(app);
     const Run r = Median(reference);
     const Run t = Median(withText);
-    std::printf("cold start to first shown window, median of %d (offscreen)\n", rounds);
+    std::printf("cold start to first shown window, median of %d (%s)%s\n", rounds, where,
+                a.ok && t.ok ? "" : " -- a run failed");
     std::printf("  tq2280vx                 %8.1f ms  peak RSS %6ld KiB\n", a.ms, a.maxRssKb);
     std::printf("  bare window, one text    %8.1f ms  peak RSS %6ld KiB\n", t.ms, t.maxRssKb);
     std::printf("  bare window, empty       %8.1f ms  peak RSS %6ld KiB\n", r.ms, r.maxRssKb);
@@ -71,5 +69,29 @@ int main(int argc, char** argv) {
     std::printf("  peak memory ratio to the one-text window %5.2f (goal <= 1.5)\n",
                 MedianOf(memoryRatios));
     std::printf("  start time ratio to the empty window     %5.2f\n", a.ms / r.ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::string root = tq::bench::EnterPrivateHome();
+    if (root.empty())
+        return 1;
+    Compare("offscreen", rounds);
+
+    // The same on an X server of its own, as a desktop draws it.
+    if (!tqtest::Xvfb::Installed()) {
+        std::printf("private X server: Xvfb is not installed, skipped\n");
+        return 0;
+    }
+    const tqtest::Xvfb server({"-screen", "0", "1280x1024x24"});
+    if (server.Name().empty()) {
+        std::printf("private X server: Xvfb did not start, skipped\n");
+        return 0;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", server.Name().c_str(), 1);
+    Compare("private X server", rounds);
     return 0;
 }

@@ -1,10 +1,10 @@
 // The main window with its worker over the simulated mouse in real time:
 //   1. the largest delay of a 10 ms timer on the user-interface thread while
-//      task 6 runs against a mouse that never answers (goal: under 50 ms);
+//      the apply task runs against a mouse that never answers (goal: under 50 ms);
 //   2. idle cost over 10 s with nothing to do, with a mouse present and
 //      without one: CPU seconds per second (goal: under 0.01) and how often
 //      the worker thread wakes (goal: under 3 times a second);
-//   3. apply latency: the click on control 88 to the first report of task 6
+//   3. apply latency: the click on control 88 to the first report of the apply task
 //      (median, goal: under 5 ms; the worker sits in the status poll's
 //      one-second read when the click comes) and to the last report, against
 //      the floor of 2 ms per exchange (1 ms each way) before it;
@@ -110,7 +110,7 @@ struct Rig {
             std::exit(2);
         QElapsedTimer t;
         t.start();
-        // Without a mouse task 1 is dropped.
+        // Without a mouse the initial read is dropped.
         while (t.elapsed() < 5000 && (plugged ? !window->Worker()->InitialReadDone()
                                               : window->Worker()->TasksTaken() == 0))
             Spin(10);
@@ -122,7 +122,7 @@ struct Rig {
 void TimerDelayDuringHangingTask() {
     Rig rig;
     rig.mouse->DropNextRequests(1 << 20);
-    rig.window->QueueTask(6);
+    rig.window->QueueTask(DeviceTask::ApplyAll);
     QElapsedTimer t;
     t.start();
     qint64 last = 0;
@@ -136,9 +136,10 @@ void TimerDelayDuringHangingTask() {
     timer.start(10);
     Spin(6000);
     timer.stop();
-    std::printf("timer 10 ms during task 6 (mouse silent, 6 s): largest extra delay %lld ms "
-                "(goal < 50)\n",
-                static_cast<long long>(worst));
+    std::printf(
+        "timer 10 ms during the apply task (mouse silent, 6 s): largest extra delay %lld ms "
+        "(goal < 50)\n",
+        static_cast<long long>(worst));
     std::fflush(stdout);
     // Closing waits for the exchange under way; the rest of the task is skipped.
 }
@@ -189,12 +190,13 @@ void ApplyLatency() {
     // The exchanges before the last report's.
     const double floor = 2.0 * (exchanges - 1);
     const double lastMedian = Median(last);
-    std::printf("apply, click to first report of task 6: median of %d %.0f ms (goal < 5), "
+    std::printf("apply, click to first report of the apply task: median of %d %.0f ms (goal < 5), "
                 "largest %.0f ms\n",
                 kRuns, Median(first), *std::max_element(first.begin(), first.end()));
-    std::printf("apply, click to last report of task 6 (%d exchanges): median %.0f ms; floor "
-                "%.0f ms (2 ms x the exchanges before it) ratio %.2f\n",
-                exchanges, lastMedian, floor, lastMedian / floor);
+    std::printf(
+        "apply, click to last report of the apply task (%d exchanges): median %.0f ms; floor "
+        "%.0f ms (2 ms x the exchanges before it) ratio %.2f\n",
+        exchanges, lastMedian, floor, lastMedian / floor);
     std::fflush(stdout);
 }
 
@@ -206,7 +208,7 @@ void StopToJoin() {
         Rig rig;
         Spin(SomePauseMs());
         const auto start = std::chrono::steady_clock::now();
-        allEnded = rig.window->Stop() && allEnded;
+        allEnded = rig.window->Bridge()->Stop() && allEnded;
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());

@@ -12,10 +12,10 @@
 #include "buttons/ButtonCode.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/DeviceWindow.h"
-#include "device/MacroImage.h"
+#include "device/DeviceListener.h"
 #include "device/sim/QuietWindow.h"
 #include "device/sim/SimulatedMouse.h"
+#include "macros/MacroImage.h"
 #include "macros/MacroModel.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -258,7 +258,7 @@ std::vector<tq::MacroEvent> Steps(int32_t macroId, int32_t count) {
 // The apply over more and more stored macros of 200 steps each, on a store
 // of its own: only the 32 that fit in the image should cost anything.
 void MacroCurve(const std::filesystem::path& folder, tq::DeviceLink& link,
-                tq::DeviceWindow& window) {
+                tq::DeviceListener& window) {
     tq::DataStore store;
     if (!store.OpenStore(tq::FromUtf8(folder.string() + "/"), u"curve"))
         return;

@@ -1,9 +1,11 @@
-// The macro page with a 200-step macro over a real store in a temp folder,
-// offscreen: Show macro (the event list filled from the store) and Save
-// steps (the event list written back), each the best of several runs. The
-// save is printed against the same delete and 200 inserts done straight
-// through the SQLite C API in one transaction on the same database (goal:
-// at most 1.5).
+// The macro page over a real store in a temp folder holding 1000 macros of
+// 200 steps each, offscreen: the user-interface thread's work of a profile
+// switch (the macro list refreshed from the store, the first macro shown,
+// the memory meter), of a language switch, and of a step save, each the
+// best of several runs and printed against the 16 ms of one frame at 60 Hz
+// (goal: each below it). The save is also printed against the same delete
+// and 200 inserts straight through the SQLite C API, its statements
+// prepared once, run alternately with the page's save on the same file.
 #include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
 #include "macros/MacroPage.h"
@@ -32,16 +34,13 @@ using Steady = std::chrono::steady_clock;
 
 constexpr int kSteps = 200;
 
-// Best of the runs, in microseconds.
-double BestUs(int runs, const std::function<void()>& body) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Steady::now();
-        body();
-        best = std::min(best,
-                        std::chrono::duration<double, std::micro>(Steady::now() - start).count());
-    }
-    return best;
+constexpr int kMacros = 1000;
+constexpr double kFrameMs = 16.0;
+
+double ElapsedUs(const std::function<void()>& body) {
+    const auto start = Steady::now();
+    body();
+    return std::chrono::duration<double, std::micro>(Steady::now() - start).count();
 }
 
 std::vector<MacroEvent> Steps() {
@@ -59,32 +58,75 @@ std::vector<MacroEvent> Steps() {
     return steps;
 }
 
-// The store's replace, by hand: one transaction, one prepared insert.
-void RawReplace(sqlite3* db, int32_t macroId, const std::vector<MacroEvent>& steps) {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* remove = nullptr;
-    sqlite3_prepare_v2(db, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1, &remove, nullptr);
-    sqlite3_bind_int(remove, 1, macroId);
-    sqlite3_step(remove);
-    sqlite3_finalize(remove);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, "
-                       "delay_time) VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
-    for (const MacroEvent& e : steps) {
-        const std::string desc = ToUtf8(e.desc);
-        sqlite3_bind_int(insert, 1, macroId);
-        sqlite3_bind_int(insert, 2, e.type);
-        sqlite3_bind_int(insert, 3, e.record_index);
-        sqlite3_bind_text(insert, 4, desc.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(insert, 5, e.value);
-        sqlite3_bind_int(insert, 6, e.delay_time);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+// The store's replace, by hand: one transaction, statements prepared once.
+class RawReplace {
+public:
+    explicit RawReplace(sqlite3* db) : db_(db) {
+        sqlite3_prepare_v2(db, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1, &remove_,
+                           nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, "
+                           "delay_time) VALUES (?, ?, ?, ?, ?, ?)",
+                           -1, &insert_, nullptr);
     }
-    sqlite3_finalize(insert);
+    ~RawReplace() {
+        sqlite3_finalize(remove_);
+        sqlite3_finalize(insert_);
+    }
+    RawReplace(const RawReplace&) = delete;
+    RawReplace& operator=(const RawReplace&) = delete;
+
+    void Run(int32_t macroId, const std::vector<MacroEvent>& steps) {
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int(remove_, 1, macroId);
+        sqlite3_step(remove_);
+        sqlite3_reset(remove_);
+        Insert(macroId, steps);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    void Insert(int32_t macroId, const std::vector<MacroEvent>& steps) {
+        for (const MacroEvent& e : steps) {
+            const std::string desc = ToUtf8(e.desc);
+            sqlite3_bind_int(insert_, 1, macroId);
+            sqlite3_bind_int(insert_, 2, e.type);
+            sqlite3_bind_int(insert_, 3, e.record_index);
+            sqlite3_bind_text(insert_, 4, desc.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert_, 5, e.value);
+            sqlite3_bind_int(insert_, 6, e.delay_time);
+            sqlite3_step(insert_);
+            sqlite3_reset(insert_);
+        }
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+// 1000 macros of 200 steps, in one transaction through the C API.
+void Fill(sqlite3* db, const std::vector<MacroEvent>& steps) {
+    RawReplace raw(db);
+    sqlite3_stmt* macro = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO t_macro_data(name, play_type, play_times, delay_type, "
+                       "delay_time) VALUES (?, 0, 1, 1, 0)",
+                       -1, &macro, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kMacros; ++i) {
+        const std::string name = "macro " + std::to_string(i + 1);
+        sqlite3_bind_text(macro, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(macro);
+        sqlite3_reset(macro);
+        raw.Insert(static_cast<int32_t>(sqlite3_last_insert_rowid(db)), steps);
+    }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(macro);
+}
+
+void Print(const char* what, double us) {
+    std::printf("%-44s %7.2f ms = %.2f of the %.0f ms frame (goal < 1)\n", what, us / 1000.0,
+                us / 1000.0 / kFrameMs, kFrameMs);
 }
 
 std::filesystem::path MakeTempFolder() {
@@ -109,7 +151,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<MacroEvent> steps = Steps();
-    const int32_t id = store.AddMacroWithEvents({0, u"bench", 0, 1, 1, 0}, steps);
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(store.DatabasePath().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
+        return 1;
+    sqlite3_busy_timeout(raw, 5000);
+    Fill(raw, steps);
 
     test::FakePageHost host;
     host.systemWide = true;
@@ -122,28 +169,32 @@ int main(int argc, char** argv) {
         MacroPage page(host, store, clock);
         page.Build(*container);
         page.Layout(1121, 780, 1.0f);
-        page.RefreshMacroList(); // selects and shows the macro
+        page.RefreshMacroList(); // selects and shows the first macro
 
-        constexpr int kRuns = 30;
-        const double show = BestUs(kRuns, [&] { page.ShowMacro(id); });
-        const double save = BestUs(kRuns, [&] { page.SaveSteps(); });
-        const double replace = BestUs(kRuns, [&] { store.ReplaceMacroEvents(id, steps); });
-        sqlite3* raw = nullptr;
-        if (sqlite3_open_v2(store.DatabasePath().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            return 1;
-        sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr,
-                     nullptr, nullptr);
-        const double rawSave = BestUs(kRuns, [&] { RawReplace(raw, id, steps); });
-        sqlite3_close(raw);
-        std::printf("show macro of %d steps: %.0f us\n", kSteps, show);
-        std::printf("save steps of %d steps: %.0f us, raw SQLite delete and insert in one "
-                    "transaction %.0f us, ratio %.2f (goal <= 1.5)\n",
-                    kSteps, save, rawSave, save / rawSave);
-        std::printf("  of which the store's replace %.0f us, ratio %.2f; the memory meter the "
-                    "rest\n",
-                    replace, replace / rawSave);
+        RawReplace reference(raw);
+        const int32_t shown = page.Steps().empty() ? 0 : page.Steps().front().macro_id;
+        constexpr int kRuns = 15;
+        double refresh = 1e300, language = 1e300, save = 1e300, replace = 1e300, rawSave = 1e300;
+        const std::vector<MacroEvent> stored = page.Steps();
+        // The sides alternate, so a slower stretch of the machine hits both.
+        for (int i = 0; i < kRuns; ++i) {
+            refresh = std::min(refresh, ElapsedUs([&] { page.RefreshMacroList(); }));
+            language = std::min(language, ElapsedUs([&] { page.ApplyLanguage(); }));
+            save = std::min(save, ElapsedUs([&] { (void)page.SaveSteps(); }));
+            replace = std::min(replace,
+                               ElapsedUs([&] { (void)store.ReplaceMacroEvents(shown, stored); }));
+            rawSave = std::min(rawSave, ElapsedUs([&] { reference.Run(shown, steps); }));
+        }
+        std::printf("%d macros of %d steps stored\n", kMacros, kSteps);
+        Print("profile switch (macro list, shown macro, meter)", refresh);
+        Print("language switch", language);
+        Print("step save", save);
+        std::printf("the store's replace against raw SQLite's delete and %d inserts (prepared "
+                    "once): %.0f us against %.0f us, ratio %.2f; the save's rest is the event "
+                    "list and the memory meter\n",
+                    kSteps, replace, rawSave, replace / rawSave);
     }
+    sqlite3_close(raw);
     (void)store.CloseStore();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

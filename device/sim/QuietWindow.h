@@ -3,7 +3,7 @@
 // store or the wire. Profile 1 is the current one.
 #pragma once
 
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 
 #include <cstdint>
 #include <string_view>
@@ -11,12 +11,11 @@
 
 namespace tq {
 
-class QuietWindow final : public DeviceWindow {
+class QuietWindow final : public DeviceListener {
 public:
     int32_t CurrentProfile() const override { return 1; }
     void SetBatteryInfo(int32_t, int32_t) override {}
     void SetVersionLabel(int, std::u16string_view) override {}
-    void SetCurrentLightMode(int32_t) override {}
     void SelectLightMode(int32_t) override {}
     void SelectDpiLevel(int32_t) override {}
     void CheckReportRate(int32_t) override {}
@@ -24,7 +23,6 @@ public:
     void RefreshKeyPage() override {}
     void RefreshMacroList() override {}
     void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
 };
 
 } // namespace tq

@@ -13,7 +13,7 @@
 #include "buttons/TextOutput.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 #include "device/StatusPoll.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -94,7 +94,7 @@ private:
     size_t size_ = 0;
 };
 
-class QuietWindow final : public DeviceWindow {
+class QuietWindow final : public DeviceListener {
 public:
     int32_t profile = 1;
     int32_t CurrentProfile() const override { return profile; }
@@ -106,7 +106,6 @@ public:
         if (index < 0 || index > 1 || text.size() > 18)
             std::abort();
     }
-    void SetCurrentLightMode(int32_t) override {}
     void SelectLightMode(int32_t mode) override {
         if (mode < 0 || mode > kMaxLightMode)
             std::abort();
@@ -120,7 +119,6 @@ public:
     void RefreshKeyPage() override {}
     void RefreshMacroList() override {}
     void RefreshPerformancePage() override {}
-    void MacrosLeftOut(const std::vector<int32_t>&) override {}
 };
 
 class NoText final : public TextOutput {
@@ -246,7 +244,7 @@ void CheckOnlyArrivedBytesCount(const Snapshot& before, const Snapshot& shortRun
 // The reads, then polls; each run's poll starts afresh (its last level
 // decides what a notification stores).
 void RunSession(World& w) {
-    StatusPoll poll{w.link, w.store, w.window, w.text, [](int32_t task) {
+    StatusPoll poll{w.link, w.store, w.window, w.text, [](DeviceTask task) {
                         if (task != DeviceTask::SendDpiLevel)
                             std::abort();
                     }};

@@ -2,11 +2,12 @@
 // types and values unchecked) and then the macro image that the upload
 // sends. Each input is imported into a store on a real file and the image is
 // built from the whole store as the upload builds it.
-#include "device/MacroImage.h"
-#include "device/StoredMacros.h"
 #include "macros/MacroFile.h"
+#include "macros/MacroImage.h"
+#include "macros/StoredMacros.h"
 #include "store/DataStore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,31 @@ void CheckImage(const tq::MacroImage& image, size_t macros) {
             std::abort();
 }
 
+// Every key or button a macro presses (kinds 0x41 to 0x43) is released by a
+// later record of the same macro, so the mouse never holds one down.
+void CheckPressesReleased(const tq::MacroImage& image, size_t macros) {
+    const auto bytes = image.Bytes();
+    for (size_t slot = 0; slot < std::min(macros, tq::kMacroImageSlots); ++slot) {
+        std::vector<std::pair<uint8_t, uint8_t>> held; // kind without 0x40, value
+        for (size_t at = bytes[2 * slot] | (bytes[2 * slot + 1] << 8); at + 4 <= image.Length();
+             at += 4) {
+            const uint8_t kind = bytes[at + 2] & 0x7F;
+            const uint8_t value = bytes[at + 3];
+            if (kind >= 0x41 && kind <= 0x43) {
+                held.emplace_back(kind & 0x3F, value);
+            } else if (kind >= 0x01 && kind <= 0x03) {
+                const auto found = std::find(held.begin(), held.end(), std::pair{kind, value});
+                if (found != held.end())
+                    held.erase(found);
+            }
+            if (bytes[at + 2] & 0x80)
+                break;
+        }
+        if (!held.empty())
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tq::MacroImage image;
     stored.Load(store, image);
     CheckImage(image, stored.Macros().size());
+    CheckPressesReleased(image, stored.Macros().size());
     // Keep the store small but let a few macros pile up, so full images and
     // the 32-slot limit are reached too.
     if (stored.Macros().size() > 40)

@@ -8,7 +8,7 @@
 // numbers 1 to 109.
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 #include "device/sim/QuietWindow.h"
 #include "device/sim/SimulatedMouse.h"
 #include "files/ProfileFile.h"

@@ -10,7 +10,10 @@
 #include "settings/PerformanceIds.h"
 #include "settings/PointerIds.h"
 #include "settings/SettingsIds.h"
+#include "support/Gestures.h"
+#include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
+#include "ui/WindowIds.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include <QAccessible>
@@ -67,6 +70,32 @@ TEST_F(KeyboardDialogs, MessageBoxAnswersReturnAndEsc) {
     }
 }
 
+// A screen reader reads the box's title and the wait dialog's purpose, not
+// their class names.
+TEST_F(KeyboardDialogs, DialogsAreNamedByWhatTheyShow) {
+    QString boxName;
+    Tessel::Manager::PostToUI([&boxName] {
+        CUIMessageBox* box = OpenMessageBox();
+        ASSERT_NE(box, nullptr);
+        boxName = QAccessible::queryAccessibleInterface(box->Widget())->text(QAccessible::Name);
+        box->DoCancel();
+    });
+    (void)ShowMessageBox(u"message", nullptr, u"A title", kMessageBoxOk);
+    EXPECT_EQ(boxName, QStringLiteral("A title"));
+
+    CUIMessageBox owner(u"", u"", -1);
+    ASSERT_TRUE(owner.Create(nullptr, u"owner", 0, 0, {0, 0, 400, 300}));
+    WaitDialogHolder wait;
+    QString waitName;
+    Tessel::Manager::PostToUI([&] {
+        waitName =
+            QAccessible::queryAccessibleInterface(wait.Held()->Widget())->text(QAccessible::Name);
+        wait.End();
+    });
+    (void)wait.Show(owner);
+    EXPECT_EQ(waitName.toStdU16String(), LookUpText(741));
+}
+
 TEST_F(KeyboardDialogs, OnlyItsTaskEndsTheWaitDialog) {
     CUIMessageBox owner(u"", u"", -1);
     ASSERT_TRUE(owner.Create(nullptr, u"owner", 0, 0, {0, 0, 400, 300}));
@@ -117,16 +146,86 @@ TEST_F(KeyboardWindow, TabWalksTheSettingsPageInOrder) {
         Keys({Qt::Key_Tab});
         order.push_back(FocusedId());
     }
-    // Profile list, the page's switch, language and button, the pointer
-    // section's left column (speed, precision, double-click) and its wheel,
-    // the tray icon's switch, the left-button lock and the factory reset,
-    // then round through the title bar (maximize is hidden) to the tabs.
-    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, kAutostartSwitch, kLanguageCombo,
-                                       kMouseSettingsButton, kSpeedSlider, kPrecisionCheck,
-                                       kDoubleClickSlider, kWheelLinesRadio, kWheelPageRadio,
-                                       kWheelLinesEdit, kWheelSlider, kTrayIconSwitch,
-                                       perf::kLeftLock, perf::kFactoryReset, kCloseButton,
-                                       kMinimizeButton, kTabControl, kProfileCombo}));
+    // Profile list, the general panel top down (language, start with the
+    // desktop, the mouse settings button, the tray icon's switch), the
+    // pointer section's left column (speed, precision, double-click) and its
+    // wheel (its two radios one stop), the left-button lock and the factory
+    // reset, then the title bar (maximize is hidden) and round to the tabs.
+    EXPECT_EQ(order, (std::vector<int>{kProfileCombo, kLanguageCombo, kAutostartSwitch,
+                                       kMouseSettingsButton, kTrayIconSwitch, kSpeedSlider,
+                                       kPrecisionCheck, kDoubleClickSlider, kWheelLinesRadio,
+                                       kWheelLinesEdit, kWheelSlider, perf::kLeftLock,
+                                       perf::kFactoryReset, kMinimizeButton, kCloseButton,
+                                       kTabControl, kProfileCombo, kLanguageCombo}));
+}
+
+// The focus starts on the shown page and stays on the pages through
+// Ctrl+Tab, never on the title bar's buttons (Space there would end the
+// program).
+TEST_F(KeyboardWindow, FocusStartsOnThePageAndStaysThereAfterCtrlTab) {
+    Show();
+    // On the page's first stop; a page without any leaves it on the tabs.
+    const auto onShownPage = [this] {
+        Tessel::MControl* page = Tabs()->GetItemPage(Tabs()->GetSelectItem());
+        const auto inPage = [page](Tessel::MControl* control) {
+            for (Tessel::MControl* up = control; up != nullptr; up = up->GetParent())
+                if (up == page)
+                    return true;
+            return false;
+        };
+        bool hasStop = false;
+        for (Tessel::MControl* control : window->Controls())
+            hasStop = hasStop ||
+                      (inPage(control) && control->TakesFocus() && control->Widget()->isVisible());
+        for (Tessel::MControl* control : window->Controls())
+            if (control->HasFocus())
+                return inPage(control) || (!hasStop && control == Tabs());
+        return false;
+    };
+    EXPECT_TRUE(onShownPage()) << FocusedId();
+    const int first = Tabs()->GetSelectItem();
+    for (int page = 1; page <= Tabs()->GetCount(); ++page) {
+        test::gesture::Key(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(Tabs()->GetSelectItem(), (first + page) % Tabs()->GetCount());
+        EXPECT_TRUE(onShownPage()) << page << ": " << FocusedId();
+    }
+}
+
+// The key page's buttons in their order on the screen, left to right.
+TEST_F(KeyboardWindow, TabFollowsTheKeyPagesButtonRow) {
+    Show();
+    Tabs()->Choose(1);
+    Control(kResponseTime)->SetFocus(); // above the row
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        test::gesture::Key(Qt::Key_Tab);
+        order.push_back(FocusedId());
+    }
+    EXPECT_EQ(order, (std::vector<int>{90, 91, 92, 89, 88}));
+}
+
+// The lift-off radios are one stop: Tab reaches the checked one, the arrows
+// move and check inside the group, and Tab leaves it.
+TEST_F(KeyboardWindow, ARadioGroupIsOneTabStop) {
+    Show();
+    Tabs()->Choose(2);
+    Control(perf::kLiftHelp)->SetFocus(); // just before the radios
+    test::gesture::Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusedId(), 130); // 1.0 mm, checked
+    test::gesture::Key(Qt::Key_Tab);
+    const int after = FocusedId();
+    EXPECT_NE(after, 131);
+    test::gesture::Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedId(), 130);
+    test::gesture::Key(Qt::Key_Down);
+    EXPECT_EQ(FocusedId(), 131);
+    EXPECT_TRUE(Control<Tessel::CRadioButton>(perf::kLift2mm)->GetCheck());
+    test::gesture::Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedId(), 129);
+    test::gesture::Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusedId(), 131);
+    test::gesture::Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusedId(), after);
 }
 
 // "Slow" and "Fast" stand beside the sliders and "Open" is the button's

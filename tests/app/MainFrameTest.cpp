@@ -40,6 +40,12 @@ protected:
         EXPECT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
         return window;
     }
+    // The same with the settings page built, as choosing its tab builds it.
+    std::unique_ptr<DeviceMainDlg> BuildOnSettings() {
+        auto window = Build();
+        window->ShowPage(kPageSettings);
+        return window;
+    }
     void Click(Tessel::MControl* control) {
         ASSERT_NE(control, nullptr);
         QTest::mouseClick(control->Widget(), Qt::LeftButton, {},
@@ -57,6 +63,8 @@ TEST_F(MainFrame, LooksUpNoTextThatTheLanguageFileLacks) {
     SetMissingTextRecording(true);
     ClearMissingTextIdentifiers();
     auto window = Build();
+    for (int page : {kPageKeys, kPageDpi, kPageMacros, kPageSettings})
+        window->ShowPage(page); // every page's texts
     window->ShowWindow(Tessel::kShowNormal);
     for (intptr_t lParam : {1, 2}) {
         SetNextMessageBoxAnswer(1);
@@ -82,7 +90,7 @@ TEST_F(MainFrame, BuildsTheFrameAtItsPlaces) {
                   {kCloseButton, {1071, 10, 1091, 30}}, {kMinimizeButton, {1035, 10, 1055, 30}},
                   {kStatusLabel, {91, 5, 271, 32}},     {kTabControl, {20, 40, 380, 100}},
                   {kHomeLayout, {1, 110, 1120, 730}},   {kNoDevicePicture, {410, 290, 710, 350}},
-                  {kInfoText, {410, 640, 730, 700}},    {kLinkButton, {901, 740, 1121, 770}}};
+                  {kInfoText, {410, 640, 730, 700}}};
     for (const auto& p : places)
         EXPECT_EQ(window->GetControl(p.id)->GetRect(), p.rect) << p.id;
     EXPECT_EQ(window->GetControl<Tessel::MText>(kTitle)->GetTitle(), kAppTitle);
@@ -159,7 +167,7 @@ TEST_F(MainFrame, ComeForwardShowsAHiddenWindow) {
 TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
     Autostart entry;
     {
-        auto window = Build();
+        auto window = BuildOnSettings();
         auto* autostart = window->GetControl<Tessel::CSwitchButton>(kAutostartSwitch);
         EXPECT_FALSE(autostart->GetCheck());
         window->GetControl<Tessel::MTabCtrl>(kTabControl)->SetEnabled(true);
@@ -189,13 +197,14 @@ TEST_F(MainFrame, AutostartSwitchWritesAndRemovesTheEntry) {
         EXPECT_FALSE(entry.Exists());
         Click(autostart);
     }
-    EXPECT_TRUE(Build()->GetControl<Tessel::CSwitchButton>(kAutostartSwitch)->GetCheck());
+    EXPECT_TRUE(BuildOnSettings()->GetControl<Tessel::CSwitchButton>(kAutostartSwitch)->GetCheck());
     ASSERT_TRUE(entry.Disable()); // removed outside the window
-    EXPECT_FALSE(Build()->GetControl<Tessel::CSwitchButton>(kAutostartSwitch)->GetCheck());
+    EXPECT_FALSE(
+        BuildOnSettings()->GetControl<Tessel::CSwitchButton>(kAutostartSwitch)->GetCheck());
 }
 
 TEST_F(MainFrame, LanguageChangeWithoutAMouseExplainsAndKeepsTheLanguage) {
-    auto window = Build();
+    auto window = BuildOnSettings();
     const struct {
         bool ready;
         int mode;
@@ -231,7 +240,7 @@ TEST_F(MainFrame, BluetoothMessageReturnsAfterEveryResize) {
 
 TEST_F(MainFrame, WithoutLanguageFilesOnlyLiteralTextsShow) {
     OverrideProgramFolder(FromUtf8(root + "/empty-program"));
-    auto window = Build();
+    auto window = BuildOnSettings();
     EXPECT_EQ(window->GetControl<Tessel::MText>(kTitle)->GetTitle(), kAppTitle);
     EXPECT_TRUE(window->GetControl<Tessel::MText>(kFooter)->GetTitle().empty());
     EXPECT_EQ(window->GetControl<Tessel::MComboBox>(kLanguageCombo)->GetItemText(0), u"English");

@@ -45,6 +45,7 @@ protected:
         devices.tray = std::move(traySurface);
         devices.pointer = &pointer;
         window = std::make_unique<DeviceMainDlg>(std::move(devices));
+        window->SetRefreshObserver([this](PageRefresh r) { refreshes.push_back(r); });
         ASSERT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
     }
     // Runs what the worker posted to this thread.
@@ -75,6 +76,7 @@ protected:
     TextOutput* textOutput = nullptr;         // another output than text, set before Open
     std::unique_ptr<TraySurface> traySurface; // the system tray when null
     std::unique_ptr<DeviceMainDlg> window;
+    std::vector<PageRefresh> refreshes; // as the window carries them out
 };
 
 class RealTimeWindowTest : public MainWindowTest {

@@ -7,12 +7,14 @@
 #include "app/Simulation.h"
 #include "app/Startup.h"
 #include "app/TextOutputs.h"
+#include "app/WriteOutcome.h"
 #include "buttons/ButtonFunction.h"
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
-#include "device/DeviceTask.h"
+#include "device/DeviceWorker.h"
 #include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
+#include "platform/DeviceTask.h"
 #include "platform/SingleInstance.h"
 #include "settings/SettingsIds.h"
 #include "store/ConfigKeys.h"
@@ -96,6 +98,7 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     auto* tabs = Control<Tessel::MTabCtrl>(kTabControl);
     EXPECT_TRUE(tabs->IsEnabled());
     EXPECT_EQ(tabs->GetSelectItem(), 1);
+    window->ShowPage(kPageSettings); // the versions wait for their page
     EXPECT_FALSE(Title(Control(kFirmwareLabel)).empty());
     EXPECT_NE(Title(Control(kFirmwareLabel)), u"<none>");
     EXPECT_EQ(Title(Control(kSoftwareLabel)), u"V1.0.0");
@@ -150,8 +153,9 @@ TEST_F(MainWindowTest, EachConnectionGivesItsDisplayRow) {
         if (c.noDeviceText != 0) {
             EXPECT_EQ(Title(Control(kNoDeviceText)), LookUpText(c.noDeviceText));
         }
-        EXPECT_EQ(Control(kWriteButton)->IsVisible(), c.tabsEnabled);
-        EXPECT_EQ(Control(kReadButton)->IsVisible(), c.tabsEnabled);
+        // Without a mouse the key page is not even built.
+        for (int id : {kWriteButton, kReadButton})
+            EXPECT_EQ(Control(id) != nullptr && Control(id)->IsVisible(), c.tabsEnabled) << id;
         // The display row leaves the battery and the mouse picture alone.
         EXPECT_TRUE(Control(kBattery)->IsVisible());
         EXPECT_TRUE(Control(kMousePicture)->IsVisible());
@@ -188,7 +192,7 @@ TEST_F(MainWindowTest, TheBluetoothExplanationStaysUntilTheConnectionChanges) {
 
     mouse->Unplug(SimInterface::Bluetooth);
     mouse->Plug(SimInterface::Wired);
-    window->ApplyConnectionDisplay(RefreshDeviceState(window->modeList, link));
+    window->ApplyConnectionDisplay(RefreshDeviceState(window->ModeList(), link));
     EXPECT_EQ(window->CurrentMessage(), u"");
 }
 
@@ -211,10 +215,10 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
 
     mouse->Unplug(SimInterface::Wired);
     Drain();
-    // Each node of the mouse that goes away matches: one task 3 per node.
-    const std::vector<int32_t> removed = window->Worker()->QueuedTasks();
+    // Each node of the mouse that goes away matches: one removal per node.
+    const std::vector<DeviceTask> removed = window->Worker()->QueuedTasks();
     ASSERT_FALSE(removed.empty());
-    for (int32_t code : removed)
+    for (DeviceTask code : removed)
         EXPECT_EQ(code, DeviceTask::DeviceRemoved);
     testClock.ClearSleeps();
     RunQueued();
@@ -226,8 +230,8 @@ TEST_F(MainWindowTest, UnplugAndPlugFollowTheMouse) {
 
     mouse->Plug(SimInterface::Wired);
     Drain();
-    // Until the refresh lists the mouse, each arriving node queues task 2.
-    const std::vector<int32_t> queued = window->Worker()->QueuedTasks();
+    // Until the refresh lists the mouse, each arriving node queues an arrival.
+    const std::vector<DeviceTask> queued = window->Worker()->QueuedTasks();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.front(), DeviceTask::DeviceArrived);
     testClock.ClearSleeps();
@@ -257,19 +261,20 @@ TEST_F(MainWindowTest, QueuedCodesRunInOrderOnePerPass) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    window->ClearPageRefreshLog();
-    for (int32_t code :
+    refreshes.clear();
+    for (DeviceTask code :
          {DeviceTask::ProfileSwitched, DeviceTask::ReadAll, DeviceTask::ProfileSwitched})
         window->QueueTask(code);
     Pass();
     EXPECT_EQ(window->Worker()->QueuedTasks().size(), 2u);
     RunQueued();
     const std::vector<PR> expected = {
-        PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5
-        PR::KeyPage,     PR::PerformancePage, PR::MacroList,                      // 7
-        PR::ProfileList, PR::KeyPage,         PR::MacroList, PR::PerformancePage, // 5 again
+        // The profile switch, the read of every setting, the switch again.
+        PR::ProfileList, PR::KeyPage,         PR::MacroList,       PR::PerformancePage,
+        PR::KeyPage,     PR::PerformancePage, PR::MacroList,       PR::ProfileList,
+        PR::KeyPage,     PR::MacroList,       PR::PerformancePage,
     };
-    EXPECT_EQ(window->PageRefreshLog(), expected);
+    EXPECT_EQ(refreshes, expected);
 }
 
 TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
@@ -298,23 +303,25 @@ TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
 TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
     Open();
     RunQueued();
-    window->ClearPageRefreshLog();
+    refreshes.clear();
     mouse->ClearIoLog();
-    for (int32_t code : {5, 6, 7, 9, 10, 15, 16})
+    for (DeviceTask code : {DeviceTask::ProfileSwitched, DeviceTask::ApplyAll, DeviceTask::ReadAll,
+                            DeviceTask::SendLightMode, DeviceTask::SendDpiLevel,
+                            DeviceTask::WriteDefaults, DeviceTask::FactoryReset})
         window->QueueTask(code);
     RunQueued();
-    EXPECT_TRUE(window->PageRefreshLog().empty());
+    EXPECT_TRUE(refreshes.empty());
     EXPECT_TRUE(RequestCodes(*mouse).empty());
     EXPECT_EQ(LastAnsweredMessageBox(), std::nullopt);
 
     window->QueueTask(DeviceTask::DeviceArrived);
     window->QueueTask(DeviceTask::DeviceRemoved);
     RunQueued();
-    // Task 2 reads, then makes the initial read still owed; task 3 reads.
+    // The arrival reads, then makes the initial read still owed; the removal reads.
     std::vector<PR> thrice;
     for (int i = 0; i < 3; ++i)
         thrice.insert(thrice.end(), kReadAllRefreshes.begin(), kReadAllRefreshes.end());
-    EXPECT_EQ(window->PageRefreshLog(), thrice);
+    EXPECT_EQ(refreshes, thrice);
     EXPECT_EQ(Title(Control(kStatusLabel)), LookUpText(50));
 }
 
@@ -322,7 +329,7 @@ TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {
 TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
     struct Case {
         const char* name;
-        int32_t task;
+        DeviceTask task;
         std::function<void()> arrange;
         int32_t title;
         std::u16string message;
@@ -343,16 +350,18 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         }
     };
     const Case cases[] = {
-        {"apply, all answered", 6, [] {}, 115, LookUpText(210), false},
-        {"apply, mouse silent", 6, silent, 115, LookUpText(kTextWriteIncomplete), false},
+        {"apply, all answered", DeviceTask::ApplyAll, [] {}, 115, LookUpText(210), false},
+        {"apply, mouse silent", DeviceTask::ApplyAll, silent, 115, LookUpText(kTextWriteIncomplete),
+         false},
         // The mouse took all it was sent: the box names the memory alone.
-        {"apply, 33 macros", 6, macros, 115,
+        {"apply, 33 macros", DeviceTask::ApplyAll, macros, 115,
          FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}}), false},
         // It took the write and holds another value: read back, it is named.
-        {"apply, a value the mouse limits", 6, limited, 115,
+        {"apply, a value the mouse limits", DeviceTask::ApplyAll, limited, 115,
          u"DPI level 3: sent 12800, the mouse holds 12000", true},
-        {"defaults, all answered", 15, [] {}, 112, LookUpText(212), false},
-        {"defaults, mouse silent", 15, silent, 112, LookUpText(kTextDefaultsIncomplete), false},
+        {"defaults, all answered", DeviceTask::WriteDefaults, [] {}, 112, LookUpText(212), false},
+        {"defaults, mouse silent", DeviceTask::WriteDefaults, silent, 112,
+         LookUpText(kTextDefaultsIncomplete), false},
     };
     mouse->Plug(SimInterface::Wired);
     for (const Case& c : cases) {
@@ -389,14 +398,13 @@ TEST_F(MainWindowTest, ReadButtonReadsBackUnderTheWaitDialog) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    window->ClearPageRefreshLog();
+    refreshes.clear();
     mouse->ClearIoLog();
     Tessel::Manager::PostToUI([this] { window->RunWorkerPass(); });
     window->OnMessage(kReadButton, Tessel::kNotifyClick, 0);
     Drain();
     EXPECT_FALSE(window->HeldWaitDialog()->IsModalRunning());
-    EXPECT_EQ(window->PageRefreshLog(),
-              (std::vector<PR>{PR::KeyPage, PR::PerformancePage, PR::MacroList}));
+    EXPECT_EQ(refreshes, (std::vector<PR>{PR::KeyPage, PR::PerformancePage, PR::MacroList}));
     EXPECT_EQ(CountOf(RequestCodes(*mouse), 0x0E), 1u);
 }
 
@@ -420,7 +428,7 @@ TEST_F(MainWindowTest, AWaitDialogEndsWhenItsTaskIsDroppedForWantOfAMouse) {
         });
         guard.start(2000);
         Tessel::Manager::PostToUI([this] {
-            window->RunWorkerPass(); // task 3: the mouse is gone
+            window->RunWorkerPass(); // the removal: the mouse is gone
             window->RunWorkerPass(); // the click's task, dropped
         });
         window->OnMessage(button, Tessel::kNotifyClick, 0);
@@ -435,9 +443,9 @@ TEST_F(MainWindowTest, AWaitDialogEndsWhenItsTaskIsDroppedForWantOfAMouse) {
 // these must leave the click's wait dialog open until its own task has run.
 TEST_F(MainWindowTest, AnEarlierTaskClosingLeavesALaterWaitDialogOpen) {
     mouse->Plug(SimInterface::Wired);
-    for (int32_t earlier :
+    for (DeviceTask earlier :
          {DeviceTask::ProfileSwitched, DeviceTask::SendLightMode, DeviceTask::SendDpiLevel}) {
-        SCOPED_TRACE(earlier);
+        SCOPED_TRACE(TaskCode(earlier));
         Open();
         RunQueued();
         mouse->ClearIoLog();
@@ -467,10 +475,11 @@ TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
     combo->Choose(2);
     EXPECT_EQ(store.GetActiveProfile(), 3);
     EXPECT_EQ(window->CurrentProfile(), 3);
-    EXPECT_EQ(window->Worker()->QueuedTasks(), std::vector<int32_t>{DeviceTask::ProfileSwitched});
-    window->ClearPageRefreshLog();
+    EXPECT_EQ(window->Worker()->QueuedTasks(),
+              std::vector<DeviceTask>{DeviceTask::ProfileSwitched});
+    refreshes.clear();
     Pass();
-    EXPECT_EQ(window->PageRefreshLog(), kReadAllRefreshes);
+    EXPECT_EQ(refreshes, kReadAllRefreshes);
     EXPECT_EQ(combo->GetCurData(), 3);
 }
 
@@ -479,6 +488,7 @@ TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
     Open();
     (void)store.AddMacro(u"stored");
     RunQueued(); // the initial read refreshes the macro list
+    window->ShowPage(kPageMacros);
     auto* list = Control<Tessel::MacroList>(macro_ids::kMacroList);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetCount(), 1);
@@ -493,9 +503,9 @@ TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
     std::vector<MacroDefinition> macros;
     ASSERT_TRUE(store.ListMacros(macros));
     EXPECT_EQ(macros.size(), 3u);
-    window->HideMacroEditing();
+    window->Bridge()->HideMacroEditing();
     Drain();
-    EXPECT_EQ(window->PageRefreshLog().back(), PR::MacroEditingHidden);
+    EXPECT_EQ(refreshes.back(), PR::MacroEditingHidden);
 }
 
 TEST_F(RealTimeWindowTest, ClosingWhileTheMouseNeverAnswersEndsCleanly) {
@@ -690,7 +700,7 @@ TEST_F(MainWindowTest, KeyPageIsHostedRefreshedAndHeard) {
     RunQueued();
     auto* selector = Control<Tessel::MComboBox>(KeyPageId::kRows[3].selector);
     ASSERT_NE(selector, nullptr);
-    EXPECT_EQ(selector->GetCount(), 19);
+    EXPECT_EQ(selector->GetCount(), 20);
 
     ButtonBinding shiftA;
     shiftA.profile = window->CurrentProfile();
@@ -744,18 +754,22 @@ TEST_F(MainWindowTest, CaptureFieldTakesTabEscAndReturnAsKeys) {
             ASSERT_TRUE(WaitUntil([&] { return d.Widget()->isActiveWindow(); }));
             auto* field = d.GetControl<Tessel::MEdit>(KeyDialogId::kCapture);
             field->SetFocus();
+            EXPECT_FALSE(d.IsCapturing()) << "the focus alone shows the stored key";
+            QWindow* handle = d.Widget()->windowHandle();
+            QTest::keyClick(handle, Qt::Key_Space);
             ASSERT_TRUE(d.IsCapturing());
             // No input method stands between the keys and the capture.
             EXPECT_FALSE(QApplication::focusWidget()->testAttribute(Qt::WA_InputMethodEnabled));
-            QWindow* handle = d.Widget()->windowHandle();
             QTest::keyPress(handle, c.key);
             QTest::keyRelease(handle, c.key);
+            EXPECT_TRUE(d.IsCapturing()) << "a captured key does not end the capture";
+            QTest::keyClick(handle, Qt::Key_Return); // ends it, keeping the key
             stillOpen = !d.IsCapturing() && field->HasFocus();
             shown = field->GetTitle();
             d.DispatchNotify(KeyDialogId::kOk, Tessel::kNotifyClick, 0);
         });
         Control<Tessel::MComboBox>(KeyPageId::kRows[3].selector)->Choose(14); // Keyboard key
-        EXPECT_TRUE(stillOpen) << "the release ends the capture; the focus stays";
+        EXPECT_TRUE(stillOpen) << "Return ends the capture; the focus stays";
         EXPECT_EQ(shown, c.name);
         ButtonBinding stored;
         ASSERT_TRUE(store.GetBinding(window->CurrentProfile(), 4, stored)) << c.key;

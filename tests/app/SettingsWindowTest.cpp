@@ -76,17 +76,23 @@ protected:
     }
 };
 
-TEST_F(SettingsWindowTest, ActivationReloadsThePointerSectionOnlyOnTheSettingsPage) {
+TEST_F(SettingsWindowTest, ThePointerSectionReloadsWhenShownAndOnActivation) {
     OpenOnAMouse();
+    ShowSettingsPage(); // built while the speed is 10
+    window->ShowPage(kPageHome);
     EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
     pointer.speed = 15;
     window->OnNcActivate(true); // the home page shows
     EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
+    // Changed on the desktop while another page showed: the tab switch
+    // shows the desktop's value.
     ShowSettingsPage();
-    window->OnNcActivate(false);
-    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10");
-    window->OnNcActivate(true);
     EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"15");
+    pointer.speed = 12;
+    window->OnNcActivate(false);
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"15");
+    window->OnNcActivate(true);
+    EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"12");
 
     // The same through the toolkit: the window losing and regaining focus.
     pointer.speed = 4;
@@ -103,6 +109,8 @@ TEST_F(SettingsWindowTest, ActivationReloadsThePointerSectionOnlyOnTheSettingsPa
 
 TEST_F(SettingsWindowTest, SwitchingTo2052AndBackRetitlesEveryPage) {
     OpenOnAMouse();
+    for (int page : {kPageDpi, kPageMacros, kPageSettings, kPageKeys})
+        window->ShowPage(page); // every page built, the key page shown again
     SetMissingTextRecording(true);
     ClearMissingTextIdentifiers();
     const auto english = VisibleTexts(*window);
@@ -299,28 +307,28 @@ TEST_F(SettingsWindowTest, ControlsOfTheSettingsPageNeitherOverlapNorLeaveTheirP
     }
 }
 
-// Tasks 15 and 16 run on the worker; the page's restore runs on this
+// Restoring defaults and the factory reset run on the worker; the page's restore runs on this
 // thread, handed over by the window (the thread sanitizer watches).
 TEST_F(RealTimeWindowTest, RestoreTasksPutThePointerDefaultsBack) {
     mouse->Plug(SimInterface::Wired);
     Open(/*startWorker=*/true);
     QTRY_VERIFY_WITH_TIMEOUT(window->Worker()->InitialReadDone(), 5000);
-    for (int32_t task : {DeviceTask::WriteDefaults, DeviceTask::FactoryReset}) {
+    for (DeviceTask task : {DeviceTask::WriteDefaults, DeviceTask::FactoryReset}) {
         pointer.speed = 2;
         pointer.precision = false;
         pointer.wheelLines = kWheelScrollPage;
         pointer.doubleClick = 900;
         pointer.writes.clear();
         if (task == DeviceTask::WriteDefaults)
-            SetNextMessageBoxAnswer(1); // task 15 ends with its message box
+            SetNextMessageBoxAnswer(1); // restoring defaults ends with its message box
         window->QueueTask(task);
         QTRY_VERIFY_WITH_TIMEOUT(pointer.writes.size() == 4u, 10000);
-        EXPECT_EQ(pointer.speed, 10) << task;
-        EXPECT_TRUE(pointer.precision) << task;
-        EXPECT_EQ(pointer.wheelLines, 3) << task;
-        EXPECT_EQ(pointer.doubleClick, 550) << task;
-        EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10") << task;
-        EXPECT_EQ(TitleOf(Control(kDoubleClickLabel)), u"550") << task;
+        EXPECT_EQ(pointer.speed, 10) << TaskCode(task);
+        EXPECT_TRUE(pointer.precision) << TaskCode(task);
+        EXPECT_EQ(pointer.wheelLines, 3) << TaskCode(task);
+        EXPECT_EQ(pointer.doubleClick, 550) << TaskCode(task);
+        EXPECT_EQ(TitleOf(Control(kSpeedLabel)), u"10") << TaskCode(task);
+        EXPECT_EQ(TitleOf(Control(kDoubleClickLabel)), u"550") << TaskCode(task);
         if (task == DeviceTask::WriteDefaults)
             QTRY_VERIFY_WITH_TIMEOUT(LastAnsweredMessageBox().has_value(), 10000);
     }

@@ -8,6 +8,7 @@
 #include "device/sim/SimulatedMouse.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "store/DataStore.h"
 #include <QDir>
@@ -59,7 +60,7 @@ TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
     for (const char* option :
          {"-hide", "--help", "--version", "--probe", "--simulate", "--sim-plug", "--sim-unplug",
           "--program-folder=", "--screenshot=", "--screenshot-of=", "--screenshot-language=",
-          "--quit-when-shown", "TQ2280VX_HID_TRACE"})
+          "--quit-when-shown", "TQ2280VX_HID_TRACE", "TQ2280VX_INPUT_TRACE"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 
     EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--version")}), 0) << err;
@@ -157,14 +158,34 @@ TEST_F(Startup, NoDisplayIsSaidInOneLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
-// Another user's lock, or a lock that cannot be made: never a second window
-// that nobody can reach, and the reason on standard error.
+// A lock that cannot be made beside the store: never a second window on
+// it, and the reason on standard error.
 TEST_F(Startup, NoSafeLockMeansAnErrorNotASecondWindow) {
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/run/tq2280vx-gaming-mouse.lock")));
+    ASSERT_TRUE(
+        QDir().mkpath(QString::fromStdString(DatabaseFolder() + "tq2280vx-gaming-mouse.lock")));
     EXPECT_EQ(RunProgram({QStringLiteral("--quit-when-shown")}), 4);
     EXPECT_NE(err.find("only one copy"), std::string::npos) << err;
     EXPECT_NE(err.find("tq2280vx-gaming-mouse.lock"), std::string::npos) << err;
-    EXPECT_FALSE(DataFolderMade());
+}
+
+// The lock is the store's: a start with another runtime folder (or none, as
+// under cron or su) finds the running copy and opens no second window.
+TEST_F(Startup, AnotherRuntimeFolderStillFindsTheRunningCopy) {
+    SingleInstance running;
+    ASSERT_EQ(running.Acquire(), SingleInstance::Role::Primary);
+    const QString elsewhere = QString::fromStdString(root + "/run2");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile::setPermissions(elsewhere,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), elsewhere);
+    process.setProcessEnvironment(env);
+    process.start(kProgram, {QStringLiteral("--simulate"), QStringLiteral("--quit-when-shown")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_NE(process.readAllStandardError().toStdString().find("does not answer"),
+              std::string::npos);
 }
 
 // A run killed between writing settings.ini's temporary file and renaming it

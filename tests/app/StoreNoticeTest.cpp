@@ -5,6 +5,7 @@
 #include "app/StoreNotice.h"
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
+#include "app/WriteOutcome.h"
 #include "store/StoreFixture.h"
 #include "ui/TextControls.h"
 
@@ -79,6 +80,25 @@ TEST_F(StoreNoticeTest, AGoodStoreKeepsTheSavedNote) {
     EXPECT_TRUE(SavedNoteShown());
 }
 
+// A store that fails only once the window runs (a disk filling up): the
+// worker's read of every setting cannot store what it read, and the notice
+// says so when the task is over, though the task itself shows no box.
+TEST_F(StoreNoticeTest, AWorkerTaskWhoseStoreWritesFailIsShown) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    ASSERT_FALSE(Notice()->IsVisible());
+    Exec(store.DatabasePath(), "CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata BEGIN "
+                               "SELECT RAISE(ABORT, 'disk full'); END");
+    window->QueueTask(DeviceTask::ReadAll);
+    RunQueued();
+    Drain();
+    EXPECT_EQ(store.Status().problem, StoreProblem::WriteFailed);
+    EXPECT_TRUE(Notice()->IsVisible());
+    EXPECT_FALSE(SavedNoteShown());
+    EXPECT_NE(Notice()->GetTitle().find(LookUpText(kTextStoreProblem)), std::u16string::npos);
+}
+
 TEST_F(StoreNoticeTest, AStoreThatCannotBeUsedIsNamedWithItsReason) {
     struct Case {
         const char* name;
@@ -131,6 +151,10 @@ TEST_F(StoreNoticeTest, AStoreThatCannotBeUsedIsNamedWithItsReason) {
         EXPECT_NE(notice.find(reason.substr(0, reason.find(u'%'))), std::u16string::npos)
             << ToUtf8(notice);
         EXPECT_EQ(window->CurrentProfile() == 0, c.profileZero);
+        // With a change the mouse lacks the store's line still stands alone.
+        window->MarkUnsentKeys();
+        EXPECT_FALSE(SavedNoteShown());
+        EXPECT_FALSE(Control(kFooterApply)->IsVisible());
 
         // Apply: the box tells the store's problem, never that all is saved.
         SetNextMessageBoxAnswer(1);

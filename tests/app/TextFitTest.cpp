@@ -127,6 +127,8 @@ TEST_F(TextFit, NoTextIsCutInAnyLanguage) {
         DrawEachFunctionInTheCallouts();
         ShowPage(2);
         DrawEachIn(perf::kUnsentMarker, {750});
+        DrawEachIn(kFooter, {kTextFooterUnsent, kTextFooterOnMouse});
+        DrawEachIn(kFooterApply, {22});
         ShowPage(4);
         DrawEachIn(kSpeedNote, {832});
         DrawEachIn(kPrecisionNote, {832});
@@ -150,6 +152,15 @@ TEST_F(TextFit, NoTextIsCutInAnyLanguage) {
         }
         for (const int message : kMessages) {
             CUIMessageBox box(LookUpText(576), LookUpText(message), kMessageBoxOkCancel);
+            ASSERT_TRUE(box.Create(window.get(), u"MessageBox", 0, Tessel::kStyleExToolWindow,
+                                   {0, 0, 430, 230}));
+            box.PaintNow();
+        }
+        // Closing with changes pending, and the start after such a run.
+        for (const auto& [message, kind] :
+             {std::pair{kTextCloseUnsentQuestion, kMessageBoxWriteLeaveCancel},
+              std::pair{kTextUnsentReplacedAtStart, kMessageBoxOk}}) {
+            CUIMessageBox box(LookUpText(kTextCloseUnsentTitle), LookUpText(message), kind);
             ASSERT_TRUE(box.Create(window.get(), u"MessageBox", 0, Tessel::kStyleExToolWindow,
                                    {0, 0, 430, 230}));
             box.PaintNow();

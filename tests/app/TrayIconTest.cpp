@@ -1,11 +1,12 @@
 // The notification-area icon behind a recording tray: the battery in its
 // tool tip and badge, the low-battery notification once per discharge, its
-// clicks doing what message 1690 does, the failed write's notification and
+// clicks doing what the tray callback does, the failed write's notification and
 // the settings page's switch.
 #include "app/TrayIcon.h"
 #include "app/ControlIds.h"
 #include "app/MainWindowFixture.h"
 #include "app/MessageBox.h"
+#include "app/WriteOutcome.h"
 #include "device/StatusPoll.h"
 #include "platform/AppSettings.h"
 #include "settings/SettingsIds.h"
@@ -112,7 +113,7 @@ TEST_F(TrayWindow, TheSystemTrayOfADesktopWithoutOneShowsNothing) {
     Open(); // the offscreen platform has no notification area
     ASSERT_NE(window->Tray(), nullptr);
     EXPECT_FALSE(window->Tray()->IsShown());
-    window->SetBatteryInfo(5, kBatteryDischarging);
+    window->Bridge()->SetBatteryInfo(5, kBatteryDischarging);
     Drain();
     EXPECT_EQ(Control<Tessel::BatteryCtrl>(kBattery)->GetValue(), 5);
 }
@@ -185,13 +186,13 @@ TEST_F(TrayWindow, CloseHidesToTheTrayWhileTheIconIsShown) {
 TEST_F(TrayWindow, AWriteTheMouseDidNotTakeIsNotified) {
     OpenWithTray();
     SetNextMessageBoxAnswer(1);
-    window->PostWriteDone(kWriteDoneApply, DeviceResult{});
+    window->Bridge()->PostWriteDone(kWriteDoneApply, DeviceResult{});
     Drain();
     EXPECT_TRUE(log.notified.empty());
     DeviceResult failed;
     failed.unanswered = 2;
     SetNextMessageBoxAnswer(1);
-    window->PostWriteDone(kWriteDoneApply, failed);
+    window->Bridge()->PostWriteDone(kWriteDoneApply, failed);
     Drain();
     ASSERT_EQ(log.notified.size(), 1u);
     EXPECT_EQ(log.notified[0], LookUpText(kTextWriteIncomplete));
@@ -200,6 +201,7 @@ TEST_F(TrayWindow, AWriteTheMouseDidNotTakeIsNotified) {
 TEST_F(TrayWindow, TheSettingsSwitchTurnsItOffAcrossStarts) {
     ASSERT_TRUE(AppSettings().Create());
     OpenWithTray();
+    window->ShowPage(kPageSettings);
     auto* toggle = Control<Tessel::CSwitchButton>(kTrayIconSwitch);
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->GetCheck()); // on by default
@@ -211,6 +213,7 @@ TEST_F(TrayWindow, TheSettingsSwitchTurnsItOffAcrossStarts) {
     window.reset();
     log = {};
     OpenWithTray();
+    window->ShowPage(kPageSettings);
     EXPECT_FALSE(log.shown);
     EXPECT_FALSE(Control<Tessel::CSwitchButton>(kTrayIconSwitch)->GetCheck());
     Control<Tessel::CSwitchButton>(kTrayIconSwitch)->SetCheck(true);

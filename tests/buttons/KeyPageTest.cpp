@@ -106,7 +106,7 @@ TEST_F(KeyPageTest, SelectorsStartWithEachKeysDefault) {
     const int defaults[] = {0, 2, 1, 3, 4, 5, 6, 7};
     for (size_t i = 0; i < KeyPageId::kRows.size(); ++i) {
         MComboBox& selector = Selector(KeyPageId::kRows[i].selector);
-        EXPECT_EQ(selector.GetCount(), 19);
+        EXPECT_EQ(selector.GetCount(), 20);
         EXPECT_EQ(selector.GetCurSel(), defaults[i]) << i;
     }
     EXPECT_FALSE(Selector(62).IsEnabled()) << "the left button is locked in a new profile";
@@ -238,7 +238,7 @@ TEST_F(KeyPageTest, RestoreDefaults) {
     ASSERT_TRUE(Selector(62).IsEnabled());
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     EXPECT_FALSE(Stored(2));
-    EXPECT_EQ(host->dialog.GetControl<MControlFont>(KeyPageId::kResponseTime)->GetTitle(), u"8");
+    EXPECT_EQ(host->dialog.GetControl<MControlFont>(kResponseTime)->GetTitle(), u"8");
     EXPECT_FALSE(Selector(62).IsEnabled()) << "the default lock is on again";
     EXPECT_EQ(Selector(64).GetTitle(), LookUpText(122)) << "key 2 back to right click";
     std::u16string value;
@@ -247,14 +247,14 @@ TEST_F(KeyPageTest, RestoreDefaults) {
     ASSERT_TRUE(store.GetConfig(1, ConfigKey::report_rate, value));
     EXPECT_EQ(value, u"4");
     EXPECT_TRUE(refreshed);
-    EXPECT_EQ(host->waited, std::vector<int32_t>{15});
+    EXPECT_EQ(host->waited, std::vector<DeviceTask>{DeviceTask::WriteDefaults});
     EXPECT_EQ(page->SelectedKey(), 0);
 }
 
 TEST_F(KeyPageTest, WriteAndReadButtonsRunTheirTasks) {
-    page->OnNotify(KeyPageId::kWrite, kNotifyClick, 0);
-    page->OnNotify(KeyPageId::kRead, kNotifyClick, 0);
-    EXPECT_EQ(host->waited, (std::vector<int32_t>{6, 7}));
+    page->OnNotify(kWriteButton, kNotifyClick, 0);
+    page->OnNotify(kReadButton, kNotifyClick, 0);
+    EXPECT_EQ(host->waited, (std::vector<DeviceTask>{DeviceTask::ApplyAll, DeviceTask::ReadAll}));
 }
 
 TEST_F(KeyPageTest, MacroCategoryListsStoredMacrosLocalized) {
@@ -372,7 +372,7 @@ TEST_F(ProfileFilesOnThePage, ImportAndExportThroughTheFileDialogs) {
     SetNextFileDialogAnswer(file.u16string());
     page->OnNotify(KeyPageId::kImport, kNotifyClick, 0);
     EXPECT_TRUE(host->messages.empty()) << "a successful import stays silent";
-    EXPECT_EQ(host->queued, std::vector<int32_t>{5});
+    EXPECT_EQ(host->queued, std::vector<DeviceTask>{DeviceTask::ProfileSwitched});
     EXPECT_TRUE(Stored(4));
 
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "<macro/>";
@@ -476,10 +476,10 @@ TEST_F(KeyPageTest, EveryButtonReachesItsSlot) {
 }
 
 TEST_F(KeyPageTest, ResponseTimeBoxLimitsWhenEditingEnds) {
-    auto* edit = host->dialog.GetControl<NumberEdit>(KeyPageId::kResponseTime);
+    auto* edit = host->dialog.GetControl<NumberEdit>(kResponseTime);
     EXPECT_EQ(edit->GetTitle(), u"8");
     edit->SetTitle(u"45");
-    page->OnNotify(KeyPageId::kResponseTime, kNotifyEditEnd, 0);
+    page->OnNotify(kResponseTime, kNotifyEditEnd, 0);
     EXPECT_EQ(edit->GetTitle(), u"20");
     std::u16string value;
     ASSERT_TRUE(store.GetConfig(1, ConfigKey::button_respondtime, value));

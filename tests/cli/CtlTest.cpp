@@ -1,32 +1,89 @@
 // tq2280vxctl against the simulated mouse, in virtual time, with a real
-// store in a private home. What reaches the mouse is read from the requests
-// it received.
+// store in a private home. What reaches the mouse is read from the HID trace
+// the tool writes with --trace.
 #include "buttons/ButtonFunction.h"
 #include "cli/CtlSession.h"
+#include "cli/CtlValue.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
+#include "store/SQLiteDB.h"
 #include "support/TempHome.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace tq {
 namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The reports written to the mouse, from a trace file: "<ms> W <result>
+// <hex bytes>", report identifier first.
+std::vector<Bytes> WrittenReports(const std::string& trace) {
+    std::vector<Bytes> reports;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string ms, direction, result;
+        words >> ms >> direction >> result;
+        if (direction != "W")
+            continue;
+        Bytes bytes;
+        for (std::string hex; words >> hex;)
+            bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
+        reports.push_back(std::move(bytes));
+    }
+    return reports;
+}
+
+// The last request with this command code (report byte 2) and, for the key
+// tables, this profile slot (report byte 8).
+Bytes LastRequest(const std::vector<Bytes>& reports, uint8_t code, int slot = -1) {
+    Bytes found;
+    for (const Bytes& report : reports)
+        if (report.size() == 65 && report[1] == 0x55 && report[2] == code &&
+            (slot < 0 || report[8] == slot))
+            found = report;
+    return found;
+}
+
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+QJsonObject JsonResult(const std::string& line) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object()["result"].toObject();
+}
 
 class CtlTest : public test::TempHome {
 protected:
     void SetUp() override {
         TempHome::SetUp();
         mouse->Plug(SimInterface::Wired);
+        trace = root_ + "/trace.txt";
     }
 
     CtlRunResult Run(const std::vector<std::string>& args) {
@@ -35,15 +92,13 @@ protected:
         environment.clock = &clock;
         return RunCtl(ParseCtlArguments(args), environment);
     }
-
-    // The last request with this command code, as the mouse received it
-    // (report identifier first, so payload byte n is element n + 1).
-    std::vector<uint8_t> LastRequest(uint8_t code) const {
-        std::vector<uint8_t> found;
-        for (const SimIoEvent& e : mouse->IoLog())
-            if (e.kind == SimIoEvent::Kind::Write && e.bytes.size() == 65 && e.bytes[2] == code)
-                found = e.bytes;
-        return found;
+    // The command line with the trace, then what went out.
+    std::vector<Bytes> Traced(std::vector<std::string> args) {
+        std::filesystem::remove(trace);
+        args.insert(args.begin(), {"--trace", trace});
+        const CtlRunResult run = Run(args);
+        EXPECT_EQ(run.exitCode, kCtlDone) << run.err;
+        return WrittenReports(trace);
     }
 
     std::u16string Stored(std::u16string_view key, int32_t profile = 1) {
@@ -53,21 +108,261 @@ protected:
         (void)store.GetConfig(profile, key, value);
         return value;
     }
+    std::optional<ButtonBinding> StoredBinding(int32_t keyCode, int32_t profile = 1) {
+        DataStore store;
+        EXPECT_TRUE(store.OpenStore(DataFolder(), u"TQ2280VX"));
+        ButtonBinding binding;
+        if (!store.GetBinding(profile, keyCode, binding))
+            return std::nullopt;
+        return binding;
+    }
 
     TestClock clock;
     std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
+    std::string trace;
 };
 
-TEST_F(CtlTest, SetThenApplyPutsTheValueOnTheWire) {
-    const CtlRunResult run =
-        Run({"set", "dpi_group0_value", "1600", "set", "report_rate", "3", "apply"});
-    ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
-    const std::vector<uint8_t> settings = LastRequest(0x0F);
+// The user's words and the store's keys land on the same row, and apply
+// sends what the row holds.
+TEST_F(CtlTest, SettingsInTheUsersTermsAreStoredAsTheStoreKeysAre) {
+    const struct {
+        std::vector<std::string> args;
+        std::u16string_view key;
+        std::u16string_view stored;
+    } cases[] = {
+        {{"report-rate", "500Hz"}, ConfigKey::report_rate, u"3"},
+        {{"report-rate", "125"}, ConfigKey::report_rate, u"1"},
+        {{"report_rate", "2"}, ConfigKey::report_rate, u"2"},
+        {{"lift-off", "2mm"}, ConfigKey::liftoff_height, u"2"},
+        {{"lift-off", "1.0mm"}, ConfigKey::liftoff_height, u"1"},
+        {{"sensor", "motion-sync,angle-snapping"}, ConfigKey::sensor_flag, u"12"},
+        {{"sensor", "none"}, ConfigKey::sensor_flag, u"0"},
+        {{"sensor_flag", "53"}, ConfigKey::sensor_flag, u"53"}, // the store's own default
+        {{"dpi", "1", "1600"}, ConfigKey::dpi_group0_value, u"1600"},
+        {{"dpi", "6", "12800dpi"}, ConfigKey::dpi_group5_value, u"12800"},
+        {{"dpi-colour", "2", "#ff8000"}, ConfigKey::dpi_group1_rgb, u"33023"}, // red low
+        {{"dpi-colour", "3", "00FF00"}, ConfigKey::dpi_group2_rgb, u"65280"},
+        {{"dpi-level", "3"}, ConfigKey::dpi_index, u"2"},
+        {{"light-mode", "breathing"}, ConfigKey::light_mode, u"2"},
+        {{"light-sleep", "1h"}, ConfigKey::sleep_light, u"60"},
+        {{"light-sleep", "5min"}, ConfigKey::sleep_light, u"5"},
+        {{"e-sports", "performance"}, ConfigKey::esports_flag, u"2"},
+        {{"left-button-lock", "off"}, ConfigKey::leftbtn_lock, u"0"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"set"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CtlRunResult run = Run(args);
+        EXPECT_EQ(run.exitCode, kCtlDone) << testing::PrintToString(c.args) << run.err;
+        EXPECT_EQ(Stored(c.key), c.stored) << testing::PrintToString(c.args);
+    }
+    const std::vector<Bytes> sent = Traced({"set", "report-rate", "500Hz", "apply"});
+    const Bytes settings = LastRequest(sent, 0x0F);
     ASSERT_EQ(settings.size(), 65u);
-    EXPECT_EQ(settings[1], 0x55);
-    EXPECT_EQ(settings[11], 3);                        // payload 10: report rate
-    EXPECT_EQ(settings[14] | settings[15] << 8, 1600); // payload 13-14: level 1, little endian
-    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"1600");
+    EXPECT_EQ(settings[11], 3);                        // payload 10: the rate code
+    EXPECT_EQ(settings[14] | settings[15] << 8, 1600); // payload 13-14: level 1
+    EXPECT_EQ(Bytes(settings.begin() + 29, settings.begin() + 32),
+              (Bytes{0xFF, 0x80, 0x00})); // payload 28-30: level 2's red, green, blue
+}
+
+TEST_F(CtlTest, ShowAndGetSpeakTheUsersTermsAndJsonKeepsTheKeys) {
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz", "bind", "8", "media", "mute"}).exitCode,
+              kCtlDone);
+    const CtlRunResult shown = Run({"show"});
+    ASSERT_EQ(shown.exitCode, kCtlDone) << shown.err;
+    for (const char* line :
+         {"  report-rate: 500Hz\n", "  dpi 2: 1200\n", "  dpi-colour 1: #ff0000\n",
+          "  sensor: motion-sync,ripple-control\n", "  1: left-click (Left click)\n",
+          "  6: scroll-up (Scroll up)\n", "  8: media mute (Mute)\n"})
+        EXPECT_NE(shown.out.find(line), std::string::npos) << line << shown.out;
+
+    const QJsonObject result = JsonResult(Run({"--json", "show"}).out);
+    const QJsonObject settings = result["settings"].toObject();
+    EXPECT_TRUE(settings["report_rate"].isDouble());
+    EXPECT_EQ(settings["report_rate"].toInt(), 3);
+    EXPECT_EQ(settings["version"].toString(), "1.0.1");
+    const QJsonArray buttons = result["buttons"].toArray();
+    ASSERT_EQ(buttons.size(), 8);
+    EXPECT_EQ(buttons[7].toObject()["button"].toInt(), 8);
+    EXPECT_EQ(buttons[7].toObject()["keyCode"].toInt(), 6); // the window's 8 is key 6
+    EXPECT_EQ(buttons[7].toObject()["type"].toInt(), FunctionType::Multimedia);
+    EXPECT_EQ(buttons[5].toObject()["keyCode"].toInt(), 7);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } gets[] = {
+        {{"get", "report-rate"}, "500Hz\n"}, {{"get", "report_rate"}, "3\n"},
+        {{"get", "dpi", "2"}, "1200\n"},     {{"get", "dpi-colour", "5"}, "#ffff00\n"},
+        {{"get", "version"}, "1.0.1\n"},     {{"get", "light-mode", "--profile", "2"}, "steady\n"},
+    };
+    for (const auto& c : gets)
+        EXPECT_EQ(Run(c.args).out, c.out) << testing::PrintToString(c.args);
+    EXPECT_EQ(JsonResult(Run({"--json", "get", "lift-off"}).out)["liftoff_height"].toInt(), 1);
+}
+
+// Each bind stores what the key page or its dialog stores for the choice,
+// and apply sends the mouse's own button code for it (the literal bytes
+// below, read back from the trace).
+TEST_F(CtlTest, BindStoresAndSendsWhatTheKeyPageWould) {
+    const std::string macroFile = root_ + "/m.xml";
+    WriteFile(macroFile, "<macro><macroinfo macro_name=\"fire\" macro_type=\"0\" play_times=\"1\" "
+                         "delay_type=\"0\" delay_time=\"0\"/><macroitems>"
+                         "<item desc=\"A\" index=\"1\" type=\"1\" value=\"4\" timestamp=\"0\"/>"
+                         "</macroitems></macro>");
+    ASSERT_EQ(Run({"import-macro", macroFile}).exitCode, kCtlDone);
+    const struct {
+        std::vector<std::string> bind;
+        int32_t keyCode;
+        int slot; // in the key table
+        Bytes code;
+        int32_t type, value, value2;
+        std::u16string desc;
+    } cases[] = {
+        {{"4", "key", "ctrl+shift+f5"},
+         4,
+         4,
+         {0x10, 0x03, 0x3E, 0x00},
+         22,
+         0x3E,
+         3,
+         u"Shift+ Ctrl + F5"},
+        {{"4", "key", "Alt+Page-Up"},
+         4,
+         4,
+         {0x10, 0x04, 0x4B, 0x00},
+         22,
+         0x4B,
+         4,
+         u"Alt + Page Up"},
+        {{"5", "key", "shift"}, 5, 3, {0x10, 0x02, 0x00, 0x00}, 22, 0, 2, u"Shift"},
+        {{"5", "media", "volume-up"}, 5, 3, {0x30, 0xE9, 0x00, 0x00}, 25, 6, 0, u"175"},
+        {{"6", "shortcut", "copy"}, 7, 6, {0x10, 0x01, 0x06, 0x00}, 26, 11, 0, u"31"},
+        {{"7", "emoji", "12"}, 8, 7, {0x50, 0x0C, 0x00, 0x00}, 27, 12, 0, u""},
+        {{"8", "disabled"}, 6, 5, {0x00, 0x00, 0x00, 0x00}, 24, 1, 0, u"162"},
+        {{"2", "dpi-up"}, 2, 1, {0xF0, 0x01, 0x01, 0x00}, 15, 1, 0, u"150"},
+        {{"3", "macro", "fire"}, 3, 2, {0x70, 0x00, 0x01, 0x00}, 23, 1, 0, u"fire"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bind));
+        std::vector<std::string> args = {"bind"};
+        args.insert(args.end(), c.bind.begin(), c.bind.end());
+        args.push_back("apply");
+        const Bytes table = LastRequest(Traced(args), 0x09, 0);
+        ASSERT_EQ(table.size(), 65u);
+        EXPECT_EQ(Bytes(table.begin() + 9 + 4 * c.slot, table.begin() + 13 + 4 * c.slot), c.code);
+        const std::optional<ButtonBinding> stored = StoredBinding(c.keyCode);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->macro_type, c.type);
+        EXPECT_EQ(stored->macro_value, c.value);
+        EXPECT_EQ(stored->macro_value2, c.value2);
+        if (!c.desc.empty()) {
+            EXPECT_EQ(stored->macro_desc, c.desc);
+        }
+    }
+    // default and unbind give the button back its own function.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"bind", "4", "default", "apply"},
+          std::vector<std::string>{"unbind", "4", "apply"}}) {
+        ASSERT_EQ(Run({"bind", "4", "key", "a"}).exitCode, kCtlDone);
+        const Bytes table = LastRequest(Traced(args), 0x09, 0);
+        EXPECT_EQ(Bytes(table.begin() + 25, table.begin() + 29), (Bytes{0x20, 0x10, 0x00, 0x00}));
+        EXPECT_FALSE(StoredBinding(4).has_value());
+    }
+    // --profile names another profile's table.
+    const Bytes third =
+        LastRequest(Traced({"bind", "5", "backward", "--profile", "3", "apply"}), 0x09, 2);
+    EXPECT_EQ(Bytes(third.begin() + 21, third.begin() + 25), (Bytes{0x20, 0x08, 0x00, 0x00}));
+    EXPECT_EQ(StoredBinding(5, 3)->macro_desc, u"125");
+}
+
+// A store that refuses the new row keeps the old one: bind says so.
+TEST_F(CtlTest, ABindTheStoreRefusesKeepsTheOldFunction) {
+    ASSERT_EQ(Run({"bind", "4", "dpi-up"}).exitCode, kCtlDone);
+    {
+        SQLiteDB db;
+        ASSERT_TRUE(db.Open(DatabaseFolder() + "TQ2280VX_data_kvp.db", SQLITE_OPEN_READWRITE));
+        ASSERT_EQ(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON t_key_macro_data BEGIN "
+                             "SELECT RAISE(ABORT, 'disk full'); END"),
+                  SQLITE_OK);
+    }
+    const CtlRunResult run = Run({"bind", "4", "key", "a"});
+    EXPECT_EQ(run.exitCode, kCtlIncomplete);
+    EXPECT_NE(run.err.find("disk full"), std::string::npos) << run.err;
+    ASSERT_TRUE(StoredBinding(4).has_value());
+    EXPECT_EQ(StoredBinding(4)->macro_type, FunctionType::DpiUp);
+}
+
+// The whole line is checked before the first command: a mistake anywhere
+// changes nothing and sends nothing.
+TEST_F(CtlTest, AMistakeAnywhereChangesNothing) {
+    const std::vector<std::string> lines[] = {
+        {"set", "dpi_group0_value", "1700", "set", "dpi_group0_value", "5", "apply"},
+        {"set", "dpi_group0_value", "1700", "set", "report-rate", "300Hz"},
+        {"set", "dpi_group0_value", "1700", "bind", "9", "forward"},
+        {"set", "dpi_group0_value", "1700", "bind", "6", "macro", "nothing"},
+        {"set", "dpi_group0_value", "1700", "bind", "1", "forward"}, // the left button is locked
+        {"set", "dpi_group0_value", "1700", "export-macro", "99", root_},
+        {"set", "dpi_group0_value", "1700", "profile", "6"},
+        {"set", "dpi_group0_value", "1700", "set", "dpi", "1"},
+        {"set", "dpi_group0_value", "99999"},
+        {"set", "dpi_group0_value", "1250"},
+        {"set", "dpi_group0_value", "12a"},
+        {"set", "sleep_light", "7"},
+        {"set", "sensor_flag", "2"},
+        {"set", "dpi_count", "3"},
+        {"set", "nonsense", "1"},
+        {"set", "lift-off", "3mm"},
+        {"set", "sensor", "motion-sync,warp"},
+        {"set", "dpi", "7", "1600"},
+        {"set", "dpi-colour", "1", "#ff80"},
+        {"set", "light-mode", "disco"},
+        {"get", "dpi"},
+        {"bind", "4", "teleport"},
+        {"bind", "4", "key", "ctrl+nosuch"},
+        {"bind", "4", "media", "loud"},
+        {"bind", "4", "emoji", "110"},
+        {"bind", "4", "forward", "now"},
+        {"unbind", "0"},
+        {"show", "--profile", "0"},
+        {"--bogus", "show"},
+        {"frobnicate"},
+        {"help", "frobnicate"},
+        {},
+    };
+    ASSERT_EQ(Run({"show"}).exitCode, kCtlDone); // makes the store
+    for (const auto& args : lines) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        std::filesystem::remove(trace);
+        std::vector<std::string> traced = {"--trace", trace};
+        traced.insert(traced.end(), args.begin(), args.end());
+        const CtlRunResult run = Run(traced);
+        EXPECT_EQ(run.exitCode, kCtlUsage);
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
+        EXPECT_TRUE(WrittenReports(trace).empty());
+    }
+    // What earlier commands of the line change counts: the lock taken off
+    // first lets the left button be bound.
+    EXPECT_EQ(Run({"set", "left-button-lock", "off", "bind", "1", "forward"}).exitCode, kCtlDone);
+    EXPECT_EQ(StoredBinding(1)->macro_type, FunctionType::Forward);
+}
+
+TEST_F(CtlTest, EachCommandHasItsOwnHelp) {
+    const CtlRunResult asked = Run({"set", "--help"});
+    EXPECT_EQ(asked.exitCode, kCtlDone) << asked.err;
+    EXPECT_EQ(asked.out, Run({"help", "set"}).out);
+    EXPECT_EQ(asked.out, Run({"set", "dpi", "--help"}).out);
+    for (const char* text : {"Usage: tq2280vxctl set", "report-rate", "500Hz", "motion-sync",
+                             "200 to 12800 in steps of 100", "dpi_group0_value"})
+        EXPECT_NE(asked.out.find(text), std::string::npos) << text;
+    const std::string bind = Run({"bind", "--help"}).out;
+    for (const char* text : {"volume-up", "ctrl+shift+f5", "8 the extra button", "emoji N"})
+        EXPECT_NE(bind.find(text), std::string::npos) << text;
+    EXPECT_NE(Run({"show", "apply", "--help"}).out.find("Usage: tq2280vxctl apply"),
+              std::string::npos);
+    EXPECT_NE(Run({"--help"}).out.find("help [COMMAND]"), std::string::npos);
 }
 
 TEST_F(CtlTest, ReadStoresWhatTheMouseHolds) {
@@ -77,36 +372,6 @@ TEST_F(CtlTest, ReadStoresWhatTheMouseHolds) {
     const CtlRunResult run = Run({"read"});
     ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
     EXPECT_EQ(Stored(ConfigKey::dpi_index), u"3");
-}
-
-TEST_F(CtlTest, RefusedCommandsChangeNothing) {
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-    } cases[] = {
-        {{"set", "dpi_group0_value", "99999"}, kCtlUsage},
-        {{"set", "dpi_group0_value", "1250"}, kCtlUsage},
-        {{"set", "dpi_group0_value", "12a"}, kCtlUsage},
-        {{"set", "sleep_light", "7"}, kCtlUsage},
-        {{"set", "sensor_flag", "2"}, kCtlUsage},
-        {{"set", "dpi_count", "3"}, kCtlUsage},
-        {{"set", "nonsense", "1"}, kCtlUsage},
-        {{"set", "dpi_group0_value"}, kCtlUsage},
-        {{"profile", "6"}, kCtlUsage},
-        {{"show", "--profile", "0"}, kCtlUsage},
-        {{"--bogus", "show"}, kCtlUsage},
-        {{"frobnicate"}, kCtlUsage},
-        {{}, kCtlUsage},
-    };
-    ASSERT_EQ(Run({"show"}).exitCode, kCtlDone); // creates the store
-    for (const auto& c : cases) {
-        const CtlRunResult run = Run(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.args);
-        EXPECT_FALSE(run.err.empty());
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-        EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
-    }
-    EXPECT_TRUE(mouse->IoLog().empty() || LastRequest(0x0F).empty());
 }
 
 TEST_F(CtlTest, ExitCodesTellWhatHappened) {
@@ -120,14 +385,66 @@ TEST_F(CtlTest, ExitCodesTellWhatHappened) {
     mouse->Unplug(SimInterface::Wired);
     run = Run({"info"});
     EXPECT_EQ(run.exitCode, kCtlNoMouse) << run.err;
-
-    // 4: the window holds the instance lock.
     mouse->Plug(SimInterface::Wired);
-    SingleInstance window;
-    ASSERT_EQ(window.Acquire(), SingleInstance::Role::Primary);
+
+    // 3 as well: the program files are missing, as the window says.
+    const std::string empty = root_ + "/empty/";
+    std::filesystem::create_directories(empty);
+    OverrideProgramFolder(FromUtf8(empty));
     run = Run({"show"});
-    EXPECT_EQ(run.exitCode, kCtlWindowRunning);
-    EXPECT_NE(run.err.find("window"), std::string::npos) << run.err;
+    OverrideProgramFolder(u"");
+    EXPECT_EQ(run.exitCode, kCtlMissingFiles);
+    EXPECT_NE(run.err.find("config.xml"), std::string::npos) << run.err;
+}
+
+// The window holds the lock beside the store: what writes or talks to the
+// mouse waits for it, whatever the environment; what only reads runs.
+TEST_F(CtlTest, BesideTheWindowOnlyReadersRun) {
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
+    auto window = std::make_unique<SingleInstance>();
+    ASSERT_EQ(window->Acquire(), SingleInstance::Role::Primary);
+    const std::string file = root_ + "/p.xml";
+    const std::vector<std::string> readers[] = {
+        {"show"}, {"get", "report-rate"}, {"export-profile", file}};
+    for (const auto& args : readers)
+        EXPECT_EQ(Run(args).exitCode, kCtlDone) << testing::PrintToString(args);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+    Set("XDG_RUNTIME_DIR", std::nullopt); // as under cron or su
+    const std::vector<std::string> writers[] = {{"set", "report-rate", "1000Hz"},
+                                                {"bind", "4", "disabled"},
+                                                {"profile", "2"},
+                                                {"apply"},
+                                                {"show", "apply"},
+                                                {"import-profile", file}};
+    for (const auto& args : writers) {
+        const CtlRunResult run = Run(args);
+        EXPECT_EQ(run.exitCode, kCtlWindowRunning) << testing::PrintToString(args);
+        EXPECT_NE(run.err.find("window is running"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Stored(ConfigKey::report_rate), u"3");
+    EXPECT_TRUE(mouse->IoLog().empty());
+    // Once the window is gone the same environment writes: no runtime folder
+    // is needed for the lock.
+    window.reset();
+    EXPECT_EQ(Run({"set", "report-rate", "1000Hz"}).exitCode, kCtlDone);
+    EXPECT_EQ(Stored(ConfigKey::report_rate), u"4");
+}
+
+// A store nobody may write still shows; a command that writes says why it
+// cannot.
+TEST_F(CtlTest, AReadOnlyStoreIsShown) {
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
+    const std::string database = DatabaseFolder() + "TQ2280VX_data_kvp.db";
+    if (!SetImmutable(database, true))
+        GTEST_SKIP() << "the file system keeps no immutable flag";
+    const CtlRunResult shown = Run({"get", "report-rate"});
+    const CtlRunResult set = Run({"set", "report-rate", "1000Hz"});
+    (void)SetImmutable(database, false);
+    EXPECT_EQ(shown.exitCode, kCtlDone) << shown.err;
+    EXPECT_EQ(shown.out, "500Hz\n");
+    EXPECT_EQ(set.exitCode, kCtlIncomplete);
+    EXPECT_NE(set.err.find("read-only"), std::string::npos) << set.err;
 }
 
 // A button bound to a deleted macro goes out with its default function; the
@@ -162,18 +479,13 @@ TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {
     EXPECT_EQ(Stored(ConfigKey::dpi_group0_value, 3), u"1600");
 
     const std::string macroFile = root_ + "/m.xml";
-    {
-        std::ofstream out(macroFile);
-        out << "<macro><macroinfo macro_name=\"fire\" macro_type=\"0\" play_times=\"1\" "
-               "delay_type=\"0\" delay_time=\"0\"/><macroitems>"
-               "<item desc=\"A\" index=\"1\" type=\"1\" value=\"4\" timestamp=\"0\"/>"
-               "</macroitems></macro>";
-    }
+    WriteFile(macroFile, "<macro><macroinfo macro_name=\"fire\" macro_type=\"0\" play_times=\"1\" "
+                         "delay_type=\"0\" delay_time=\"0\"/><macroitems>"
+                         "<item desc=\"A\" index=\"1\" type=\"1\" value=\"4\" timestamp=\"0\"/>"
+                         "</macroitems></macro>");
     const CtlRunResult imported = Run({"--json", "import-macro", macroFile});
     ASSERT_EQ(imported.exitCode, kCtlDone) << imported.err;
-    const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(imported.out))
-                                   .object()["result"]
-                                   .toObject();
+    const QJsonObject result = JsonResult(imported.out);
     const std::string id = std::to_string(result["macro"].toInt());
     EXPECT_EQ(result["name"].toString(), "fire");
 
@@ -182,10 +494,47 @@ TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {
     EXPECT_EQ(Run({"export-macro", id, folder}).exitCode, kCtlDone);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 
-    // Refusals: the wrong kind of file, a macro that does not exist.
-    EXPECT_EQ(Run({"import-profile", macroFile}).exitCode, kCtlUsage);
-    EXPECT_EQ(Run({"export-macro", "999", folder}).exitCode, kCtlUsage);
+    // The wrong kind of file is the file's fault, not the command line's.
+    EXPECT_EQ(Run({"import-profile", macroFile}).exitCode, kCtlIncomplete);
+    EXPECT_EQ(Run({"import-macro", profileFile}).exitCode, kCtlIncomplete);
     EXPECT_EQ(Stored(ConfigKey::dpi_group0_value, 1), u"1600");
+}
+
+// A file name that is not UTF-8 keeps its bytes as escapes: the line stays
+// JSON, and the name can be told back.
+TEST_F(CtlTest, JsonEscapesFileNamesThatAreNotUtf8) {
+    const std::string file = root_ + "/p\xff\xc3.xml";
+    const CtlRunResult run = Run({"--json", "export-profile", file});
+    ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
+    EXPECT_NE(run.out.find("/p\\udcff\\udcc3.xml\""), std::string::npos) << run.out;
+    QJsonParseError error{};
+    (void)QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    const std::string kept = root_ + "/caf\xc3\xa9.xml"; // UTF-8 stays as it is
+    EXPECT_NE(Run({"--json", "export-profile", kept}).out.find("caf\xc3\xa9.xml"),
+              std::string::npos);
+}
+
+// Only well-formed UTF-8 passes as it is; every other byte becomes the
+// escape of U+DC80..U+DCFF, and the JSON specials are escaped as ever.
+TEST(CtlValueTest, JsonKeepsUtf8AndEscapesEveryOtherByte) {
+    const struct {
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82",
+         "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82\""},
+        {"a\"b\\c\n\x01", "\"a\\\"b\\\\c\\n\\u0001\""},
+        {"\xff", "\"\\udcff\""},
+        {"\xc3", "\"\\udcc3\""},                                  // cut short
+        {"\xc0\x80", "\"\\udcc0\\udc80\""},                       // overlong NUL
+        {"\xe0\x80\xaf", "\"\\udce0\\udc80\\udcaf\""},            // overlong '/'
+        {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},            // a surrogate
+        {"\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""}, // beyond U+10FFFF
+        {"\xe2\x82x", "\"\\udce2\\udc82x\""},                     // cut by an ASCII byte
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CtlValue(c.text).ToJson(), c.json) << testing::PrintToString(c.text);
 }
 
 TEST_F(CtlTest, BluetoothIsListedButNotConfigured) {

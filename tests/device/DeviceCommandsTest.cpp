@@ -17,12 +17,14 @@ class CommandsTest : public DeviceTest {
 protected:
     DeviceCommands commands{link, store, window};
 
+    // Steps of one record each: key releases (a press would get its
+    // release added in the image).
     int32_t AddKeyMacro(std::u16string name, int steps = 1) {
         const int32_t id = store.AddMacro(name);
         for (int i = 0; i < steps; ++i) {
             MacroEvent e;
             e.macro_id = id;
-            e.type = MacroStep::KeyDown;
+            e.type = MacroStep::KeyUp;
             e.value = 65;
             e.record_index = i;
             (void)store.AddMacroEvent(e);
@@ -319,7 +321,6 @@ TEST_F(CommandsTest, SingleSettingCommands) {
         EXPECT_EQ(r[i][4], 3);
         EXPECT_EQ(Bytes(r[i].begin() + 10, r[i].begin() + 13), data[i]);
     }
-    EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{5});
     EXPECT_EQ(mouse->LightMode(), 5);
     EXPECT_EQ(mouse->ReportRate(), 3);
 }
@@ -386,7 +387,7 @@ TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchangesAndTheirCheck) {
     EXPECT_EQ(Bytes(r[0].begin() + 2, r[0].begin() + 8), (Bytes{0x00, r[0][3], 56, 0, 0, 0}));
     EXPECT_EQ(Bytes(r[1].begin() + 4, r[1].begin() + 8), (Bytes{8, 56, 0, 0}));
     EXPECT_EQ(Bytes(r[2].begin() + 2, r[2].begin() + 5), (Bytes{0xA5, 0, 0}));
-    EXPECT_TRUE(window.leftOut.empty());
+    EXPECT_TRUE(upload.macrosLeftOut.empty());
 }
 
 TEST_F(CommandsTest, MacroUploadPutsTheImageOnTheMouse) {
@@ -415,7 +416,6 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     const DeviceResult upload = commands.MacroUpload();
     const DeviceResult write = commands.WriteAll();
     EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{ids[32]});
-    EXPECT_EQ(window.leftOut, std::vector<std::vector<int32_t>>{{ids[32]}});
     const auto table = mouse->KeyTableOf(0);
     EXPECT_EQ(Slot(table, 0), (Bytes{0x70, 31, 1, 0}));
     EXPECT_EQ(Slot(table, 1), (Bytes{0x20, 0x02, 0, 0})); // right click, key 2's default
@@ -433,7 +433,6 @@ TEST_F(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
     const auto table = mouse->KeyTableOf(0);
     EXPECT_EQ(Slot(table, 0), (Bytes{0x20, 0x01, 0, 0})); // left click, key 1's default
     EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 1, 0}));
-    EXPECT_TRUE(window.leftOut.empty()); // only an upload reports
 }
 
 TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
@@ -478,6 +477,72 @@ TEST_F(CommandsTest, DeletedMacroLeavesTheButtonItsDefault) {
     ASSERT_TRUE(store.GetBinding(1, 4, read));
     EXPECT_EQ(read.macro_type, FunctionType::Forward);
     EXPECT_NE(first, 0);
+}
+
+// The macro a button's code names on the mouse, by the image the mouse
+// holds: the usage byte of the first record at the code's position.
+uint8_t UsageAtPosition(const std::vector<uint8_t>& image, uint8_t position) {
+    const size_t at = image[2u * position] | (image[2u * position + 1] << 8);
+    return image[at + 3];
+}
+
+class HeldImageTest : public CommandsTest {
+protected:
+    // A macro of one key release: its usage tells it apart in the image.
+    int32_t AddMacroOfKey(std::u16string name, int32_t virtualKey) {
+        return store.AddMacroWithEvents({0, std::move(name), 0, 1, 1, 0},
+                                        {{0, 0, MacroStep::KeyUp, 0, virtualKey, 0, u"↑  K"}});
+    }
+    Bytes ButtonCodeOf(int32_t profile, int32_t key) {
+        return Slot(mouse->KeyTableOf(static_cast<size_t>(profile - 1)),
+                    static_cast<size_t>(SlotOfKey(key)));
+    }
+};
+
+// A delete changes the store's order, not the mouse's image: a read decodes
+// the codes against the image the mouse holds, this run and the next.
+TEST_F(HeldImageTest, BindingToAMacroThatStillExistsSurvivesADeleteAndARead) {
+    const int32_t b = AddMacroOfKey(u"B", 66);
+    const int32_t c = AddMacroOfKey(u"C", 67);
+    Bind(2, 4, FunctionType::Macro, c, 0, u"C");
+    (void)commands.MacroUpload();
+    (void)commands.WriteAll();
+    ASSERT_EQ(ButtonCodeOf(2, 4), (Bytes{0x70, 1, 1, 0}));
+    ASSERT_TRUE(store.DeleteMacroAndBindings(b));
+    commands.ReadKeyTables();
+    ButtonBinding read;
+    ASSERT_TRUE(store.GetBinding(2, 4, read));
+    EXPECT_EQ(read.macro_type, FunctionType::Macro);
+    EXPECT_EQ(read.macro_value, c);
+    DeviceCommands nextStart{link, store, window};
+    nextStart.ReadKeyTables();
+    ASSERT_TRUE(store.GetBinding(2, 4, read));
+    EXPECT_EQ(read.macro_value, c);
+}
+
+// Writing the key tables without an upload (restore defaults) points every
+// button at the position its macro holds in the mouse's image.
+TEST_F(HeldImageTest, KeyTablesWithoutAnUploadAgreeWithTheImageTheMouseHolds) {
+    const int32_t a = AddMacroOfKey(u"A", 65);
+    AddMacroOfKey(u"B", 66);
+    const int32_t c = AddMacroOfKey(u"C", 67);
+    Bind(2, 4, FunctionType::Macro, c, 0, u"C");
+    Bind(3, 4, FunctionType::Macro, a, 0, u"A");
+    (void)commands.MacroUpload();
+    ASSERT_TRUE(store.DeleteMacroAndBindings(a));
+    Bind(3, 4, FunctionType::Macro, a, 0, u"A"); // a stale row naming the deleted macro
+    const DeviceResult write = commands.WriteAll();
+    const Bytes code = ButtonCodeOf(2, 4);
+    ASSERT_EQ(code[0], 0x70);
+    EXPECT_EQ(UsageAtPosition(mouse->MacroImage(), code[1]), 6); // C's key
+    // A's position still plays A on the mouse: nothing may point there.
+    EXPECT_EQ(ButtonCodeOf(3, 4)[0], 0x20);
+    EXPECT_EQ(write.buttonsDefaulted, (std::vector<ButtonRef>{{3, 4}}));
+    // The next upload moves C to position 1, and the tables follow it.
+    (void)commands.MacroUpload();
+    (void)commands.WriteAll();
+    EXPECT_EQ(ButtonCodeOf(2, 4), (Bytes{0x70, 1, 1, 0}));
+    EXPECT_EQ(UsageAtPosition(mouse->MacroImage(), 1), 6);
 }
 
 // A mouse that limits a value takes the write and holds another: the
@@ -535,7 +600,6 @@ TEST_F(CommandsTest, RestoreDefaultsOrder) {
     EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x0E,
                               0x08, 0x08, 0x08, 0x08, 0x08, 0x30}));
     EXPECT_EQ(r.exchanges, 17);
-    EXPECT_EQ(window.currentLightModes, std::vector<int32_t>{0});
     EXPECT_EQ(window.battery.size(), 1u);
 }
 

@@ -33,13 +33,13 @@ protected:
 
     DeviceState Refresh() { return RefreshDeviceState(modes, link); }
 
-    int32_t Change(const DeviceChangeEvent& event, const DeviceState& state) {
+    DeviceTask Change(const DeviceChangeEvent& event, const DeviceState& state) {
         return HandleDeviceChange(event, {state.activeModes, link, *sim, state.devicePresent});
     }
 
     // The tasks the simulated mouse's notifications queue while fn runs.
-    std::vector<int32_t> TasksDuring(const DeviceState& state, const std::function<void()>& fn) {
-        std::vector<int32_t> tasks;
+    std::vector<DeviceTask> TasksDuring(const DeviceState& state, const std::function<void()>& fn) {
+        std::vector<DeviceTask> tasks;
         sim->SetHotPlugCallback([&](const SimHotPlugEvent& e) {
             const DeviceChangeEvent event{e.arrived ? DeviceChange::Arrival : DeviceChange::Removal,
                                           ToUpperAscii(FromUtf8(e.sysfs_path)), e.hidapi_path};
@@ -51,57 +51,49 @@ protected:
     }
 };
 
-// ---- the connection display --------------------------------------------------
+// ---- the connection a refresh finds ----------------------------------------------
 
-struct RowCase {
+struct ModeCase {
     const char* name;
     std::function<void(SimulatedMouse&)> plug;
     bool present;
     bool ready;
     int32_t mode;
-    ConnectionDisplay row;
 };
 
-constexpr ConnectionDisplay kNoDeviceRow{50, false, 0, true, false, false};
-constexpr ConnectionDisplay kWiredRow{51, true, 1, false, true, false};
-constexpr ConnectionDisplay kReceiverRow{52, true, 1, false, true, false};
-constexpr ConnectionDisplay kNotLinkedRow{53, false, 0, true, false, false};
-constexpr ConnectionDisplay kBluetoothRow{54, false, 0, true, false, true};
-
-TEST_F(DiscoveryTest, EachConnectionKindGivesItsDisplayRow) {
-    const RowCase cases[] = {
-        {"none", [](SimulatedMouse&) {}, false, false, -1, kNoDeviceRow},
-        {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, true, true, 0, kWiredRow},
+TEST_F(DiscoveryTest, EachConnectionKindGivesItsMode) {
+    const ModeCase cases[] = {
+        {"none", [](SimulatedMouse&) {}, false, false, -1},
+        {"wired", [](SimulatedMouse& m) { m.Plug(SimInterface::Wired); }, true, true, 0},
         {"receiver linked", [](SimulatedMouse& m) { m.Plug(SimInterface::Receiver); }, true, true,
-         1, kReceiverRow},
+         1},
         {"receiver second mode",
          [](SimulatedMouse& m) {
              m.SetReceiverMode(3);
              m.Plug(SimInterface::Receiver);
          },
-         true, true, 3, kReceiverRow},
+         true, true, 3},
         {"receiver not linked",
          [](SimulatedMouse& m) {
              m.SetReceiverLinked(false);
              m.Plug(SimInterface::Receiver);
          },
-         true, false, -1, kNotLinkedRow},
-        {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, true, true, 2,
-         kBluetoothRow},
+         true, false, -1},
+        {"bluetooth", [](SimulatedMouse& m) { m.Plug(SimInterface::Bluetooth); }, true, true, 2},
         {"wired before receiver",
          [](SimulatedMouse& m) {
              m.Plug(SimInterface::Receiver);
              m.Plug(SimInterface::Wired);
          },
-         true, true, 0, kWiredRow},
+         true, true, 0},
         {"bluetooth before receiver",
          [](SimulatedMouse& m) {
              m.Plug(SimInterface::Receiver);
              m.Plug(SimInterface::Bluetooth);
          },
-         true, true, 2, kBluetoothRow},
+         true, true, 2},
     };
-    for (const RowCase& c : cases) {
+    for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestClock caseClock;
         auto mouse = std::make_shared<SimulatedMouse>(caseClock);
@@ -112,7 +104,6 @@ TEST_F(DiscoveryTest, EachConnectionKindGivesItsDisplayRow) {
         EXPECT_EQ(state.devicePresent, c.present);
         EXPECT_EQ(state.deviceReady, c.ready);
         EXPECT_EQ(state.connectionMode, c.mode);
-        EXPECT_EQ(state.display, c.row);
         EXPECT_TRUE(caseLink.Opened());
         EXPECT_EQ(state.activeModes.size(), 4u);
     }
@@ -140,7 +131,7 @@ TEST_F(DiscoveryTest, RefreshAdmitsOnlyTheActiveDeviceTypeAndRebuildsTheList) {
 
     sim->Unplug(SimInterface::Wired);
     state = Refresh();
-    EXPECT_EQ(state.display, kNoDeviceRow);
+    EXPECT_FALSE(state.devicePresent);
     EXPECT_FALSE(state.deviceReady);
 }
 
@@ -230,9 +221,6 @@ TEST_F(DiscoveryTest, RefreshTellsAMouseThatCannotBeOpened) {
         const DeviceState state = RefreshDeviceState(modes, caseLink);
         EXPECT_EQ(state.devicePresent, c.present);
         EXPECT_EQ(state.mouseNotOpened, c.notOpened);
-        if (c.notOpened) {
-            EXPECT_EQ(state.display, kNoDeviceRow);
-        }
     }
 }
 
@@ -240,11 +228,10 @@ TEST_F(DiscoveryTest, BluetoothRecordBesideConfigurationInterface) {
     const struct {
         uint16_t pid;
         int32_t mode;
-        int32_t statusText;
     } cases[] = {
-        {SimulatedMouse::kWiredPid, 0, 51},
-        {SimulatedMouse::kReceiverPid, 2, 54},
-        {SimulatedMouse::kReceiverMode3Pid, 2, 54},
+        {SimulatedMouse::kWiredPid, 0},
+        {SimulatedMouse::kReceiverPid, 2},
+        {SimulatedMouse::kReceiverMode3Pid, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pid);
@@ -254,8 +241,6 @@ TEST_F(DiscoveryTest, BluetoothRecordBesideConfigurationInterface) {
         const DeviceState state = RefreshDeviceState(modes, btLink);
         EXPECT_EQ(btLink.RecordCount(), 2u);
         EXPECT_EQ(state.connectionMode, c.mode);
-        EXPECT_EQ(state.display.statusText, c.statusText);
-        EXPECT_EQ(state.display.bluetoothMessage, c.mode == 2);
         EXPECT_TRUE(state.deviceReady);
     }
 }
@@ -264,14 +249,18 @@ TEST_F(DiscoveryTest, BluetoothRecordBesideConfigurationInterface) {
 
 TEST_F(DiscoveryTest, SimulatedPlugQueuesArrivalAndUnplugQueuesRemoval) {
     // Per node of the interface, in the order the mouse announces them.
+    constexpr DeviceTask None = DeviceTask::None, Arrived = DeviceTask::DeviceArrived,
+                         Removed = DeviceTask::DeviceRemoved;
     const struct {
         SimInterface iface;
-        std::vector<int32_t> plugTasks;
-        std::vector<int32_t> unplugTasks;
+        std::vector<DeviceTask> plugTasks;
+        std::vector<DeviceTask> unplugTasks;
     } cases[] = {
-        {SimInterface::Wired, {0, 2}, {3, 3}},    // mouse node, configuration node
-        {SimInterface::Receiver, {0, 2}, {3, 3}}, // mouse node, receiver node
-        {SimInterface::Bluetooth, {2}, {3}},
+        {SimInterface::Wired,
+         {None, Arrived},
+         {Removed, Removed}}, // mouse node, configuration node
+        {SimInterface::Receiver, {None, Arrived}, {Removed, Removed}}, // mouse node, receiver node
+        {SimInterface::Bluetooth, {Arrived}, {Removed}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.iface));
@@ -296,8 +285,8 @@ TEST_F(DiscoveryTest, ArrivalOfUncataloguedConfigurationInterface) {
     DeviceState before;
     before.activeModes = modes;
     EXPECT_EQ(Change(config, before), DeviceTask::DeviceArrived);
-    EXPECT_EQ(Change(mouseOnly, before), kNoDeviceTask);
-    EXPECT_EQ(Change(gone, before), kNoDeviceTask);
+    EXPECT_EQ(Change(mouseOnly, before), DeviceTask::None);
+    EXPECT_EQ(Change(gone, before), DeviceTask::None);
 
     // Wired listed, the receivers and Bluetooth not: still an arrival.
     DeviceState state = Refresh();
@@ -307,7 +296,7 @@ TEST_F(DiscoveryTest, ArrivalOfUncataloguedConfigurationInterface) {
     // Every active connection listed: nothing to do.
     std::erase_if(modes, [](const DeviceInfo& m) { return m.dev_mode != 0; });
     state = Refresh();
-    EXPECT_EQ(Change(config, state), kNoDeviceTask);
+    EXPECT_EQ(Change(config, state), DeviceTask::None);
 }
 
 TEST_F(DiscoveryTest, RemovalMatching) {
@@ -332,17 +321,17 @@ TEST_F(DiscoveryTest, RemovalMatching) {
         std::u16string path;
         bool present;
         const std::vector<DeviceInfo>& active;
-        int32_t task;
+        DeviceTask task;
     } cases[] = {
         {"wired path, listed", wiredPath, true, state.activeModes, DeviceTask::DeviceRemoved},
         {"lower-case path", u"/sys/devices/0003:1209:000a.0002/hidraw/hidraw1", true,
          state.activeModes, DeviceTask::DeviceRemoved},
-        {"device present clear", wiredPath, false, state.activeModes, kNoDeviceTask},
-        {"another device", otherPath, true, state.activeModes, kNoDeviceTask},
+        {"device present clear", wiredPath, false, state.activeModes, DeviceTask::None},
+        {"another device", otherPath, true, state.activeModes, DeviceTask::None},
         {"empty text matches any path", otherPath, true, emptyText, DeviceTask::DeviceRemoved},
         // A Bluetooth path matches by its text alone and never falls through
         // to the listed-connection test.
-        {"other Bluetooth device", otherBluetooth, true, state.activeModes, kNoDeviceTask},
+        {"other Bluetooth device", otherBluetooth, true, state.activeModes, DeviceTask::None},
         {"empty text, Bluetooth path", otherBluetooth, true, emptyText, DeviceTask::DeviceRemoved},
     };
     for (const auto& c : cases) {
@@ -355,7 +344,7 @@ TEST_F(DiscoveryTest, RemovalMatching) {
     const DeviceChangeEvent receiver{
         DeviceChange::Removal, u"/SYS/DEVICES/USB1/1-3/1-3:1.1/0003:1209:000B.0004/HIDRAW/HIDRAW3",
         ""};
-    EXPECT_EQ(Change(receiver, state), kNoDeviceTask);
+    EXPECT_EQ(Change(receiver, state), DeviceTask::None);
 }
 
 // ---- the udev notification source ----------------------------------------------

@@ -1,7 +1,7 @@
 // The device worker against the simulated mouse, a real store in a temp
 // folder and the shipped catalogue: task order, the task table's sequences,
 // dropped tasks without a device, the initial-read flag, the write outcome
-// of message 1714, the status poll, and stopping the thread mid-task.
+// of the write-done report, the status poll, and stopping the thread mid-task.
 #include "DeviceFixture.h"
 #include "WorkerDoubles.h"
 
@@ -23,6 +23,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Calls = std::vector<std::string>;
+using T = DeviceTask;
 
 // A wired mouse plugged in, found by the window's start-up refresh.
 class WorkerRig {
@@ -47,7 +48,7 @@ public:
         mouse->ClearIoLog();
     }
 
-    void Run(int32_t task) {
+    void Run(DeviceTask task) {
         worker.Queue(task);
         worker.RunOnePass();
     }
@@ -110,34 +111,35 @@ protected:
 // in order, and what the mouse receives.
 TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
     struct Case {
-        int32_t task;
+        DeviceTask task;
         Calls calls;
         Bytes codes;
         bool closes;
     };
     const Case cases[] = {
-        {1, Join({kReadAllCalls, kVersionsWithCommand}), Concat({kDeviceRead, {0x03}}), false},
-        {2, Join({{"battery 0 2", "state 51"}, kReadAllCalls, kVersionsWithCommand}),
-         Concat({kDeviceRead, {0x03}}), false},
-        {3, Join({{"battery 0 2", "state 51"}, kReadAllCalls, {"label0", "label1"}}), kDeviceRead,
+        {T::InitialRead, Join({kReadAllCalls, kVersionsWithCommand}), Concat({kDeviceRead, {0x03}}),
          false},
-        {5, {"profiles", "keys", "macros", "performance", "end wait"}, {}, true},
-        {6, {"end wait", "1714 1"}, Concat({kMacroUpload, kWriteAll}), true},
-        {7, {"battery 80 0", "keys", "performance", "macros", "end wait"}, kDeviceRead, true},
-        {9, {"light 1", "end wait"}, {0x21}, true},
-        {10, {"end wait"}, {0x22}, true},
-        {15,
-         {"pointer", "light 0", "light 0", "end wait", "1714 2"},
-         Concat({kWriteAll, {0x21}}),
+        {T::DeviceArrived, Join({{"battery 0 2", "state 0"}, kReadAllCalls, kVersionsWithCommand}),
+         Concat({kDeviceRead, {0x03}}), false},
+        {T::DeviceRemoved, Join({{"battery 0 2", "state 0"}, kReadAllCalls, {"label0", "label1"}}),
+         kDeviceRead, false},
+        {T::ProfileSwitched, {"profiles", "keys", "macros", "performance", "end wait"}, {}, true},
+        {T::ApplyAll, {"end wait", "1714 1"}, Concat({kMacroUpload, kWriteAll}), true},
+        {T::ReadAll,
+         {"battery 80 0", "keys", "performance", "macros", "end wait"},
+         kDeviceRead,
          true},
-        {16,
-         {"profiles", "keys", "macros", "performance", "light 0", "battery 80 0",
-          "hide macro editing", "pointer", "reset done 12 0"},
+        {T::SendLightMode, {"end wait"}, {0x21}, true},
+        {T::SendDpiLevel, {"end wait"}, {0x22}, true},
+        {T::WriteDefaults, {"pointer", "end wait", "1714 2"}, Concat({kWriteAll, {0x21}}), true},
+        {T::FactoryReset,
+         {"profiles", "keys", "macros", "performance", "battery 80 0", "hide macro editing",
+          "pointer", "reset done 12 0"},
          Concat({kMacroUpload, Bytes(5, 0x09), {0x0F, 0x21}, kWriteCheck, {0x30}}),
          false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "task " << c.task);
+        SCOPED_TRACE(testing::Message() << "task " << TaskCode(c.task));
         TestClock caseClock;
         WorkerRig r(caseClock);
         r.Ready();
@@ -163,8 +165,10 @@ TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
 }
 
 TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
-    const std::vector<int32_t> queued = {9, 10, 9, 7, 5, 5, 10};
-    for (int32_t task : queued)
+    const std::vector<DeviceTask> queued = {
+        T::SendLightMode,   T::SendDpiLevel,    T::SendLightMode, T::ReadAll,
+        T::ProfileSwitched, T::ProfileSwitched, T::SendDpiLevel};
+    for (DeviceTask task : queued)
         rig.worker.Queue(task);
     EXPECT_EQ(rig.worker.QueuedTasks(), queued);
     for (size_t pass = 0; pass < queued.size(); ++pass)
@@ -172,7 +176,7 @@ TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
 
     EXPECT_EQ(rig.Codes(), Concat({{0x21, 0x22, 0x21}, kDeviceRead, {0x22}}));
     const Calls calls = rig.window.Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "profiles"), 2); // task 5 twice
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "profiles"), 2); // the profile switch twice
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "end wait"), 7);
     EXPECT_TRUE(rig.worker.QueuedTasks().empty());
 }
@@ -181,33 +185,41 @@ TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
 // again (each refresh enumerates afresh); codes the user queues all stay.
 TEST_F(WorkerTest, DeviceNotificationsDoNotPileUp) {
     std::vector<uint64_t> numbers;
-    for (int32_t task : {2, 3, 2, 3, 2, 6, 6, 3})
+    for (DeviceTask task : {T::DeviceArrived, T::DeviceRemoved, T::DeviceArrived, T::DeviceRemoved,
+                            T::DeviceArrived, T::ApplyAll, T::ApplyAll, T::DeviceRemoved})
         numbers.push_back(rig.worker.Queue(task));
-    EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<int32_t>{2, 3, 6, 6}));
+    EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<DeviceTask>{T::DeviceArrived, T::DeviceRemoved,
+                                                                 T::ApplyAll, T::ApplyAll}));
     EXPECT_EQ(numbers, (std::vector<uint64_t>{1, 2, 1, 2, 1, 3, 4, 2}));
-    rig.worker.RunOnePass(); // task 2 taken: the next arrival queues again
-    EXPECT_EQ(rig.worker.Queue(2), 5u);
-    EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<int32_t>{3, 6, 6, 2}));
+    rig.worker.RunOnePass(); // the arrival taken: the next one queues again
+    EXPECT_EQ(rig.worker.Queue(T::DeviceArrived), 5u);
+    EXPECT_EQ(rig.worker.QueuedTasks(), (std::vector<DeviceTask>{T::DeviceRemoved, T::ApplyAll,
+                                                                 T::ApplyAll, T::DeviceArrived}));
 }
 
 TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
     rig.mouse->Unplug(SimInterface::Wired);
     rig.Run(DeviceTask::DeviceRemoved);
-    EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state 50", "profiles", "keys", "macros",
+    EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state -1", "profiles", "keys", "macros",
                                          "performance", "label0", "label1"}}));
     EXPECT_EQ(ToUtf8(rig.window.Label(0)), "0.0.0");
     EXPECT_FALSE(rig.window.DevicePresent());
     rig.Forget();
 
-    for (int32_t task : {1, 5, 6, 7, 9, 10, 15, 16, 4}) {
+    for (DeviceTask task :
+         {T::InitialRead, T::ProfileSwitched, T::ApplyAll, T::ReadAll, T::SendLightMode,
+          T::SendDpiLevel, T::WriteDefaults, T::FactoryReset, static_cast<DeviceTask>(4)}) {
         rig.Run(task);
-        EXPECT_TRUE(rig.window.Calls().empty()) << "task " << task;
-        EXPECT_TRUE(rig.worker.QueuedTasks().empty()) << "task " << task;
+        EXPECT_TRUE(rig.window.Calls().empty()) << "task " << TaskCode(task);
+        EXPECT_TRUE(rig.worker.QueuedTasks().empty()) << "task " << TaskCode(task);
     }
     EXPECT_TRUE(rig.mouse->IoLog().empty());
-    EXPECT_FALSE(rig.worker.InitialReadDone()); // task 1 was dropped
+    EXPECT_FALSE(rig.worker.InitialReadDone()); // the initial read was dropped
     // Each one told, so that a wait dialog opened for it can end.
-    EXPECT_EQ(rig.window.Dropped(), (std::vector<int32_t>{1, 5, 6, 7, 9, 10, 15, 16, 4}));
+    EXPECT_EQ(rig.window.Dropped(),
+              (std::vector<DeviceTask>{T::InitialRead, T::ProfileSwitched, T::ApplyAll, T::ReadAll,
+                                       T::SendLightMode, T::SendDpiLevel, T::WriteDefaults,
+                                       T::FactoryReset, static_cast<DeviceTask>(4)}));
 
     // Plugged again: the arrival reads, then makes up the initial read.
     rig.mouse->Plug(SimInterface::Wired);
@@ -255,11 +267,11 @@ TEST_F(WorkerTest, InitialReadRunsOnceUntilTheFlagIsCleared) {
     EXPECT_TRUE(rig.worker.InitialReadDone());
 }
 
-// Message 1714 carries whether the mouse took everything.
+// The write-done report carries whether the mouse took everything.
 TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
     struct Case {
         const char* name;
-        int32_t task;
+        DeviceTask task;
         std::function<void(WorkerRig&)> arrange;
         int exchanges;
         bool silent; // every exchange unanswered
@@ -271,7 +283,7 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
                 const int32_t id = r.store.AddMacro(Format(u"macro %d", i));
                 MacroEvent e;
                 e.macro_id = id;
-                e.type = MacroStep::KeyDown;
+                e.type = MacroStep::KeyUp; // one record: no release added
                 e.value = 65;
                 (void)r.store.AddMacroEvent(e);
             }
@@ -280,13 +292,13 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
     auto silent = [](WorkerRig& r) { r.mouse->DropNextRequests(1 << 20); };
     const Case cases[] = {
         // Eleven writes and six reads back; a silent mouse is not read back.
-        {"apply, all answered", 6, [](WorkerRig&) {}, 11 + 6, false, 0},
-        {"apply, mouse silent", 6, silent, 11, true, 0},
+        {"apply, all answered", T::ApplyAll, [](WorkerRig&) {}, 11 + 6, false, 0},
+        {"apply, mouse silent", T::ApplyAll, silent, 11, true, 0},
         // 32 one-record macros: a 192-byte image, four chunks and the end.
-        {"apply, 33 macros", 6, macros(33), 4 + 1 + 8 + 6, false, 1},
+        {"apply, 33 macros", T::ApplyAll, macros(33), 4 + 1 + 8 + 6, false, 1},
         // Write all (five key tables, settings, level, rate), then the light mode.
-        {"defaults, all answered", 15, [](WorkerRig&) {}, 9 + 6, false, 0},
-        {"defaults, mouse silent", 15, silent, 9, true, 0},
+        {"defaults, all answered", T::WriteDefaults, [](WorkerRig&) {}, 9 + 6, false, 0},
+        {"defaults, mouse silent", T::WriteDefaults, silent, 9, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +311,7 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
         const auto posted = r.window.Posted();
         ASSERT_EQ(posted.size(), 1u);
         const DeviceResult& outcome = posted[0].outcome;
-        EXPECT_EQ(posted[0].lParam, c.task == 6 ? kWriteDoneApply : kWriteDoneDefaults);
+        EXPECT_EQ(posted[0].lParam, c.task == T::ApplyAll ? kWriteDoneApply : kWriteDoneDefaults);
         EXPECT_EQ(outcome.exchanges, c.exchanges);
         EXPECT_EQ(outcome.unanswered, c.silent ? c.exchanges : 0);
         EXPECT_EQ(outcome.macrosLeftOut.size(), c.leftOut);
@@ -313,7 +325,7 @@ TEST_F(WorkerTest, IdlePassesPollOnlyWhileADeviceIsPresent) {
     rig.worker.RunOnePass();
     EXPECT_EQ(rig.window.Calls(), Calls{"battery 55 1"});
 
-    // The mouse asks for the active level: the poll queues task 10.
+    // The mouse asks for the active level: the poll queues SendDpiLevel.
     std::array<uint8_t, 64> ask{};
     ask[0] = 0xAA;
     ask[1] = 0xFA;
@@ -322,7 +334,7 @@ TEST_F(WorkerTest, IdlePassesPollOnlyWhileADeviceIsPresent) {
     rig.mouse->EmitReport(ask);
     clock.Advance(kPollIntervalMs);
     rig.worker.RunOnePass();
-    EXPECT_EQ(rig.worker.QueuedTasks(), std::vector<int32_t>{DeviceTask::SendDpiLevel});
+    EXPECT_EQ(rig.worker.QueuedTasks(), std::vector<DeviceTask>{DeviceTask::SendDpiLevel});
     rig.mouse->ClearIoLog();
     rig.worker.RunOnePass();
     EXPECT_EQ(rig.Codes(), Bytes{0x22});
@@ -351,7 +363,7 @@ bool Eventually(const std::function<bool()>& done) {
 TEST(WorkerThread, RunsCodesQueuedBeforeAndWhileItRuns) {
     WorkerRig r(SystemClock::Instance());
     r.Ready();
-    for (int32_t task : {9, 10, 9})
+    for (DeviceTask task : {T::SendLightMode, T::SendDpiLevel, T::SendLightMode})
         r.worker.Queue(task);
     ASSERT_TRUE(r.host.Start());
     EXPECT_FALSE(r.host.Start()); // already running
@@ -434,7 +446,7 @@ TEST(WorkerThread, WithoutAMouseTheIdleThreadWaitsForATask) {
     r.worker.Queue(DeviceTask::SendLightMode);
     EXPECT_TRUE(Eventually([&] { return !r.window.Dropped().empty(); }));
     EXPECT_TRUE(r.host.Stop());
-    EXPECT_EQ(r.window.Dropped(), std::vector<int32_t>{DeviceTask::SendLightMode});
+    EXPECT_EQ(r.window.Dropped(), std::vector<DeviceTask>{DeviceTask::SendLightMode});
 }
 
 // A write task against a mouse that answers nothing: Stop gives up after its

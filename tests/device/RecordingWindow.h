@@ -1,26 +1,24 @@
-// A DeviceWindow that records every call, for the device command and status
+// A DeviceListener that records every call, for the device command and status
 // poll tests.
 #pragma once
 
-#include "device/DeviceWindow.h"
+#include "device/DeviceListener.h"
 
 #include <string>
 #include <vector>
 
 namespace tq {
 
-class RecordingWindow final : public DeviceWindow {
+class RecordingWindow final : public DeviceListener {
 public:
     int32_t profile = 1;
     std::vector<std::pair<int32_t, int32_t>> battery; // level, state
     std::u16string versionLabel[2];
     int versionLabelSets = 0;
-    std::vector<int32_t> currentLightModes;
     std::vector<int32_t> selectedLightModes;
     std::vector<int32_t> selectedDpiLevels;
     std::vector<int32_t> checkedRates;
     std::vector<std::string> refreshes; // "profiles", "keys", "macros", "performance"
-    std::vector<std::vector<int32_t>> leftOut;
 
     int32_t CurrentProfile() const override { return profile; }
     void SetBatteryInfo(int32_t level, int32_t state) override {
@@ -30,7 +28,6 @@ public:
         versionLabel[index] = std::u16string(text);
         ++versionLabelSets;
     }
-    void SetCurrentLightMode(int32_t mode) override { currentLightModes.push_back(mode); }
     void SelectLightMode(int32_t mode) override { selectedLightModes.push_back(mode); }
     void SelectDpiLevel(int32_t level) override { selectedDpiLevels.push_back(level); }
     void CheckReportRate(int32_t rateCode) override { checkedRates.push_back(rateCode); }
@@ -38,9 +35,6 @@ public:
     void RefreshKeyPage() override { refreshes.emplace_back("keys"); }
     void RefreshMacroList() override { refreshes.emplace_back("macros"); }
     void RefreshPerformancePage() override { refreshes.emplace_back("performance"); }
-    void MacrosLeftOut(const std::vector<int32_t>& macroIds) override {
-        leftOut.push_back(macroIds);
-    }
 };
 
 } // namespace tq

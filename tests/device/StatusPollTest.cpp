@@ -31,8 +31,8 @@ protected:
     }
 
     RecordingTextOutput typed{clock};
-    std::vector<int32_t> tasks;
-    StatusPoll poll{link, store, window, typed, [this](int32_t task) { tasks.push_back(task); }};
+    std::vector<DeviceTask> tasks;
+    StatusPoll poll{link, store, window, typed, [this](DeviceTask task) { tasks.push_back(task); }};
 };
 
 TEST_F(StatusPollTest, BatteryIsShownAtMostFull) {
@@ -91,7 +91,7 @@ TEST_F(StatusPollTest, FFAsksForTheDpiLevelAndNothingElse) {
     EXPECT_TRUE(PollOf(Report(0x10, 0xFF, 4)));
     EXPECT_TRUE(PollOf(Report(0xD0, 50, 0xFF)));
     EXPECT_TRUE(PollOf(Report(0x42, 0xFF, 0)));
-    EXPECT_EQ(tasks, (std::vector<int32_t>{10, 10, 10}));
+    EXPECT_EQ(tasks, std::vector<DeviceTask>(3, DeviceTask::SendDpiLevel));
     EXPECT_TRUE(window.battery.empty());
     EXPECT_TRUE(window.checkedRates.empty());
     EXPECT_EQ(Config(ConfigKey::report_rate), u"2");

@@ -62,7 +62,7 @@ public:
         profile_ = profile;
     }
 
-    // DeviceWindow
+    // DeviceListener
     int32_t CurrentProfile() const override {
         std::lock_guard guard(mutex_);
         return profile_;
@@ -75,7 +75,6 @@ public:
         labels_[index] = std::u16string(text);
         calls_.push_back("label" + std::to_string(index));
     }
-    void SetCurrentLightMode(int32_t mode) override { Record("light " + std::to_string(mode)); }
     void SelectLightMode(int32_t mode) override { Record("select light " + std::to_string(mode)); }
     void SelectDpiLevel(int32_t level) override { Record("dpi level " + std::to_string(level)); }
     void CheckReportRate(int32_t code) override { Record("rate " + std::to_string(code)); }
@@ -83,9 +82,6 @@ public:
     void RefreshKeyPage() override { Record("keys"); }
     void RefreshMacroList() override { Record("macros"); }
     void RefreshPerformancePage() override { Record("performance"); }
-    void MacrosLeftOut(const std::vector<int32_t>& ids) override {
-        Record("left out " + std::to_string(ids.size()));
-    }
 
     // WorkerWindow
     bool DevicePresent() const override {
@@ -95,14 +91,14 @@ public:
     void ApplyDeviceState(const DeviceState& state) override {
         std::lock_guard guard(mutex_);
         state_ = state;
-        calls_.push_back("state " + std::to_string(state.display.statusText));
+        calls_.push_back("state " + std::to_string(state.connectionMode));
     }
     // Kept apart from Calls(): a dropped task changes nothing in the window.
-    void TaskDropped(int32_t task) override {
+    void TaskDropped(DeviceTask task) override {
         std::lock_guard guard(mutex_);
         dropped_.push_back(task);
     }
-    std::vector<int32_t> Dropped() const {
+    std::vector<DeviceTask> Dropped() const {
         std::lock_guard guard(mutex_);
         return dropped_;
     }
@@ -135,7 +131,7 @@ private:
     std::vector<std::string> calls_;
     std::vector<WriteDone> posted_;
     uint64_t waitEndedAt_ = 0;
-    std::vector<int32_t> dropped_;
+    std::vector<DeviceTask> dropped_;
     std::u16string labels_[2];
     DeviceState state_;
 };

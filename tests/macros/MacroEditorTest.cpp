@@ -7,6 +7,19 @@
 #include "macros/MacroModel.h"
 #include "platform/Text.h"
 #include "ui/FileDialog.h"
+
+#include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <sqlite3.h>
+
+#include <functional>
+
 #include <fstream>
 
 namespace tq::test {
@@ -114,6 +127,31 @@ TEST_F(MacroPageTest, DeleteShowsTheMacroBeforeWholeSoItsStepsSurviveTheNextChan
     EXPECT_EQ(Steps().GetItemCount(), 0);
 }
 
+// The buttons that played a deleted macro go back to their defaults in the
+// store, as they go to the mouse: the key page shows no name of a macro
+// that is gone. Other macros' buttons stay.
+TEST_F(MacroPageTest, DeletingAMacroGivesItsButtonsTheirDefaults) {
+    const int32_t kept = AddMacro(u"Kept", {});
+    const int32_t gone = AddMacro(u"Gone", {});
+    for (auto [profile, key, macro] : {std::tuple{1, 4, gone}, {2, 5, gone}, {2, 4, kept}}) {
+        ButtonBinding binding;
+        binding.profile = profile;
+        binding.key_code = key;
+        binding.macro_type = FunctionType::Macro;
+        binding.macro_value = macro;
+        binding.macro_desc = macro == gone ? u"Gone" : u"Kept";
+        (void)store.SaveBinding(binding);
+    }
+    List().Choose(1);
+    ChooseMenuItem(kItemDelete, Menu::Macro);
+    ButtonBinding binding;
+    EXPECT_FALSE(store.GetBinding(1, 4, binding));
+    EXPECT_FALSE(store.GetBinding(2, 5, binding));
+    ASSERT_TRUE(store.GetBinding(2, 4, binding));
+    EXPECT_EQ(binding.macro_value, kept);
+    EXPECT_EQ(host.bindingsChanged, 1); // the key page is shown again
+}
+
 TEST_F(MacroPageTest, InsertPutsPairsAfterAndPausesBeforeTheSelectedStep) {
     const int32_t id = AddMacro(u"m", kThreeSteps);
     ChooseStep(2);
@@ -133,6 +171,60 @@ TEST_F(MacroPageTest, InsertPutsPairsAfterAndPausesBeforeTheSelectedStep) {
     EXPECT_EQ(stored[3].value, 257);
     EXPECT_EQ(stored[5].delay_time, stored[6].delay_time); // the pair shares its stamp
     EXPECT_EQ(stored[5].delay_time, 50001);
+}
+
+// Steps that only share a time stamp (an imported file without them reads
+// every one as 0) are separate steps: an edit reaches a step and its own
+// partner, no other.
+TEST_F(MacroPageTest, StepsAreEditedByIdentityNotByTimeStamp) {
+    const int32_t id = AddMacro(u"m", {{0, 0, MacroStep::KeyDown, 0, 65, 0, u"↓  A"},
+                                       {0, 0, MacroStep::KeyDown, 1, 66, 0, u"↓  B"},
+                                       {0, 0, MacroStep::Pause, 2, 20, 0, u" -   20 ms"},
+                                       {0, 0, MacroStep::KeyUp, 3, 66, 0, u"↑  B"},
+                                       {0, 0, MacroStep::KeyUp, 4, 65, 0, u"↑  A"}});
+    ChooseStep(0);
+    auto* value = Get<Tessel::MEdit>(kValueEdit);
+    value->EditStarted();
+    Feed(InputKind::Keyboard, false, 116, u"F5");
+    value->EditEnded();
+    EXPECT_EQ(StepTexts(),
+              (std::vector<std::u16string>{u"↓  F5", u"↓  B", u" -   20 ms", u"↑  B", u"↑  F5"}));
+    EXPECT_EQ(Stored(id)[4].value, 116);
+    ChooseStep(0);
+    Click(kDeleteStepButton); // the press and its own release, nothing else
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   20 ms", u"↑  B"}));
+    ChooseStep(1);
+    Click(kDeleteStepButton);
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u"↑  B"}));
+    ChooseStep(1); // a release takes its press along
+    Click(kDeleteStepButton);
+    EXPECT_TRUE(Stored(id).empty());
+}
+
+// A refused write leaves the stored steps whole; the page says so and
+// shows what is stored.
+TEST_F(MacroPageTest, AFailedStepSaveKeepsTheStoredStepsAndSaysSo) {
+    const int32_t id = AddMacro(u"m", kThreeSteps);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.DatabasePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord WHEN "
+                               "NEW.record_index = 1 BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ChooseStep(1);
+    ChooseMenuItem(kInsertKey, Menu::Insert);
+    EXPECT_EQ(
+        host.messages,
+        (std::vector<ShownMessage>{
+            {u"The steps could not be saved. The macro keeps the steps it had.", u"Macro steps"}}));
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
+    const auto stored = Stored(id);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1].desc, u" -   40 ms");
 }
 
 TEST_F(MacroPageTest, InsertRefusesAt200Records) {
@@ -157,18 +249,37 @@ TEST_F(MacroPageTest, DeletingOneRecordOfAnInsertedPairRemovesBoth) {
 
 TEST_F(MacroPageTest, EventMenuAndButtonsMoveTheSelectedStep) {
     const int32_t id = AddMacro(u"m", kThreeSteps);
-    ChooseStep(2);
+    ChooseStep(1);
     ChooseMenuItem(kItemTop, Menu::Event);
-    EXPECT_EQ(StepTexts()[0], u"↑  B");
+    EXPECT_EQ(StepTexts()[0], u" -   40 ms");
     Click(kDownButton);
     EXPECT_EQ(Steps().GetCurSel(), 1);
     ChooseMenuItem(kItemBottom, Menu::Event);
-    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
-    Click(kUpButton);
     EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u"↑  B", u" -   40 ms"}));
+    Click(kUpButton);
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
     const auto stored = Stored(id);
-    EXPECT_EQ(stored[1].desc, u"↑  B");
+    EXPECT_EQ(stored[1].desc, u" -   40 ms");
     EXPECT_EQ(stored[1].record_index, 1);
+}
+
+// A release never goes before its press, nor a press after its release:
+// the mouse would hold the key down.
+TEST_F(MacroPageTest, MovesThatWouldUnpairAPressAreRefused) {
+    const int32_t id = AddMacro(u"m", kThreeSteps);
+    const struct {
+        int step;
+        int item;
+    } refused[] = {{2, kItemTop}, {0, kItemBottom}};
+    for (const auto& c : refused) {
+        ChooseStep(c.step);
+        ChooseMenuItem(c.item, Menu::Event);
+        EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  B", u" -   40 ms", u"↑  B"}));
+    }
+    ChooseStep(1);
+    Click(kUpButton);
+    Click(kUpButton); // already first: nothing
+    EXPECT_EQ(Stored(id)[0].type, MacroStep::Pause);
 }
 
 TEST_F(MacroPageTest, PausesAreLimitedTo1To15000) {
@@ -293,6 +404,85 @@ TEST_F(MacroPageTest, KeyCaptureRewritesThePairAndKeepsTheKeyWhenNoneWasPressed)
     EXPECT_EQ(Stored(id)[0].value, 163);
 }
 
+// The value field's capture rule: every key until one is captured; then
+// Tab and Shift+Tab move on, Return or a click elsewhere end the editing,
+// and any other key (a modifier let go alone too) replaces the captured one.
+TEST_F(MacroPageTest, ValueFieldKeepsTheCapturedKeyWhenLeft) {
+    const int32_t id = AddMacro(u"m", {{0, 0, MacroStep::KeyDown, 0, 65, 4, u"↓  A"},
+                                       {0, 0, MacroStep::KeyUp, 1, 65, 4, u"↑  A"}});
+    auto* value = Get<Tessel::MEdit>(kValueEdit);
+    const auto Key = [&](int32_t code, const char16_t* name, bool up) {
+        Feed(InputKind::Keyboard, up, code, name);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> after; // what follows F5's press and release
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {"Tab, the field's focus moving on",
+         [&] {
+             Key(9, u"Tab", false);
+             QTest::keyClick(dialog.Widget()->windowHandle(), Qt::Key_Tab);
+         },
+         116},
+        {"Shift+Tab",
+         [&] {
+             Key(160, u"LShift", false);
+             Key(9, u"Tab", false);
+             value->EditEnded();
+         },
+         116},
+        {"Return",
+         [&] {
+             Key(13, u"Enter", false);
+             value->EditEnded();
+         },
+         116},
+        {"a click elsewhere",
+         [&] {
+             QCursor::setPos(0, 0); // away from the field
+             Feed(InputKind::Mouse, false, 1, u"LB");
+         },
+         116},
+        {"another key replaces it",
+         [&] {
+             Key(117, u"F6", false);
+             Key(117, u"F6", true);
+             value->EditEnded();
+         },
+         117},
+        {"a modifier let go alone replaces it",
+         [&] {
+             Key(162, u"LCtrl", false);
+             Key(162, u"LCtrl", true);
+             value->EditEnded();
+         },
+         162},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseStep(0);
+        QApplication::setActiveWindow(dialog.Widget());
+        auto* field = value->Widget()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus(); // the field takes the focus: its capture begins
+        ASSERT_TRUE(WaitUntil([&] { return field->hasFocus(); }));
+        ASSERT_NE(host.sink, nullptr);
+        Key(116, u"F5", false);
+        Key(116, u"F5", true);
+        c.after();
+        EXPECT_FALSE(value->IsEditing());
+        EXPECT_EQ(host.sink, nullptr);
+        const auto stored = Stored(id);
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0].value, c.stored);
+        EXPECT_EQ(stored[1].value, c.stored);
+        Get(kEventList)->Widget()->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return !field->hasFocus(); }));
+    }
+}
+
 TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     const int32_t id = AddMacro(u"m", {});
     Get<Tessel::CRadioButton>(kFixedRadio)->Click();
@@ -308,7 +498,7 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     EXPECT_EQ(macro.delay_time, 15000);
     EXPECT_EQ(macro.play_type, 0);
     EXPECT_EQ(macro.play_times, 255);
-    Get<Tessel::CRadioButton>(kMode366Radio)->Click();
+    Get<Tessel::CRadioButton>(kUntilPressedAgainRadio)->Click();
     EXPECT_FALSE(Get(kRepeatEdit)->IsEnabled());
     ASSERT_TRUE(store.GetMacro(id, macro));
     EXPECT_EQ(macro.play_type, 2);
@@ -316,7 +506,26 @@ TEST_F(MacroPageTest, SettingsAreStoredWithTheirLimits) {
     page.RefreshMacroList(); // shown again as stored
     EXPECT_TRUE(Get<Tessel::CRadioButton>(kFixedRadio)->GetCheck());
     EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"15000");
-    EXPECT_TRUE(Get<Tessel::CRadioButton>(kMode366Radio)->GetCheck());
+    EXPECT_TRUE(Get<Tessel::CRadioButton>(kUntilPressedAgainRadio)->GetCheck());
+}
+
+// The fixed-delay box shows the shown macro's own delay, or the default 10:
+// never what the macro shown before left in it.
+TEST_F(MacroPageTest, FixedDelayBoxBelongsToTheShownMacro) {
+    AddMacro(u"measured", {});
+    const int32_t fixed = store.AddMacroWithEvents({0, u"fixed", 0, 1, DelayType::Fixed, 77}, {});
+    page.RefreshMacroList();
+    List().Choose(1);
+    ASSERT_EQ(SelectedId(), fixed);
+    EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"77");
+    List().Choose(0);
+    EXPECT_EQ(Get<Tessel::MEdit>(kFixedEdit)->GetEditText(), u"10");
+    EXPECT_FALSE(Get(kFixedEdit)->IsEnabled());
+    Get<Tessel::CRadioButton>(kFixedRadio)->Click();
+    MacroDefinition macro;
+    ASSERT_TRUE(store.GetMacro(SelectedId(), macro));
+    EXPECT_EQ(macro.delay_type, DelayType::Fixed);
+    EXPECT_EQ(macro.delay_time, 10);
 }
 
 TEST_F(MacroPageTest, ExportWritesTheNameAsShownAndReportsAFailedSave) {
@@ -367,6 +576,18 @@ TEST_F(MacroPageTest, ImportAddsTheMacroAndNamesAFileThatIsNone) {
     EXPECT_EQ(List().GetCount(), 2);
     EXPECT_EQ(host.messages,
               (std::vector<ShownMessage>{{u"This file is not a macro file.", u"Import"}}));
+}
+
+TEST_F(MacroPageTest, ImportOfAFileTooLargeNamesTheLimit) {
+    const std::filesystem::path in = Subfolder(folder, "in");
+    const auto big =
+        Write(in / "big.xml", "<macro>" + std::string(kMaxMacroFileSize, ' ') + "</macro>");
+    Tessel::SetNextFileDialogAnswer(big.u16string());
+    EXPECT_TRUE(page.ImportMacro());
+    EXPECT_EQ(
+        host.MessageTexts(),
+        (std::vector<std::u16string>{u"This file is too large for a macro file (at most 16 MB)."}));
+    EXPECT_EQ(List().GetCount(), 0);
 }
 
 } // namespace

@@ -88,6 +88,9 @@ TEST_F(MacroFileTest, ExportedNamesStayInsideTheChosenFolder) {
         {u"tab\there\x7f", "tab_here_-7.xml"},
         {u"", "macro-7.xml"},
         {u"Fire 1.5", "Fire 1.5-7.xml"},
+        // Reordering controls and line separators: "gpj.exe" would show as "exe.jpg".
+        {u"a\u202Egpj.exe", "a_gpj.exe-7.xml"},
+        {u"b\u2066x\u2069\u2028y\u2029", "b_x__y_-7.xml"},
     };
     for (const auto& c : cases) {
         fs::path written;
@@ -176,6 +179,29 @@ TEST_F(MacroFileTest, ImportOfChangedFiles) {
     std::vector<MacroDefinition> macros;
     EXPECT_EQ(store.ListMacros(macros), 4); // the refused files made nothing
     EXPECT_EQ(ImportMacroFile(store, files.path() / "none.xml").outcome, MacroImport::Missing);
+}
+
+// A file past the size an import reads is said to be too large, not to be
+// no macro file, however valid it is; at the limit it is read.
+TEST_F(MacroFileTest, ImportOfAFileTooLargeSaysSo) {
+    for (const size_t size : {kMaxMacroFileSize + 1, kMaxMacroFileSize}) {
+        std::string text = kValidFile;
+        const std::string tail = "</macro>";
+        text.resize(text.size() - tail.size());
+        text += std::string(size - text.size() - tail.size(), ' ') + tail;
+        ASSERT_EQ(text.size(), size);
+        const MacroImport result = Import(text);
+        EXPECT_EQ(result.outcome,
+                  size > kMaxMacroFileSize ? MacroImport::TooLarge : MacroImport::Imported);
+    }
+}
+
+// The list shows a name on one line and without reordering controls; the
+// store keeps the name as it was.
+TEST(MacroListText, OneLineWithoutReorderingControls) {
+    EXPECT_EQ(MacroListText(u"a\u202Egpj.exe"), u"agpj.exe");
+    EXPECT_EQ(MacroListText(u"one\ntwo\u2028three\r"), u"one two three ");
+    EXPECT_EQ(MacroListText(u"Fire 1"), u"Fire 1");
 }
 
 TEST_F(MacroFileTest, ImportStoresTheMacroWithAllItsStepsOrNothing) {

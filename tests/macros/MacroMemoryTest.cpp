@@ -9,7 +9,11 @@
 #include "macros/MacroModel.h"
 #include "platform/Text.h"
 
+#include "ui/FileDialog.h"
+
 #include <QCursor>
+
+#include <fstream>
 
 namespace tq::test {
 namespace {
@@ -92,7 +96,10 @@ TEST_F(MacroMemoryTest, MacrosThatDoNotFitAreMarkedAsTheUploadLeavesThemOut) {
     EXPECT_EQ(page.Memory().bytes, UploadedImage().size());
     for (int i = 0; i < 33; ++i)
         EXPECT_EQ(List().IsItemMarked(i), i == 1 || i == 32) << i;
-    EXPECT_NE(Get<Tessel::MText>(kMemoryMeter)->GetTitle().find(u"Left out on the next apply: 2"),
+    // The reason is on screen, beside the count.
+    EXPECT_NE(Get<Tessel::MText>(kMemoryMeter)
+                  ->GetTitle()
+                  .find(u"Left out on the next apply: 2 (no room on the mouse)"),
               std::u16string::npos);
     // Deleting the huge one makes room: only the 33rd stays out.
     List().Choose(1);
@@ -132,6 +139,39 @@ TEST_F(MacroMemoryTest, ARecordedMacroOnAButtonPlaysFromTheUploadedImage) {
                                    [](const Bytes& r) { return r[1] == 0x09 && r[7] == 0; });
     ASSERT_NE(keys, requests.end());
     EXPECT_EQ(Bytes(keys->begin() + 12, keys->begin() + 16), (Bytes{0x70, 0, 1, 0}));
+}
+
+// An imported macro that presses without releasing: the store keeps its
+// steps as the file had them, and what reaches the mouse releases each
+// press (decoded from the written chunks).
+TEST_F(MacroMemoryTest, AnImportedMacroThatHoldsKeysIsReleasedOnTheWire) {
+    const std::filesystem::path file = std::filesystem::path(ToUtf8(folder.Folder())) / "held.xml";
+    std::ofstream(file) << "<macro><macroinfo macro_name=\"held\"/><macroitems>"
+                           "<item desc=\"&#8595;  A\" type=\"2\" value=\"65\"/>"
+                           "<item desc=\"&#8595;  LB\" type=\"4\" value=\"1\"/>"
+                           "</macroitems></macro>";
+    Tessel::SetNextFileDialogAnswer(file.u16string());
+    ASSERT_TRUE(page.ImportMacro());
+    ASSERT_EQ(List().GetCount(), 1);
+    const auto id = static_cast<int32_t>(List().GetItemData(0));
+    EXPECT_EQ(Stored(id).size(), 2u); // the store keeps the file's steps
+    (void)commands.MacroUpload();
+    const Bytes image = UploadedImage();
+    ASSERT_GE(image.size(), 66u);
+    std::vector<std::pair<uint8_t, uint8_t>> held; // kind without the press bit, value
+    for (size_t at = image[0] | (image[1] << 8); at + 4 <= image.size(); at += 4) {
+        const uint8_t kind = image[at + 2] & 0x7F;
+        if (kind == 0x42 || kind == 0x43)
+            held.emplace_back(kind & 0x3F, image[at + 3]);
+        else if (const auto released =
+                     std::find(held.begin(), held.end(), std::pair{kind, image[at + 3]});
+                 released != held.end())
+            held.erase(released);
+        if (image[at + 2] & 0x80)
+            break;
+    }
+    EXPECT_TRUE(held.empty());
+    EXPECT_EQ(page.Memory().bytes, image.size()); // the meter counts the releases too
 }
 
 } // namespace

@@ -66,23 +66,53 @@ TEST(MoveXY, UnpackReadsBothDirectionBits) {
     EXPECT_EQ(PackMoveXY(UnpackMoveXY(0x0305)), 0x0305);
 }
 
-TEST(ScrollDirection, OnlyButtonStepsNamingTheWheel) {
+// Rows of earlier versions name the wheel in a button step's text; they
+// become wheel steps once, and no other step changes.
+TEST(UpgradeWheelStep, OnlyButtonStepsNamingTheWheel) {
     struct Case {
         int32_t type;
         const char16_t* desc;
-        int direction;
+        int32_t upgraded;
     };
     const Case cases[] = {
-        {MacroStep::ButtonDown, u"↑  Scroll Up", 1},    {MacroStep::ButtonUp, u"↑  Scroll Up", 1},
-        {MacroStep::ButtonDown, u"↓  Scroll Down", -1}, {MacroStep::ButtonDown, u"↓  LB", 0},
-        {MacroStep::KeyDown, u"↓  Scroll Up", 0},
+        {MacroStep::ButtonDown, u"↑  Scroll Up", MacroStep::WheelUp},
+        {MacroStep::ButtonUp, u"↑  Scroll Up", MacroStep::WheelUp},
+        {MacroStep::ButtonDown, u"↓  Scroll Down", MacroStep::WheelDown},
+        {MacroStep::ButtonDown, u"↓  LB", MacroStep::ButtonDown},
+        {MacroStep::KeyDown, u"↓  Scroll Up", MacroStep::KeyDown},
     };
     for (const Case& c : cases) {
         MacroEvent event;
         event.type = c.type;
+        event.value = 2;
         event.desc = c.desc;
-        EXPECT_EQ(ScrollDirection(event), c.direction) << ToUtf8(c.desc);
+        EXPECT_EQ(UpgradeWheelStep(event), c.upgraded != c.type) << ToUtf8(c.desc);
+        EXPECT_EQ(event.type, c.upgraded) << ToUtf8(c.desc);
+        EXPECT_EQ(event.value, 2);
     }
+}
+
+MacroEvent Step(int32_t type, int32_t value) {
+    return {0, 0, type, 0, value, 0, type == MacroStep::KeyDown ? u"↓  X" : u"↑  X"};
+}
+
+// Each press with the first later release of its own key or button; wheel
+// steps of the step editor by their halves; nothing by time stamp.
+TEST(PairSteps, PressesWithTheirOwnReleases) {
+    using namespace MacroStep;
+    const std::vector<MacroEvent> steps = {
+        Step(KeyDown, 65), Step(KeyDown, 66),          Step(KeyUp, 65),
+        Step(KeyUp, 66),   Step(ButtonDown, 1),        Step(Pause, 10),
+        Step(ButtonUp, 1), Step(WheelUp, kWheelFirst), Step(WheelUp, kWheelSecond),
+        Step(KeyUp, 67),   Step(KeyDown, 68),
+    };
+    EXPECT_EQ(PairSteps(steps), (std::vector<int>{2, 3, 0, 1, 6, -1, 4, 8, 7, -1, -1}));
+    EXPECT_EQ(UnpairedCount(steps), 2u); // the stray release and the held press
+    const std::vector<MacroEvent> releases = MissingReleases(steps);
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases[0].type, KeyUp);
+    EXPECT_EQ(releases[0].value, 68);
+    EXPECT_EQ(releases[0].desc, u"↑  X");
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
         host.systemWide = true; // as on X11
         OpenFreshStore(store, folder);
         ASSERT_TRUE(dialog.Create(nullptr, u"macros", Tessel::kStylePopup, 0, {0, 0, 1121, 780}));
-        tabs = dialog.Create<Tessel::MTabCtrl>(macro_ids::kMainTabs, {20, 40, 380, 100});
+        tabs = dialog.Create<Tessel::MTabCtrl>(kTabControl, {20, 40, 380, 100});
         container = dialog.Create<Tessel::MTabLayout>(48, {1, 110, 1120, 730});
         BuildPage();
         dialog.ShowWindow(Tessel::kShowNormal);

@@ -3,9 +3,13 @@
 #include "MacroPageFixture.h"
 
 #include "macros/MacroModel.h"
+#include "ui/WindowIds.h"
 #include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
 
 #include <QCursor>
+#include <QTest>
+#include <QWindow>
 
 namespace tq::test {
 namespace {
@@ -40,8 +44,8 @@ TEST_F(RecordingTest, RecordingLocksThePageAndTheTabsUntilItStops) {
     ASSERT_TRUE(page.IsRecording());
     EXPECT_EQ(record->GetTitle(), u"Stop");
     EXPECT_EQ(record->GetIcon(), u"icon\\icon_stop_rec.png");
-    for (int locked : {kMainTabs, kMacroList, kNewButton, kImportButton, kExportButton, kEventList,
-                       kInsertButton, kNoDelayRadio, kRepeatEdit, kUpButton})
+    for (int locked : {kTabControl, kMacroList, kNewButton, kImportButton, kExportButton,
+                       kEventList, kInsertButton, kNoDelayRadio, kRepeatEdit, kUpButton})
         EXPECT_FALSE(Get(locked)->IsEnabled()) << locked;
     EXPECT_TRUE(record->IsEnabled());
     EXPECT_TRUE(Get(kStepsCaption)->IsEnabled());
@@ -50,7 +54,7 @@ TEST_F(RecordingTest, RecordingLocksThePageAndTheTabsUntilItStops) {
     EXPECT_EQ(record->GetTitle(), u"Record");
     EXPECT_EQ(record->GetIcon(), u"icon\\icon_rec.png");
     EXPECT_EQ(host.sink, nullptr);
-    for (int unlocked : {kMainTabs, kMacroList, kNewButton, kRepeatEdit})
+    for (int unlocked : {kTabControl, kMacroList, kNewButton, kRepeatEdit})
         EXPECT_TRUE(Get(unlocked)->IsEnabled()) << unlocked;
     EXPECT_FALSE(Get(kFixedEdit)->IsEnabled()); // its radio is not checked
 }
@@ -64,16 +68,20 @@ TEST_F(RecordingTest, MeasuredDelaysBetweenEventsAndNoneBeforeTheFirst) {
     Press(160, u"LShift");
     Click(kRecordButton);
     const auto records = Records();
-    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[0], (Tessel::RecordItem{u"↓  A", 2, 65, 50001}));
     EXPECT_EQ(records[1], (Tessel::RecordItem{u" -   300 ms", 1, 300, 50002}));
     EXPECT_EQ(records[2], (Tessel::RecordItem{u"↑  A", 3, 65, 50003}));
     EXPECT_EQ(records[3].value, 15000); // longer pauses are recorded as 15000
     EXPECT_EQ(records[4].text, u"↓  LShift");
+    // Still held when the recording stopped: released at the end.
+    EXPECT_EQ(records[5].text, u"↑  LShift");
     const auto stored = Stored(id);
-    ASSERT_EQ(stored.size(), 5u);
+    ASSERT_EQ(stored.size(), 6u);
     EXPECT_EQ(stored[4].value, 160);
     EXPECT_EQ(stored[4].record_index, 4);
+    EXPECT_EQ(stored[5].type, MacroStep::KeyUp);
+    EXPECT_EQ(stored[5].value, 160);
 }
 
 TEST_F(RecordingTest, FixedAndNoDelayModes) {
@@ -139,6 +147,20 @@ TEST_F(RecordingTest, TheRecordLimitStopsWith200RecordsSaved) {
     EXPECT_EQ(Stored(id).size(), 200u);
 }
 
+// Keys held when the limit nears keep room for their releases: the saved
+// macro holds at most 200 steps, every press with its release.
+TEST_F(RecordingTest, TheRecordLimitKeepsRoomForTheReleasesOfHeldKeys) {
+    Get<Tessel::CRadioButton>(kNoDelayRadio)->Click();
+    Click(kRecordButton);
+    for (int32_t key = 1000; page.IsRecording(); ++key)
+        Press(key, Format(u"K%d", key));
+    const auto stored = Stored(id);
+    EXPECT_EQ(stored.size(), 200u);
+    EXPECT_EQ(UnpairedCount(stored), 0u);
+    EXPECT_EQ(stored[99].type, MacroStep::KeyDown);
+    EXPECT_EQ(stored[100].type, MacroStep::KeyUp);
+}
+
 TEST_F(RecordingTest, TheWindowOnlyNoteShowsWhenTheReaderIsNotSystemWide) {
     EXPECT_FALSE(Get(kInputNote)->IsVisible());
     host.systemWide = false;
@@ -151,6 +173,58 @@ TEST_F(RecordingTest, TheWindowOnlyNoteShowsWhenTheReaderIsNotSystemWide) {
     auto* note = other.GetControl<Tessel::MText>(kInputNote);
     EXPECT_TRUE(note->IsVisible());
     EXPECT_EQ(note->GetTitle(), u"Records only while this window is active.");
+}
+
+// Whatever reloads the macro list while a recording runs (a profile change,
+// a re-plug: both end in the worker's refresh) first stops the recording
+// and saves it into the macro it was started on.
+TEST_F(RecordingTest, ARefreshStopsTheRecordingIntoItsOwnMacro) {
+    const int32_t second = AddMacro(u"second", {});
+    List().Choose(1);
+    ASSERT_EQ(SelectedId(), second);
+    Click(kRecordButton);
+    Press(65, u"A");
+    Release(65, u"A");
+    Press(66, u"B");
+    page.RefreshMacroList();
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(host.sink, nullptr);
+    EXPECT_EQ(Get<Tessel::CIconButton>(kRecordButton)->GetTitle(), u"Record");
+    EXPECT_TRUE(Get(kTabControl)->IsEnabled());
+    std::vector<std::u16string> texts;
+    for (const MacroEvent& step : Stored(second))
+        texts.push_back(step.desc);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"↓  A", u"↑  A", u"↓  B", u"↑  B"}));
+    EXPECT_TRUE(Stored(id).empty()); // the first macro is untouched
+}
+
+// Keys typed while recording reach the window's controls no more: Space on
+// the focused record button does not stop it. A release whose press came
+// before the start is no step; Escape stops and is no step either.
+TEST_F(RecordingTest, KeysWhileRecordingAreStepsAndNeverWorkTheWindow) {
+    Get<Tessel::CRadioButton>(kNoDelayRadio)->Click();
+    auto* record = Get(kRecordButton);
+    const Tessel::MRect rect = record->GetRect();
+    QWidget* face = record->Widget();
+    face->setFocus();
+    QTest::mouseClick(face, Qt::LeftButton, {}, QPoint(rect.Width() / 2, rect.Height() / 2));
+    ASSERT_TRUE(page.IsRecording());
+    QWindow* window = dialog.Widget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    Release(32, u"Space"); // the key that started it, let go
+    QTest::keyClick(window, Qt::Key_Space);
+    Press(32, u"Space");
+    Release(32, u"Space");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(page.IsRecording());
+    Press(27, u"Esc");
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_EQ(StepTexts(), (std::vector<std::u16string>{u"↓  Space", u"↑  Space"}));
+    EXPECT_EQ(Stored(id).size(), 2u);
+    // Stopped, the keys work the window again.
+    face->setFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(page.IsRecording());
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "platform/Text.h"
 #include "support/TempHome.h"
 
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -257,30 +260,23 @@ TEST_F(SingleInstanceTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
         ::close(fd);
 }
 
-// No safe place for the lock or the socket: no role to run with, and a
-// reason for the user.
-TEST_F(SingleInstanceTest, WithoutASafeLockOrSocketThereIsNoRole) {
+// No lock file of ours: no role to run with, and a reason for the user.
+TEST_F(SingleInstanceTest, WithoutALockFileOfOursThereIsNoRole) {
     const std::string run = root_ + "/run";
+    const std::string lock = run + "/tq2280vx-gaming-mouse.lock";
     struct Case {
         const char* label;
         std::function<void()> prepare;
         std::string folder;
         const char* problem;
     };
-    const std::string longFolder = run + "/" + std::string(120, 'f');
     const Case cases[] = {
-        {"no folder", [] {}, "", "runtime folder"},
-        {"missing folder", [] {}, root_ + "/does/not/exist", "cannot open the lock file"},
-        {"lock is a folder",
-         [&] { std::filesystem::create_directory(run + "/tq2280vx-gaming-mouse.lock"); }, run,
+        {"no folder", [] {}, "", "no folder for the lock"},
+        {"lock is a folder", [&] { std::filesystem::create_directory(lock); }, run,
          "cannot open the lock file"},
-        {"lock is a FIFO", [&] { ::mkfifo((run + "/tq2280vx-gaming-mouse.lock").c_str(), 0600); },
-         run, "not a regular file"},
-        {"socket is a folder",
-         [&] { std::filesystem::create_directories(run + "/tq2280vx-gaming-mouse.sock/x"); }, run,
-         "cannot remove"},
-        {"socket path too long", [&] { std::filesystem::create_directory(longFolder); }, longFolder,
-         "too long"},
+        {"lock is a FIFO", [&] { ::mkfifo(lock.c_str(), 0600); }, run, "not a regular file"},
+        {"lock is a link", [&] { std::filesystem::create_symlink(root_ + "/elsewhere", lock); },
+         run, "cannot open the lock file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -293,11 +289,72 @@ TEST_F(SingleInstanceTest, WithoutASafeLockOrSocketThereIsNoRole) {
         EXPECT_EQ(instance.ListenFd(), -1);
         EXPECT_NE(instance.Problem().find(c.problem), std::string::npos) << instance.Problem();
     }
-    // The lock is given up again when the socket fails, so nobody is left
-    // holding a lock that nobody can reach.
-    std::filesystem::remove_all(run + "/tq2280vx-gaming-mouse.sock");
-    SingleInstance after(run);
-    EXPECT_EQ(after.Acquire(), Role::Primary);
+}
+
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A lock file that cannot be written (a store on read-only media) still
+// locks: flock needs no write access.
+TEST_F(SingleInstanceTest, AReadOnlyLockFileStillLocks) {
+    const std::string store = root_ + "/store";
+    const std::string lock = store + "/tq2280vx-gaming-mouse.lock";
+    WriteFile(lock, "");
+    if (!SetImmutable(lock, true))
+        GTEST_SKIP() << "the file system keeps no immutable flag";
+    {
+        SingleInstance first(store, root_ + "/run");
+        SingleInstance second(store, root_ + "/run");
+        EXPECT_EQ(first.Acquire(), Role::Primary) << first.Problem();
+        EXPECT_EQ(second.AcquireLock(), Role::Secondary);
+    }
+    EXPECT_TRUE(SetImmutable(lock, false));
+}
+
+// The lock sits beside the store, so a copy that cannot listen still keeps
+// every other copy on the store out; it only cannot be brought forward.
+TEST_F(SingleInstanceTest, WithoutASocketTheLockStillHolds) {
+    const std::string store = root_ + "/store/db";
+    const std::string run = root_ + "/run";
+    const std::string longFolder = run + "/" + std::string(120, 'f');
+    std::filesystem::create_directory(longFolder);
+    std::filesystem::create_directories(run + "/busy/tq2280vx-gaming-mouse.sock/x");
+    SingleInstance listening(root_ + "/other/db", run);
+    ASSERT_EQ(listening.Acquire(), Role::Primary);
+    struct Case {
+        const char* label;
+        std::string socketFolder;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no runtime folder", "", "no private runtime folder"},
+        {"socket path too long", longFolder, "too long"},
+        {"socket is a folder", run + "/busy", "cannot remove"},
+        {"a copy of another store listens", run, "another copy listens"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SingleInstance instance(store, c.socketFolder);
+        EXPECT_EQ(instance.Acquire(), Role::Primary);
+        EXPECT_EQ(instance.ListenFd(), -1);
+        EXPECT_NE(instance.Problem().find(c.problem), std::string::npos) << instance.Problem();
+        // Whatever the later start's environment, it sees the lock.
+        SingleInstance later(store, run);
+        EXPECT_EQ(later.Acquire(), Role::Secondary);
+        SingleInstance withoutRuntime(store, "");
+        EXPECT_EQ(withoutRuntime.AcquireLock(), Role::Secondary);
+    }
+    EXPECT_TRUE(SingleInstance(run).Send({kComeForward}))
+        << "the other store's copy kept its socket";
 }
 
 TEST_F(SingleInstanceTest, AnInstalledCopyFindsItsShareFolder) {

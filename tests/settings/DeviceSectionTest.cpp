@@ -16,6 +16,11 @@ using namespace perf;
 
 class DeviceSectionTest : public PerformanceTest {
 protected:
+    // The settings page shown, as its tab shows it.
+    void OpenWith(SimInterface iface) {
+        PerformanceTest::OpenWith(iface);
+        window->ShowPage(kPageSettings);
+    }
     // Stands in for the key page's selector of button 1.
     Tessel::MControl* Selector() {
         if (Control(kButtonOneSelector) == nullptr)
@@ -50,7 +55,7 @@ TEST_F(DeviceSectionTest, UnlockingAsksFirstAndTheSelectorFollowsTheLock) {
     EXPECT_FALSE(Checked(kLeftLock));
     EXPECT_TRUE(Selector()->IsEnabled());
     EXPECT_EQ(Config(ConfigKey::leftbtn_lock), u"0");
-    EXPECT_TRUE(Shown(kUnsentMarker)); // it travels with the next write
+    EXPECT_FALSE(Shown(kUnsentMarker)); // no command carries the lock
 
     (void)LastAnsweredMessageBox();
     ClickLock(2); // locking again asks nothing
@@ -80,6 +85,7 @@ TEST_F(DeviceSectionTest, WithoutAConfigurableMouseLockAndResetOnlyTellWhy) {
             mouse->Plug(*c.iface);
         Open();
         RunQueued();
+        window->ShowPage(kPageSettings);
         ASSERT_TRUE(store.IsOpened());
         // Without a mouse no read made the profiles.
         (void)store.RefreshProfileList([](int32_t) { return std::u16string(); });
@@ -126,7 +132,7 @@ TEST_F(DeviceSectionTest, FactoryResetRebuildsTheDefaultsAndTheMouseGetsThem) {
     Click(kFactoryReset);
     EXPECT_EQ(Profiles(), 0); // emptied at once
     EXPECT_FALSE(window->Worker()->InitialReadDone());
-    EXPECT_EQ(window->Worker()->QueuedTasks(), (std::vector<int32_t>{16}));
+    EXPECT_EQ(window->Worker()->QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::FactoryReset}));
     EXPECT_TRUE(Shown(kUnsentMarker));
     RunQueued();
     EXPECT_EQ(Profiles(), 5);
@@ -151,7 +157,7 @@ TEST_F(DeviceSectionTest, FactoryResetRebuildsTheDefaultsAndTheMouseGetsThem) {
 
     // The next arrival reads the mouse again.
     mouse->ClearIoLog();
-    window->QueueTask(2);
+    window->QueueTask(DeviceTask::DeviceArrived);
     RunQueued();
     EXPECT_EQ(Requests(0x0E).size(), 2u); // the arrival's read, then the initial read
     EXPECT_TRUE(window->Worker()->InitialReadDone());

@@ -23,6 +23,7 @@ protected:
         mouse->Plug(iface);
         Open();
         RunQueued();
+        window->ShowPage(kPageDpi);
         mouse->ClearIoLog();
     }
     std::u16string Config(std::u16string_view key) {
@@ -35,7 +36,7 @@ protected:
     }
     // The refresh the worker asks for, as the window runs it.
     void Refresh() {
-        window->RefreshPerformancePage();
+        window->Bridge()->RefreshPerformancePage();
         Drain();
     }
     Tessel::DPIControl* Level(int index) { return Control<Tessel::DPIControl>(101 + index); }

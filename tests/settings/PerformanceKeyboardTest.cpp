@@ -3,6 +3,7 @@
 // from the keyboard, with the names a screen reader reads.
 #include "settings/PerformanceFixture.h"
 #include "store/ConfigKeys.h"
+#include "support/Gestures.h"
 #include "ui/CompositeControls.h"
 #include "ui/PaletteBar.h"
 #include "ui/detail/DialogWidget.h"
@@ -25,7 +26,8 @@ protected:
         Control<Tessel::MTabCtrl>(kTabControl)->Choose(kPageDpi - 1);
     }
     static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-    static void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // Each key to the window, which hands it to whatever has the focus now.
+    static void Type(const char* text) { gesture::Type(text); }
     Tessel::PaletteBar* Palette() { return Control<Tessel::PaletteBar>(kPalette); }
 };
 

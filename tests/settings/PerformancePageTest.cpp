@@ -182,8 +182,8 @@ TEST_F(PerformanceTest, OptionButtonsStoreTheirValues) {
         {kLift1mm, ConfigKey::liftoff_height, u"1", 49, 1},
         {kScrollReversed, ConfigKey::scroll_flag, u"1", 48, 1},
         {kScrollStandard, ConfigKey::scroll_flag, u"0", 48, 0},
-        {kEsportsFirst, ConfigKey::esports_flag, u"2", 53, 2},
-        {kEsportsSecond, ConfigKey::esports_flag, u"1", 53, 1},
+        {kEsportsPerformance, ConfigKey::esports_flag, u"2", 53, 2},
+        {kEsportsPowerSaving, ConfigKey::esports_flag, u"1", 53, 1},
     };
     OpenWith(SimInterface::Wired);
     for (const Case& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(PerformanceTest, StoredValuesOutOfRangeShowAsTheyAreSent) {
     EXPECT_EQ(Control<Tessel::NumberEdit>(kResponseTime)->GetTitle(), u"20");
     EXPECT_TRUE(Checked(kLift2mm));
     EXPECT_TRUE(Checked(kScrollReversed));
-    EXPECT_TRUE(Checked(kEsportsFirst));
+    EXPECT_TRUE(Checked(kEsportsPerformance));
     EXPECT_EQ(Control<Tessel::MComboBox>(kSleepLight)->GetCurData(), 5);
     EXPECT_EQ(Control<Tessel::MComboBox>(kLightMode)->GetCurData(), 6);
 
@@ -293,7 +293,8 @@ TEST_F(PerformanceTest, ALightModeGoesToTheMouseAtOnce) {
     EXPECT_EQ(light->GetItemText(0), LookUpText(531));
     light->Choose(3);
     EXPECT_EQ(Config(ConfigKey::light_mode), u"3");
-    EXPECT_EQ(window->Worker()->QueuedTasks(), (std::vector<int32_t>{9}));
+    EXPECT_EQ(window->Worker()->QueuedTasks(),
+              (std::vector<DeviceTask>{DeviceTask::SendLightMode}));
     Pass();
     const auto sent = Requests(0x21);
     ASSERT_EQ(sent.size(), 1u);

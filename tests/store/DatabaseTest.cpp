@@ -48,6 +48,10 @@ const SchemaRow kSchema[] = {
      "CREATE TABLE t_key_light_data(keylight_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t   profile INTEGER, light_id INTEGER, key_code INTEGER, key_rgb INTEGER)"},
     {"index", "keylightindex",
      "CREATE INDEX keylightindex ON t_key_light_data(keylight_id)"},
+    {"index", "macrorecordmacroindex",
+     "CREATE INDEX macrorecordmacroindex ON t_macrorecord(macro_id, record_index)"},
+    {"table", "t_macro_image",
+     "CREATE TABLE t_macro_image(slot INTEGER PRIMARY KEY, macro_id INTEGER)"},
 };
 // clang-format on
 

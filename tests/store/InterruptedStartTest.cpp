@@ -33,7 +33,7 @@ void ExpectWholeStore(const TempDataFolder& folder) {
     EXPECT_EQ(Scalar(folder.DbFile(), "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(Scalar(folder.DbFile(), "SELECT count(*) FROM sqlite_master WHERE type IN "
                                       "('table', 'index') AND name NOT LIKE 'sqlite_%'"),
-              "15");
+              "17");
     EXPECT_EQ(Scalar(folder.DbFile(), "SELECT group_concat(profile || ':' || name) FROM "
                                       "t_profile_data"),
               "1:800,2:801,3:811,4:821,5:831");

@@ -130,7 +130,7 @@ TEST(StoreProblemTest, FileWithoutTablesGetsTheSchema) {
         EXPECT_EQ(store.Status().problem, StoreProblem::None);
         EXPECT_EQ(Scalar(folder.DbFile(), "SELECT count(*) FROM sqlite_master WHERE type IN "
                                           "('table', 'index') AND name NOT LIKE 'sqlite_%'"),
-                  "15");
+                  "17");
         EXPECT_EQ(store.RefreshProfileList({}).items.size(), 5u);
     }
 }

@@ -62,6 +62,18 @@ TEST_F(BindingTest, SaveOfTheDefaultDeletesTheRow) {
     }
 }
 
+// A disk that refuses the new row (a trigger stands in for it) leaves the
+// button with the row it had, not without any.
+TEST_F(BindingTest, ARefusedSaveKeepsTheOldRow) {
+    ASSERT_GT(store.SaveBinding(Binding(1, 4, 100)), 0);
+    Exec(Path(), "CREATE TRIGGER refuse BEFORE INSERT ON t_key_macro_data BEGIN "
+                 "SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_EQ(store.SaveBinding(Binding(1, 4, 200)), 0);
+    ButtonBinding kept;
+    ASSERT_TRUE(store.GetBinding(1, 4, kept));
+    EXPECT_EQ(kept.macro_value, 100);
+}
+
 // Readers only ever see layer 0; other layers are kept apart by SaveBinding.
 TEST_F(BindingTest, OnlyLayerZeroIsVisibleToReaders) {
     ASSERT_GT(store.SaveBinding(Binding(1, 3, 10, 1)), 0);

@@ -2,14 +2,19 @@
 // dialog (the host's own, or one the test passes in) that hands the page its
 // notifications and window messages as the window does; the tasks the page
 // queues and the message boxes it shows are recorded, the boxes answered
-// from a list, and the page's input sink is handed to the test.
+// from a list, and the page's input sink is handed to the test, or, with
+// hearWindow, fed the key events of this program's windows as the window's
+// reader does where the display is not heard.
 #pragma once
 
+#include "platform/InputDecoder.h"
 #include "ui/MDialog.h"
 #include "ui/Page.h"
+#include "ui/WindowInput.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,8 +60,8 @@ public:
     bool IsDeviceReady() const override { return ready; }
     int32_t ConnectionMode() const override { return mode; }
     float WindowScale() const override { return 1.0f; }
-    void QueueTask(int32_t code) override { queued.push_back(code); }
-    void RunTaskWithWait(int32_t code) override { waited.push_back(code); }
+    void QueueTask(DeviceTask task) override { queued.push_back(task); }
+    void RunTaskWithWait(DeviceTask task) override { waited.push_back(task); }
     int ShowMessageBox(std::u16string_view message, std::u16string_view title, int kind) override {
         messages.push_back({std::u16string(message), std::u16string(title), kind});
         if (answers.empty())
@@ -71,10 +76,22 @@ public:
             return false;
         sink = &s;
         ++registrations;
+        if (hearWindow) {
+            decoder.Reset();
+            hook = std::make_unique<Tessel::WindowInputHook>(
+                [this](const Tessel::WindowInputEvent& input) {
+                    if (sink != nullptr && input.isKey)
+                        sink->OnInput(decoder.DecodeVirtualKey(input.virtualKey, input.up));
+                });
+        }
         return true;
     }
-    void ReleaseInput() override { sink = nullptr; }
+    void ReleaseInput() override {
+        sink = nullptr;
+        hook.reset();
+    }
     bool InputIsSystemWide() const override { return systemWide; }
+    void MacroBindingsChanged() override { ++bindingsChanged; }
 
     // What a key press and release on the keyboard would deliver.
     void Press(int32_t code, const std::u16string& name) {
@@ -98,12 +115,16 @@ public:
     bool systemWide = false;
     std::deque<int> answers; // the next message boxes' answers; 1 once empty
     // What the page did.
-    std::vector<int32_t> queued;
-    std::vector<int32_t> waited;
+    std::vector<DeviceTask> queued;
+    std::vector<DeviceTask> waited;
     std::vector<ShownMessage> messages;
     std::vector<std::u16string> transient;
     RawInputSink* sink = nullptr;
     int registrations = 0;
+    int bindingsChanged = 0;
+    bool hearWindow = false;
+    InputDecoder decoder;
+    std::unique_ptr<Tessel::WindowInputHook> hook;
 
 private:
     Tessel::MDialog* external_ = nullptr;

@@ -169,7 +169,14 @@ TEST_F(ControlKinds, ContextRequestReports9) {
 TEST_F(ControlKinds, CreationRefusesUnknownClassesAndTakenIdentifiers) {
     EXPECT_EQ(dialog.CreateControl(u"NoSuchKind", 1, {0, 0, 10, 10}, u""), nullptr);
     ASSERT_NE(dialog.CreateControl(u"MText", 2, {0, 0, 10, 10}, u"a"), nullptr);
+    EXPECT_TRUE(dialog.duplicates.empty());
+    // A taken identifier is refused out loud: on the standard error and to
+    // the dialog (the main window keeps the first control's route).
+    testing::internal::CaptureStderr();
     EXPECT_EQ(dialog.CreateControl(u"MButton", 2, {0, 0, 10, 10}, u"b"), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("control identifier 2 is taken"), std::string::npos) << said;
+    EXPECT_EQ(dialog.duplicates, std::vector<int>{2});
     MControl* palette = dialog.CreateControl(u"PaletteBar", 3, {0, 0, 10, 10}, u"");
     ASSERT_NE(dynamic_cast<PaletteBar*>(palette), nullptr);
     EXPECT_EQ(palette->GetClassName(), u"PaletteBar");

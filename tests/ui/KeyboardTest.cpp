@@ -240,41 +240,47 @@ TEST_F(Keyboard, NumberEditStepsWithTheArrows) {
     EXPECT_EQ(dialog.notes, (std::vector<Note>(3, Note{5, kNotifyTextChanging, 0})));
 }
 
-TEST_F(Keyboard, KeyCaptureTakesEveryKeyUntilOneIsLetGo) {
+// The capture rule: Space (or a click) starts a capture; while nothing is
+// captured every key is, Tab and Esc among them; after that Tab moves on,
+// Return ends it and stays, and any other key replaces the captured one.
+TEST_F(Keyboard, KeyCaptureTakesTheFirstKeyThenTabMovesOn) {
     auto* before = dialog.Create<MButton>(2, {10, 10, 100, 40}, u"a");
     auto* capture = dialog.Create<MEdit>(35, {10, 50, 200, 80});
     dialog.Create<MButton>(3, {10, 90, 100, 120}, u"b");
     capture->SetKeyCapture(true);
     before->SetFocus();
-    // Tab moves here; its release, heard by the field, is not a capture.
-    QTest::keyPress(Focused(), Qt::Key_Tab);
-    QWidget* field = Focused();
+    Press(Qt::Key_Tab); // the keyboard arriving does not start a capture
     ASSERT_TRUE(capture->HasFocus());
-    QTest::keyRelease(field, Qt::Key_Tab);
-    EXPECT_EQ(dialog.notes, (std::vector<Note>{{35, kNotifyEditBegin, 0}}));
-    // Tab, Esc and a modifier are keys to capture: nothing moves or ends.
-    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Control}) {
-        QTest::keyPress(field, key);
-        if (key == Qt::Key_Control)
-            QTest::keyRelease(field, key);
-    }
+    EXPECT_FALSE(capture->IsEditing());
+    QWidget* field = Focused();
+    QTest::keyClick(field, Qt::Key_Space);
+    EXPECT_TRUE(capture->IsEditing());
+    // A modifier is not captured; the first key is, even Tab.
+    QTest::keyClick(field, Qt::Key_Control);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(capture->HasFocus());
     EXPECT_TRUE(capture->IsEditing());
     EXPECT_TRUE(dialog.dialogKeys.empty());
-    EXPECT_EQ(capture->GetEditText(), u"");
-    // The Tab pressed during the capture ends it when let go.
-    QTest::keyRelease(field, Qt::Key_Tab);
+    EXPECT_EQ(dialog.notes, (std::vector<Note>{{35, kNotifyEditBegin, 0}}));
+    // Return ends the capture and says that it was the ending key.
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_FALSE(capture->IsEditing());
+    EXPECT_TRUE(capture->HasFocus());
     EXPECT_EQ(dialog.notes,
               (std::vector<Note>{
-                  {35, kNotifyEditBegin, 0}, {35, kNotifyEditEnd, 0}, {35, kNotifyClick, 0}}));
-    // Between captures Return starts the next one and Tab moves on.
+                  {35, kNotifyEditBegin, 0}, {35, kNotifyEditEnd, 13}, {35, kNotifyClick, 0}}));
+    // Between captures Return is the dialog's; Space starts the next one,
+    // and after its first key Tab moves on.
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_TRUE(capture->IsEditing());
+    EXPECT_FALSE(dialog.dialogKeys.empty());
+    QTest::keyClick(field, Qt::Key_Space);
     QTest::keyClick(field, Qt::Key_A);
-    EXPECT_FALSE(capture->IsEditing());
     QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_FALSE(capture->IsEditing());
     EXPECT_EQ(FocusedId(), 3);
+    EXPECT_EQ(dialog.notes.back(), (Note{35, kNotifyClick, 0}));
+    EXPECT_EQ(dialog.notes[dialog.notes.size() - 2], (Note{35, kNotifyEditEnd, 9}));
 }
 
 TEST_F(Keyboard, CtrlTabChoosesTheNextAndPreviousPage) {

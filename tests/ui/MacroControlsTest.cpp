@@ -8,6 +8,7 @@
 #include "ui/QtTestApp.h"
 #include "ui/RecordingDialog.h"
 #include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
 #include "ui/detail/RowList.h"
 #include <QAccessible>
 #include <QLineEdit>
@@ -134,6 +135,35 @@ TEST_F(MacroControls, ListsAreListsForScreenReaders) {
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Macro list"));
     EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Fire"));
     EXPECT_EQ(Rows(records)->focusPolicy(), Qt::StrongFocus);
+}
+
+// Both lists' rows are list items; the selected one is selected, and it is
+// the focus while the list has it.
+TEST_F(MacroControls, RowsAreListItems) {
+    macros->AddString(u"Fire", 1);
+    macros->AddString(u"Reload", 2);
+    macros->SetCurSel(1);
+    records->InsertString(-1, u"A down", 2, 65, 0);
+    records->InsertString(-1, u"A up", 3, 65, 10);
+    QApplication::setActiveWindow(dialog.Widget());
+    for (MControl* list : std::vector<MControl*>{macros, records}) {
+        detail::RowList* rows = Rows(list);
+        rows->SetSelected(1);
+        rows->setFocus();
+        ASSERT_TRUE(tq::test::WaitUntil([rows] { return rows->hasFocus(); }));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(rows);
+        std::vector<QAccessibleInterface*> items;
+        for (int i = 0; i < face->childCount(); ++i)
+            if (face->child(i)->role() == QAccessible::ListItem)
+                items.push_back(face->child(i));
+        ASSERT_EQ(items.size(), 2u) << list->GetID();
+        EXPECT_EQ(items[1]->text(QAccessible::Name), rows->RowText(1));
+        EXPECT_FALSE(items[0]->state().selected);
+        EXPECT_TRUE(items[1]->state().selected);
+        EXPECT_TRUE(items[1]->state().focused);
+        ASSERT_NE(face->focusChild(), nullptr);
+        EXPECT_EQ(face->focusChild()->text(QAccessible::Name), rows->RowText(1));
+    }
 }
 
 TEST_F(MacroControls, InsertStringTakesAnIndexOrTheEnd) {

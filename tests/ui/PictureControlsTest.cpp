@@ -43,8 +43,9 @@ TEST_F(PictureControls, CalloutsScaleAndSelectWhereDrawn) {
     EXPECT_EQ(mouse->AddItem(u"Button 8", 6, 1, {321, 190}, {490, 190}, 7), 1);
     const MRect left = mouse->CalloutRect(0);
     const MRect right = mouse->CalloutRect(1);
-    EXPECT_LE(left.right, 50) << "a side-0 callout ends left of its anchor";
-    EXPECT_GE(right.left, 245) << "a side-1 callout starts right of its label point";
+    EXPECT_LT(left.right, right.left) << "a side-0 callout lies left, a side-1 one right";
+    EXPECT_GE(left.left, 0);
+    EXPECT_LE(right.right, 320);
     mouse->SetItemText(7, u"Light");
     mouse->SetItemText(1, u"unseen");
     EXPECT_EQ(mouse->GetCalloutText(1), u"Light");
@@ -53,6 +54,39 @@ TEST_F(PictureControls, CalloutsScaleAndSelectWhereDrawn) {
     EXPECT_EQ(mouse->GetSelectItem(), 1);
     EXPECT_EQ(dialog.notes, (std::vector<Note>{{87, kNotifyClick, 1}}));
     EXPECT_FALSE(mouse->SetSelectItem(2));
+}
+
+// The key page's callouts at the size the page gives them: each is drawn
+// whole inside the control, and a text too long for it is cut with "…",
+// shown whole in the tool tip over it and read whole by a screen reader.
+TEST_F(PictureControls, CalloutsAreNeverCut) {
+    const int width = 601;
+    const int height = 400;
+    auto* mouse = dialog.Create<MouseCtrl>(87, {0, 0, width, height});
+    const struct {
+        int side;
+        MPoint anchor, label;
+    } callouts[] = {{0, {100, 50}, {240, 50}},   {1, {400, 20}, {490, 20}},
+                    {1, {306, 105}, {490, 105}}, {0, {100, 210}, {180, 210}},
+                    {0, {100, 265}, {180, 265}}, {1, {321, 190}, {490, 190}}};
+    for (const auto& c : callouts)
+        mouse->AddItem(u"Button", mouse->GetCount() + 1, c.side, c.anchor, c.label);
+    const std::u16string shortText = u"Shift+ Ctrl + F5";
+    const std::u16string longText = u"Shift+ Ctrl+ Win+ Alt + Print Screen";
+    for (int i = 0; i < mouse->GetCount(); ++i) {
+        const MRect r = mouse->CalloutRect(i);
+        EXPECT_TRUE(r.left >= 0 && r.right <= width && r.top >= 0 && r.bottom <= height) << i;
+        mouse->SetItemText(i, shortText);
+        EXPECT_EQ(mouse->ShownCalloutText(i), shortText) << i;
+        mouse->SetItemText(i, longText);
+        const std::u16string shown = mouse->ShownCalloutText(i);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), u'\u2026') << i;
+        const MPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        QTest::mouseMove(mouse->Widget(), QPoint(middle.x, middle.y));
+        EXPECT_EQ(mouse->Widget()->toolTip().toStdU16String(), longText) << i;
+        EXPECT_EQ(mouse->AccessibleItemAt(i).name, u"Button: " + longText) << i;
+    }
 }
 
 TEST_F(PictureControls, EmojiGridSelectsByClick) {

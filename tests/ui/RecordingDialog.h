@@ -24,8 +24,10 @@ public:
         posted.push_back({static_cast<int>(message), static_cast<int>(wParam), lParam});
         return 0;
     }
+    void OnDuplicateControl(int id) override { duplicates.push_back(id); }
     std::vector<Note> notes;
     std::vector<Note> posted;
+    std::vector<int> duplicates; // identifiers CreateControl refused as taken
 };
 
 } // namespace Tessel::test

@@ -36,6 +36,8 @@ public:
     // No notification; -1 clears.
     void SetSelected(int row);
     int Selected() const { return selected_; }
+    int RowCount() const { return source_.RowCount(); }
+    QString RowText(int row) const { return source_.RowText(row); }
     // Scrolls (without the glide) so that row is wholly in view.
     void EnsureVisible(int row);
     // The row's rectangle in the list's coordinates at the current offset.

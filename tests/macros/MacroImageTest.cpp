@@ -1,7 +1,9 @@
-#include "device/MacroImage.h"
+#include "macros/MacroImage.h"
 #include "macros/MacroModel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -52,25 +54,27 @@ TEST(MacroImage, KeyDownPauseKeyUp) {
     EXPECT_EQ(image.ChunkCount(), 2u);
 }
 
-// Each step alone: one record at 64 carrying the last-record bit.
+// Each step alone: one record at 64 carrying the last-record bit; a press
+// alone is followed by the release added for it.
 TEST(MacroImage, KindAndValueOfEveryStepType) {
     struct Case {
         const char* name;
         MacroEvent step;
         std::vector<uint8_t> record;
+        size_t length = 68;
     };
     const Case cases[] = {
-        {"key down", Step(MacroStep::KeyDown, kVkB), {0, 0, 0xC2, 0x05}},
+        {"key down", Step(MacroStep::KeyDown, kVkB), {10, 0, 0x42, 0x05}, 72},
         {"key up", Step(MacroStep::KeyUp, kVkB), {0, 0, 0x82, 0x05}},
-        {"key down 224..231", Step(MacroStep::KeyDown, 225), {0, 0, 0xC1, 0x00}},
+        {"key down 224..231", Step(MacroStep::KeyDown, 225), {10, 0, 0x41, 0x00}, 72},
         {"key up 224..231", Step(MacroStep::KeyUp, 231), {0, 0, 0x81, 0x00}},
-        {"left ctrl converted", Step(MacroStep::KeyDown, 162), {0, 0, 0xC2, 224}},
-        {"button down", Step(MacroStep::ButtonDown, 4, u"↓  MB"), {0, 0, 0xC3, 0x04}},
+        {"left ctrl converted", Step(MacroStep::KeyDown, 162), {10, 0, 0x42, 224}, 72},
+        {"button down", Step(MacroStep::ButtonDown, 4, u"↓  MB"), {10, 0, 0x43, 0x04}, 72},
         {"button up", Step(MacroStep::ButtonUp, 2, u"↑  RB"), {0, 0, 0x83, 0x02}},
-        {"scroll up down", Step(MacroStep::ButtonDown, 4, u"↓  Scroll Up"), {0, 0, 0xC4, 0x01}},
-        {"scroll down up", Step(MacroStep::ButtonUp, 4, u"↑  Scroll Down"), {0, 0, 0xC4, 0xFF}},
-        {"wheel up", Step(MacroStep::WheelUp, 0), {0, 0, 0xC4, 0x01}},
-        {"wheel down", Step(MacroStep::WheelDown, 0), {0, 0, 0xC4, 0xFF}},
+        // The text plays no part: a wheel step is known by its type.
+        {"button named scroll", Step(MacroStep::ButtonUp, 4, u"↑  Scroll Down"), {0, 0, 0x83, 4}},
+        {"wheel up", Step(MacroStep::WheelUp, kWheelFirst), {0, 0, 0xC4, 0x01}},
+        {"wheel down", Step(MacroStep::WheelDown, kWheelSecond), {0, 0, 0xC4, 0xFF}},
         {"move up", Step(MacroStep::MoveUp, 0x107), {0, 0, 0xC6, 0x07}},
         {"move right", Step(MacroStep::MoveRight, 12), {0, 0, 0xC6, 0x0C}},
         // X 3 going left (0x83), Y 5 going up (0x85).
@@ -81,8 +85,55 @@ TEST(MacroImage, KindAndValueOfEveryStepType) {
     for (const Case& c : cases) {
         const MacroImage image = BuildOne({c.step});
         EXPECT_EQ(Slice(image, 64, 4), c.record) << c.name;
-        EXPECT_EQ(image.Length(), 68u) << c.name;
+        EXPECT_EQ(image.Length(), c.length) << c.name;
     }
+}
+
+// A record's kind byte: bit 0x40 a press, 0x80 the macro's last record.
+struct Decoded {
+    uint8_t kind;
+    uint8_t value;
+};
+std::vector<Decoded> DecodeMacro(const MacroImage& image, size_t slot) {
+    const auto bytes = image.Bytes();
+    size_t at = bytes[2 * slot] | (bytes[2 * slot + 1] << 8);
+    std::vector<Decoded> records;
+    while (at + 4 <= image.Length()) {
+        records.push_back({static_cast<uint8_t>(bytes[at + 2] & 0x7F), bytes[at + 3]});
+        if (bytes[at + 2] & 0x80)
+            break;
+        at += 4;
+    }
+    return records;
+}
+
+// Steps that hold a key or button down (an imported file, a recording cut
+// short) get their releases at the end of the image's macro, newest first.
+TEST(MacroImage, EveryPressIsReleasedOnTheMouse) {
+    const std::vector<MacroEvent> held = {
+        Step(MacroStep::KeyDown, kVkA), Step(MacroStep::ButtonDown, 1), Step(MacroStep::Pause, 20),
+        Step(MacroStep::KeyDown, kVkB), Step(MacroStep::KeyUp, kVkB)};
+    const std::vector<MacroEvent> after = {Step(MacroStep::KeyUp, kVkB)};
+    const MacroImageInput macros[] = {{1, held}, {2, after}};
+    MacroImage image;
+    image.Build(macros);
+    const std::vector<Decoded> records = DecodeMacro(image, 0);
+    ASSERT_EQ(records.size(), 6u);
+    // Each press (kind with 0x40) has a release of the same kind and value later.
+    for (size_t i = 0; i < records.size(); ++i) {
+        if ((records[i].kind & 0x40) == 0)
+            continue;
+        const auto release = std::find_if(
+            records.begin() + static_cast<long>(i) + 1, records.end(), [&](const Decoded& r) {
+                return r.kind == (records[i].kind & 0x3F) && r.value == records[i].value;
+            });
+        EXPECT_NE(release, records.end()) << "record " << i;
+    }
+    EXPECT_EQ(records[4].kind, 0x03); // the button, pressed last of the two
+    EXPECT_EQ(records[5].kind, 0x02);
+    EXPECT_EQ(MacroRecordCount(held), 6u);
+    // The next macro starts where the added releases end.
+    EXPECT_EQ(Slice(image, 2, 2), (std::vector<uint8_t>{64 + 24, 0}));
 }
 
 TEST(MacroImage, DelaysBetweenActionsAndAcrossMacros) {
@@ -90,7 +141,7 @@ TEST(MacroImage, DelaysBetweenActionsAndAcrossMacros) {
         Step(MacroStep::KeyDown, kVkA), Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, 30)};
     const std::vector<MacroEvent> empty;
     const std::vector<MacroEvent> third = {Step(MacroStep::Pause, 100),
-                                           Step(MacroStep::KeyDown, kVkB)};
+                                           Step(MacroStep::KeyUp, kVkB)};
     const MacroImageInput macros[] = {{1, first}, {2, empty}, {3, third}};
     MacroImage image;
     image.Build(macros);
@@ -99,14 +150,14 @@ TEST(MacroImage, DelaysBetweenActionsAndAcrossMacros) {
         10,   0, 0x42, 4, // another action follows at once
         30,   0, 0x82, 4, // trailing pause; the empty macro adds nothing
         0x65, 0, 0x80, 0, // empty macro's record gets the next start value 1 + 100
-        0,    0, 0xC2, 5,
+        0,    0, 0x82, 5,
     };
     EXPECT_EQ(Slice(image, 64, 16), records);
     EXPECT_EQ(image.Length(), 80u);
 }
 
 TEST(MacroImage, StartValueOrsIntoThePreviousMacrosTrailingPause) {
-    const std::vector<MacroEvent> first = {Step(MacroStep::KeyDown, kVkA),
+    const std::vector<MacroEvent> first = {Step(MacroStep::KeyUp, kVkA),
                                            Step(MacroStep::Pause, 0x30)};
     const std::vector<MacroEvent> second = {Step(MacroStep::Pause, 0x0E),
                                             Step(MacroStep::KeyUp, kVkA)};
@@ -114,7 +165,7 @@ TEST(MacroImage, StartValueOrsIntoThePreviousMacrosTrailingPause) {
     MacroImage image;
     image.Build(macros);
     // 0x30 | (1 + 0x0E): or-ed, not added.
-    EXPECT_EQ(Slice(image, 64, 8), (std::vector<uint8_t>{0x3F, 0, 0xC2, 4, 0, 0, 0x82, 4}));
+    EXPECT_EQ(Slice(image, 64, 8), (std::vector<uint8_t>{0x3F, 0, 0x82, 4, 0, 0, 0x82, 4}));
 }
 
 TEST(MacroImage, LongPauseFillsBothDelayBytes) {
@@ -151,14 +202,29 @@ TEST(MacroImage, PausesAbove65535msSaturate) {
     }
 }
 
+// Pauses below 1 ms (only an imported file holds them) play as 1 ms, never
+// as a wrapped 16-bit delay.
+TEST(MacroImage, PausesBelowOneMsAreRaisedToIt) {
+    for (int32_t pause : {0, -5, -70000}) {
+        SCOPED_TRACE(pause);
+        const MacroImage between =
+            BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause),
+                      Step(MacroStep::KeyUp, kVkB)});
+        EXPECT_EQ(Slice(between, 64, 2), (std::vector<uint8_t>{1, 0}));
+        const MacroImage trailing =
+            BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause)});
+        EXPECT_EQ(Slice(trailing, 64, 4), (std::vector<uint8_t>{1, 0, 0x82, 4}));
+    }
+}
+
 TEST(MacroImage, PauseOnlyMacroGetsTheEmptyRecord) {
     const std::vector<MacroEvent> pauses = {Step(MacroStep::Pause, 20), Step(MacroStep::Pause, 40)};
-    const std::vector<MacroEvent> keys = {Step(MacroStep::KeyDown, kVkA)};
+    const std::vector<MacroEvent> keys = {Step(MacroStep::KeyUp, kVkA)};
     const MacroImageInput macros[] = {{1, pauses}, {2, keys}};
     MacroImage image;
     image.Build(macros);
     EXPECT_EQ(Slice(image, 0, 4), (std::vector<uint8_t>{64, 0, 68, 0}));
-    EXPECT_EQ(Slice(image, 64, 8), (std::vector<uint8_t>{1, 0, 0x80, 0, 0, 0, 0xC2, 4}));
+    EXPECT_EQ(Slice(image, 64, 8), (std::vector<uint8_t>{1, 0, 0x80, 0, 0, 0, 0x82, 4}));
 }
 
 TEST(MacroImage, ThirtyThirdMacroIsLeftOut) {
@@ -178,29 +244,29 @@ TEST(MacroImage, ThirtyThirdMacroIsLeftOut) {
 }
 
 TEST(MacroImage, MacroTooLongForTheImageKeepsItsSlotEmpty) {
-    const std::vector<MacroEvent> small = {Step(MacroStep::KeyDown, kVkA)};
+    const std::vector<MacroEvent> small = {Step(MacroStep::KeyUp, kVkA)};
     // 4160 bytes of records would fit alone; after the first macro they do not.
-    const std::vector<MacroEvent> huge(1040, Step(MacroStep::KeyDown, kVkB));
+    const std::vector<MacroEvent> huge(1040, Step(MacroStep::KeyUp, kVkB));
     const MacroImageInput macros[] = {{1, small}, {2, huge}, {3, small}};
     MacroImage image;
     image.Build(macros);
     EXPECT_EQ(image.LeftOut(), std::vector<int32_t>{2});
     EXPECT_EQ(Slice(image, 0, 6), (std::vector<uint8_t>{64, 0, 68, 0, 72, 0}));
     EXPECT_EQ(Slice(image, 64, 12),
-              (std::vector<uint8_t>{0, 0, 0xC2, 4, 1, 0, 0x80, 0, 0, 0, 0xC2, 4}));
+              (std::vector<uint8_t>{0, 0, 0x82, 4, 1, 0, 0x80, 0, 0, 0, 0x82, 4}));
     EXPECT_EQ(image.Length(), 76u);
 }
 
 TEST(MacroImage, ExactlyFullImageAndNothingBeyond) {
-    const std::vector<MacroEvent> full(1040, Step(MacroStep::KeyDown, kVkB));
-    const std::vector<MacroEvent> one = {Step(MacroStep::KeyDown, kVkA)};
+    const std::vector<MacroEvent> full(1040, Step(MacroStep::KeyUp, kVkB));
+    const std::vector<MacroEvent> one = {Step(MacroStep::KeyUp, kVkA)};
     const MacroImageInput macros[] = {{1, full}, {2, one}, {3, one}};
     MacroImage image;
     image.Build(macros);
     EXPECT_EQ(image.Length(), kMacroImageSize);
     EXPECT_EQ(image.ChunkCount(), 76u);
     EXPECT_EQ(image.LeftOut(), (std::vector<int32_t>{2, 3}));
-    EXPECT_EQ(Slice(image, kMacroImageSize - 4, 4), (std::vector<uint8_t>{0, 0, 0xC2, 5}));
+    EXPECT_EQ(Slice(image, kMacroImageSize - 4, 4), (std::vector<uint8_t>{0, 0, 0x82, 5}));
 }
 
 TEST(MacroImage, RebuildStartsFromAClearImage) {

@@ -4,9 +4,10 @@
 // the same path, so its figures are the upload's.
 #pragma once
 
-#include "device/MacroImage.h"
+#include "macros/MacroImage.h"
 #include "store/Records.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tq {
@@ -20,6 +21,9 @@ public:
     void Load(DataStore& store, MacroImage& image);
 
     [[nodiscard]] const std::vector<MacroDefinition>& Macros() const { return macros_; }
+    // The macro_id at each position of image as Load built it, 0 where the
+    // position holds the empty record of a macro left out.
+    [[nodiscard]] std::vector<int32_t> SlotMacros(const MacroImage& image) const;
 
 private:
     std::vector<MacroDefinition> macros_;

@@ -1,4 +1,4 @@
-#include "device/MacroImage.h"
+#include "macros/MacroImage.h"
 
 #include "buttons/KeyCodes.h"
 #include "macros/MacroModel.h"
@@ -20,20 +20,8 @@ struct StepCode {
     uint8_t delayHighBits = 0;
 };
 
-bool Contains(std::u16string_view text, std::u16string_view word) {
-    return text.find(word) != std::u16string_view::npos;
-}
-
 uint8_t KeyKind(int32_t virtualKey) {
     return virtualKey >= 224 && virtualKey <= 231 ? 0x01 : 0x02;
-}
-
-StepCode ButtonStep(const MacroEvent& event, uint8_t plainKind) {
-    if (Contains(event.desc, kScrollUp))
-        return {0x44, 0x01, 0};
-    if (Contains(event.desc, kScrollDown))
-        return {0x44, 0xFF, 0};
-    return {plainKind, static_cast<uint8_t>(event.value), 0};
 }
 
 StepCode MoveXYStep(int32_t value) {
@@ -55,9 +43,9 @@ StepCode EncodeStep(const MacroEvent& event) {
     case MacroStep::KeyUp:
         return {KeyKind(event.value), static_cast<uint8_t>(VirtualKeyToUsage(event.value)), 0};
     case MacroStep::ButtonDown:
-        return ButtonStep(event, 0x43);
+        return {0x43, static_cast<uint8_t>(event.value), 0};
     case MacroStep::ButtonUp:
-        return ButtonStep(event, 0x03);
+        return {0x03, static_cast<uint8_t>(event.value), 0};
     case MacroStep::WheelUp:
         return {0x44, 0x01, 0};
     case MacroStep::WheelDown:
@@ -81,7 +69,7 @@ size_t MacroRecordCount(std::span<const MacroEvent> events) {
         static_cast<size_t>(std::count_if(events.begin(), events.end(), [](const MacroEvent& e) {
             return e.type != MacroStep::Pause;
         }));
-    return std::max<size_t>(actions, 1);
+    return std::max<size_t>(actions + MissingReleases(events).size(), 1);
 }
 
 bool MacroImage::IsLeftOut(int32_t macro_id) const {
@@ -106,10 +94,24 @@ void MacroImage::OrDelay(size_t at, int64_t delay) {
     bytes_[at + 1] |= static_cast<uint8_t>(delay >> 8);
 }
 
+// A press without its release would leave the key or button held on the
+// mouse after the macro: the releases it lacks go at its end (the stored
+// steps stay as they are).
+void MacroImage::AppendMacro(std::span<const MacroEvent> events) {
+    const std::vector<MacroEvent> releases = MissingReleases(events);
+    if (releases.empty()) {
+        AppendSteps(events);
+        return;
+    }
+    std::vector<MacroEvent> whole(events.begin(), events.end());
+    whole.insert(whole.end(), releases.begin(), releases.end());
+    AppendSteps(whole);
+}
+
 // The delay bytes of a record hold the wait after it: the pauses that follow,
 // 10 when another action follows at once; a macro's start value (1 plus its
 // leading pauses) lands on the record before it, the previous macro's last.
-void MacroImage::AppendMacro(std::span<const MacroEvent> events) {
+void MacroImage::AppendSteps(std::span<const MacroEvent> events) {
     size_t b = length_;
     if (std::all_of(events.begin(), events.end(),
                     [](const MacroEvent& e) { return e.type == MacroStep::Pause; })) {
@@ -124,7 +126,9 @@ void MacroImage::AppendMacro(std::span<const MacroEvent> events) {
         const MacroEvent& event = events[i];
         const bool last = i + 1 == events.size();
         if (event.type == MacroStep::Pause) {
-            d += event.value;
+            // A pause below the shortest (an imported file's 0 or -5) is the
+            // shortest: a negative one would wrap to 65 531 ms.
+            d += std::max(event.value, kMinPauseMs);
             if (last && b > kMacroTableSize) {
                 OrDelay(b - 4, d);
                 bytes_[b - 2] |= kLastRecord;

@@ -27,7 +27,8 @@ struct MacroImageInput {
 
 class MacroImage {
 public:
-    // Builds the image from every macro in store order. A macro that would
+    // Builds the image from every macro in the given order (wheel steps as
+    // types 6 and 7: UpgradeWheelSteps first for steps of earlier versions). A macro that would
     // not fit whole (the 33rd and later, or records past 4224 bytes) is left
     // out; one of the first 32 keeps its slot, pointing at an empty record,
     // so the slots of later macros still equal their store positions.
@@ -48,6 +49,7 @@ private:
     void PutRecord(size_t at, uint8_t kind, uint8_t value);
     void OrDelay(size_t at, int64_t delay);
     void AppendMacro(std::span<const MacroEvent> events);
+    void AppendSteps(std::span<const MacroEvent> events);
 
     std::array<uint8_t, kMacroImageSize> bytes_{};
     size_t length_ = kMacroTableSize;
@@ -55,7 +57,8 @@ private:
 };
 
 // The number of 4-byte records a macro's steps take in the image (pauses
-// take none; a macro without actions takes the one empty record).
+// take none, a press without its release takes the release added for it; a
+// macro without actions takes the one empty record).
 [[nodiscard]] size_t MacroRecordCount(std::span<const MacroEvent> events);
 
 } // namespace tq

@@ -14,7 +14,7 @@
 
 namespace tq {
 
-struct DeviceMainDef {
+struct MainWindowState {
     // Catalogue lists (Load catalogue) and the modes the last device
     // refresh admitted (matched against device notifications).
     std::vector<DeviceInfo> mouseList;
@@ -35,7 +35,6 @@ struct DeviceMainDef {
     // Shared with the worker.
     std::atomic<bool> devicePresent{false};
     std::atomic<int32_t> currentProfile{1};
-    std::atomic<int32_t> currentLightMode{0};
 };
 
 } // namespace tq

@@ -1,0 +1,26 @@
+#include "app/DeviceDatabase.h"
+
+#include "device/DeviceDiscovery.h"
+#include "platform/AppSettings.h"
+#include "platform/Folders.h"
+
+namespace tq {
+
+bool OpenStoreOfActiveType(DataStore& store, const std::vector<DeviceInfo>& mice) {
+    // The start-up stored the active type; a settings file that could not be
+    // written reads 0, and the database is still the one of the active type then.
+    int32_t type = AppSettings().ReadDeviceType();
+    if (type == 0)
+        type = kActiveDeviceType;
+    const DeviceInfo* mouse = nullptr;
+    for (const DeviceInfo& record : mice)
+        if (record.dev_type == type) {
+            mouse = &record;
+            break;
+        }
+    if (store.IsOpened())
+        (void)store.CloseStore();
+    return store.OpenStore(DataFolder(), mouse != nullptr ? mouse->device_attr : u"");
+}
+
+} // namespace tq

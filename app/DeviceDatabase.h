@@ -1,0 +1,14 @@
+// Which database file the window opens: the one of the stored device type's
+// catalogue entry (its device_attr names the file).
+#pragma once
+#include "device/DeviceInfo.h"
+#include "store/DataStore.h"
+#include <vector>
+
+namespace tq {
+
+// Closes an open store and opens the file of the stored device type (the
+// active type when the settings file reads 0); false when the open failed.
+bool OpenStoreOfActiveType(DataStore& store, const std::vector<DeviceInfo>& mice);
+
+} // namespace tq

@@ -1,0 +1,33 @@
+#!/bin/sh
+# The main window as a screen reader finds it over AT-SPI: a private X
+# server, a private session bus, the program with its simulated mouse, and
+# pyatspi reading the tree. Skipped (77) where one of them is missing.
+# Usage: ScreenReaderView.sh PROGRAM
+program="$1"
+for tool in Xvfb dbus-run-session xdotool; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "no python3-pyatspi"; exit 77; }
+
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+here=$(dirname "$0")
+exec dbus-run-session -- sh -c '
+    "$1" --simulate=wired >/dev/null 2>&1 &
+    app=$!
+    /usr/bin/python3 "$2"
+    status=$?
+    kill "$app" 2>/dev/null
+    exit $status' sh "$program" "$here/screen_reader_view.py"
