@@ -11,6 +11,7 @@
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
 #include "i18n/Language.h"
+#include "macros/MacroIds.h"
 #include "platform/AppSettings.h"
 #include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
@@ -311,16 +312,6 @@ void DeviceMainDlg::ShowBattery(int32_t level, int32_t state) {
         tray_->SetBattery(level, state);
 }
 
-void DeviceMainDlg::ShowVersion(int index, const std::u16string& text) {
-    pages_->ShowVersion(index, text);
-}
-
-// The light mode, the active DPI level and the report rate as the mouse
-// reports them, for the performance page.
-void DeviceMainDlg::ShowMouseValue(MouseValue value, int32_t number) {
-    pages_->ShowMouseValue(value, number);
-}
-
 void DeviceMainDlg::ShowProfiles(const ProfileChoices& choices) {
     profileBar_.Fill(choices);
     UpdateTrayMenu();
@@ -399,9 +390,12 @@ void DeviceMainDlg::OnProfileSelected() {
     const std::optional<int32_t> chosen = profileBar_.Chosen();
     if (!chosen)
         return;
-    state_.currentProfile.store(*chosen);
-    (void)devices_.store->SetActiveProfile(*chosen);
+    // A refused switch keeps the old profile; the store notice says why.
+    const bool switched = profileBar_.StoreChosen(*chosen);
     UpdateStoreNotice(*this, *devices_.store);
+    if (!switched)
+        return;
+    state_.currentProfile.store(*chosen);
     QueueTask(DeviceTask::ProfileSwitched);
     UpdateTrayMenu();
 }
@@ -577,6 +571,10 @@ bool DeviceMainDlg::OnInitDialog() {
     WatchTextOutput(devices_.text, [this](int32_t text) {
         PostChange([this, text] { ShowTransientMessage(LookUpText(text)); });
     });
+    // A recording whose display connection is lost goes on with this
+    // window's own events; the reader logs it and the window shows it.
+    input_.SetConnectionLostNotice(
+        [this] { ShowTransientMessage(LookUpText(macro_ids::kTextWindowOnly)); });
     MakeTrayIcon();
     // The one refresh on this thread: the window opens knowing the mouse.
     frame_.ShowBattery(0, kBatteryUnknown);

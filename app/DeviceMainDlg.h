@@ -174,8 +174,10 @@ private:
     // What the worker's posted changes do, on the user-interface thread.
     friend class WorkerBridge;
     void ShowBattery(int32_t level, int32_t state);
-    void ShowVersion(int index, const std::u16string& text);
-    void ShowMouseValue(MouseValue value, int32_t number);
+    void ShowVersion(int index, const std::u16string& text) { pages_->ShowVersion(index, text); }
+    // The light mode, the active DPI level and the report rate as the mouse
+    // reports them, for the performance page.
+    void ShowMouseValue(MouseValue value, int32_t number) { pages_->ShowMouseValue(value, number); }
     void ShowProfiles(const ProfileChoices& choices);
     void RefreshPage(PageRefresh refresh);
     void EndWaitFor(uint64_t task);

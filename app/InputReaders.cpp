@@ -7,6 +7,7 @@
 #include "platform/X11InputReader.h"
 #endif
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ class X11InputReader {
 public:
     explicit X11InputReader(const std::string&) {}
     bool IsAvailable() const { return false; }
+    bool ConnectionLost() const { return false; }
     int Fd() const { return -1; }
     bool Register() { return false; }
     void Release() {}
@@ -42,8 +44,11 @@ bool WindowInputReader::OpenDisplay() const {
             auto reader = std::make_unique<X11InputReader>(displayName_);
             if (reader->IsAvailable()) {
                 display_ = std::move(reader);
-                watch_ =
-                    std::make_unique<Tessel::FdWatch>(display_->Fd(), [this] { ReadDisplay(); });
+                // Opened lazily from the const IsSystemWide too; the reader
+                // itself is never const, and reading may drop the display.
+                auto* self = const_cast<WindowInputReader*>(this);
+                watch_ = std::make_unique<Tessel::FdWatch>(display_->Fd(),
+                                                           [self] { self->ReadDisplay(); });
                 watch_->SetEnabled(false);
             }
         }
@@ -53,17 +58,22 @@ bool WindowInputReader::OpenDisplay() const {
 
 bool WindowInputReader::Register(RawInputSink& sink) {
     Release();
+    retiredWatch_.reset();
     if (OpenDisplay() && display_->Register()) {
         sink_ = &sink;
         watch_->SetEnabled(true);
         return true;
     }
     // No display input to be had: this program's own events still reach us.
-    decoder_.Reset();
     sink_ = &sink;
+    HookWindowEvents();
+    return true;
+}
+
+void WindowInputReader::HookWindowEvents() {
+    decoder_.Reset();
     hook_ = std::make_unique<Tessel::WindowInputHook>(
         [this](const Tessel::WindowInputEvent& input) { OnWindowEvent(input); });
-    return true;
 }
 
 // The display's events reach us on a connection of their own: what the
@@ -77,7 +87,9 @@ void WindowInputReader::Release() {
     }
     sink_ = nullptr;
     hook_.reset();
-    if (display_ != nullptr) {
+    if (display_ != nullptr && display_->ConnectionLost()) {
+        DropDisplay();
+    } else if (display_ != nullptr) {
         watch_->SetEnabled(false);
         display_->Release();
     }
@@ -87,10 +99,26 @@ bool WindowInputReader::IsSystemWide() const {
     return hook_ == nullptr && OpenDisplay();
 }
 
-void WindowInputReader::ReadDisplay() const {
+void WindowInputReader::ReadDisplay() {
     for (const InputEvent& event : display_->ReadPending()) {
         Deliver(event);
     }
+    if (display_ != nullptr && display_->ConnectionLost())
+        DropDisplay();
+}
+
+void WindowInputReader::DropDisplay() {
+    // The watch is on the lost connection's descriptor, which stays
+    // readable: it stops now, and goes once its own call has returned.
+    watch_->SetEnabled(false);
+    retiredWatch_ = std::move(watch_);
+    display_.reset();
+    std::fprintf(stderr, "tq2280vx: the connection to the X display's input was lost; "
+                         "recording hears this window only from now on\n");
+    if (sink_ != nullptr && hook_ == nullptr)
+        HookWindowEvents();
+    if (connectionLost_)
+        connectionLost_();
 }
 
 void WindowInputReader::OnWindowEvent(const Tessel::WindowInputEvent& input) {

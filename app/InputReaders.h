@@ -10,6 +10,7 @@
 #include "platform/InputDecoder.h"
 #include "platform/RawInput.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,9 +44,18 @@ public:
     // Forces the fallback to the window's own events (tests, and displays
     // whose raw events must not be heard).
     void UseWindowEventsOnly() { windowEventsOnly_ = true; }
+    // Called once the display's connection is lost: the reader goes on with
+    // the window's own events (what was heard before stays with the sink).
+    void SetConnectionLostNotice(std::function<void()> notice) {
+        connectionLost_ = std::move(notice);
+    }
 
 private:
-    void ReadDisplay() const;
+    void ReadDisplay();
+    // The display's connection is gone: stop watching it and go on with the
+    // window's own events.
+    void DropDisplay();
+    void HookWindowEvents();
     void OnWindowEvent(const Tessel::WindowInputEvent& input);
     void Deliver(const InputEvent& event) const;
     bool OpenDisplay() const;
@@ -58,7 +68,9 @@ private:
     InputDecoder decoder_;
     mutable std::unique_ptr<X11InputReader> display_;
     mutable std::unique_ptr<Tessel::FdWatch> watch_;
+    std::unique_ptr<Tessel::FdWatch> retiredWatch_; // of a lost connection
     std::unique_ptr<Tessel::WindowInputHook> hook_;
+    std::function<void()> connectionLost_;
 };
 
 } // namespace tq

@@ -25,7 +25,10 @@ InstanceWatcher::~InstanceWatcher() {
 }
 
 void InstanceWatcher::AcceptPending() {
-    for (int fd : instance_.AcceptPending()) {
+    const std::vector<int> accepted = instance_.AcceptPending();
+    for (int fd : instance_.TakeClosedForRoom())
+        Forget(fd);
+    for (int fd : accepted) {
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
         connect(notifier, &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
         connections_[fd] = notifier;

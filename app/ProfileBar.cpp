@@ -61,6 +61,13 @@ bool ProfileBar::Choose(int32_t profile) {
     return combo != nullptr && combo->IsEnabled() && combo->SelectData(profile);
 }
 
+bool ProfileBar::StoreChosen(int32_t profile) {
+    if (store_.SetActiveProfile(profile))
+        return true;
+    Fill(store_.RefreshProfileList([](int32_t id) { return LookUpText(id); }));
+    return false;
+}
+
 std::optional<int32_t> ProfileBar::Chosen() const {
     auto* combo = window_.GetControl<MComboBox>(kProfileCombo);
     if (combo == nullptr || combo->GetCurData() < 1)

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] bool Choose(int32_t profile);
     // The profile the combo box shows now; none before it was filled.
     [[nodiscard]] std::optional<int32_t> Chosen() const;
+    // Makes the chosen profile the store's active one. When the store
+    // refuses, it keeps the old one active, and so does the combo box.
+    [[nodiscard]] bool StoreChosen(int32_t profile);
 
 private:
     Tessel::MDialog& window_;

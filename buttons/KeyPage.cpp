@@ -377,9 +377,9 @@ void KeyPage::RestoreDefaults() {
     }
     selectedKey_ = 0;
     const int32_t profile = host_.CurrentProfile();
-    (void)store_.DeleteProfileBindings(profile);
-    store_.ResetConfigDefaults(profile);
-    (void)store_.SetConfig(profile, ConfigKey::report_rate, u"4");
+    // One transaction: on failure the profile stays as it was (the store
+    // notice says why) and the write that follows sends what it holds.
+    (void)store_.RestoreProfileDefaults(profile);
     // Pending until the write below goes through whole.
     host_.MarkUnsent(profile);
     host_.MarkUnsentKeys();

@@ -128,6 +128,8 @@ private:
     std::optional<Failure> Apply(CtlValue& result);
     std::optional<Failure> Restore(CtlValue& result);
     std::optional<Failure> Outcome(const DeviceResult& outcome, CtlValue& result) const;
+    // The failure of a store write, with the store's reason.
+    Failure StoreFailure(const std::string& what) const;
     std::optional<Failure> ExportProfileFile(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> ImportProfileFile(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> ExportMacro(const CtlCommand& command, CtlValue& result);
@@ -404,7 +406,7 @@ std::optional<Failure> Session::RunCommand(const CtlCommand& command, CtlValue& 
     } else if (name == "profile") {
         const int32_t profile = command.args[0][0] - '0';
         if (!store_.SetActiveProfile(profile) || store_.GetActiveProfile() != profile)
-            return Failure{kCtlIncomplete, "the store did not take the profile"};
+            return StoreFailure("the profile switch");
         window_.profile = profile;
         result.Add("profile", profile);
     } else if (name == "read") {
@@ -617,12 +619,21 @@ std::optional<Failure> Session::Bind(const CtlCommand& command, CtlValue& result
     return std::nullopt;
 }
 
+Failure Session::StoreFailure(const std::string& what) const {
+    const StoreStatus status = store_.Status();
+    return Failure{kCtlIncomplete, "the store did not take " + what + " (" +
+                                       (status.detail.empty() ? "write failed" : status.detail) +
+                                       "); it holds what it held before"};
+}
+
 std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& result) const {
     result.Add("exchanges", outcome.exchanges);
     result.Add("unanswered", outcome.unanswered);
     result.Add("macrosLeftOut", static_cast<int>(outcome.macrosLeftOut.size()));
     if (!outcome.buttonsDefaulted.empty())
         result.Add("buttonsDefaulted", Utf8(ButtonListText(outcome.buttonsDefaulted)));
+    if (outcome.storeFailed)
+        return StoreFailure("what the mouse gave");
     if (AllWentThrough(outcome))
         return std::nullopt;
     std::string message = "the mouse did not take everything:";
@@ -663,11 +674,12 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
     if (std::optional<Failure> failure = NeedConfigurableMouse())
         return failure;
     const int32_t profile = window_.profile;
-    store_.ResetConfigDefaults(profile);
-    (void)store_.SetConfig(profile, ConfigKey::report_rate, u"4");
-    (void)store_.DeleteProfileBindings(profile);
+    // Nothing goes to the mouse when the store did not take the defaults:
+    // the mouse keeps what the store still holds.
+    if (!store_.RestoreProfileDefaults(profile))
+        return StoreFailure("the defaults");
     DeviceResult outcome = commands_->WriteAll();
-    (void)store_.SetConfig(profile, ConfigKey::light_mode, u"0");
+    outcome.storeFailed = !store_.SetConfig(profile, ConfigKey::light_mode, u"0");
     const DeviceResult light = commands_->WriteLightMode();
     outcome.exchanges += light.exchanges;
     outcome.unanswered += light.unanswered;
@@ -679,7 +691,12 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
 // same bytes. File names stay the system's bytes from the command line on.
 std::optional<Failure> Session::ExportProfileFile(const CtlCommand& command, CtlValue& result) {
     const int32_t profile = ProfileOf(command);
-    if (!ExportProfile(store_, profile, std::filesystem::path(command.args[0])))
+    const FileWritten written =
+        ExportProfile(store_, profile, std::filesystem::path(command.args[0]));
+    if (written.result == FileWritten::Result::NotARegularFile)
+        return Failure{kCtlUsage,
+                       command.args[0] + " is not a regular file; it was left as it was"};
+    if (!written)
         return Failure{kCtlIncomplete, "cannot write the profile file " + command.args[0]};
     result.Add("profile", profile);
     result.Add("file", command.args[0]);

@@ -214,58 +214,83 @@ bool DeviceCommands::BatteryQuery() {
     return true;
 }
 
+std::optional<CommandBuffer> DeviceCommands::FetchKeyTable(int32_t profile) {
+    CommandBuffer buffer =
+        Request(Command::ReadKeys, kClassA5, kKeyTableLength, static_cast<uint8_t>(profile - 1));
+    if (!Exchange(buffer, kKeyTableAnswer))
+        return std::nullopt;
+    std::array<uint8_t, 32>& held = keysHeld_[profile];
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i] = AnswerByte(buffer, 8 + i);
+    return buffer;
+}
+
+void DeviceCommands::StoreKeyTable(int32_t profile, const CommandBuffer& answer,
+                                   std::span<const MacroDefinition> macros) {
+    for (int slot = 0; slot < kKeySlotsRead; ++slot) {
+        const size_t at = 8 + 4 * static_cast<size_t>(slot);
+        const ButtonCode code = {AnswerByte(answer, at), AnswerByte(answer, at + 1),
+                                 AnswerByte(answer, at + 2), AnswerByte(answer, at + 3)};
+        (void)DecodeButton(store_, slot, code, profile, macros);
+    }
+}
+
 // A button code names a macro by its position in the image the mouse holds,
 // which after a delete or an added macro is no longer the store's order.
 void DeviceCommands::ReadKeyTables() {
     const std::vector<MacroDefinition> macros = HeldMacros();
     for (int profile = 1; profile <= kReadProfiles; ++profile) {
-        CommandBuffer buffer = Request(Command::ReadKeys, kClassA5, kKeyTableLength,
-                                       static_cast<uint8_t>(profile - 1));
-        if (!Exchange(buffer, kKeyTableAnswer))
+        const std::optional<CommandBuffer> answer = FetchKeyTable(profile);
+        if (!answer)
             continue;
-        std::array<uint8_t, 32>& held = keysHeld_[profile];
-        for (size_t i = 0; i < held.size(); ++i)
-            held[i] = AnswerByte(buffer, 8 + i);
         // One transaction per table: a kill or a full disk leaves the
         // profile's old assignments or all of the new ones.
         DataStore::Batch batch(store_);
-        for (int slot = 0; slot < kKeySlotsRead; ++slot) {
-            const size_t at = 8 + 4 * static_cast<size_t>(slot);
-            const ButtonCode code = {AnswerByte(buffer, at), AnswerByte(buffer, at + 1),
-                                     AnswerByte(buffer, at + 2), AnswerByte(buffer, at + 3)};
-            (void)DecodeButton(store_, slot, code, profile, macros);
-        }
+        StoreKeyTable(profile, *answer, macros);
         (void)batch.Finish();
     }
 }
 
-bool DeviceCommands::ReadSettings() {
+std::optional<CommandBuffer> DeviceCommands::FetchSettings() {
     if (RefusedProfile())
-        return false;
+        return std::nullopt;
     CommandBuffer buffer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
                                    static_cast<uint8_t>(Profile() - 1));
     // Only a whole block counts: a cut one would leave some fields old in
     // the store while the mouse holds others.
     if (!Exchange(buffer, kSettingsAnswerLength))
-        return false;
+        return std::nullopt;
     const auto all = [&buffer](size_t from, uint8_t value) {
         return AnswerByte(buffer, from) == value && AnswerByte(buffer, from + 1) == value &&
                AnswerByte(buffer, from + 2) == value;
     };
     if (all(9, 0))
-        return false;
+        return std::nullopt;
     if (all(13, 0xFF)) {
         WriteSettings(); // the mouse holds none: give it ours
-        return false;
+        return std::nullopt;
     }
+    return buffer;
+}
+
+bool DeviceCommands::StoreSettings(const CommandBuffer& answer) {
+    for (const ConfigSetting& setting : kConfigSettings) {
+        const std::optional<int32_t> value = TakeSetting(answer, setting);
+        if (value && !StoreValue(setting.key, *value))
+            return false;
+    }
+    return true;
+}
+
+bool DeviceCommands::ReadSettings() {
+    const std::optional<CommandBuffer> answer = FetchSettings();
+    if (!answer)
+        return false;
     // The block lands whole or not at all.
     DataStore::Batch batch(store_);
-    for (const ConfigSetting& setting : kConfigSettings) {
-        const std::optional<int32_t> value = TakeSetting(buffer, setting);
-        if (value && !StoreValue(setting.key, *value)) {
-            batch.Abandon();
-            return false;
-        }
+    if (!StoreSettings(*answer)) {
+        batch.Abandon();
+        return false;
     }
     return batch.Finish();
 }
@@ -495,13 +520,35 @@ DeviceResult DeviceCommands::MacroUpload() {
     return Since(exchanges, unanswered, image_.LeftOut());
 }
 
+// Everything is read first and then stored in one transaction: a kill or a
+// full disk leaves the store as it was or holding the whole read, never
+// some profiles' tables new and the rest old.
 DeviceResult DeviceCommands::DeviceRead() {
     const int exchanges = exchanges_;
     const int unanswered = unanswered_;
     (void)BatteryQuery();
-    ReadKeyTables();
-    (void)ReadSettings();
-    return Since(exchanges, unanswered);
+    std::array<std::optional<CommandBuffer>, kReadProfiles + 1> tables;
+    bool anything = false;
+    for (int profile = 1; profile <= kReadProfiles; ++profile) {
+        tables[static_cast<size_t>(profile)] = FetchKeyTable(profile);
+        anything = anything || tables[static_cast<size_t>(profile)].has_value();
+    }
+    const std::optional<CommandBuffer> settings = FetchSettings();
+    DeviceResult result = Since(exchanges, unanswered);
+    if (!anything && !settings)
+        return result;
+    const std::vector<MacroDefinition> macros = HeldMacros();
+    DataStore::Batch batch(store_);
+    for (int profile = 1; profile <= kReadProfiles; ++profile)
+        if (const auto& answer = tables[static_cast<size_t>(profile)])
+            StoreKeyTable(profile, *answer, macros);
+    if (settings && !StoreSettings(*settings)) {
+        batch.Abandon();
+        result.storeFailed = true;
+        return result;
+    }
+    result.storeFailed = !batch.Finish();
+    return result;
 }
 
 DeviceResult DeviceCommands::WriteAll() {
@@ -539,8 +586,12 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     window_.RefreshProfileList();
     window_.RefreshKeyPage();
     window_.RefreshMacroList();
-    StoreValue(ConfigKey::report_rate, 4);
-    StoreValue(ConfigKey::light_mode, 0);
+    bool stored = false;
+    {
+        DataStore::Batch batch(store_);
+        stored = StoreValue(ConfigKey::report_rate, 4) && StoreValue(ConfigKey::light_mode, 0);
+        stored = batch.Finish() && stored;
+    }
     window_.RefreshPerformancePage();
     DeviceResult upload = MacroUpload();
     WriteKeyTables();
@@ -551,6 +602,7 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     DeviceResult result = Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
     result.buttonsDefaulted = buttonsDefaulted_;
     result.notKept = std::move(notKept);
+    result.storeFailed = !stored;
     return result;
 }
 

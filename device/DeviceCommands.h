@@ -60,6 +60,9 @@ struct DeviceResult {
     std::vector<ButtonRef> buttonsDefaulted;
     // What a write sent and the mouse, read back, does not hold.
     std::vector<NotKept> notKept;
+    // The store did not take what the operation had to store (the store's
+    // status says why); it holds what it held before.
+    bool storeFailed = false;
 };
 
 // The buttons by profile, each by the digit the key page prints beside it:
@@ -107,7 +110,8 @@ public:
 
     // --- composite operations of the worker ---
 
-    // Battery, key tables of profiles 1 to 6, settings of the current profile.
+    // Battery, key tables of profiles 1 to 6, settings of the current
+    // profile; what was read is stored in one transaction.
     DeviceResult DeviceRead();
     // Key tables of profiles 1 to 5, settings, DPI level, report rate.
     DeviceResult WriteAll();
@@ -140,6 +144,14 @@ private:
     // The byte a single-setting command carries for the key (SentValue).
     [[nodiscard]] uint8_t SentByte(std::u16string_view key);
     bool StoreValue(std::u16string_view key, int32_t value); // false: nothing stored
+    // The exchanges of the reads, and the store writes of their answers (in
+    // the caller's transaction).
+    [[nodiscard]] std::optional<CommandBuffer> FetchKeyTable(int32_t profile);
+    void StoreKeyTable(int32_t profile, const CommandBuffer& answer,
+                       std::span<const MacroDefinition> macros);
+    // The settings answer, when it holds settings to store.
+    [[nodiscard]] std::optional<CommandBuffer> FetchSettings();
+    [[nodiscard]] bool StoreSettings(const CommandBuffer& answer);
     [[nodiscard]] bool LeftButtonLocked(int32_t profile);
     [[nodiscard]] bool CannotSend(const ButtonBinding& binding,
                                   std::span<const MacroDefinition> imageMacros) const;

@@ -107,6 +107,7 @@ void DeviceLink::CloseAll() {
     // read that follows a new enumeration: acting on them after it would
     // put stale values over fresh ones.
     notifications_.clear();
+    unanswered_.clear(); // their answers go with the handles
     if (!opened_) {
         return;
     }
@@ -251,7 +252,10 @@ void DeviceLink::Refresh(const std::vector<DeviceFilter>& filters) {
 int DeviceLink::ReadInput(std::span<uint8_t> data, int timeoutMs) {
     std::lock_guard lock(mutex_);
     HidHandle h = opened_ ? ActiveHandle() : nullptr;
-    return h == nullptr ? 0 : hid_->ReadTimeoutWakeable(h, data, timeoutMs);
+    const int got = h == nullptr ? 0 : hid_->ReadTimeoutWakeable(h, data, timeoutMs);
+    if (got > 0)
+        (void)TakeLateAnswer(data.first(static_cast<size_t>(got)), nullptr);
+    return got;
 }
 
 int DeviceLink::SendFeature(std::span<const uint8_t> data) {

@@ -119,11 +119,15 @@ public:
 
     // The command exchange: checksum, write, the ladder of reads, waits and
     // writes again. true when the answer to this request (0xAA, then the
-    // request's command code) was read into the buffer; answerLength is then
-    // the number of answer bytes that arrived (the rest of bytes 0 to 63
-    // read as 0). Within each read's second of the ladder, a notification
-    // read on the way is kept for the status poll and a stale answer to an
-    // earlier request is dropped. false at once, the buffer unchanged, when
+    // request's header echoed: command code, chunk offset, profile slot) was
+    // read into the buffer; answerLength is then the number of answer bytes
+    // that arrived (the rest of bytes 0 to 63 read as 0). Within each read's
+    // second of the ladder, a notification read on the way is kept for the
+    // status poll and a stale answer to an earlier request is dropped. An
+    // earlier request written without its answer read may still be answered
+    // late; an answer that echoes its header as well as this one's is taken
+    // as that late answer, never as this request's, so a lost request is
+    // never reported answered. false at once, the buffer unchanged, when
     // not opened or without an active handle.
     [[nodiscard]] bool CommandExchange(CommandBuffer& buffer);
     [[nodiscard]] bool CommandExchange(CommandBuffer& buffer, size_t& answerLength);
@@ -154,10 +158,19 @@ private:
     bool HoldsPath(const std::string& path) const;
     void AddRecord(const HidDeviceEntry& entry, HidHandle handle, int32_t mode);
     bool LinkExchange(HidHandle handle, std::array<uint8_t, 65>& report);
-    // One read step of the ladder: reads until the answer to code arrives
+    // One read step of the ladder: reads until the answer to request arrives
     // or the step's time-out has passed. The answer's length, 0 for none.
-    size_t ReadAnswer(HidHandle handle, uint8_t code, CommandBuffer& buffer);
+    size_t ReadAnswer(HidHandle handle, const CommandBuffer& request, CommandBuffer& buffer,
+                      bool& lateSame);
     void KeepNotification(std::span<const uint8_t> report);
+    // Remembers the writes of a request beyond the answers read for it.
+    void KeepUnanswered(const CommandBuffer& request, std::span<const uint64_t> sentAt,
+                        bool answered);
+    // Whether the report is the late answer of a write kept by
+    // KeepUnanswered (which then no longer waits for it), and whether that
+    // write sent the same bytes as current.
+    enum class LateAnswer : uint8_t { None, Other, SameRequest };
+    LateAnswer TakeLateAnswer(std::span<const uint8_t> report, const CommandBuffer* current);
     // Copies the records and the active type for Find and ConnectionMode
     // (called with mutex_ held, after every change outside a Refresh).
     void Publish();
@@ -177,6 +190,11 @@ private:
         size_t length = 0;
     };
     std::deque<KeptReport> notifications_; // read by exchanges, for the poll
+    struct UnansweredWrite {
+        CommandBuffer request{};
+        uint64_t sent_ms = 0;
+    };
+    std::deque<UnansweredWrite> unanswered_; // oldest first
 
     std::mutex viewMutex_;
     std::vector<HidDeviceRecord> view_;

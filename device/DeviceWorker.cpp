@@ -204,6 +204,7 @@ void DeviceWorker::Add(const DeviceResult& result) {
                                      result.buttonsDefaulted.begin(),
                                      result.buttonsDefaulted.end());
     outcome_.notKept.insert(outcome_.notKept.end(), result.notKept.begin(), result.notKept.end());
+    outcome_.storeFailed = outcome_.storeFailed || result.storeFailed;
 }
 
 bool DeviceWorker::InitialRead() {
@@ -279,7 +280,8 @@ bool DeviceWorker::WriteDefaults() {
     if (!Device([&] { return commands_.WriteAll(); }))
         return false;
     window_.RefreshPointerSettings();
-    store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0");
+    if (!store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0"))
+        outcome_.storeFailed = true;
     return Device([&] { return commands_.WriteLightMode(); });
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace tq {
 
@@ -113,6 +114,24 @@ inline constexpr uint8_t Battery = 0x30;
 // The command code a request carries.
 [[nodiscard]] inline uint8_t RequestCode(const CommandBuffer& request) {
     return request[2];
+}
+
+// The header an answer repeats of its request: the command code (byte 1),
+// the macro chunk's offset (bytes 5 and 6) and the profile slot (byte 7),
+// each at the request's own payload position. A late answer to an earlier
+// request differs from the answer to this one in these bytes or not at all.
+inline constexpr std::array<size_t, 4> kEchoedBytes = {1, 5, 6, 7};
+
+// Whether an answer (answer byte n at answer[n]) echoes the request's
+// header. One cut before the header's end echoes nothing: what did not
+// arrive must not decide whose answer it is.
+[[nodiscard]] inline bool EchoesHeader(std::span<const uint8_t> answer,
+                                       const CommandBuffer& request) {
+    for (size_t n : kEchoedBytes) {
+        if (n >= answer.size() || answer[n] != request[n + 1])
+            return false;
+    }
+    return true;
 }
 
 // An answer (answer byte n at buffer byte n) to the given command.

@@ -226,12 +226,12 @@ std::u16string ProfileDocumentText(DataStore& store, int32_t profile, std::u16st
     return doc.GetText();
 }
 
-bool ExportProfile(DataStore& store, int32_t profile, std::u16string_view name,
-                   const std::filesystem::path& path) {
-    return WriteFileAtomically(path.string(), ToUtf8(ProfileDocumentText(store, profile, name)));
+FileWritten ExportProfile(DataStore& store, int32_t profile, std::u16string_view name,
+                          const std::filesystem::path& path) {
+    return WriteUserFile(path.string(), ToUtf8(ProfileDocumentText(store, profile, name)));
 }
 
-bool ExportProfile(DataStore& store, int32_t profile, const std::filesystem::path& path) {
+FileWritten ExportProfile(DataStore& store, int32_t profile, const std::filesystem::path& path) {
     return ExportProfile(store, profile, ProfileDisplayName(store, profile), path);
 }
 

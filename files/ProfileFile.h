@@ -3,6 +3,8 @@
 // current profile. Settings travel as the stored texts, unchanged.
 #pragma once
 
+#include "platform/FileBytes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,15 +33,16 @@ enum class ProfileImport {
 // The document of the profile; name is the profile's display text.
 [[nodiscard]] std::u16string ProfileDocumentText(DataStore& store, int32_t profile,
                                                  std::u16string_view name);
-// Writes the document to path exactly as named (no extension added),
-// replacing the file only once the whole document is on disk; false when it
-// could not be written, the old file untouched then.
-[[nodiscard]] bool ExportProfile(DataStore& store, int32_t profile, std::u16string_view name,
-                                 const std::filesystem::path& path);
+// Writes the document to path exactly as named (no extension added), as
+// WriteUserFile does: only a regular file (through a symlink, its target),
+// replaced only once the whole document is on disk, keeping its mode; false
+// when it could not be written, the old file untouched then.
+[[nodiscard]] FileWritten ExportProfile(DataStore& store, int32_t profile, std::u16string_view name,
+                                        const std::filesystem::path& path);
 // The same under the profile's display name: what the key page writes and
 // what a command-line export writes, byte for byte.
-[[nodiscard]] bool ExportProfile(DataStore& store, int32_t profile,
-                                 const std::filesystem::path& path);
+[[nodiscard]] FileWritten ExportProfile(DataStore& store, int32_t profile,
+                                        const std::filesystem::path& path);
 
 // The name a profile is shown by in the current language: the text its
 // stored name numbers (empty for a profile the store does not hold).

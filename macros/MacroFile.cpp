@@ -160,7 +160,7 @@ MacroExport ExportMacroFile(DataStore& store, int32_t macro_id, std::u16string_v
     const std::optional<std::filesystem::path> path = MacroFilePath(folder, name, tick);
     if (!path)
         return MacroExport::SaveFailed;
-    if (!WriteFileAtomically(path->string(), ToUtf8(MacroFileText(name, macro, events))))
+    if (!WriteUserFile(path->string(), ToUtf8(MacroFileText(name, macro, events))))
         return MacroExport::SaveFailed;
     if (written != nullptr)
         *written = *path;

@@ -1,6 +1,7 @@
 #include "platform/FileBytes.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,32 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
+}
+
+// The file a path names once its symlinks are followed (the path itself
+// when it is no link, or names nothing yet); nullopt when the links loop or
+// cannot be read.
+std::optional<std::string> FollowLinks(std::string path) {
+    constexpr int kMaxLinks = 40; // as the kernel's limit
+    for (int depth = 0; depth < kMaxLinks; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT ? std::optional(path) : std::nullopt;
+        if (!S_ISLNK(st.st_mode))
+            return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof target)
+            return std::nullopt;
+        std::string next(target, static_cast<size_t>(n));
+        if (next.front() != '/') {
+            const size_t slash = path.rfind('/');
+            next = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" +
+                   next;
+        }
+        path = std::move(next);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -97,6 +124,35 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsign
         return true;
     ::unlink(temp.c_str());
     return false;
+}
+
+FileWritten WriteUserFile(const std::string& path, std::string_view bytes, unsigned newMode) {
+    using Result = FileWritten::Result;
+    const std::optional<std::string> target = FollowLinks(path);
+    if (!target)
+        return {Result::Failed};
+    struct stat st {};
+    const bool exists = ::stat(target->c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return {Result::Failed};
+    // Replacing a FIFO, a device or a socket by a file would break whatever
+    // the name was for (as root, /dev/null itself).
+    if (exists && !S_ISREG(st.st_mode))
+        return {Result::NotARegularFile};
+    std::string temp = *target + ".XXXXXX";
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.Get() < 0)
+        return {Result::Failed};
+    // Only root may give a file away; a group of ours anybody may keep.
+    if (exists && ::fchown(fd.Get(), st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid);
+    const mode_t mode = exists ? (st.st_mode & 07777) : static_cast<mode_t>(newMode);
+    bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    ok = ::close(fd.Release()) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), target->c_str()) == 0)
+        return {Result::Written};
+    ::unlink(temp.c_str());
+    return {Result::Failed};
 }
 
 } // namespace tq

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,21 @@ std::optional<std::string> ReadFileBytes(const std::string& path, size_t maxByte
 // never a part. The new file gets the given mode.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                                        unsigned mode = 0644);
+
+// What writing a file the user named came to; true when it was written.
+struct FileWritten {
+    enum class Result : uint8_t { Written, NotARegularFile, Failed };
+    Result result = Result::Failed;
+    explicit operator bool() const { return result == Result::Written; }
+};
+
+// Writes a file the user named (an export): only ever a regular file. A
+// FIFO, device, socket or folder at the path is refused, never replaced;
+// through a symlink the link's target is written; the bytes go to a
+// temporary file beside the file written and are renamed over it once on
+// disk. An existing file keeps its mode and, where we may set them, its
+// owner and group; a new one gets newMode.
+[[nodiscard]] FileWritten WriteUserFile(const std::string& path, std::string_view bytes,
+                                        unsigned newMode = 0644);
 
 } // namespace tq

@@ -8,11 +8,14 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace tq {
 
@@ -214,18 +217,49 @@ bool SingleInstance::Listen() {
     return true;
 }
 
+// Whether a complete line waits unread in the connection (or in what was
+// gathered of it): such a peer is not idle, and closing it would lose a
+// request.
+bool SingleInstance::CloseOldestIdle() {
+    for (size_t i = 0; i < connections_.size(); ++i) {
+        char waiting[kMaxLines * (kMaxLineLength + 1)];
+        const ssize_t n =
+            ::recv(connections_[i].fd, waiting, sizeof waiting, MSG_PEEK | MSG_DONTWAIT);
+        if (n > 0 && std::memchr(waiting, '\n', static_cast<size_t>(n)) != nullptr)
+            continue;
+        closedForRoom_.push_back(connections_[i].fd);
+        Close(i);
+        return true;
+    }
+    return false;
+}
+
+bool SingleInstance::ConnectionWaits() const {
+    pollfd listening{listenFd_, POLLIN, 0};
+    return ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN) != 0;
+}
+
+std::vector<int> SingleInstance::TakeClosedForRoom() {
+    return std::exchange(closedForRoom_, {});
+}
+
 std::vector<int> SingleInstance::AcceptPending() {
     std::vector<int> accepted;
     if (listenFd_ < 0)
         return accepted;
     for (;;) {
+        // Idle peers must not keep a later start's request out: the oldest
+        // makes room. The one just accepted may be made room for, too, but
+        // only once its request has been read.
+        if (connections_.size() >= kMaxConnections && (!ConnectionWaits() || !CloseOldestIdle()))
+            break;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             break; // EAGAIN: nothing more pending
         }
-        if (!PeerIsUs(fd) || connections_.size() >= kMaxConnections) {
+        if (!PeerIsUs(fd)) {
             ::close(fd);
             continue;
         }

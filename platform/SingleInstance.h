@@ -54,7 +54,10 @@ public:
     static constexpr size_t kMaxLineLength = 64;
     static constexpr size_t kMaxLines = 16;
     static constexpr uint64_t kConnectionDeadlineMs = 250;
-    // Connections read at the same time; more are closed at once.
+    // Connections read at the same time. At the cap, a new one takes the
+    // place of the oldest idle one (no complete line waiting in it); when
+    // none is idle, the new ones wait in the listen queue until reads have
+    // made room.
     static constexpr size_t kMaxConnections = 16;
 
     enum class Role {
@@ -94,8 +97,14 @@ public:
 
     // Accepts every pending connection without waiting and returns the new
     // connections' descriptors for the event loop to watch. Peers of another
-    // user, and connections beyond kMaxConnections, are closed at once.
+    // user are closed at once. At kMaxConnections, the oldest idle
+    // connection is closed to make room (TakeClosedForRoom names it) and
+    // none of the new ones is refused: they wait until there is room.
     std::vector<int> AcceptPending();
+    // The descriptors AcceptPending closed to make room since the last call;
+    // the event loop stops watching them before it watches the new ones
+    // (a number may come back at once for a new connection).
+    std::vector<int> TakeClosedForRoom();
 
     struct Received {
         std::vector<InstanceMessage> messages; // of the lines completed now
@@ -129,6 +138,11 @@ private:
     };
 
     Role Refuse(std::string problem);
+    // Closes the oldest connection without a complete line waiting in it;
+    // false when every connection has one.
+    bool CloseOldestIdle();
+    // Whether a connection waits in the listen queue.
+    bool ConnectionWaits() const;
     bool Listen();
     void Close(size_t index);
 
@@ -139,7 +153,8 @@ private:
     std::string problem_;
     int lockFd_ = -1;
     int listenFd_ = -1;
-    std::vector<Connection> connections_;
+    std::vector<Connection> connections_; // in the order they were accepted
+    std::vector<int> closedForRoom_;
 };
 
 } // namespace tq

@@ -205,6 +205,80 @@ std::u16string Ascii(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Widths and precisions beyond the longest text a caption holds would only
+// pad: a format asking for more does not fit and shows as written.
+constexpr size_t kMaxFormatField = 259;
+
+// One conversion: %[-0][width][.precision](d|s).
+struct Conversion {
+    bool leftAlign = false;
+    bool zeroPad = false;
+    size_t width = 0;
+    bool hasPrecision = false;
+    size_t precision = 0;
+    char16_t kind = 0;
+};
+
+// Reads a field of digits at format[i]; false when it is beyond the bound.
+bool ReadField(std::u16string_view format, size_t& i, size_t& value) {
+    value = 0;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+        value = value * 10 + static_cast<size_t>(format[i] - '0');
+        if (value > kMaxFormatField)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// Parses the conversion after the '%' at format[i - 1]; i ends on its kind.
+bool ParseConversion(std::u16string_view format, size_t& i, Conversion& c) {
+    for (; i < format.size() && (format[i] == '-' || format[i] == '0'); ++i) {
+        c.leftAlign = c.leftAlign || format[i] == '-';
+        c.zeroPad = c.zeroPad || format[i] == '0';
+    }
+    if (!ReadField(format, i, c.width))
+        return false;
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        c.hasPrecision = true;
+        if (!ReadField(format, i, c.precision))
+            return false;
+    }
+    if (i >= format.size() || (format[i] != 'd' && format[i] != 's'))
+        return false;
+    c.kind = format[i];
+    return true;
+}
+
+std::u16string FormatNumber(const Conversion& c, int64_t v) {
+    const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    std::u16string digits = Ascii(std::to_string(magnitude));
+    if (c.hasPrecision && digits.size() < c.precision)
+        digits.insert(0, c.precision - digits.size(), u'0');
+    const std::u16string sign = v < 0 ? u"-" : u"";
+    const size_t length = digits.size() + sign.size();
+    if (length >= c.width)
+        return sign + digits;
+    const size_t pad = c.width - length;
+    if (c.leftAlign)
+        return sign + digits + std::u16string(pad, u' ');
+    if (c.zeroPad && !c.hasPrecision)
+        return sign + std::u16string(pad, u'0') + digits;
+    return std::u16string(pad, u' ') + sign + digits;
+}
+
+std::u16string FormatString(const Conversion& c, std::u16string_view text) {
+    std::u16string piece(c.hasPrecision ? text.substr(0, c.precision) : text);
+    if (piece.size() < c.width)
+        piece.insert(c.leftAlign ? piece.size() : 0, c.width - piece.size(), u' ');
+    return piece;
+}
+
+} // namespace
+
 std::u16string FormatText(std::u16string_view format, std::initializer_list<FormatArg> args) {
     std::u16string out;
     auto next = args.begin();
@@ -218,34 +292,16 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
             out += u'%';
             continue;
         }
-        const bool zeroPad = format[i] == '0';
-        size_t width = 0;
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-            width = width * 10 + (format[i] - '0');
-            ++i;
-        }
-        if (i >= format.size()) {
-            break;
-        }
-        const FormatArg* arg = next != args.end() ? &*next++ : nullptr;
-        std::u16string piece;
-        if (format[i] == 'd' && arg && std::holds_alternative<int64_t>(*arg)) {
-            const int64_t v = std::get<int64_t>(*arg);
-            piece = Ascii(std::to_string(v < 0 ? -v : v));
-            const size_t signWidth = v < 0 ? 1 : 0;
-            if (piece.size() + signWidth < width) {
-                piece.insert(0, width - piece.size() - signWidth, zeroPad ? u'0' : u' ');
-            }
-            if (v < 0) {
-                piece.insert(zeroPad ? 0 : piece.find_first_not_of(u' '), 1, u'-');
-            }
-        } else if (format[i] == 's' && arg && std::holds_alternative<std::u16string_view>(*arg)) {
-            piece = std::get<std::u16string_view>(*arg);
-            if (piece.size() < width) {
-                piece.insert(0, width - piece.size(), u' ');
-            }
-        }
-        out += piece;
+        Conversion c;
+        if (!ParseConversion(format, i, c) || next == args.end())
+            return std::u16string(format);
+        const FormatArg& arg = *next++;
+        if (c.kind == 'd' && std::holds_alternative<int64_t>(arg))
+            out += FormatNumber(c, std::get<int64_t>(arg));
+        else if (c.kind == 's' && std::holds_alternative<std::u16string_view>(arg))
+            out += FormatString(c, std::get<std::u16string_view>(arg));
+        else
+            return std::u16string(format);
     }
     return out;
 }

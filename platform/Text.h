@@ -32,8 +32,11 @@ std::u16string ToUpperAscii(std::u16string_view text);
 std::u16string Ascii(std::string_view text);
 
 // printf-style formatting for the few formats the program uses: %s (UTF-16
-// text), %d (integer), %0Nd and %Nd (width), %%. A conversion without an
-// argument, or an argument of the wrong kind, formats as the empty text.
+// text), %d (integer), with the flags - and 0, a width and a precision
+// (%05d, %-8s, %.3d, %.10s), and %%. Language files bring their own
+// formats, so a format the arguments do not fit (a conversion without an
+// argument or of another kind, an unknown conversion, a width or precision
+// above 259) comes back as written, unformatted.
 using FormatArg = std::variant<int64_t, std::u16string_view>;
 std::u16string FormatText(std::u16string_view format, std::initializer_list<FormatArg> args);
 

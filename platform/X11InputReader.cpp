@@ -1,5 +1,7 @@
 #include "platform/X11InputReader.h"
 
+#include "platform/X11Connections.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -55,11 +57,13 @@ X11InputReader::X11InputReader(const std::string& displayName) : state_(std::mak
         XCloseDisplay(display);
         return;
     }
+    x11::SurviveIoErrors(display);
     state_->display = display;
 }
 
 X11InputReader::~X11InputReader() {
     if (state_->display != nullptr) {
+        x11::ForgetConnection(state_->display);
         XCloseDisplay(state_->display);
     }
 }
@@ -68,12 +72,16 @@ bool X11InputReader::IsAvailable() const {
     return state_->display != nullptr;
 }
 
+bool X11InputReader::ConnectionLost() const {
+    return state_->display != nullptr && x11::ConnectionLost(state_->display);
+}
+
 int X11InputReader::Fd() const {
     return state_->display != nullptr ? ConnectionNumber(state_->display) : -1;
 }
 
 bool X11InputReader::Register() {
-    if (state_->display == nullptr) {
+    if (state_->display == nullptr || ConnectionLost()) {
         return false;
     }
     state_->decoder.Reset();
@@ -86,6 +94,9 @@ void X11InputReader::Release() {
         return;
     }
     state_->registered = false;
+    if (ConnectionLost()) {
+        return;
+    }
     SelectRaw(state_->display, false);
     // What arrived before the selection ended is not for anyone now.
     while (XPending(state_->display) > 0) {
@@ -95,19 +106,21 @@ void X11InputReader::Release() {
 }
 
 std::vector<InputEvent> X11InputReader::ReadAll() {
-    if (state_->display != nullptr) {
+    if (state_->display != nullptr && !ConnectionLost()) {
         XSync(state_->display, False);
     }
     return ReadPending();
 }
 
+// Events already queued are decoded even after the connection was lost:
+// they were heard before.
 std::vector<InputEvent> X11InputReader::ReadPending() {
     std::vector<InputEvent> events;
     Display* display = state_->display;
     if (display == nullptr) {
         return events;
     }
-    while (XPending(display) > 0) {
+    while ((ConnectionLost() ? XQLength(display) : XPending(display)) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         XGenericEventCookie* cookie = &event.xcookie;

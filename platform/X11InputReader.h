@@ -28,6 +28,10 @@ public:
     // The connection's file descriptor, readable when events wait; -1 when
     // not available.
     [[nodiscard]] int Fd() const;
+    // True once the connection to the display was lost (the server ended,
+    // or the link to it broke). The program goes on: nothing more is heard,
+    // what was read before stays, and the owner should stop watching Fd().
+    [[nodiscard]] bool ConnectionLost() const;
 
     // Starts hearing raw key and button events, with no key held. A failing
     // selection is tried once more; false when that fails too.

@@ -1,5 +1,7 @@
 #include "platform/X11TextOutput.h"
 
+#include "platform/X11Connections.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -261,6 +263,7 @@ X11TextOutput::X11TextOutput(const std::string& displayName) : state_(std::make_
         return;
     }
     TrapErrors(display);
+    x11::SurviveIoErrors(display);
     state_->display = display;
 }
 
@@ -269,8 +272,10 @@ X11TextOutput::~X11TextOutput() {
         return;
     }
     std::lock_guard lock(state_->mutex);
-    state_->GiveBack();
+    if (!x11::ConnectionLost(state_->display))
+        state_->GiveBack();
     UntrapErrors(state_->display);
+    x11::ForgetConnection(state_->display);
     XCloseDisplay(state_->display);
 }
 
@@ -279,7 +284,7 @@ bool X11TextOutput::IsAvailable() const {
 }
 
 bool X11TextOutput::SendUnit(char16_t unit) {
-    if (state_->display == nullptr) {
+    if (state_->display == nullptr || x11::ConnectionLost(state_->display)) {
         return false;
     }
     std::lock_guard lock(state_->mutex);
@@ -293,7 +298,7 @@ bool X11TextOutput::SendUnit(char16_t unit) {
         break;
     }
     const uint32_t keysym = KeysymForCodePoint(codePoint);
-    return keysym != 0 && state_->Type(keysym);
+    return keysym != 0 && state_->Type(keysym) && !x11::ConnectionLost(state_->display);
 }
 
 } // namespace tq

@@ -96,15 +96,13 @@ void DataStore::SetProblem(StoreProblem problem, std::string detail) {
 }
 
 bool DataStore::ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr) {
-    const bool result = OpenStore(dataFolder, deviceAttr);
-    ClearAll();
-    return result;
+    const bool opened = OpenStore(dataFolder, deviceAttr);
+    return ClearAll() && opened;
 }
 
 bool DataStore::ReopenAndClear(const std::string& dataFolder, std::u16string_view deviceAttr) {
-    const bool result = OpenStore(dataFolder, deviceAttr);
-    ClearAll();
-    return result;
+    const bool opened = OpenStore(dataFolder, deviceAttr);
+    return ClearAll() && opened;
 }
 
 bool DataStore::CloseStore() {
@@ -217,7 +215,7 @@ bool DataStore::RunInTransaction(const std::function<bool()>& work) {
     return false;
 }
 
-void DataStore::ClearAll() {
+bool DataStore::ClearAll() {
     Lock lock(mutex_);
     // One transaction: a kill half way must not keep the row counters while
     // the profiles are gone, or the next ones would be numbered 6 to 10.
@@ -228,6 +226,7 @@ void DataStore::ClearAll() {
             (void)statement.Step();
         }
     }
+    return transaction.Finish();
 }
 
 StoreStatus DataStore::Status() const {

@@ -74,7 +74,8 @@ public:
     // The same with the data folder in the file system's own bytes, as the
     // system gave it (not necessarily UTF-8).
     bool OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr);
-    // OpenStore (keeping an open connection), then ClearAll.
+    // OpenStore (keeping an open connection), then ClearAll; false when
+    // either failed (the old rows then stay, all of them).
     bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
     // The same with the data folder in the file system's own bytes.
     bool ReopenAndClear(const std::string& dataFolder, std::u16string_view deviceAttr);
@@ -82,7 +83,7 @@ public:
     bool CloseStore();
     // Deletes every row of every table and restarts the row counters, so
     // profiles created afterwards are numbered 1 to 5 again.
-    void ClearAll();
+    bool ClearAll(); // false: nothing was deleted
 
     [[nodiscard]] bool IsOpened() const { return opened_.load(); }
     // What is wrong with the store: the problem of the last open, or else the
@@ -112,6 +113,10 @@ public:
     // Writes the restore values of every key but version, one SetConfig
     // each; false when any of them stored nothing.
     bool ResetConfigDefaults(int32_t profile);
+    // Restore defaults of one profile: its bindings deleted, every key but
+    // version at its restore value and the report rate at 1000 Hz, all in
+    // one transaction; false, the profile as it was, when any write failed.
+    [[nodiscard]] bool RestoreProfileDefaults(int32_t profile);
 
     // --- profiles (t_profile_data) ---
 
@@ -119,7 +124,8 @@ public:
     // the new number; returns the number, 0 on failure.
     [[nodiscard]] int32_t AddProfile(const ProfileRecord& record);
     [[nodiscard]] int ListProfiles(std::vector<ProfileRecord>& list);
-    // Makes number the only active profile (none when it does not exist).
+    // Makes number the only active profile (none when it does not exist), in
+    // one transaction: false, the old one still active, when it failed.
     bool SetActiveProfile(int32_t profile);
     // 0 when no profile is active.
     [[nodiscard]] int32_t GetActiveProfile();

@@ -1,6 +1,8 @@
 // Profiles: the five numbered rows of t_profile_data, one of them active.
 #include "store/DataStore.h"
 
+#include "store/ConfigKeys.h"
+
 #include "platform/Text.h"
 
 #include <array>
@@ -49,8 +51,14 @@ int DataStore::ListProfiles(std::vector<ProfileRecord>& list) {
     return static_cast<int>(list.size());
 }
 
+// One transaction: a kill or a full disk between clearing the old flag and
+// setting the new one would leave no profile active, and the next start on
+// profile 1.
 bool DataStore::SetActiveProfile(int32_t profile) {
     Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
     SQLiteStatement statement;
     db_.Prepare(statement, "UPDATE t_profile_data SET status = ?");
     statement.BindInt(1, 0);
@@ -58,7 +66,19 @@ bool DataStore::SetActiveProfile(int32_t profile) {
     db_.Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?");
     statement.BindInt(1, 1);
     statement.BindInt(2, profile);
-    return StepSucceeded(statement.Step());
+    (void)statement.Step();
+    return transaction.Finish();
+}
+
+bool DataStore::RestoreProfileDefaults(int32_t profile) {
+    Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
+    (void)DeleteProfileBindings(profile);
+    (void)ResetConfigDefaults(profile);
+    (void)SetConfig(profile, ConfigKey::report_rate, u"4");
+    return transaction.Finish();
 }
 
 int32_t DataStore::GetActiveProfile() {

@@ -290,9 +290,28 @@ int SimulatedMouse::Write(HidHandle handle, std::span<const uint8_t> data) {
     return log(static_cast<int>(data.size()));
 }
 
+// In the order the reports become readable: a late answer does not hold
+// back the ones sent after it.
 void SimulatedMouse::Queue(Handle& h, const std::array<uint8_t, 64>& report, uint64_t dueMs) {
-    h.queue.push_back({dueMs, report});
+    const auto at = std::upper_bound(h.queue.begin(), h.queue.end(), dueMs,
+                                     [](uint64_t due, const Report& r) { return due < r.due_ms; });
+    h.queue.insert(at, {dueMs, report});
     arrived_.notify_all();
+}
+
+const SimulatedMouse::RequestFault*
+SimulatedMouse::TakeFault(const std::array<uint8_t, 64>& payload) {
+    const int offset = payload[5] | (payload[6] << 8);
+    for (RequestFault& fault : requestFaults_) {
+        const SimRequestMatch& m = fault.match;
+        if (fault.count == 0 || m.code != payload[1] || (m.slot >= 0 && m.slot != payload[7]) ||
+            (m.offset >= 0 && m.offset != offset))
+            continue;
+        if (fault.count > 0)
+            --fault.count;
+        return &fault;
+    }
+    return nullptr;
 }
 
 void SimulatedMouse::HandleLinkQuery(Handle& h, const std::array<uint8_t, 64>& p) {
@@ -317,9 +336,13 @@ void SimulatedMouse::HandleRequest(Handle& h, const std::array<uint8_t, 64>& pay
         --dropRequests_;
         return;
     }
+    const RequestFault* fault = TakeFault(payload);
+    if (fault != nullptr && fault->delay_ms == 0)
+        return;
+    const uint32_t late = fault != nullptr ? fault->delay_ms : 0;
     std::array<uint8_t, kPayload> answer{};
     Answer(payload, answer);
-    Queue(h, answer, clock_.NowMs() + latencyMs_ + answerDelayMs_);
+    Queue(h, answer, clock_.NowMs() + latencyMs_ + answerDelayMs_ + late);
 }
 
 void SimulatedMouse::Answer(const std::array<uint8_t, 64>& req, std::array<uint8_t, 64>& ans) {
@@ -698,6 +721,27 @@ void SimulatedMouse::ClampSettingsWord(size_t payloadByte, uint16_t max) {
 void SimulatedMouse::TruncateReports(size_t length) {
     std::lock_guard lock(mutex_);
     truncate_ = length;
+}
+
+void SimulatedMouse::DelayAnswersTo(SimRequestMatch match, uint32_t delayMs, int count) {
+    std::lock_guard lock(mutex_);
+    requestFaults_.push_back({match, std::max<uint32_t>(delayMs, 1), count});
+}
+
+void SimulatedMouse::DropRequestsTo(SimRequestMatch match, int count) {
+    std::lock_guard lock(mutex_);
+    requestFaults_.push_back({match, 0, count});
+}
+
+void SimulatedMouse::DelayThenDrop(SimRequestMatch late, int lateCount, uint32_t delayMs,
+                                   SimRequestMatch lost, int lostCount) {
+    DelayAnswersTo(late, delayMs, lateCount);
+    DropRequestsTo(lost, lostCount);
+}
+
+void SimulatedMouse::ClearRequestFaults() {
+    std::lock_guard lock(mutex_);
+    requestFaults_.clear();
 }
 
 void SimulatedMouse::SetAnswerDelayMs(uint32_t ms) {

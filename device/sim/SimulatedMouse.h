@@ -61,7 +61,11 @@
 //   begin with 0x00), SetAnswerDelayMs (a late answer stays queued for a
 //   later read, like a pending read), TruncateReports (short reports),
 //   FailNextFeatureGets, Unplug (handles
-//   of that interface fail from then on).
+//   of that interface fail from then on). For chosen requests (by command
+//   code, and profile slot or chunk offset): DelayAnswersTo (their answers
+//   come late, each when its own delay has passed, so a later prompt answer
+//   may overtake it) and DropRequestsTo; DelayThenDrop combines the two,
+//   the pattern under which a late answer meets a lost request.
 #pragma once
 
 #include "device/HidAccess.h"
@@ -80,6 +84,14 @@
 namespace tq {
 
 enum class SimInterface : uint8_t { Wired, Receiver, Bluetooth };
+
+// Chosen requests: a command code and, where not -1, the profile slot
+// (payload byte 7) or the macro chunk's offset (payload bytes 5 and 6).
+struct SimRequestMatch {
+    uint8_t code = 0;
+    int slot = -1;
+    int offset = -1;
+};
 
 // What a hot-plug notification carries for one node of an interface.
 struct SimHotPlugEvent {
@@ -163,6 +175,17 @@ public:
     void SetAnswerDelayMs(uint32_t ms);
     // Reads return at most length bytes of each report (0: whole reports).
     void TruncateReports(size_t length);
+    // The answers to the next count requests that match (-1: every one)
+    // come delayMs later than the others.
+    void DelayAnswersTo(SimRequestMatch match, uint32_t delayMs, int count = -1);
+    // The next count requests that match are lost (not applied, not answered).
+    void DropRequestsTo(SimRequestMatch match, int count);
+    // The next lateCount requests matching late are answered delayMs late;
+    // after them, the next lostCount requests matching lost are lost.
+    // Faults apply in the order they were set, one to a request.
+    void DelayThenDrop(SimRequestMatch late, int lateCount, uint32_t delayMs, SimRequestMatch lost,
+                       int lostCount);
+    void ClearRequestFaults();
     // The mouse keeps at most max in the 16-bit field of the settings block
     // at that payload byte (a DPI value: 13 + 2 * level), whichever command
     // writes it; 0 takes the limit away.
@@ -203,7 +226,15 @@ private:
         std::array<uint8_t, 64> bytes;
     };
 
+    struct RequestFault {
+        SimRequestMatch match;
+        uint32_t delay_ms = 0; // 0: the request is dropped
+        int count = -1;        // -1: every matching request
+    };
+
     bool RealTime() const;
+    // The fault that applies to a request, counted; nullptr when none does.
+    const RequestFault* TakeFault(const std::array<uint8_t, 64>& payload);
     int Read(HidHandle handle, std::span<uint8_t> data, int timeoutMs, bool wakeable);
     Handle* Lookup(HidHandle handle) const;
     bool ReachesMouse(const Handle& h) const;
@@ -242,6 +273,7 @@ private:
     uint32_t latencyMs_ = 1;
     uint32_t answerDelayMs_ = 0;
     size_t truncate_ = 0;
+    std::vector<RequestFault> requestFaults_;
     std::map<size_t, uint16_t> clampedWords_; // payload byte -> the most kept
     bool wake_ = false;                       // a wake asked and not yet taken by a wakeable read
     size_t requestsSeen_ = 0;

@@ -241,9 +241,11 @@ void CheckOnlyArrivedBytesCount(const Snapshot& before, const Snapshot& shortRun
         }
 }
 
-// The reads, then polls; each run's poll starts afresh (its last level
+// The reads, then polls; each run's link and poll start afresh (the link
+// remembers writes still awaiting their answers, the poll's last level
 // decides what a notification stores).
 void RunSession(World& w) {
+    w.link.Refresh({{0x1209, 0x000A, u"", 101, 0}});
     StatusPoll poll{w.link, w.store, w.window, w.text, [](DeviceTask task) {
                         if (task != DeviceTask::SendDpiLevel)
                             std::abort();

@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -483,6 +484,28 @@ TEST_F(MainWindowTest, ChoosingAProfileMakesItActiveAndRefreshesThePages) {
     EXPECT_EQ(combo->GetCurData(), 3);
 }
 
+// A switch the store refuses (a trigger stands in for a full disk) keeps
+// the old profile, in the store and in the window.
+TEST_F(MainWindowTest, ARefusedProfileSwitchKeepsTheOldProfile) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.DatabasePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON t_profile_data WHEN "
+                           "NEW.status = 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto* combo = Control<Tessel::MComboBox>(kProfileCombo);
+    combo->Choose(2);
+    EXPECT_EQ(store.GetActiveProfile(), 1);
+    EXPECT_EQ(window->CurrentProfile(), 1);
+    EXPECT_EQ(combo->GetCurData(), 1);
+    EXPECT_TRUE(window->Worker()->QueuedTasks().empty());
+}
+
 TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
     mouse->Plug(SimInterface::Wired);
     Open();
@@ -575,6 +598,34 @@ TEST_F(MainWindowTest, LaterStartsReachTheWindowThroughTheInstanceSocket) {
     QTRY_COMPARE(exitCodes, std::vector<int>{0});
     ASSERT_TRUE(later.Send({{kMsgExternalExit, 0, kExternalExitCode}}));
     QTRY_COMPARE(exitCodes, (std::vector<int>{0, 0}));
+}
+
+// Sixteen idle peers held open (any program of ours can make them) must
+// not keep a later start's exit request out.
+TEST_F(MainWindowTest, IdlePeersAtTheCapNeverKeepARequestOut) {
+    const std::string folder = root + "/instance";
+    ASSERT_TRUE(CreateFolderTree(folder));
+    SingleInstance instance(folder);
+    ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
+    Open();
+    std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    std::vector<int> idle;
+    for (size_t i = 0; i < SingleInstance::kMaxConnections; ++i) {
+        idle.push_back(::socket(AF_UNIX, SOCK_STREAM, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s",
+                      instance.SocketPath().c_str());
+        ASSERT_EQ(::connect(idle.back(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    // qWaitFor, not QTRY_*: a QTRY macro that times out leaves a gtest case green.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return instance.OpenConnections() == SingleInstance::kMaxConnections; }, 5000));
+    ASSERT_TRUE(SingleInstance(folder).Send({{kMsgExternalExit, 0, 610}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exitCodes.empty(); }, 5000));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    for (int fd : idle)
+        ::close(fd);
 }
 
 // Requests keep coming while a modal loop runs (a flood of "1690 0 517"

@@ -11,6 +11,7 @@
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
 #include "store/SQLiteDB.h"
+#include "store/StoreFixture.h"
 #include "support/TempHome.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tq {
@@ -374,6 +376,52 @@ TEST_F(CtlTest, ReadStoresWhatTheMouseHolds) {
     EXPECT_EQ(Stored(ConfigKey::dpi_index), u"3");
 }
 
+// A store that refuses a write half way (a trigger stands in for a full
+// disk) fails the command with the store's reason, and the store holds what
+// it held: restore sends nothing, read keeps every old value, the profile
+// switch keeps the old profile active.
+TEST_F(CtlTest, StoreFailuresFailReadAndRestoreWhole) {
+    struct Case {
+        std::vector<std::string> command;
+        const char* refused; // the table and rows the trigger refuses
+    };
+    const Case cases[] = {
+        {{"restore"}, "UPDATE ON t_configdata WHEN NEW.key = 'sleep_light'"},
+        {{"read"}, "INSERT ON t_key_macro_data"},
+        {{"read"}, "UPDATE ON t_configdata WHEN NEW.key = 'e-sports_flag'"},
+        {{"profile", "3"}, "UPDATE ON t_profile_data WHEN NEW.status = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command[0] + ", " + c.refused);
+        std::filesystem::remove_all(DataFolder());
+        ASSERT_EQ(Run({"set", "dpi_group0_value", "1600", "set", "sleep_light", "5"}).exitCode,
+                  kCtlDone);
+        std::string path;
+        {
+            DataStore store;
+            ASSERT_TRUE(store.OpenStore(DataFolder(), u"TQ2280VX"));
+            path = store.DatabasePath();
+        }
+        test::Exec(path, std::string("CREATE TRIGGER refuse BEFORE ") + c.refused +
+                             " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        std::filesystem::remove(trace);
+        std::vector<std::string> args = {"--trace", trace};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const CtlRunResult run = Run(args);
+        EXPECT_EQ(run.exitCode, kCtlIncomplete);
+        EXPECT_NE(run.err.find("disk full"), std::string::npos) << run.err;
+        EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"1600");
+        EXPECT_EQ(Stored(ConfigKey::sleep_light), u"5");
+        EXPECT_EQ(test::Scalar(path, "SELECT count(*) FROM t_key_macro_data"), "0");
+        EXPECT_EQ(test::Scalar(path, "SELECT group_concat(profile) FROM t_profile_data "
+                                     "WHERE status = 1"),
+                  "1");
+        const std::vector<Bytes> reports = WrittenReports(trace);
+        EXPECT_TRUE(LastRequest(reports, 0x0F).empty()); // nothing the store did not take
+        EXPECT_TRUE(LastRequest(reports, 0x09).empty());
+    }
+}
+
 TEST_F(CtlTest, ExitCodesTellWhatHappened) {
     // 1: the mouse stops answering halfway.
     mouse->DropNextRequests(1000);
@@ -468,6 +516,16 @@ TEST_F(CtlTest, ApplyNamesButtonsWhoseMacroIsGone) {
     EXPECT_EQ(run.exitCode, kCtlIncomplete);
     EXPECT_NE(run.out.find("buttonsDefaulted: 1: 4"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("default function"), std::string::npos) << run.err;
+}
+
+// An export onto a FIFO is refused with the reason; the FIFO stays.
+TEST_F(CtlTest, ExportRefusesWhatIsNoRegularFile) {
+    const std::string fifo = root_ + "/p.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const CtlRunResult run = Run({"export-profile", fifo});
+    EXPECT_EQ(run.exitCode, kCtlUsage);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {

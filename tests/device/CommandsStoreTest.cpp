@@ -86,10 +86,11 @@ void CopyFile(const std::string& from, const std::string& to) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
 
-// The initial read stores each key table and the settings block in one
+// The device read stores the six key tables and the settings block in one
 // transaction: killed at any write (the file-size limit kills the process
-// at the write past it), every table is the old one or the new one.
-TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesEachTableOldOrNew) {
+// at the write past it), the store is the old one or the new one, never
+// some tables new and the rest old.
+TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesTheStoreOldOrNew) {
     for (int32_t profile = 1; profile <= 6; ++profile) {
         for (int32_t key = 1; key <= 8; ++key) {
             ButtonBinding b;
@@ -155,7 +156,7 @@ TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesEachTableOldOrNew) {
             break; // the whole read fitted
     }
     EXPECT_GT(killed, 0);
-    EXPECT_GT(mixed, 0); // some kills fell between tables, as the sweep meant
+    EXPECT_EQ(mixed, 0);
 }
 
 // The image from the steps of the first 32 macros only, loaded in one query,

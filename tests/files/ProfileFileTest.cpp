@@ -201,7 +201,7 @@ TEST_F(ProfileFileTest, FailingSaveLeavesTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ExportProfile(store, 1, u"P", file);
+    const bool written = static_cast<bool>(ExportProfile(store, 1, u"P", file));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);

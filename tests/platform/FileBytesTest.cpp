@@ -5,7 +5,11 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cstdio>
 
 namespace tq {
 namespace {
@@ -57,6 +61,108 @@ TEST_F(FileBytesTest, AppendsOnlyToARegularFileAndCreatesAMissingOne) {
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     EXPECT_EQ(OpenRegularFileForAppend(path), -1);
+}
+
+// What a user file's path may hold: each case makes it, writes "new" and
+// says what must be there after.
+TEST_F(FileBytesTest, UserFilesAreWrittenOnlyAsRegularFiles) {
+    using Result = FileWritten::Result;
+    const std::string path = root_ + "/export.xml";
+    const std::string target = root_ + "/real/target.xml";
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        Result result;
+        const char* written; // the bytes at target (or path), nullptr: path untouched
+    };
+    auto makeSocket = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    };
+    const Case cases[] = {
+        {"missing", [] {}, Result::Written, "new"},
+        {"regular", [&] { WriteFile(path, "old"); }, Result::Written, "new"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, Result::NotARegularFile,
+         nullptr},
+        {"socket", makeSocket, Result::NotARegularFile, nullptr},
+        {"folder", [&] { std::filesystem::create_directory(path); }, Result::NotARegularFile,
+         nullptr},
+        {"link to a device", [&] { std::filesystem::create_symlink("/dev/null", path); },
+         Result::NotARegularFile, nullptr},
+        {"link to a file",
+         [&] {
+             WriteFile(target, "old");
+             std::filesystem::create_symlink(target, path);
+         },
+         Result::Written, "new"},
+        {"relative links to a file",
+         [&] {
+             WriteFile(target, "old");
+             std::filesystem::create_symlink("target.xml", root_ + "/real/link");
+             std::filesystem::create_symlink("real/link", path);
+         },
+         Result::Written, "new"},
+        {"link to nothing yet", [&] { std::filesystem::create_symlink(target, path); },
+         Result::Written, "new"},
+        {"links in a loop", [&] { std::filesystem::create_symlink(path, path); }, Result::Failed,
+         nullptr},
+        {"link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+             std::filesystem::create_symlink(target, path);
+         },
+         Result::NotARegularFile, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(root_ + "/real");
+        std::filesystem::create_directory(root_ + "/real");
+        c.make();
+        struct stat before {};
+        const bool existed = ::lstat(path.c_str(), &before) == 0;
+        EXPECT_EQ(WriteUserFile(path, "new").result, c.result);
+        struct stat after {};
+        if (c.written == nullptr) {
+            ASSERT_EQ(::lstat(path.c_str(), &after) == 0, existed);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_rdev, before.st_rdev);
+        } else {
+            EXPECT_EQ(ReadFile(path), c.written);
+            ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+            EXPECT_EQ(S_ISLNK(after.st_mode), existed && S_ISLNK(before.st_mode));
+        }
+        // No temporary file is left beside either.
+        for (const std::string& folder : {root_, root_ + "/real"})
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                EXPECT_EQ(e.path().filename().string().find(".xml."), std::string::npos)
+                    << e.path();
+    }
+}
+
+// An existing file keeps its mode and group; a new one gets the mode asked.
+TEST_F(FileBytesTest, UserFilesKeepTheirMode) {
+    const std::string path = root_ + "/export.xml";
+    ASSERT_TRUE(WriteUserFile(path, "a", 0640));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    ASSERT_TRUE(WriteUserFile(path, "b"));
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadFile(path), "b");
+    if (::geteuid() == 0) { // only root may give a file to somebody else
+        ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+        ASSERT_TRUE(WriteUserFile(path, "c"));
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 5678u);
+    }
 }
 
 } // namespace

@@ -244,18 +244,67 @@ TEST_F(SingleInstanceTest, SlowPeersAreGatheredAndDroppedWithoutWaiting) {
     ::close(prompt);
 }
 
-TEST_F(SingleInstanceTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
+// Accepts until count new connections are open, for at most two seconds.
+std::vector<int> AcceptAtLeast(SingleInstance& instance, size_t count) {
+    std::vector<int> accepted;
+    for (int turn = 0; turn < 200 && accepted.size() < count; ++turn) {
+        auto more = instance.AcceptPending();
+        accepted.insert(accepted.end(), more.begin(), more.end());
+        pollfd ready{instance.ListenFd(), POLLIN, 0};
+        (void)::poll(&ready, 1, 10);
+    }
+    EXPECT_EQ(accepted.size(), count);
+    return accepted;
+}
+
+// Idle peers at the cap never keep a complete request out: the oldest idle
+// one makes room.
+TEST_F(SingleInstanceTest, AtTheCapTheOldestIdlePeerMakesRoom) {
+    SingleInstance first;
+    ASSERT_EQ(first.Acquire(), Role::Primary);
+    std::vector<int> idle;
+    for (size_t i = 0; i < SingleInstance::kMaxConnections; ++i) {
+        idle.push_back(Connect(first));
+        if (i % 2 == 1)
+            Write(idle.back(), "1690 0"); // half a line, and nothing more
+    }
+    const std::vector<int> served = AcceptAtLeast(first, SingleInstance::kMaxConnections);
+    EXPECT_TRUE(first.AcceptPending().empty());
+    EXPECT_TRUE(first.TakeClosedForRoom().empty()) << "nobody waited for room";
+
+    const int exit = Connect(first);
+    Write(exit, "1691 0 610\n");
+    const std::vector<int> late = AcceptAtLeast(first, 1);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(first.TakeClosedForRoom(), std::vector<int>{served.front()});
+    EXPECT_TRUE(ClosedByInstance(idle.front()));
+    EXPECT_EQ(first.ReadFrom(late[0]).messages, (std::vector<InstanceMessage>{{1691, 0, 610}}));
+    EXPECT_EQ(first.OpenConnections(), SingleInstance::kMaxConnections);
+    for (int fd : idle)
+        ::close(fd);
+    ::close(exit);
+}
+
+// Peers whose requests wait unread are never closed to make room: the
+// next one waits until they have been read.
+TEST_F(SingleInstanceTest, AtTheCapUnreadRequestsAreKept) {
     SingleInstance first;
     ASSERT_EQ(first.Acquire(), Role::Primary);
     std::vector<int> peers;
-    for (size_t i = 0; i <= SingleInstance::kMaxConnections; ++i)
+    for (size_t i = 0; i <= SingleInstance::kMaxConnections; ++i) {
         peers.push_back(Connect(first));
-    size_t accepted = 0;
-    while (accepted < SingleInstance::kMaxConnections)
-        accepted += first.AcceptPending().size();
+        Write(peers.back(), "1690 0 513\n");
+    }
+    const std::vector<int> open = AcceptAtLeast(first, SingleInstance::kMaxConnections);
     EXPECT_TRUE(first.AcceptPending().empty());
-    EXPECT_EQ(first.OpenConnections(), SingleInstance::kMaxConnections);
-    EXPECT_TRUE(ClosedByInstance(peers.back()));
+    EXPECT_TRUE(first.TakeClosedForRoom().empty());
+    size_t read = 0;
+    for (int fd : open)
+        read += first.ReadFrom(fd).messages.size();
+    EXPECT_EQ(read, SingleInstance::kMaxConnections);
+    const std::vector<int> last = AcceptAtLeast(first, 1);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(first.ReadFrom(last[0]).messages, std::vector<InstanceMessage>{kComeForward});
     for (int fd : peers)
         ::close(fd);
 }

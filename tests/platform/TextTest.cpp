@@ -82,6 +82,31 @@ TEST(Format, QuotedFormats) {
     EXPECT_EQ(Format(u"%02d", 108), u"108");
     EXPECT_EQ(Format(u"%d%%", -5), u"-5%");
     EXPECT_EQ(Format(u"%03d|%4d", -5, -5), u"-05|  -5");
-    EXPECT_EQ(Format(u"%d and %s"), u" and "); // missing arguments format as nothing
-    EXPECT_EQ(Format(u"%s", 3), u"");          // wrong kind
+}
+
+// Formats come from language files: one the arguments do not fit shows as
+// written, and no width or precision makes a text larger than a caption.
+TEST(Format, FormatsFromLanguageFiles) {
+    struct Case {
+        std::u16string_view format; // given the arguments 3 and "abc"
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"DPI level %99999999999d", u"DPI level %99999999999d"},
+        {u"%184467440737095516170d", u"%184467440737095516170d"}, // wraps a 64-bit width
+        {u"%.99999999999d", u"%.99999999999d"},
+        {u"%260d", u"%260d"},
+        {u"%259d", std::u16string(258, u' ') + u"3"},
+        {u"%.4d|%-4s|", u"0003|abc |"},
+        {u"%5.2d|%.2s", u"   03|ab"},
+        {u"%-03d|%3s", u"3  |abc"},
+        {u"%d %s %d", u"%d %s %d"},  // the third argument is missing
+        {u"%s %d", u"%s %d"},        // arguments of the other kinds
+        {u"%x %s", u"%x %s"},        // a conversion the program does not make
+        {u"level %d%", u"level 3%"}, // a lone % at the end is text
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatText(c.format, {int64_t{3}, std::u16string_view(u"abc")}), c.expected)
+            << ToUtf8(c.format);
+    }
 }

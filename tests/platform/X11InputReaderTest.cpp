@@ -10,6 +10,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <memory>
@@ -158,6 +159,25 @@ TEST(X11InputReaderUnavailable, NoDisplay) {
     EXPECT_EQ(none.Fd(), -1);
     EXPECT_FALSE(none.Register());
     EXPECT_TRUE(none.ReadPending().empty());
+}
+
+// A reader whose connection is cut (its socket shut, as a proxy that drops
+// it would) does not end the program: what it read stays read, it says the
+// connection is lost, and every later call does nothing.
+TEST_F(X11InputReaderTest, ACutConnectionIsLostNotFatal) {
+    Key(30, true); // A
+    Key(30, false);
+    EXPECT_EQ(Read(2).size(), 2u);
+    EXPECT_FALSE(reader_->ConnectionLost());
+    ASSERT_EQ(::shutdown(reader_->Fd(), SHUT_RDWR), 0);
+    Key(48, true); // B, never heard
+    EXPECT_TRUE(Read(1, std::chrono::milliseconds(300)).empty());
+    EXPECT_TRUE(reader_->ConnectionLost());
+    EXPECT_TRUE(reader_->ReadAll().empty());
+    reader_->Release();
+    EXPECT_FALSE(reader_->Register());
+    Key(48, false);
+    reader_.reset(); // closing a lost connection is safe too
 }
 
 } // namespace

@@ -351,5 +351,17 @@ TEST_F(ClearAllTest, ReopenAndClearKeepsTheConnectionAndEmptiesTheFile) {
     EXPECT_EQ(store.JournalMode(), "wal");
 }
 
+// A store that refuses the clearing (a trigger stands in for a full disk)
+// fails the factory reset's rebuild and keeps every row.
+TEST_F(ClearAllTest, RefusedClearFailsAndKeepsEverything) {
+    Fill();
+    const std::string profiles = Count("t_profile_data");
+    Exec(Path(), "CREATE TRIGGER refuse BEFORE DELETE ON t_macrorecord BEGIN "
+                 "SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_FALSE(store.ReopenAndClear(folder.Folder(), u"TQ2280VX"));
+    EXPECT_EQ(Count("t_profile_data"), profiles);
+    EXPECT_NE(Count("t_macrorecord"), "0");
+}
+
 } // namespace
 } // namespace tq::test

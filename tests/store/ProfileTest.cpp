@@ -96,6 +96,18 @@ TEST_F(ProfileTest, SetActiveProfileLeavesExactlyThatOne) {
     EXPECT_EQ(store.GetActiveProfile(), 0);
 }
 
+// A switch the store refuses half way (a trigger stands in for a full
+// disk at the second write) keeps the old profile active.
+TEST_F(ProfileTest, FailedSwitchKeepsTheOldActiveProfile) {
+    (void)store.RefreshProfileList(LookUp);
+    ASSERT_TRUE(store.SetActiveProfile(2));
+    Exec(Path(), "CREATE TRIGGER refuse BEFORE UPDATE ON t_profile_data WHEN NEW.status = 1 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_FALSE(store.SetActiveProfile(3));
+    EXPECT_EQ(ActiveRows(), "2");
+    EXPECT_EQ(store.GetActiveProfile(), 2);
+}
+
 TEST_F(ProfileTest, NameThatIsNotANumberLooksUpTextZero) {
     (void)store.RefreshProfileList(LookUp);
     Exec(Path(), "UPDATE t_profile_data SET name = 'Gaming' WHERE profile = 2");
