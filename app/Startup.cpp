@@ -104,26 +104,27 @@ std::vector<std::string> MissingProgramFiles(const std::string& folder) {
 namespace {
 
 // Runs the event loop until the worker has made its initial read (or found
-// no mouse to read) and every change it posted is applied; bounded.
+// no mouse to read) and every change it posted is applied; bounded. The
+// check runs when the worker ends a task, after what that task posted.
 void WaitForInitialRead(DeviceMainDlg& window) {
     constexpr int kLimitMs = 15000;
+    DeviceWorker* worker = window.Worker();
+    if (worker == nullptr)
+        return;
     QEventLoop loop;
-    QTimer check;
-    int waited = 0;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        waited += 20;
-        DeviceWorker* worker = window.Worker();
-        const bool settled =
-            worker == nullptr || (worker->QueuedTasks().empty() &&
-                                  (worker->InitialReadDone() || !window.DevicePresent()));
-        if (settled || waited >= kLimitMs) {
-            check.stop();
-            // Posted after the worker's last change, so it runs after it.
-            Tessel::Manager::PostToUI([&loop] { loop.quit(); });
-        }
-    });
-    check.start(20);
+    // Checks posted by the worker may run after the wait: they find no loop.
+    auto waiting = std::make_shared<QEventLoop*>(&loop);
+    auto check = [waiting, worker, &window] {
+        if (*waiting != nullptr && worker->QueuedTasks().empty() &&
+            (worker->InitialReadDone() || !window.DevicePresent()))
+            (*waiting)->quit();
+    };
+    worker->SetTaskEndHook([check] { Tessel::Manager::PostToUI(check); });
+    Tessel::Manager::PostToUI(check); // for a read that ended before the hook was set
+    QTimer::singleShot(kLimitMs, &loop, &QEventLoop::quit);
     loop.exec();
+    worker->SetTaskEndHook({});
+    *waiting = nullptr;
 }
 
 } // namespace

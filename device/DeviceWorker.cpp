@@ -117,9 +117,17 @@ void DeviceWorker::RunOnePass() {
         }
         if (WritesToTheMouse(*task))
             window_.WriteTaskEnded(number);
+        std::lock_guard guard(hookMutex_);
+        if (taskEndHook_)
+            taskEndHook_();
     } else if (window_.DevicePresent()) {
         (void)poll_.Poll();
     }
+}
+
+void DeviceWorker::SetTaskEndHook(std::function<void()> hook) {
+    std::lock_guard guard(hookMutex_);
+    taskEndHook_ = std::move(hook);
 }
 
 void DeviceWorker::RunTask(DeviceTask task) {

@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -87,6 +88,12 @@ public:
     [[nodiscard]] bool InitialReadDone() const { return initialRead_; }
     void ClearInitialRead() { initialRead_ = false; }
 
+    // Called on the passes' thread after each pass that ran a task, once
+    // what the task posted to the window is posted: a wait for the initial
+    // read follows the tasks' ends rather than a timer. Any thread; an
+    // empty function for none. A hook already running finishes first.
+    void SetTaskEndHook(std::function<void()> hook);
+
 private:
     uint64_t Append(DeviceTask task);
     void Wake();
@@ -133,6 +140,8 @@ private:
     std::atomic<uint64_t> taken_{0};
     DeviceTask running_ = DeviceTask::None; // the task being run, under queueMutex_
     std::atomic<bool> initialRead_{false};
+    std::mutex hookMutex_; // guards taskEndHook_ and each call of it
+    std::function<void()> taskEndHook_;
 };
 
 } // namespace tq

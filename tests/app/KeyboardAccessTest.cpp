@@ -13,6 +13,7 @@
 #include "support/Gestures.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
+#include "ui/WindowIds.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include <QAccessible>
@@ -194,7 +195,7 @@ TEST_F(KeyboardWindow, FocusStartsOnThePageAndStaysThereAfterCtrlTab) {
 TEST_F(KeyboardWindow, TabFollowsTheKeyPagesButtonRow) {
     Show();
     Tabs()->Choose(1);
-    Control(85)->SetFocus(); // the response time, above the row
+    Control(kResponseTime)->SetFocus(); // above the row
     std::vector<int> order;
     for (int i = 0; i < 5; ++i) {
         test::gesture::Key(Qt::Key_Tab);
@@ -208,7 +209,7 @@ TEST_F(KeyboardWindow, TabFollowsTheKeyPagesButtonRow) {
 TEST_F(KeyboardWindow, ARadioGroupIsOneTabStop) {
     Show();
     Tabs()->Choose(2);
-    Control(129)->SetFocus(); // the lift-off help, just before the radios
+    Control(perf::kLiftHelp)->SetFocus(); // just before the radios
     test::gesture::Key(Qt::Key_Tab);
     EXPECT_EQ(FocusedId(), 130); // 1.0 mm, checked
     test::gesture::Key(Qt::Key_Tab);
@@ -218,7 +219,7 @@ TEST_F(KeyboardWindow, ARadioGroupIsOneTabStop) {
     EXPECT_EQ(FocusedId(), 130);
     test::gesture::Key(Qt::Key_Down);
     EXPECT_EQ(FocusedId(), 131);
-    EXPECT_TRUE(Control<Tessel::CRadioButton>(131)->GetCheck());
+    EXPECT_TRUE(Control<Tessel::CRadioButton>(perf::kLift2mm)->GetCheck());
     test::gesture::Key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(FocusedId(), 129);
     test::gesture::Key(Qt::Key_Tab);

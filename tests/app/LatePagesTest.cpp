@@ -3,6 +3,7 @@
 // same as if every page had been built at start.
 #include "app/MainWindowFixture.h"
 #include "settings/PerformanceIds.h"
+#include "settings/SettingsIds.h"
 #include "store/ConfigKeys.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -48,7 +49,7 @@ TEST_F(MainWindowTest, ANotificationForAPageNotYetShownReachesItWhenItIs) {
     tabs->Choose(4); // the settings tab
     EXPECT_FALSE(Control<Tessel::CSwitchButton>(perf::kLeftLock)->GetCheck());
     // The mouse's version, read at start.
-    EXPECT_NE(Control<Tessel::MText>(260)->GetTitle(), u"0.0.0");
+    EXPECT_NE(Control<Tessel::MText>(kFirmwareLabel)->GetTitle(), u"0.0.0");
 }
 
 } // namespace

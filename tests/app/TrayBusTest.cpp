@@ -133,7 +133,15 @@ protected:
 TEST_F(TrayBus, TheDesktopShowsTheIconsOwnMenuAndItsProfilesSwitch) {
     OpenOnTheDesktop();
     EXPECT_NE(menuPath_, QStringLiteral("/NO_DBUSMENU"));
-    QString layout = Layout();
+    // The profiles join the menu once the worker's initial read has listed
+    // them, which a busy machine may finish after the icon registered.
+    QString layout;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            layout = Layout();
+            return Item(layout, QStringLiteral("Profile 5")).first != -1;
+        },
+        10000));
     for (const char* label :
          {"Show window", "Profile 1", "Profile 2", "Profile 3", "Profile 4", "Profile 5", "Exit"})
         EXPECT_NE(Item(layout, QString::fromUtf8(label)).first, -1)

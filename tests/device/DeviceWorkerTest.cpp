@@ -231,6 +231,22 @@ TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
     EXPECT_TRUE(rig.worker.InitialReadDone());
 }
 
+// A wait for the initial read follows the hook: it runs after each task's
+// last window call, never after an idle pass, and no longer once cleared.
+TEST_F(WorkerTest, TaskEndHookFollowsEachTaskAndNoPoll) {
+    std::vector<size_t> seen; // the window calls made when the hook ran
+    rig.worker.SetTaskEndHook([&] { seen.push_back(rig.window.Calls().size()); });
+    rig.Run(DeviceTask::InitialRead);
+    const size_t read = rig.window.Calls().size();
+    rig.worker.RunOnePass(); // nothing queued: the status poll
+    rig.Run(DeviceTask::SendDpiLevel);
+    const size_t sent = rig.window.Calls().size();
+    rig.worker.SetTaskEndHook({});
+    rig.Run(DeviceTask::SendDpiLevel);
+    EXPECT_EQ(seen, (std::vector<size_t>{read, sent}));
+    EXPECT_GT(read, 0u);
+}
+
 TEST_F(WorkerTest, InitialReadRunsOnceUntilTheFlagIsCleared) {
     auto settingsReads = [&] {
         const Bytes codes = rig.Codes();
