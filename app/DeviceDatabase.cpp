@@ -23,4 +23,11 @@ bool OpenStoreOfActiveType(DataStore& store, const std::vector<DeviceInfo>& mice
     return store.OpenStore(DataFolder(), mouse != nullptr ? mouse->device_attr : u"");
 }
 
+std::u16string FactoryResetAttribute(const std::vector<DeviceInfo>& mice, int32_t deviceType) {
+    for (const DeviceInfo& mouse : mice)
+        if (mouse.dev_type == deviceType)
+            return mouse.device_attr;
+    return u"Mouse";
+}
+
 } // namespace tq

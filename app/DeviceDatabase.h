@@ -11,4 +11,9 @@ namespace tq {
 // active type when the settings file reads 0); false when the open failed.
 bool OpenStoreOfActiveType(DataStore& store, const std::vector<DeviceInfo>& mice);
 
+// The database a factory reset empties: the device attribute of the
+// catalogue's mouse of that device type, "Mouse" when no entry has it.
+[[nodiscard]] std::u16string FactoryResetAttribute(const std::vector<DeviceInfo>& mice,
+                                                   int32_t deviceType);
+
 } // namespace tq

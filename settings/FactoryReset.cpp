@@ -25,13 +25,6 @@ constexpr int kModeBluetooth = 2;
 constexpr int kOkCancel = 4;
 } // namespace
 
-std::u16string FactoryResetAttribute(const std::vector<DeviceInfo>& mice, int32_t deviceType) {
-    for (const DeviceInfo& mouse : mice)
-        if (mouse.dev_type == deviceType)
-            return mouse.device_attr;
-    return u"Mouse";
-}
-
 FactoryReset::FactoryReset(PageHost& host, DataStore& store, UnsentChanges& unsent,
                            FactoryResetTarget target)
     : host_(host), store_(store), unsent_(unsent), target_(std::move(target)) {}

@@ -3,7 +3,6 @@
 // rebuilds the five default profiles and writes them to the mouse, and the
 // next arrival of the mouse reads it again.
 #pragma once
-#include "device/DeviceInfo.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,11 +17,6 @@ namespace tq {
 class DataStore;
 class PageHost;
 class UnsentChanges;
-
-// The database a reset empties: the device attribute of the catalogue's
-// mouse of the stored device type, "Mouse" when no entry has that type.
-[[nodiscard]] std::u16string FactoryResetAttribute(const std::vector<DeviceInfo>& mice,
-                                                   int32_t deviceType);
 
 // What the reset needs of the window beyond the page host.
 struct FactoryResetTarget {
