@@ -62,6 +62,17 @@ protected:
         while (!window->Worker()->QueuedTasks().empty())
             Pass();
     }
+    // The mouse's emoji button pressed, the poll's passes run until the
+    // window shows a message (a few at most): the message, empty for none.
+    std::u16string MessageOfEmojiPress(uint8_t number) {
+        window->SetMessage({}, window->MessageRect(), 16);
+        mouse->EmitEmojiPressed(number);
+        for (int i = 0; i < 5 && window->CurrentMessage().empty(); ++i) {
+            testClock.Advance(1000);
+            Pass();
+        }
+        return window->CurrentMessage();
+    }
     template <class T = Tessel::MControl> T* Control(int id) const {
         return window->GetControl<T>(id);
     }

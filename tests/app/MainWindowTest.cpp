@@ -284,21 +284,9 @@ TEST_F(MainWindowTest, EmojiWithoutTypingSaysSoOncePerRun) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    auto pollUntilMessage = [&] {
-        for (int i = 0; i < 5 && window->CurrentMessage().empty(); ++i) {
-            testClock.Advance(1000);
-            Pass();
-        }
-    };
-    mouse->EmitEmojiPressed(1);
-    pollUntilMessage();
-    EXPECT_EQ(window->CurrentMessage(), LookUpText(kTextEmojiNeedsX11));
+    EXPECT_EQ(MessageOfEmojiPress(1), LookUpText(kTextEmojiNeedsX11));
     EXPECT_FALSE(LookUpText(kTextEmojiNeedsX11).empty());
-
-    window->SetMessage({}, window->MessageRect(), 16);
-    mouse->EmitEmojiPressed(2);
-    pollUntilMessage();
-    EXPECT_TRUE(window->CurrentMessage().empty());
+    EXPECT_TRUE(MessageOfEmojiPress(2).empty());
 }
 
 TEST_F(MainWindowTest, WithoutAMouseOnlyArrivalAndRemovalRun) {

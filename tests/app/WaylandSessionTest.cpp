@@ -62,21 +62,9 @@ TEST_F(WaylandSession, EmojiTypingSaysItReachesOnlyX11Programs) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    auto pollUntilMessage = [&] {
-        for (int i = 0; i < 5 && window->CurrentMessage().empty(); ++i) {
-            testClock.Advance(1000);
-            Pass();
-        }
-    };
-    mouse->EmitEmojiPressed(1);
-    pollUntilMessage();
-    EXPECT_EQ(window->CurrentMessage(), LookUpText(kTextEmojiX11ProgramsOnly));
+    EXPECT_EQ(MessageOfEmojiPress(1), LookUpText(kTextEmojiX11ProgramsOnly));
     EXPECT_NE(LookUpText(kTextEmojiX11ProgramsOnly).find(u"X11"), std::u16string::npos);
-
-    window->SetMessage({}, window->MessageRect(), 16);
-    mouse->EmitEmojiPressed(2);
-    pollUntilMessage();
-    EXPECT_TRUE(window->CurrentMessage().empty());
+    EXPECT_TRUE(MessageOfEmojiPress(2).empty());
     window.reset(); // before the output it types through
 }
 
