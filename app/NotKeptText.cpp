@@ -3,6 +3,7 @@
 #include "buttons/ButtonFunction.h"
 #include "i18n/Language.h"
 #include "platform/Text.h"
+#include "settings/PerformanceIds.h"
 #include "store/ConfigKeys.h"
 
 #include <array>
@@ -14,7 +15,7 @@ namespace {
 std::u16string SettingName(std::u16string_view key) {
     for (size_t level = 0; level < ConfigKey::dpi_group_value.size(); ++level)
         if (key == ConfigKey::dpi_group_value[level])
-            return FormatText(LookUpText(755), {static_cast<int64_t>(level + 1)});
+            return FormatText(LookUpText(perf::kTextLevelName), {static_cast<int64_t>(level + 1)});
     struct Caption {
         std::u16string_view key;
         int32_t text;
