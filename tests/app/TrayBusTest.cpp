@@ -8,6 +8,7 @@
 #include "app/TrayIcon.h"
 #include "device/DeviceWorker.h"
 #include "support/SessionBus.h"
+#include "support/Xvfb.h"
 #include "ui/detail/ControlWidget.h"
 #include <QCoreApplication>
 #include <QProcess>

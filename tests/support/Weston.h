@@ -3,10 +3,12 @@
 // XWayland listens on. Empty names when weston is missing or did not start.
 #pragma once
 
+#include "support/LineProcess.h"
 #include "support/Xvfb.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,33 +24,14 @@ public:
             return;
         runtime_ = pattern;
         const std::string log = runtime_ + "/weston.log";
-        std::vector<std::string> args = {program,         "--backend=headless-backend.so",
-                                         "--xwayland",    "--socket=wayland-tq",
-                                         "--idle-time=0", "--log=" + log};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime_, "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (pid_ != 0)
-            display_ = WaitForDisplay(log);
+        process_.emplace(
+            std::vector<std::string>{program, "--backend=headless-backend.so", "--xwayland",
+                                     "--socket=wayland-tq", "--idle-time=0", "--log=" + log},
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "PATH=/usr/bin:/bin"});
+        display_ = WaitForDisplay(log);
     }
     ~Weston() {
-        if (pid_ != 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        process_.reset(); // the compositor ends before its folder goes
         if (!runtime_.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(runtime_, ignored);
@@ -87,7 +70,7 @@ private:
         return {};
     }
 
-    pid_t pid_ = 0;
+    std::optional<LineProcess> process_;
     std::string runtime_;
     std::string display_;
 };
