@@ -7,6 +7,7 @@
 #include "platform/AppTitle.h"
 #include "settings/PerformanceIds.h"
 #include "ui/ButtonControls.h"
+#include "ui/Captions.h"
 #include "ui/CompositeControls.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
@@ -29,16 +30,11 @@ constexpr TabItem kTabItems[] = {{kPageHome, 71, u"icon\\tab_home.png"},
                                  {kPageSettings, 76, u"icon\\tab_set.png"}};
 
 // Controls of the frame whose caption or tool tip is a language text.
-struct Caption {
-    int control;
-    int textId;
-    bool tooltip;
-};
-constexpr Caption kCaptions[] = {{kCloseButton, 5, true},
-                                 {kMinimizeButton, 6, true},
-                                 {kMaximizeButton, 7, true},
-                                 {kProfileCaption, 101, false},
-                                 {kNotWrittenMarker, perf::kTextNotWritten, false}};
+constexpr TextCaption kCaptions[] = {{kCloseButton, 5, true},
+                                     {kMinimizeButton, 6, true},
+                                     {kMaximizeButton, 7, true},
+                                     {kProfileCaption, 101, false},
+                                     {kNotWrittenMarker, perf::kTextNotWritten, false}};
 
 constexpr int kTextBattery = 740;
 
@@ -119,15 +115,7 @@ void MainFrame::Layout(int right, int bottom) {
 }
 
 void MainFrame::ApplyLanguage(int32_t statusText) {
-    for (const Caption& caption : kCaptions) {
-        MControl* control = window_.GetControl(caption.control);
-        if (control == nullptr)
-            continue;
-        if (caption.tooltip)
-            control->SetTooltip(LookUpText(caption.textId));
-        else if (auto* text = dynamic_cast<MControlFont*>(control))
-            text->SetTitle(LookUpText(caption.textId));
-    }
+    ApplyCaptions(window_, kCaptions, [](int id) { return LookUpText(id); });
     if (auto* battery = window_.GetControl(kBattery))
         battery->SetAccessibleName(LookUpText(kTextBattery));
     if (auto* state = window_.GetControl<CDeviceState>(kStatusLabel))

@@ -11,6 +11,7 @@
 #include "store/ConfigRanges.h"
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
+#include "ui/Captions.h"
 #include "ui/ColorButtonEx.h"
 #include "ui/DPIControl.h"
 #include "ui/DPISlider.h"
@@ -65,38 +66,33 @@ const std::vector<uint32_t> kPaletteColors = {255,   65280,    16711680, 8388736
                                               65535, 16776960, 16777215, 33023};
 
 // Captions and tool tips by text.
-struct Caption {
-    int id;
-    int textId;
-    bool tooltip;
-};
-constexpr Caption kCaptions[] = {{kDpiCaption, 249, false},
-                                 {kActiveCaption, 171, false},
-                                 {kLightCaption, 260, false},
-                                 {kDpiHelp, 252, true},
-                                 {kDpiReset, 253, true},
-                                 {kRateCaption, 255, false},
-                                 {kRateHelp, 256, true},
-                                 {kRateReset, 257, true},
-                                 {kLightModeCaption, 500, false},
-                                 {kSleepCaption, 610, false},
-                                 {kLiftCaption, 560, false},
-                                 {kLiftHelp, 561, true},
-                                 {kSensorCaption, 573, false},
-                                 {kFirstSensor, 585, false},
-                                 {kFirstSensor + 1, 586, false},
-                                 {kFirstSensor + 2, 587, false},
-                                 {kScrollCaption, 600, false},
-                                 {kScrollHelp, 603, true},
-                                 {kScrollStandard, 601, false},
-                                 {kScrollReversed, 602, false},
-                                 {kEsportsCaption, 605, false},
-                                 {kEsportsHelp, 608, true},
-                                 {kEsportsPerformance, 606, false},
-                                 {kEsportsPowerSaving, 607, false},
-                                 {kUnsentMarker, kTextNotWritten, false},
-                                 {kSliderUp, kTextStepUp, true},
-                                 {kSliderDown, kTextStepDown, true}};
+constexpr TextCaption kCaptions[] = {{kDpiCaption, 249, false},
+                                     {kActiveCaption, 171, false},
+                                     {kLightCaption, 260, false},
+                                     {kDpiHelp, 252, true},
+                                     {kDpiReset, 253, true},
+                                     {kRateCaption, 255, false},
+                                     {kRateHelp, 256, true},
+                                     {kRateReset, 257, true},
+                                     {kLightModeCaption, 500, false},
+                                     {kSleepCaption, 610, false},
+                                     {kLiftCaption, 560, false},
+                                     {kLiftHelp, 561, true},
+                                     {kSensorCaption, 573, false},
+                                     {kFirstSensor, 585, false},
+                                     {kFirstSensor + 1, 586, false},
+                                     {kFirstSensor + 2, 587, false},
+                                     {kScrollCaption, 600, false},
+                                     {kScrollHelp, 603, true},
+                                     {kScrollStandard, 601, false},
+                                     {kScrollReversed, 602, false},
+                                     {kEsportsCaption, 605, false},
+                                     {kEsportsHelp, 608, true},
+                                     {kEsportsPerformance, 606, false},
+                                     {kEsportsPowerSaving, 607, false},
+                                     {kUnsentMarker, kTextNotWritten, false},
+                                     {kSliderUp, kTextStepUp, true},
+                                     {kSliderDown, kTextStepDown, true}};
 
 // The report-rate button of a rate code: any code but 1 to 3 is 1000 Hz.
 int RateButtonOf(int32_t rateCode) {
@@ -298,15 +294,7 @@ void PerformancePage::LayoutRateRow(float scale) {
 
 void PerformancePage::ApplyLanguage() {
     MDialog& dialog = host_.Dialog();
-    for (const Caption& caption : kCaptions) {
-        MControl* control = dialog.GetControl(caption.id);
-        if (control == nullptr)
-            continue;
-        if (caption.tooltip)
-            control->SetTooltip(LookUpText(caption.textId));
-        else if (auto* text = dynamic_cast<MControlFont*>(control))
-            text->SetTitle(LookUpText(caption.textId));
-    }
+    ApplyCaptions(dialog, kCaptions, [](int id) { return LookUpText(id); });
     if (MControl* help = dialog.GetControl(kSensorHelp))
         help->SetTooltip(LookUpText(575) + u"\n" + LookUpText(577) + u"\n" + LookUpText(578) +
                          u"\n" + LookUpText(579));
