@@ -202,6 +202,18 @@ bool DataStore::EnsureSchema() {
     return true;
 }
 
+bool DataStore::WriteWhole(const std::function<bool()>& work) {
+    Lock lock(mutex_);
+    SQLiteWriteTransaction transaction(db_);
+    if (!transaction.Began())
+        return false;
+    if (!work()) {
+        transaction.Abandon();
+        return false;
+    }
+    return transaction.Finish();
+}
+
 bool DataStore::RunInTransaction(const std::function<bool()>& work) {
     Lock lock(mutex_);
     if (!db_.IsOpen() || db_.Execute("SAVEPOINT tq_work") != SQLITE_OK) {

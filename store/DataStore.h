@@ -228,6 +228,9 @@ private:
     [[nodiscard]] bool InsertMissingConfig();
     void SetProblem(StoreProblem problem, std::string detail);
     void EnsureDefaultProfiles();
+    // Runs work in one write transaction: all of it lands, or nothing when
+    // work returns false or the commit fails. Its statements end with work.
+    [[nodiscard]] bool WriteWhole(const std::function<bool()>& work);
     // The delete and insert of SaveBinding (under its savepoint); the new
     // row's id, 0 for the default or a failure.
     int32_t ReplaceBinding(const ButtonBinding& binding);

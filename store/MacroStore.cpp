@@ -174,38 +174,26 @@ bool DataStore::DeleteMacro(int32_t macro_id) {
 // The button assignments go with the macro: a button left naming a macro
 // that is gone would show its name while the mouse plays its default.
 bool DataStore::DeleteMacroAndBindings(int32_t macro_id) {
-    Lock lock(mutex_);
-    SQLiteWriteTransaction transaction(db_);
-    if (!transaction.Began())
-        return false;
-    bool written = true;
-    SQLiteStatement statement;
-    for (const char* sql :
-         {"DELETE FROM t_macro_data WHERE macro_id = ?",
-          "DELETE FROM t_macrorecord WHERE macro_id = ?",
-          "DELETE FROM t_key_macro_data WHERE macro_type = 23 AND macro_value = ?"}) {
-        db_.Prepare(statement, sql);
-        statement.BindInt(1, macro_id);
-        written = written && StepSucceeded(statement.Step());
-    }
-    (void)statement.Finalize();
-    if (!written) {
-        transaction.Abandon();
-        return false;
-    }
-    return transaction.Finish();
+    return WriteWhole([&] {
+        SQLiteStatement statement;
+        for (const char* sql :
+             {"DELETE FROM t_macro_data WHERE macro_id = ?",
+              "DELETE FROM t_macrorecord WHERE macro_id = ?",
+              "DELETE FROM t_key_macro_data WHERE macro_type = 23 AND macro_value = ?"}) {
+            db_.Prepare(statement, sql);
+            statement.BindInt(1, macro_id);
+            if (!StepSucceeded(statement.Step()))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool DataStore::SetImageMacros(const std::vector<int32_t>& slots) {
-    Lock lock(mutex_);
-    SQLiteWriteTransaction transaction(db_);
-    if (!transaction.Began())
-        return false;
-    bool written = true;
-    {
+    return WriteWhole([&] {
         SQLiteStatement statement;
         db_.Prepare(statement, "DELETE FROM t_macro_image");
-        written = StepSucceeded(statement.Step());
+        bool written = StepSucceeded(statement.Step());
         db_.Prepare(statement, "INSERT INTO t_macro_image(slot, macro_id) VALUES (?, ?)");
         for (size_t slot = 0; written && slot < slots.size(); ++slot) {
             statement.BindInt(1, static_cast<int32_t>(slot));
@@ -213,12 +201,8 @@ bool DataStore::SetImageMacros(const std::vector<int32_t>& slots) {
             written = StepSucceeded(statement.Step());
             (void)statement.Reset();
         }
-    }
-    if (!written) {
-        transaction.Abandon();
-        return false;
-    }
-    return transaction.Finish();
+        return written;
+    });
 }
 
 bool DataStore::GetImageMacros(std::vector<int32_t>& slots) {
@@ -259,28 +243,19 @@ void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
 // One write transaction: a refused insert undoes the delete and every row
 // before it, so the macro keeps exactly the steps it had.
 bool DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events) {
-    Lock lock(mutex_);
-    SQLiteWriteTransaction transaction(db_);
-    if (!transaction.Began())
-        return false;
-    bool written = true;
-    {
+    return WriteWhole([&] {
         SQLiteStatement statement;
         db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
         statement.BindInt(1, macro_id);
-        written = StepSucceeded(statement.Step());
+        bool written = StepSucceeded(statement.Step());
         db_.Prepare(statement, kInsertEvent);
         for (size_t i = 0; written && i < events.size(); ++i) {
             BindEvent(statement, events[i]);
             written = StepSucceeded(statement.Step());
             (void)statement.Reset();
         }
-    }
-    if (!written) {
-        transaction.Abandon();
-        return false;
-    }
-    return transaction.Finish();
+        return written;
+    });
 }
 
 int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) {
