@@ -27,30 +27,33 @@ constexpr std::array<Word, 6> kCustomWords{{
     {3082, u"Personalizado"},
 }};
 
-constexpr std::array<Word, 5> kCopyWords{{
+struct CopyWord {
+    int32_t language;
+    std::u16string_view word;
+    // A word earlier versions named copies with; the language now uses
+    // another, so a name ending in it is rewritten in that language too.
+    bool earlier = false;
+};
+
+// The words copies are named with (text 31 of each file), in the order they
+// are tried. Japanese copies are not rewritten, so its word is not here.
+constexpr std::array<CopyWord, 7> kCopyWords{{
     {2052, u"复制"},
     {1028, u"複製"},
     {1033, u"Copy"},
-    {1049, u"Копировать"},
-    {3082, u"Copiar"},
+    {1049, u"копия"},
+    {3082, u"copia"},
+    {1049, u"Копировать", true},
+    {3082, u"Copiar", true},
 }};
 
-// Japanese has no copy pattern: such names stay as they are.
-std::u16string_view CopyPattern(int32_t language) {
-    switch (language) {
-    case 2052:
-        return u"%s 复制";
-    case 1028:
-        return u"%s 複製";
-    case 1033:
-        return u"%s Copy";
-    case 1049:
-        return u"%s Копировать";
-    case 3082:
-        return u"%s Copiar";
-    default:
-        return {};
-    }
+// The word language names its copies with now; empty for a language whose
+// copies are left as they are.
+std::u16string_view OwnCopyWord(int32_t language) {
+    for (const auto& copy : kCopyWords)
+        if (copy.language == language && !copy.earlier)
+            return copy.word;
+    return {};
 }
 
 bool IsCyrillicLetter(char16_t c) {
@@ -72,14 +75,15 @@ std::u16string Rewrite(std::u16string_view name, int32_t languageId, CustomText 
         if (custom.language != languageId && name.starts_with(custom.word))
             return customText() + std::u16string(name.substr(AfterCustomWord(name, custom)));
     for (const auto& copy : kCopyWords) {
-        if (copy.language == languageId || !name.ends_with(copy.word))
+        const bool own = copy.language == languageId && !copy.earlier;
+        if (own || !name.ends_with(copy.word))
             continue;
-        std::u16string_view pattern = CopyPattern(languageId);
-        if (pattern.empty())
+        const std::u16string_view word = OwnCopyWord(languageId);
+        if (word.empty())
             return std::u16string(name);
         // The text before the word keeps its blank, and the pattern brings
-        // its own: "Fire Copy" becomes "Fire  Copiar".
-        return Format(pattern, name.substr(0, name.find(copy.word)));
+        // its own: "Fire Copy" becomes "Fire  copia".
+        return Format(u"%s %s", name.substr(0, name.find(copy.word)), word);
     }
     return std::u16string(name);
 }

@@ -80,8 +80,8 @@ const Language kLanguages[] = {
     {2052, u"简体中文", u"自定义", u"复制"},
     {1028, u"繁體中文", u"自定義", u"複製"},
     {1041, u"日本語", u"カスタム", u"コピー"},
-    {1049, u"Русский", u"Пользовательский", u"Копировать"},
-    {3082, u"Español", u"Personalizado", u"Copiar"},
+    {1049, u"Русский", u"Пользовательский", u"копия"},
+    {3082, u"Español", u"Personalizado", u"copia"},
 };
 
 // Test names and messages name a language by its identifier.

@@ -136,13 +136,22 @@ TEST(LocalizeNameTest, RewritesGeneratedNamesByTheRules) {
         {u"Custom 3", 1033, u"Custom 3"},
         {u"自定義 4", 1028, u"自定義 4"},
         // Copy suffix of another language: L's pattern, the blank kept.
-        {u"Fire Copy", 3082, u"Fire  Copiar"},
+        {u"Fire Copy", 3082, u"Fire  copia"},
         {u"Fire 复制", 1033, u"Fire  Copy"},
-        {u"Fire Copiar", 1049, u"Fire  Копировать"},
+        {u"Fire copia", 1049, u"Fire  копия"},
         {u"Fire Copy", 1028, u"Fire  複製"},
         {u"Fire Copy", 1041, u"Fire Copy"},
         {u"Fire Copy", 1033, u"Fire Copy"},
-        {u"Copy of Fire Copy", 3082, u" Copiar"}, // the first occurrence counts
+        {u"Fire копия", 1049, u"Fire копия"},
+        {u"Copy of Fire Copy", 3082, u" copia"}, // the first occurrence counts
+        // Copies named by earlier versions with a verb read back with the
+        // noun, under their own language too; Japanese still leaves them.
+        {u"Fire Копировать", 1049, u"Fire  копия"},
+        {u"Fire Copiar", 3082, u"Fire  copia"},
+        {u"Fire Копировать", 3082, u"Fire  copia"},
+        {u"Fire Copiar", 1033, u"Fire  Copy"},
+        {u"Fire Copiar", 1041, u"Fire Copiar"},
+        {u"Fire Copiar Now", 3082, u"Fire Copiar Now"},
         // A custom prefix ends the rewrite before the copy rule.
         {u"Custom 1 Copy", 3082, u"<351> 1 Copy"},
         // Anything else is left alone.
