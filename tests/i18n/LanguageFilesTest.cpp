@@ -66,6 +66,80 @@ std::u16string Conversions(std::u16string_view text) {
     return found;
 }
 
+// The punctuation rules of a language's typography that a program can check.
+enum Rule : unsigned {
+    kEllipsis = 1,        // "…", never three full stops
+    kFullWidth = 2,       // no half-width ? : ! ; , ( ) beside CJK text
+    kOpenedQuestions = 4, // every "?" closes a "¿"
+    kSpacedUnits = 8,     // "1000 Hz", "%d MB", "%d %%"
+};
+
+bool IsCjk(char16_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// A half-width mark right after CJK text, or before it with or without a
+// blank between.
+bool HalfWidthBesideCjk(std::u16string_view text) {
+    for (size_t at = text.find_first_of(u"?:!;,()"); at != std::u16string_view::npos;
+         at = text.find_first_of(u"?:!;,()", at + 1)) {
+        size_t next = at + 1;
+        if (next < text.size() && text[next] == u' ')
+            ++next;
+        if ((at > 0 && IsCjk(text[at - 1])) || (next < text.size() && IsCjk(text[next])))
+            return true;
+    }
+    return false;
+}
+
+bool QuestionNotOpened(std::u16string_view text) {
+    int open = 0;
+    for (const char16_t c : text) {
+        if (c == u'¿')
+            ++open;
+        else if (c == u'?' && open-- == 0)
+            return true;
+    }
+    return open != 0;
+}
+
+bool IsLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0x0400 && c <= 0x04FF);
+}
+
+// A number, or the conversion standing for one, written against its unit.
+bool UnitNotSpaced(std::u16string_view text) {
+    static constexpr std::u16string_view kUnits[] = {u"Hz",  u"Гц",  u"KB", u"КБ", u"MB",
+                                                     u"МБ",  u"ms",  u"мс", u"mm", u"мм",
+                                                     u"min", u"мин", u"ч",  u"h",  u"%%"};
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool number = (text[at] >= u'0' && text[at] <= u'9') ||
+                            (text[at] == u'd' && at > 0 && text[at - 1] == u'%');
+        if (!number)
+            continue;
+        const std::u16string_view rest = text.substr(at + 1);
+        for (const std::u16string_view unit : kUnits)
+            if (rest.starts_with(unit) &&
+                (rest.size() == unit.size() || !IsLetter(rest[unit.size()])))
+                return true;
+    }
+    return false;
+}
+
+// The first rule of rules that text breaks, or an empty text.
+std::string BrokenRule(std::u16string_view text, unsigned rules) {
+    if ((rules & kEllipsis) && text.find(u"...") != std::u16string_view::npos)
+        return "\"...\" for \"…\"";
+    if ((rules & kFullWidth) && HalfWidthBesideCjk(text))
+        return "a half-width mark beside CJK text";
+    if ((rules & kOpenedQuestions) && QuestionNotOpened(text))
+        return "a question not opened with \"¿\"";
+    if ((rules & kSpacedUnits) && UnitNotSpaced(text))
+        return "a unit without a space before it";
+    return {};
+}
+
 // What a language's file must say for the rewrite of generated names: new
 // macros are named with text 351, copies with text 31.
 struct Language {
@@ -73,15 +147,16 @@ struct Language {
     std::u16string ownName; // text 835
     std::u16string customWord;
     std::u16string copyWord;
+    unsigned rules;
 };
 
 const Language kLanguages[] = {
-    {1033, u"English", u"Custom", u"Copy"},
-    {2052, u"简体中文", u"自定义", u"复制"},
-    {1028, u"繁體中文", u"自定義", u"複製"},
-    {1041, u"日本語", u"カスタム", u"コピー"},
-    {1049, u"Русский", u"Пользовательский", u"копия"},
-    {3082, u"Español", u"Personalizado", u"copia"},
+    {1033, u"English", u"Custom", u"Copy", 0},
+    {2052, u"简体中文", u"自定义", u"复制", kEllipsis | kFullWidth},
+    {1028, u"繁體中文", u"自定義", u"複製", kEllipsis | kFullWidth},
+    {1041, u"日本語", u"カスタム", u"コピー", kEllipsis | kFullWidth},
+    {1049, u"Русский", u"Пользовательский", u"копия", kEllipsis | kSpacedUnits},
+    {3082, u"Español", u"Personalizado", u"copia", kEllipsis | kOpenedQuestions | kSpacedUnits},
 };
 
 // Test names and messages name a language by its identifier.
@@ -135,6 +210,13 @@ TEST_P(LanguageFileTest, NamesItsLanguageAndMakesNamesTheRewriteKnows) {
     }
 }
 
+TEST_P(LanguageFileTest, FollowsItsLanguagesPunctuation) {
+    const auto translated = Texts(FileOf(GetParam().id));
+    ASSERT_TRUE(translated);
+    for (const auto& [id, text] : translated->texts)
+        EXPECT_EQ(BrokenRule(text, GetParam().rules), "") << ToUtf8(id) << "=" << ToUtf8(text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFileTest, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return std::to_string(info.param.id);
@@ -176,6 +258,36 @@ TEST(LanguageFilesTest, EveryFileShippedIsOneOfTheLanguagesChecked) {
     for (const Language& language : kLanguages)
         checked.insert(std::to_string(language.id) + ".lan");
     EXPECT_EQ(shipped, checked);
+}
+
+// Each rule finds the slip it is for, and passes what the languages rightly
+// write.
+TEST(LanguageFilesTest, ThePunctuationRulesFindTheirSlips) {
+    const struct {
+        std::u16string text;
+        unsigned rule;
+        bool broken;
+    } cases[] = {
+        {u"その他の色...", kEllipsis, true},
+        {u"Otro color…", kEllipsis, false},
+        {u"閉じる前に書き込みますか?", kFullWidth, true},
+        {u"ヘルプ: %s", kFullWidth, true},
+        {u"(最大 %d MB)", kFullWidth, true},
+        {u"要将回报率重置为 1000Hz 吗？", kFullWidth, false},
+        {u"ライト オン/オフ", kFullWidth, false},
+        {u"%s: sent %s", kFullWidth, false},
+        {u"Restablecer?", kOpenedQuestions, true},
+        {u"¿Restablecer? ¿Seguro", kOpenedQuestions, true},
+        {u"Se perderán. ¿Restablecer el ratón?", kOpenedQuestions, false},
+        {u"a 1000Hz?", kSpacedUnits, true},
+        {u"не более %dМБ", kSpacedUnits, true},
+        {u"Batería: %d%%", kSpacedUnits, true},
+        {u"до 1000 Гц?", kSpacedUnits, false},
+        {u"Batería: %d %%", kSpacedUnits, false},
+        {u"200 шагов, 32 macros, 3 horas", kSpacedUnits, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BrokenRule(c.text, c.rule).empty(), !c.broken) << ToUtf8(c.text);
 }
 
 // The reader keeps the first of two equal keys, so the second translation
