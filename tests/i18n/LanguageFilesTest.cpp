@@ -244,10 +244,14 @@ TEST_P(LanguageFileTest, TheDesktopEntryAndTheMetadataSpeakIt) {
             << key << "[" << locale << "]";
     const std::string metainfo =
         ReadFile(TQ_SOURCE_DIR "/resources/desktop/io.tq2280vx.Settings.metainfo.xml");
-    for (const char* element : {"<name", "<summary", "<p", "<li"})
+    for (const char* element : {"<name", "<summary", "<p", "<li", "<keyword"})
         EXPECT_NE(metainfo.find(std::string(element) + " xml:lang=\"" + locale + "\""),
                   std::string::npos)
             << element << " in " << locale;
+    const size_t releases = metainfo.find("<releases>");
+    ASSERT_NE(releases, std::string::npos);
+    EXPECT_NE(metainfo.find("<p xml:lang=\"" + locale + "\"", releases), std::string::npos)
+        << "release notes in " << locale;
 }
 
 TEST(LanguageFilesTest, EveryFileShippedIsOneOfTheLanguagesChecked) {
