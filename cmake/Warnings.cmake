@@ -4,6 +4,12 @@ target_compile_options(tq_warnings INTERFACE -Wall -Wextra -Wpedantic)
 if(TQ_WERROR)
   target_compile_options(tq_warnings INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 warns of overlapping copies inside libstdc++'s own string
+# concatenation once it is inlined (GCC bug 105329, fixed in GCC 13): the
+# Release build would print them for code that copies nothing by hand.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tq_warnings INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # Declares a library of ours: tq_library(name SOURCES ... LINKS ...).
 function(tq_library name)

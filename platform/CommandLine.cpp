@@ -133,7 +133,7 @@ Exit codes:
   0  ended normally, or a running copy was asked to come forward
   1  the window closed by itself; --probe found no mouse; no running copy to
      reach
-  2  a command-line mistake
+  2  a command-line mistake, or --screenshot could not draw what was asked
   3  config.xml or the language files are missing from the program folder
   4  no lock file of ours can be had beside the settings database
 )";

@@ -144,8 +144,10 @@ FileWritten WriteUserFile(const std::string& path, std::string_view bytes, unsig
     if (fd.Get() < 0)
         return {Result::Failed};
     // Only root may give a file away; a group of ours anybody may keep.
-    if (exists && ::fchown(fd.Get(), st.st_uid, st.st_gid) != 0)
-        (void)::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid);
+    if (exists && ::fchown(fd.Get(), st.st_uid, st.st_gid) != 0 &&
+        ::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Neither: the file is written with our own owner and group.
+    }
     const mode_t mode = exists ? (st.st_mode & 07777) : static_cast<mode_t>(newMode);
     bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
     ok = ::close(fd.Release()) == 0 && ok;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what a user installs: the install into a temporary prefix, the
-# Debian package (lintian without errors, AppStream metadata valid), and the
-# installed programs started from their installed places.
+# Debian package (lintian clean down to its informational tags, AppStream
+# metadata valid), and the installed programs started from their installed
+# places.
 #   scripts/package-check.sh [build dir]     (default build/, already built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,8 +53,28 @@ echo "--- the Debian package"
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tq2280vx_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}'
-lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v 'root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+# Clean down to the informational tags (the hardening flags among them).
+lintian --display-info --fail-on error,warning,info --tag-display-limit 0 "$deb" 2>&1 |
+  grep -v 'root privileges' || true
+lintian --display-info --fail-on error,warning,info "$deb" >/dev/null 2>&1 ||
+  fail "lintian reports errors, warnings or informational tags"
+
+echo "--- the maintainer scripts apply the udev rule to the nodes already there"
+# Install and removal each reload the rules and trigger the hidraw nodes, so
+# a mouse plugged in gains or loses its access at once. udevadm is a stub
+# here that notes how it was called.
+mkdir -p "$work/control" "$work/stub"
+dpkg-deb -e "$deb" "$work/control"
+printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/udevadm.log" >"$work/stub/udevadm"
+chmod +x "$work/stub/udevadm"
+for step in "postinst configure" "postrm remove"; do
+  rm -f "$work/udevadm.log"
+  read -r script argument <<<"$step"
+  PATH="$work/stub:$PATH" sh "$work/control/$script" "$argument"
+  grep -qx 'control --reload-rules' "$work/udevadm.log" || fail "$script $argument reloads no rules"
+  grep -q '^trigger --subsystem-match=hidraw' "$work/udevadm.log" ||
+    fail "$script $argument triggers no hidraw nodes"
+done
 
 if [ "$(id -u)" -eq 0 ] && [ "${CI:-}" = "true" ]; then
   echo "--- installed with dpkg"

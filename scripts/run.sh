@@ -3,11 +3,12 @@
 # on the real mouse when one is connected, otherwise on the simulated mouse
 # (and says so). Without any display it runs on a virtual X server and
 # writes a screenshot after the initial read. Arguments go to the
-# application.
+# application. It shares build/ with scripts/test.sh (scripts/configure.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
+bash scripts/install-deps.sh run
+source scripts/configure.sh
+tq_configure build
 cmake --build build --target tq2280vx tq_resources
 app=build/bin/tq2280vx
 

@@ -4,20 +4,15 @@
 #   TQ_BUILD_DIR=dir TQ_CMAKE_ARGS="-DTQ_SANITIZE_THREAD=ON" scripts/test.sh -L store
 #   TQ_BUILD_TARGETS="tests_store tests_app" ...   builds only those targets
 #     (tests_<label>: the test programs of a label and what they run)
-# Extra arguments go to ctest. Where ccache is installed it compiles
-# (TQ_CCACHE=0 turns it off), with paths taken relative to the source
-# folder so that another clone or worktree finds the same objects.
+# Extra arguments go to ctest. It configures as scripts/run.sh does
+# (scripts/configure.sh: ccache where installed, TQ_CCACHE=0 turns it off),
+# so that the two share build/ and neither recompiles the other's objects.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${TQ_BUILD_DIR:-build}
-launcher=()
-if [ "${TQ_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-# shellcheck disable=SC2086
-cmake -S . -B "$build" -G Ninja "${launcher[@]}" ${TQ_CMAKE_ARGS:-} >/dev/null
+source scripts/configure.sh
+tq_configure "$build"
 # shellcheck disable=SC2086
 cmake --build "$build" ${TQ_BUILD_TARGETS:+--target $TQ_BUILD_TARGETS}
 # Sanitizer reports from system libraries we cannot fix (see the files).

@@ -21,6 +21,7 @@
 #include <vector>
 
 // After gtest and Qt: the X11 headers' macros clash with them.
+#include "support/SessionBus.h"
 #include "support/Xvfb.h"
 
 #include <X11/Xlib.h>
@@ -54,6 +55,7 @@ TEST(WindowInputReaderX11, ALostDisplayConnectionFallsBackToTheWindow) {
         GTEST_SKIP() << "Xvfb is not installed";
     static tqtest::Xvfb server;
     ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(tqtest::UsePrivateSessionBus()) << "dbus-daemon did not start";
     setenv("DISPLAY", server.Name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     EnsureApp();

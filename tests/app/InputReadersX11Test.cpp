@@ -3,6 +3,7 @@
 // XWayland hands the X input extension only the X11 programs' input.
 #include "app/InputReaders.h"
 
+#include "support/SessionBus.h"
 #include "support/Xvfb.h"
 #include "ui/QtTestApp.h"
 
@@ -21,7 +22,7 @@ struct Display {
         if (!tqtest::Xvfb::Installed())
             return;
         x.emplace();
-        if (x->Name().empty())
+        if (x->Name().empty() || !tqtest::UsePrivateSessionBus())
             return;
         setenv("DISPLAY", x->Name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -40,7 +41,7 @@ class X11ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TheDisplay().ready)
-            GTEST_SKIP() << "needs Xvfb";
+            GTEST_SKIP() << "needs Xvfb and dbus-daemon";
         EnsureApp();
     }
     void TearDown() override {

@@ -225,16 +225,96 @@ TEST_F(Startup, AFreshHomeGetsTheSettingsFileAndTheDataFolders) {
             .exists());
 }
 
-// The key page and each category of the assignment dialog can be drawn.
-TEST_F(Startup, ScreenshotsOfTheKeyPageAndTheAssignmentDialog) {
-    for (const char* name :
-         {"keys", "dialog-22", "dialog-23", "dialog-25", "dialog-26", "dialog-27"}) {
-        const QString shot = QString::fromStdString(root + "/" + name + ".png");
+// The languages of the program folder other than English, which each of
+// their pictures is compared with.
+std::vector<std::string> OtherLanguages() {
+    std::vector<std::string> ids;
+    const QDir folder(QStringLiteral(TQ_PROGRAM_DIR "/language"));
+    for (const QString& file : folder.entryList({QStringLiteral("*.lan")}, QDir::Files))
+        if (const std::string id = QFileInfo(file).completeBaseName().toStdString(); id != "1033")
+            ids.push_back(id);
+    return ids;
+}
+
+class ScreenshotLanguage : public Startup, public ::testing::WithParamInterface<std::string> {
+protected:
+    // The names --screenshot-of takes, as its complaint about a wrong one
+    // lists them ("--screenshot-of takes main, keys, ...").
+    std::vector<std::string> ScreenshotNames() {
+        EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--screenshot-of=?")}), 2);
+        std::vector<std::string> names;
+        const size_t list = err.find(" takes ");
+        if (list == std::string::npos)
+            return names;
+        std::string rest = err.substr(list + 7);
+        rest = rest.substr(0, rest.find('\n'));
+        for (size_t start = 0; start < rest.size();) {
+            const size_t end = std::min(rest.find(", ", start), rest.size());
+            names.push_back(rest.substr(start, end - start));
+            start = end + 2;
+        }
+        return names;
+    }
+    QImage Draw(const std::string& name, const std::string& language) {
+        const QString shot = QString::fromStdString(root + "/" + name + "-" + language + ".png");
         EXPECT_EQ(RunProgram({QStringLiteral("--simulate"), QStringLiteral("--screenshot=") + shot,
-                              QStringLiteral("--screenshot-of=") + QString::fromLatin1(name)}),
+                              QString::fromStdString("--screenshot-of=" + name),
+                              QString::fromStdString("--screenshot-language=" + language)}),
                   0)
-            << name;
-        EXPECT_GT(QFileInfo(shot).size(), 0) << name;
+            << name << " " << language << ": " << err;
+        return QImage(shot);
+    }
+};
+
+// Every name --help lists draws, in the chosen language: the same size as in
+// English (the menu but for its width), and other pixels (the wait dialog
+// alone shows no text).
+TEST_P(ScreenshotLanguage, EveryNameDrawsInTheLanguage) {
+    ASSERT_EQ(RunWithoutDisplay({QStringLiteral("--help")}), 0);
+    const std::string help = out;
+    const std::vector<std::string> names = ScreenshotNames();
+    ASSERT_GE(names.size(), 10u) << err;
+    for (const std::string& name : names) {
+        EXPECT_NE(help.find(name), std::string::npos) << name << " is not in --help";
+        const QImage english = Draw(name, "1033");
+        const QImage other = Draw(name, GetParam());
+        // A menu is as wide as its longest text; the rest keep their size.
+        EXPECT_GE(std::min(english.width(), english.height()), 50) << name;
+        EXPECT_GE(std::min(other.width(), other.height()), 50) << name;
+        if (name != "tray-menu") {
+            EXPECT_EQ(other.size(), english.size()) << name;
+        }
+        if (name != "wait") {
+            EXPECT_NE(other, english) << name << " looks as in English";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotLanguage, ::testing::ValuesIn(OtherLanguages()),
+                         [](const auto& info) { return "Language" + info.param; });
+
+// A picture that cannot be made says why and writes nothing.
+TEST_F(Startup, AScreenshotThatCannotBeMadeSaysWhy) {
+    struct Case {
+        const char* simulate;
+        const char* language;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--simulate", "9999", "no language file 9999.lan"},
+        {"--simulate=bluetooth", "2052", "a language is chosen only with a configurable mouse"},
+    };
+    const QString shot = QString::fromStdString(root + "/none.png");
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunProgram(
+                      {QString::fromLatin1(c.simulate), QStringLiteral("--screenshot=") + shot,
+                       QStringLiteral("--screenshot-language=") + QString::fromLatin1(c.language)}),
+                  2)
+            << c.said;
+        EXPECT_NE(err.find(std::string("--screenshot-language=") + c.language + ": " + c.said),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(QFileInfo::exists(shot)) << c.said;
     }
 }
 

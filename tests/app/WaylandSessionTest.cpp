@@ -3,6 +3,7 @@
 #include "app/MainWindowFixture.h"
 #include "app/TextOutputs.h"
 #include "i18n/Language.h"
+#include "support/SessionBus.h"
 #include "support/Weston.h"
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,6 +20,8 @@ protected:
             GTEST_SKIP() << "weston is not installed: no Wayland session to test in";
         weston.emplace();
         ASSERT_TRUE(weston->Running()) << "weston did not start";
+        // The programs on the session's display ask its bus; ours, not the user's.
+        ASSERT_TRUE(tqtest::UsePrivateSessionBus()) << "dbus-daemon did not start";
         MainWindowTest::SetUp();
     }
     void TearDown() override {

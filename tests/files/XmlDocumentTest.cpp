@@ -12,6 +12,10 @@ struct ParseCase {
     const char16_t* text;
     bool wellFormed;
 };
+// A failing case names its row (the bytes of the struct say nothing).
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ParseTest : public testing::TestWithParam<ParseCase> {};
 
@@ -134,6 +138,10 @@ struct AttributeCase {
     const char16_t* name;
     std::u16string expected;
 };
+// A failing case names its row (the bytes of the struct say nothing).
+void PrintTo(const AttributeCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class AttributeTest : public testing::TestWithParam<AttributeCase> {};
 

@@ -17,6 +17,10 @@ struct LoadCase {
     std::string bytes;
     std::u16string text;
 };
+// A failing case names its row (the bytes of the struct say nothing).
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class LoadFileTest : public testing::TestWithParam<LoadCase> {};
 
@@ -120,6 +124,10 @@ struct SaveCase {
     std::u16string text;
     std::string bytes;
 };
+// A failing case names its row (the bytes of the struct say nothing).
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class SaveFileTest : public testing::TestWithParam<SaveCase> {};
 

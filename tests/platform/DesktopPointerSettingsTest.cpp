@@ -64,6 +64,10 @@ struct DesktopCase {
     const char* schema;
     bool speed;
 };
+// A failing case names its row (the bytes of the struct say nothing).
+void PrintTo(const DesktopCase& c, std::ostream* out) {
+    *out << c.currentDesktop;
+}
 
 class GSettingsPointerTest : public ::testing::TestWithParam<DesktopCase> {
 protected:

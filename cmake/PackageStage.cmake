@@ -1,0 +1,17 @@
+# Run by CPack on the staged files, after its strip and before it packs
+# them: what Debian's own package tools add beyond a plain install. The
+# compiler's .comment section goes, as dh_strip removes it (lintian's
+# binary-has-unneeded-section), and the package's lintian overrides come in
+# (they belong to the package, not to an install into a prefix).
+set(staged "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+file(GLOB programs "${staged}/bin/*")
+if(NOT programs)
+  message(FATAL_ERROR "no programs staged below ${staged}")
+endif()
+foreach(program IN LISTS programs)
+  execute_process(COMMAND ${CPACK_TQ_OBJCOPY} --remove-section=.comment ${program}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+file(MAKE_DIRECTORY "${staged}/share/lintian/overrides")
+file(COPY_FILE "${CPACK_TQ_SOURCE_DIR}/resources/debian/lintian-overrides"
+     "${staged}/share/lintian/overrides/tq2280vx")
