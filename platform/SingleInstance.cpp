@@ -227,7 +227,7 @@ bool SingleInstance::CloseOldestIdle() {
             ::recv(connections_[i].fd, waiting, sizeof waiting, MSG_PEEK | MSG_DONTWAIT);
         if (n > 0 && std::memchr(waiting, '\n', static_cast<size_t>(n)) != nullptr)
             continue;
-        closedForRoom_.push_back(connections_[i].fd);
+        closedForRoom_.push_back(connections_[i].id);
         Close(i);
         return true;
     }
@@ -239,12 +239,12 @@ bool SingleInstance::ConnectionWaits() const {
     return ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN) != 0;
 }
 
-std::vector<int> SingleInstance::TakeClosedForRoom() {
+std::vector<SingleInstance::ConnectionId> SingleInstance::TakeClosedForRoom() {
     return std::exchange(closedForRoom_, {});
 }
 
-std::vector<int> SingleInstance::AcceptPending() {
-    std::vector<int> accepted;
+std::vector<SingleInstance::Accepted> SingleInstance::AcceptPending() {
+    std::vector<Accepted> accepted;
     if (listenFd_ < 0)
         return accepted;
     for (;;) {
@@ -264,11 +264,21 @@ std::vector<int> SingleInstance::AcceptPending() {
             continue;
         }
         Connection connection;
+        connection.id = ++lastId_;
         connection.fd = fd;
         connection.deadlineMs = clock_.NowMs() + kConnectionDeadlineMs;
+        accepted.push_back({connection.id, fd});
         connections_.push_back(std::move(connection));
-        accepted.push_back(fd);
     }
+    // A connection of this call closed again to make room was never handed
+    // out: nobody is to watch it, nor to be told it is gone.
+    std::erase_if(accepted, [this](const Accepted& a) {
+        const auto closed = std::find(closedForRoom_.begin(), closedForRoom_.end(), a.id);
+        if (closed == closedForRoom_.end())
+            return false;
+        closedForRoom_.erase(closed);
+        return true;
+    });
     return accepted;
 }
 
@@ -277,16 +287,17 @@ void SingleInstance::Close(size_t index) {
     connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-SingleInstance::Received SingleInstance::ReadFrom(int fd) {
+SingleInstance::Received SingleInstance::ReadFrom(ConnectionId id) {
     Received received;
     size_t index = 0;
-    while (index < connections_.size() && connections_[index].fd != fd)
+    while (index < connections_.size() && connections_[index].id != id)
         ++index;
     if (index == connections_.size()) {
         received.closed = true;
         return received;
     }
     Connection& c = connections_[index];
+    const int fd = c.fd;
     // All a connection may carry: its lines at their longest.
     constexpr size_t kMaxBytes = kMaxLines * (kMaxLineLength + 1);
     bool ended = false;
@@ -326,12 +337,12 @@ SingleInstance::Received SingleInstance::ReadFrom(int fd) {
     return received;
 }
 
-std::vector<int> SingleInstance::DropExpired() {
-    std::vector<int> dropped;
+std::vector<SingleInstance::ConnectionId> SingleInstance::DropExpired() {
+    std::vector<ConnectionId> dropped;
     const uint64_t now = clock_.NowMs();
     for (size_t i = connections_.size(); i-- > 0;) {
         if (connections_[i].deadlineMs <= now) {
-            dropped.push_back(connections_[i].fd);
+            dropped.push_back(connections_[i].id);
             Close(i);
         }
     }

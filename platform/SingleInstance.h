@@ -95,16 +95,25 @@ public:
     // readability; -1 unless Primary.
     int ListenFd() const { return listenFd_; }
 
+    // A connection is named by a number of its own, never used again in the
+    // run: its descriptor's number comes back with the next accept once it
+    // is closed, and a watcher kept by that number would outlive it.
+    using ConnectionId = uint64_t;
+    struct Accepted {
+        ConnectionId id = 0;
+        int fd = -1; // for the event loop to watch; ours to close
+    };
+
     // Accepts every pending connection without waiting and returns the new
-    // connections' descriptors for the event loop to watch. Peers of another
-    // user are closed at once. At kMaxConnections, the oldest idle
-    // connection is closed to make room (TakeClosedForRoom names it) and
-    // none of the new ones is refused: they wait until there is room.
-    std::vector<int> AcceptPending();
-    // The descriptors AcceptPending closed to make room since the last call;
-    // the event loop stops watching them before it watches the new ones
-    // (a number may come back at once for a new connection).
-    std::vector<int> TakeClosedForRoom();
+    // ones for the event loop to watch. Peers of another user are closed at
+    // once. At kMaxConnections, the oldest idle connection is closed to make
+    // room (TakeClosedForRoom names it; one accepted by the same call is
+    // simply not returned) and none of the new ones is refused: they wait
+    // until there is room.
+    std::vector<Accepted> AcceptPending();
+    // The connections returned earlier that AcceptPending closed to make
+    // room since the last call; the event loop stops watching them.
+    std::vector<ConnectionId> TakeClosedForRoom();
 
     struct Received {
         std::vector<InstanceMessage> messages; // of the lines completed now
@@ -112,10 +121,11 @@ public:
     };
     // Reads what the connection has sent so far, without waiting. The
     // connection is closed (and its descriptor with it) when the peer has
-    // ended, kMaxLines lines were read, or the descriptor is not one of ours.
-    Received ReadFrom(int fd);
-    // Closes the connections whose deadline has passed; their descriptors.
-    std::vector<int> DropExpired();
+    // ended or kMaxLines lines were read; one that is no longer open reads
+    // as closed.
+    Received ReadFrom(ConnectionId id);
+    // Closes the connections whose deadline has passed; their numbers.
+    std::vector<ConnectionId> DropExpired();
     // Milliseconds until the earliest deadline; nullopt without connections.
     std::optional<uint64_t> NextDeadlineInMs() const;
     size_t OpenConnections() const { return connections_.size(); }
@@ -129,6 +139,7 @@ public:
 
 private:
     struct Connection {
+        ConnectionId id = 0;
         int fd = -1;
         uint64_t deadlineMs = 0;
         std::string line;
@@ -154,7 +165,8 @@ private:
     int lockFd_ = -1;
     int listenFd_ = -1;
     std::vector<Connection> connections_; // in the order they were accepted
-    std::vector<int> closedForRoom_;
+    std::vector<ConnectionId> closedForRoom_;
+    ConnectionId lastId_ = 0;
 };
 
 } // namespace tq
