@@ -267,7 +267,13 @@ std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLine
                          arguments + " not applied");
             return 0;
         }
-        Complain("a running copy holds the lock but does not answer on " + instance.SocketPath());
+        if (instance.SocketPath().empty())
+            Complain(
+                "a running copy holds the lock " + instance.LockPath() +
+                " but cannot be asked to come forward: " + SingleInstance::NoSocketFolderProblem());
+        else
+            Complain("a running copy holds the lock but does not answer on " +
+                     instance.SocketPath());
         return 1;
     case SingleInstance::Role::Unavailable:
         Complain("cannot make sure that only one copy runs: " + instance.Problem());

@@ -223,11 +223,15 @@ bool CreateFolderTree(const std::string& target) {
     return IsFolder(target);
 }
 
+std::string FallbackRuntimeFolder() {
+    return "/tmp/tq2280vx-" + std::to_string(::geteuid());
+}
+
 std::string RuntimeFolder() {
     std::string runtime = StripTrailingSlashes(Env("XDG_RUNTIME_DIR"));
     if (!runtime.empty() && runtime.front() == '/' && IsPrivateFolderOfOurs(runtime))
         return runtime;
-    std::string folder = "/tmp/tq2280vx-" + std::to_string(::geteuid());
+    std::string folder = FallbackRuntimeFolder();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     // Someone else may have made it first: use it only when it is ours and

@@ -52,5 +52,7 @@ std::u16string ExecutablePath();
 // owned by us and closed to others (no group or other permission bits):
 // another user must never hold our lock or socket. Empty when neither is.
 std::string RuntimeFolder();
+// /tmp/tq2280vx-<uid>: the runtime folder without $XDG_RUNTIME_DIR.
+std::string FallbackRuntimeFolder();
 
 } // namespace tq

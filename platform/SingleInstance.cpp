@@ -130,6 +130,12 @@ std::string SingleInstance::SocketPath() const {
     return socketFolder_.empty() ? std::string() : socketFolder_ + "/" + kAppFileStem + ".sock";
 }
 
+std::string SingleInstance::NoSocketFolderProblem() {
+    return "no private runtime folder ($XDG_RUNTIME_DIR is not a folder of ours closed to "
+           "others, and " +
+           FallbackRuntimeFolder() + " cannot be made one)";
+}
+
 SingleInstance::Role SingleInstance::Refuse(std::string problem) {
     problem_ = std::move(problem);
     return role_ = Role::Unavailable;
@@ -185,9 +191,7 @@ SingleInstance::Role SingleInstance::AcquireLock() {
 bool SingleInstance::Listen() {
     const std::string path = SocketPath();
     if (path.empty()) {
-        problem_ = "no private runtime folder ($XDG_RUNTIME_DIR is not a folder of ours closed "
-                   "to others, and /tmp/tq2280vx-" +
-                   std::to_string(::geteuid()) + " cannot be made one)";
+        problem_ = NoSocketFolderProblem();
         return false;
     }
     sockaddr_un address;

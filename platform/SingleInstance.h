@@ -135,7 +135,10 @@ public:
     bool Send(const std::vector<InstanceMessage>& messages) const;
 
     std::string LockPath() const;
+    // Empty without a socket folder: NoSocketFolderProblem() says why.
     std::string SocketPath() const;
+    // Why there is no socket folder, for standard error.
+    static std::string NoSocketFolderProblem();
 
 private:
     struct Connection {

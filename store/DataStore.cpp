@@ -63,7 +63,9 @@ bool DataStore::OpenStore(const std::string& dataFolder, std::u16string_view dev
     Lock lock(mutex_);
     openStatus_ = {};
     if (!IsPlainFileNamePart(deviceAttr)) {
-        path_.clear();
+        // No file to name: the messages name the folder it would be in.
+        path_ = DatabaseFile(dataFolder, u"");
+        path_.resize(path_.rfind('/') + 1);
         SetProblem(StoreProblem::CannotOpen, "the device name is not a file name");
         opened_ = false;
         return false;

@@ -241,6 +241,9 @@ TEST(DataStoreOpenTest, AttributeThatLeavesTheDbFolderIsRefused) {
         DataStore store;
         EXPECT_FALSE(store.OpenStore(folder.Folder(), attr));
         EXPECT_FALSE(store.IsOpened());
+        // What the user is told names the folder, never an empty path.
+        EXPECT_EQ(store.Status().problem, StoreProblem::CannotOpen);
+        EXPECT_EQ(store.Status().path, (folder.Root() / "db").string() + "/");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Root() / "escape_data_kvp.db"));
 }
