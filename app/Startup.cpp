@@ -13,6 +13,7 @@
 #include "platform/AppTitle.h"
 #include "platform/CommandLine.h"
 #include "platform/Folders.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "ui/Manager.h"
@@ -299,10 +300,13 @@ int RunApplication(int argc, char** argv) {
     const CommandLineOptions& options = parsed.options;
     const bool screenshot = !options.screenshot.empty();
 
+    (void)CreateStoreFolders();
     SingleInstance instance;
     if (!screenshot)
         if (auto code = BecomeTheOnlyCopy(instance, options, ArgumentsNamed(argc, argv)))
             return *code;
+    if (const std::string closed = CloseStoreToOthers(); !closed.empty())
+        Complain(closed);
     // Qt aborts without a display; one line and a plain failure instead.
     if (ScreenOfSession() == Screen::None) {
         Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
@@ -337,8 +341,6 @@ int RunApplication(int argc, char** argv) {
     Tessel::Manager::SetFontName(u"Open Sans Semibold");
     Tessel::Manager::SetInstance(&app);
     Tessel::Manager::SetSkinFolder(ProgramFolder() + u"skin/");
-
-    (void)CreateFolderTree(DataFolder() + "db");
 
     const int show = options.hide ? 0 : 1;
 

@@ -18,6 +18,7 @@
 #include "macros/MacroFile.h"
 #include "platform/AppSettings.h"
 #include "platform/Folders.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
@@ -207,6 +208,10 @@ std::optional<Failure> Session::Prepare() {
     bool onlyReads = true;
     for (const CtlCommand& command : options_.commands)
         onlyReads = onlyReads && OnlyReads(command);
+    if (!CreateStoreFolders())
+        return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
+    if (const std::string closed = CloseStoreToOthers(); !closed.empty())
+        run_.err += "tq2280vxctl: " + closed + "\n";
     if (!onlyReads)
         if (std::optional<Failure> failure = TakeLock())
             return failure;
@@ -242,8 +247,6 @@ std::optional<Failure> Session::TakeLock() {
 
 std::optional<Failure> Session::OpenStore(bool onlyReads) {
     const std::string data = DataFolder();
-    if (!CreateFolderTree(DatabaseFolder()))
-        return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
     std::u16string attribute;
     for (const DeviceInfo& mouse : catalogue_.mice)
         if (mouse.dev_type == kActiveDeviceType) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,17 @@ std::optional<std::string> FollowLinks(std::string path) {
         path = std::move(next);
     }
     return std::nullopt;
+}
+
+// The umask read without setting it: umask() would change it for a moment
+// under every other thread's new files. 022 where the kernel does not say.
+mode_t CurrentUmask() {
+    constexpr std::string_view kKey = "\nUmask:\t";
+    const std::optional<std::string> status = ReadFileBytes("/proc/self/status", 1u << 16);
+    const size_t at = status ? status->find(kKey) : std::string::npos;
+    if (at == std::string::npos)
+        return 022;
+    return static_cast<mode_t>(std::strtoul(status->c_str() + at + kKey.size(), nullptr, 8) & 0777);
 }
 
 } // namespace
@@ -146,7 +158,7 @@ FileWritten WriteUserFile(const std::string& path, std::string_view bytes, unsig
     // Only root may give a file away; a group of ours anybody may keep.
     if (exists && ::fchown(fd.Get(), st.st_uid, st.st_gid) != 0)
         (void)::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid);
-    const mode_t mode = exists ? (st.st_mode & 07777) : static_cast<mode_t>(newMode);
+    const mode_t mode = exists ? (st.st_mode & 07777) : (newMode & 07777 & ~CurrentUmask());
     bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
     ok = ::close(fd.Release()) == 0 && ok;
     if (ok && ::rename(temp.c_str(), target->c_str()) == 0)

@@ -37,8 +37,9 @@ struct FileWritten {
 // through a symlink the link's target is written; the bytes go to a
 // temporary file beside the file written and are renamed over it once on
 // disk. An existing file keeps its mode and, where we may set them, its
-// owner and group; a new one gets newMode.
+// owner and group; a new one gets newMode narrowed by the umask, as any
+// program's new file: it is the user's to share or keep.
 [[nodiscard]] FileWritten WriteUserFile(const std::string& path, std::string_view bytes,
-                                        unsigned newMode = 0644);
+                                        unsigned newMode = 0666);
 
 } // namespace tq

@@ -45,6 +45,9 @@ std::u16string ExecutablePath();
 // at the end (also when it already did).
 [[nodiscard]] bool CreateFolderTree(const std::string& path);
 [[nodiscard]] bool CreateFolderTree(std::u16string_view path);
+// The same, with the folders made at or below privateRoot closed to others
+// (kPrivateFolderMode, whatever the umask).
+[[nodiscard]] bool CreatePrivateFolderTree(const std::string& path, const std::string& privateRoot);
 
 // The per-user runtime folder for the lock and the socket, without a
 // trailing '/': $XDG_RUNTIME_DIR, else /tmp/tq2280vx-<uid> created with mode

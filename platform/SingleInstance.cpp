@@ -155,7 +155,7 @@ SingleInstance::Role SingleInstance::AcquireLock() {
         return role_;
     if (lockFolder_.empty())
         return Refuse("no folder for the lock: the data folder cannot be found");
-    (void)CreateFolderTree(lockFolder_);
+    (void)CreatePrivateFolderTree(lockFolder_, lockFolder_);
     const std::string lockPath = LockPath();
     // Non-blocking open: a FIFO in the lock's place must not hang the start.
     constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;

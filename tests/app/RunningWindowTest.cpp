@@ -4,16 +4,20 @@
 #include "app/ControlIds.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
+#include "support/FileMode.h"
 #include <QProcess>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace tq {
 namespace {
+
+using test::FileModeOf;
 
 const QString kProgram = QStringLiteral(TQ_PROGRAM_DIR "/tq2280vx");
 constexpr InstanceMessage kExitRequest{kMsgExternalExit, 0, kExternalExitCode};
@@ -30,9 +34,10 @@ protected:
         AppHome::TearDown();
     }
 
-    // Starts the window on the simulated mouse and waits until its socket
-    // answers.
-    bool StartWindow() {
+    // Starts the window on the simulated mouse, under the umask, and waits
+    // until its socket answers.
+    bool StartWindow(mode_t mask = 022) {
+        window_.setChildProcessModifier([mask] { ::umask(mask); });
         window_.start(kProgram, {QStringLiteral("--simulate")});
         return test::WaitUntil(
             [] { return SingleInstance(DatabaseFolder(), RuntimeFolder()).Send({kComeForward}); },
@@ -96,6 +101,35 @@ TEST_F(RunningWindow, FiveHundredIdlePeersLeaveNothingBehind) {
     ASSERT_TRUE(RequestExit());
     const std::string err = StandardError();
     EXPECT_EQ(err.find("Invalid socket"), std::string::npos) << err;
+}
+
+// Under the loosest umask every folder and file the window makes for its
+// user is closed to others; a store an older build left open is closed at
+// the next start, which says so once.
+TEST_F(RunningWindow, TheStoreAndTheSettingsAreTheUsersAlone) {
+    ASSERT_TRUE(StartWindow(0));
+    ASSERT_TRUE(RequestExit());
+    EXPECT_EQ(StandardError().find("other users"), std::string::npos);
+    const std::string data = root + "/Documents/TQ2280VX gaming mouse MouseDbFiles";
+    const std::string settings = root + "/config/tq2280vx-gaming-mouse";
+    for (const std::string& folder : {data, settings}) {
+        EXPECT_EQ(FileModeOf(folder), 0700u) << folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            EXPECT_EQ(FileModeOf(entry.path().string()), entry.is_directory() ? 0700u : 0600u)
+                << entry.path();
+    }
+
+    for (const std::string& folder : {data, data + "/db", settings})
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(StartWindow());
+    ASSERT_TRUE(RequestExit());
+    const std::string said = StandardError();
+    EXPECT_NE(said.find("other users could open " + data + ", " + data + "/db"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(settings), std::string::npos) << said;
+    ASSERT_TRUE(StartWindow());
+    ASSERT_TRUE(RequestExit());
+    EXPECT_EQ(StandardError().find("other users"), std::string::npos) << "said once";
 }
 
 } // namespace
