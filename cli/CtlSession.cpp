@@ -572,7 +572,7 @@ std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result)
     std::u16string stored;
     if (!store_.SetConfig(profile, change.key, change.value) ||
         !store_.GetConfig(profile, change.key, stored) || stored != change.value)
-        return Failure{kCtlIncomplete, "the store did not take the value"};
+        return StoreFailure("the value");
     result.Add("profile", profile);
     if (options_.json) {
         result.Add(Utf8(change.key), StoredValue(stored));
@@ -717,7 +717,7 @@ std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, Ctl
         return Failure{kCtlIncomplete,
                        command.args[0] + " is not a profile file; nothing was imported"};
     case ProfileImport::StoreFailed:
-        return Failure{kCtlIncomplete, "the store did not take the profile; it was left as it was"};
+        return StoreFailure("the profile");
     }
     result.Add("profile", profile);
     result.Add("file", command.args[0]);
@@ -759,7 +759,7 @@ std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue&
         return Failure{kCtlIncomplete,
                        command.args[0] + " is not a macro file; nothing was imported"};
     case MacroImport::StoreFailed:
-        return Failure{kCtlIncomplete, "the store did not take the macro"};
+        return StoreFailure("the macro");
     }
     result.Add("macro", imported.macro_id);
     result.Add("name", Utf8(LocalizeName(imported.name)));

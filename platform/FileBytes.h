@@ -1,5 +1,6 @@
 // Whole-file reads and atomic replacement, for the small files of ours
-// (settings, autostart entry) and the files we read (language files).
+// (settings, autostart entry) and the files we read (language files); and
+// what a write past the file-size limit does to the process.
 #pragma once
 
 #include <cstddef>
@@ -41,5 +42,10 @@ struct FileWritten {
 // program's new file: it is the user's to share or keep.
 [[nodiscard]] FileWritten WriteUserFile(const std::string& path, std::string_view bytes,
                                         unsigned newMode = 0666);
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, which
+// the store and the file writers report with their reason, instead of
+// SIGXFSZ ending the process without a word. First thing in main.
+void IgnoreFileSizeSignal();
 
 } // namespace tq

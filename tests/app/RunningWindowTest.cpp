@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +21,7 @@ namespace {
 using test::FileModeOf;
 
 const QString kProgram = QStringLiteral(TQ_PROGRAM_DIR "/tq2280vx");
+const QString kTool = QStringLiteral(TQ_PROGRAM_DIR "/tq2280vxctl");
 constexpr InstanceMessage kExitRequest{kMsgExternalExit, 0, kExternalExitCode};
 
 class RunningWindow : public test::AppHome {
@@ -34,10 +36,13 @@ protected:
         AppHome::TearDown();
     }
 
-    // Starts the window on the simulated mouse, under the umask, and waits
-    // until its socket answers.
-    bool StartWindow(mode_t mask = 022) {
-        window_.setChildProcessModifier([mask] { ::umask(mask); });
+    // Starts the window on the simulated mouse, under the umask and the
+    // file-size limit (bytes; 0: none), and waits until its socket answers.
+    bool StartWindow(mode_t mask = 022, rlim_t fileSizeLimit = 0) {
+        window_.setChildProcessModifier([mask, fileSizeLimit] {
+            ::umask(mask);
+            LimitFileSize(fileSizeLimit);
+        });
         window_.start(kProgram, {QStringLiteral("--simulate")});
         return test::WaitUntil(
             [] { return SingleInstance(DatabaseFolder(), RuntimeFolder()).Send({kComeForward}); },
@@ -86,6 +91,31 @@ protected:
 
     std::string StandardError() { return window_.readAllStandardError().toStdString(); }
 
+    struct ToolRun {
+        int exitCode = -1; // -1: ended by a signal, or never
+        std::string out;
+        std::string err;
+    };
+    // tq2280vxctl on the simulated mouse, under the file-size limit.
+    static ToolRun RunTool(const QStringList& arguments, rlim_t fileSizeLimit = 0) {
+        QProcess tool;
+        tool.setChildProcessModifier([fileSizeLimit] { LimitFileSize(fileSizeLimit); });
+        tool.start(kTool, QStringList{QStringLiteral("--simulate")} + arguments);
+        ToolRun run;
+        if (tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit)
+            run.exitCode = tool.exitCode();
+        run.out = tool.readAllStandardOutput().toStdString();
+        run.err = tool.readAllStandardError().toStdString();
+        return run;
+    }
+
+    static void LimitFileSize(rlim_t bytes) {
+        if (bytes == 0)
+            return;
+        const rlimit limit{bytes, bytes};
+        (void)::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
     QProcess window_;
     std::vector<int> peers_;
 };
@@ -130,6 +160,49 @@ TEST_F(RunningWindow, TheStoreAndTheSettingsAreTheUsersAlone) {
     ASSERT_TRUE(StartWindow());
     ASSERT_TRUE(RequestExit());
     EXPECT_EQ(StandardError().find("other users"), std::string::npos) << "said once";
+}
+
+// A write past the file-size limit (ulimit -f) fails; it does not kill.
+// The tool ends with 1 and the reason; the window runs on with the store's
+// problem in its footer and still ends when asked. The store stays whole.
+TEST_F(RunningWindow, AFileSizeLimitIsAStoreFailureNotADeath) {
+    ASSERT_EQ(
+        RunTool({QStringLiteral("set"), QStringLiteral("report-rate"), QStringLiteral("500Hz")})
+            .exitCode,
+        0);
+    // Many changes in one run: the write-ahead log grows past the limit.
+    QStringList many;
+    for (int i = 0; i < 30; ++i)
+        many << QStringLiteral("set") << QStringLiteral("report-rate")
+             << QString::fromLatin1(i % 2 == 0 ? "125Hz" : "500Hz");
+    struct Case {
+        const char* label;
+        QStringList arguments;
+        rlim_t limit;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the store cannot be opened",
+         {QStringLiteral("set"), QStringLiteral("report-rate"), QStringLiteral("1000Hz")},
+         8192,
+         "cannot use the settings store"},
+        {"a write half way", many, 33 * 1024, "set: the store did not take the value ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ToolRun run = RunTool(c.arguments, c.limit);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("ulimit -f keeps files under " + std::to_string(c.limit) + " bytes"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(RunTool({QStringLiteral("get"), QStringLiteral("report-rate")}).out, "500Hz\n");
+
+    ASSERT_TRUE(StartWindow(022, 8192));
+    EXPECT_EQ(SecondStart(), 0);
+    EXPECT_TRUE(RequestExit());
+    EXPECT_EQ(RunTool({QStringLiteral("get"), QStringLiteral("report-rate")}).out, "500Hz\n");
 }
 
 } // namespace
