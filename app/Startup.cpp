@@ -378,6 +378,14 @@ int RunApplication(int argc, char** argv) {
 
     // Requests of later starts arrive on the instance socket.
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    // The exit ends the process without unwinding, the worker as it stands
+    // (a write under way was waited for), yet leaves nothing of the run
+    // behind: the store closed, its write-ahead log checkpointed and removed,
+    // once a store operation under way is over; then the socket file.
+    Tessel::Manager::SetExitCleanup([&instance] {
+        (void)DataStore::Instance().CloseStore();
+        instance.Release();
+    });
     // The start-up benchmark's exit: once the first frame is drawn, end the
     // process at once, as the close button does.
     if (options.quitWhenShown)
@@ -386,6 +394,7 @@ int RunApplication(int argc, char** argv) {
             Tessel::Manager::ExitProcess(0);
         });
     window->ShowModal(show);
+    Tessel::Manager::SetExitCleanup(nullptr);
     watcher.reset();
     plugKey.reset();
     if (simulation)

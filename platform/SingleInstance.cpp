@@ -111,15 +111,21 @@ SingleInstance::SingleInstance(std::string folder, Clock& clock)
     : SingleInstance(folder, folder, clock) {}
 
 SingleInstance::~SingleInstance() {
+    Release();
+}
+
+void SingleInstance::Release() {
     for (const Connection& connection : connections_)
         ::close(connection.fd);
+    connections_.clear();
     if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        // Still under our lock, so the socket file is ours to remove.
+        ::close(std::exchange(listenFd_, -1));
+        // Still under our lock, so the socket file is ours to remove; a
+        // later start that takes the lock after us makes its own.
         ::unlink(SocketPath().c_str());
     }
     if (lockFd_ >= 0)
-        ::close(lockFd_);
+        ::close(std::exchange(lockFd_, -1));
 }
 
 std::string SingleInstance::LockPath() const {

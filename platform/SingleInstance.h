@@ -86,6 +86,11 @@ public:
     // Takes the lock without listening: a tool that must not run beside the
     // window, and that no later start should talk to. Call once.
     [[nodiscard]] Role AcquireLock();
+    // Closes the connections, removes the socket file and then gives the
+    // lock up, as the destructor does; for an exit that runs no destructors.
+    // The socket goes first: a later start that found the lock free would
+    // make its own, and must not see it removed.
+    void Release();
     Role CurrentRole() const { return role_; }
     // What went wrong when the role is Unavailable, or why a Primary does
     // not listen, for standard error.

@@ -133,6 +133,25 @@ TEST_F(RunningWindow, FiveHundredIdlePeersLeaveNothingBehind) {
     EXPECT_EQ(err.find("Invalid socket"), std::string::npos) << err;
 }
 
+// The exit request ends the process at once, yet the store is closed first
+// (its write-ahead log checkpointed into the file and removed, the shared
+// memory with it) and the socket file removed: nothing of the run is left
+// but the store itself, whole.
+TEST_F(RunningWindow, AnExitLeavesNoSocketAndNoLog) {
+    ASSERT_TRUE(StartWindow());
+    const std::string database = DatabaseFolder() + "TQ2280VX_data_kvp.db";
+    const std::string socket = SingleInstance(DatabaseFolder(), RuntimeFolder()).SocketPath();
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(database + "-wal"); }, 20000))
+        << "the start's writes go to the log first";
+    ASSERT_TRUE(RequestExit());
+    for (const std::string& left : {socket, database + "-wal", database + "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(left)) << left;
+    EXPECT_EQ(RunTool({QStringLiteral("get"), QStringLiteral("report-rate")}).exitCode, 0);
+    // The lock is free again: the next start is the only copy.
+    SingleInstance next(DatabaseFolder(), std::string());
+    EXPECT_EQ(next.AcquireLock(), SingleInstance::Role::Primary);
+}
+
 // Under the loosest umask every folder and file the window makes for its
 // user is closed to others; a store an older build left open is closed at
 // the next start, which says so once.
