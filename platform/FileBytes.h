@@ -43,8 +43,8 @@ struct FileWritten {
 [[nodiscard]] FileWritten WriteUserFile(const std::string& path, std::string_view bytes,
                                         unsigned newMode = 0666);
 
-// A write past the file-size limit (ulimit -f) then fails with EFBIG, which
-// the store and the file writers report with their reason, instead of
+// A write past the file-size limit (ulimit -f) then fails with EFBIG and is
+// reported as a failed write (the store's with its reason), instead of
 // SIGXFSZ ending the process without a word. First thing in main.
 void IgnoreFileSizeSignal();
 
