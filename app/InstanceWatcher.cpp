@@ -13,44 +13,45 @@ InstanceWatcher::InstanceWatcher(SingleInstance& instance, DeviceMainDlg& window
     connect(listen_.get(), &QSocketNotifier::activated, this, [this] { AcceptPending(); });
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] {
-        for (int fd : instance_.DropExpired())
-            Forget(fd);
+        for (ConnectionId id : instance_.DropExpired())
+            Forget(id);
         ScheduleDeadline();
     });
 }
 
 InstanceWatcher::~InstanceWatcher() {
-    for (auto& [fd, notifier] : connections_)
+    for (auto& [id, notifier] : connections_)
         delete notifier;
 }
 
 void InstanceWatcher::AcceptPending() {
-    const std::vector<int> accepted = instance_.AcceptPending();
-    for (int fd : instance_.TakeClosedForRoom())
-        Forget(fd);
-    for (int fd : accepted) {
-        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
-        connections_[fd] = notifier;
-        Read(fd); // what came with the connection
+    const std::vector<SingleInstance::Accepted> accepted = instance_.AcceptPending();
+    for (ConnectionId id : instance_.TakeClosedForRoom())
+        Forget(id);
+    for (const SingleInstance::Accepted& connection : accepted) {
+        const ConnectionId id = connection.id;
+        auto* notifier = new QSocketNotifier(connection.fd, QSocketNotifier::Read);
+        connect(notifier, &QSocketNotifier::activated, this, [this, id] { Read(id); });
+        connections_.emplace(id, notifier);
+        Read(id); // what came with the connection
     }
     ScheduleDeadline();
 }
 
-void InstanceWatcher::Read(int fd) {
-    if (!connections_.contains(fd))
+void InstanceWatcher::Read(ConnectionId id) {
+    if (!connections_.contains(id))
         return;
-    const SingleInstance::Received received = instance_.ReadFrom(fd);
+    const SingleInstance::Received received = instance_.ReadFrom(id);
     for (const InstanceMessage& m : received.messages)
         if (IsAcceptedRequest(m))
             (void)window_.PostMessage(m.message, static_cast<uintptr_t>(m.wParam),
                                       static_cast<intptr_t>(m.lParam));
     if (received.closed)
-        Forget(fd);
+        Forget(id);
 }
 
-void InstanceWatcher::Forget(int fd) {
-    auto found = connections_.find(fd);
+void InstanceWatcher::Forget(ConnectionId id) {
+    auto found = connections_.find(id);
     if (found == connections_.end())
         return;
     // The notifier may be the one whose signal is running: not deleted now.

@@ -1,9 +1,12 @@
 // Serves the instance socket from the window's event loop: each connection
 // is watched on its own and read as its bytes come, so no peer holds the
 // user-interface thread; its requests are posted to the window, never run
-// from inside the socket's handler.
+// from inside the socket's handler. Watchers are kept by connection, not by
+// descriptor: a closed connection's number may come back at once for the
+// next one, and a watcher left on it would fire on a closed descriptor.
 #pragma once
 
+#include "platform/SingleInstance.h"
 #include <QObject>
 #include <QTimer>
 #include <map>
@@ -14,7 +17,6 @@ class QSocketNotifier;
 namespace tq {
 
 class DeviceMainDlg;
-class SingleInstance;
 
 class InstanceWatcher final : public QObject {
 public:
@@ -22,15 +24,17 @@ public:
     ~InstanceWatcher() override;
 
 private:
+    using ConnectionId = SingleInstance::ConnectionId;
+
     void AcceptPending();
-    void Read(int fd);
-    void Forget(int fd);
+    void Read(ConnectionId id);
+    void Forget(ConnectionId id);
     void ScheduleDeadline();
 
     SingleInstance& instance_;
     DeviceMainDlg& window_;
     std::unique_ptr<QSocketNotifier> listen_;
-    std::map<int, QSocketNotifier*> connections_;
+    std::map<ConnectionId, QSocketNotifier*> connections_;
     QTimer deadline_;
 };
 

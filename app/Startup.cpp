@@ -13,6 +13,7 @@
 #include "platform/AppTitle.h"
 #include "platform/CommandLine.h"
 #include "platform/Folders.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "ui/Manager.h"
@@ -267,7 +268,13 @@ std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLine
                          arguments + " not applied");
             return 0;
         }
-        Complain("a running copy holds the lock but does not answer on " + instance.SocketPath());
+        if (instance.SocketPath().empty())
+            Complain(
+                "a running copy holds the lock " + instance.LockPath() +
+                " but cannot be asked to come forward: " + SingleInstance::NoSocketFolderProblem());
+        else
+            Complain("a running copy holds the lock but does not answer on " +
+                     instance.SocketPath());
         return 1;
     case SingleInstance::Role::Unavailable:
         Complain("cannot make sure that only one copy runs: " + instance.Problem());
@@ -293,10 +300,13 @@ int RunApplication(int argc, char** argv) {
     const CommandLineOptions& options = parsed.options;
     const bool screenshot = !options.screenshot.empty();
 
+    (void)CreateStoreFolders();
     SingleInstance instance;
     if (!screenshot)
         if (auto code = BecomeTheOnlyCopy(instance, options, ArgumentsNamed(argc, argv)))
             return *code;
+    if (const std::string closed = CloseStoreToOthers(); !closed.empty())
+        Complain(closed);
     // Qt aborts without a display; one line and a plain failure instead.
     if (ScreenOfSession() == Screen::None) {
         Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
@@ -331,8 +341,6 @@ int RunApplication(int argc, char** argv) {
     Tessel::Manager::SetFontName(u"Open Sans Semibold");
     Tessel::Manager::SetInstance(&app);
     Tessel::Manager::SetSkinFolder(ProgramFolder() + u"skin/");
-
-    (void)CreateFolderTree(DataFolder() + "db");
 
     const int show = options.hide ? 0 : 1;
 
@@ -370,6 +378,14 @@ int RunApplication(int argc, char** argv) {
 
     // Requests of later starts arrive on the instance socket.
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    // The exit ends the process without unwinding, the worker as it stands
+    // (a write under way was waited for), yet leaves nothing of the run
+    // behind: the store closed, its write-ahead log checkpointed and removed,
+    // once a store operation under way is over; then the socket file.
+    Tessel::Manager::SetExitCleanup([&instance] {
+        (void)DataStore::Instance().CloseStore();
+        instance.Release();
+    });
     // The start-up benchmark's exit: once the first frame is drawn, end the
     // process at once, as the close button does.
     if (options.quitWhenShown)
@@ -378,6 +394,7 @@ int RunApplication(int argc, char** argv) {
             Tessel::Manager::ExitProcess(0);
         });
     window->ShowModal(show);
+    Tessel::Manager::SetExitCleanup(nullptr);
     watcher.reset();
     plugKey.reset();
     if (simulation)

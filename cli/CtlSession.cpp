@@ -18,6 +18,7 @@
 #include "macros/MacroFile.h"
 #include "platform/AppSettings.h"
 #include "platform/Folders.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
@@ -207,6 +208,10 @@ std::optional<Failure> Session::Prepare() {
     bool onlyReads = true;
     for (const CtlCommand& command : options_.commands)
         onlyReads = onlyReads && OnlyReads(command);
+    if (!CreateStoreFolders())
+        return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
+    if (const std::string closed = CloseStoreToOthers(); !closed.empty())
+        run_.err += "tq2280vxctl: " + closed + "\n";
     if (!onlyReads)
         if (std::optional<Failure> failure = TakeLock())
             return failure;
@@ -242,8 +247,6 @@ std::optional<Failure> Session::TakeLock() {
 
 std::optional<Failure> Session::OpenStore(bool onlyReads) {
     const std::string data = DataFolder();
-    if (!CreateFolderTree(DatabaseFolder()))
-        return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
     std::u16string attribute;
     for (const DeviceInfo& mouse : catalogue_.mice)
         if (mouse.dev_type == kActiveDeviceType) {
@@ -569,7 +572,7 @@ std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result)
     std::u16string stored;
     if (!store_.SetConfig(profile, change.key, change.value) ||
         !store_.GetConfig(profile, change.key, stored) || stored != change.value)
-        return Failure{kCtlIncomplete, "the store did not take the value"};
+        return StoreFailure("the value");
     result.Add("profile", profile);
     if (options_.json) {
         result.Add(Utf8(change.key), StoredValue(stored));
@@ -714,7 +717,7 @@ std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, Ctl
         return Failure{kCtlIncomplete,
                        command.args[0] + " is not a profile file; nothing was imported"};
     case ProfileImport::StoreFailed:
-        return Failure{kCtlIncomplete, "the store did not take the profile; it was left as it was"};
+        return StoreFailure("the profile");
     }
     result.Add("profile", profile);
     result.Add("file", command.args[0]);
@@ -756,7 +759,7 @@ std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue&
         return Failure{kCtlIncomplete,
                        command.args[0] + " is not a macro file; nothing was imported"};
     case MacroImport::StoreFailed:
-        return Failure{kCtlIncomplete, "the store did not take the macro"};
+        return StoreFailure("the macro");
     }
     result.Add("macro", imported.macro_id);
     result.Add("name", Utf8(LocalizeName(imported.name)));

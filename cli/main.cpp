@@ -1,6 +1,7 @@
 // tq2280vxctl: the mouse's settings from a terminal.
 #include "cli/CtlComplete.h"
 #include "cli/CtlSession.h"
+#include "platform/FileBytes.h"
 
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    tq::IgnoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     // The bash completion: the finished words, then the one being typed.
     if (!args.empty() && args.front() == "--complete") {

@@ -91,7 +91,7 @@ bool AppSettings::Create() {
     if (Exists())
         return true;
     const std::string& path = path_;
-    if (path.empty() || !CreateFolderTree(Folder(path)))
+    if (path.empty() || !CreatePrivateFolderTree(Folder(path), Folder(path)))
         return false;
     std::string header = "# Settings of the " + ToUtf8(kAppTitle) + " application\n";
     return WriteFileAtomically(path, header, 0600);

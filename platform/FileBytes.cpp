@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,17 @@ std::optional<std::string> FollowLinks(std::string path) {
     return std::nullopt;
 }
 
+// The umask read without setting it: umask() would change it for a moment
+// under every other thread's new files. 022 where the kernel does not say.
+mode_t CurrentUmask() {
+    constexpr std::string_view kKey = "\nUmask:\t";
+    const std::optional<std::string> status = ReadFileBytes("/proc/self/status", 1u << 16);
+    const size_t at = status ? status->find(kKey) : std::string::npos;
+    if (at == std::string::npos)
+        return 022;
+    return static_cast<mode_t>(std::strtoul(status->c_str() + at + kKey.size(), nullptr, 8) & 0777);
+}
+
 } // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, size_t maxBytes) {
@@ -112,6 +125,10 @@ int OpenRegularFileForAppend(const std::string& path, unsigned mode) {
     return fd.Release();
 }
 
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
     std::string temp = path + ".XXXXXX";
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
@@ -148,7 +165,7 @@ FileWritten WriteUserFile(const std::string& path, std::string_view bytes, unsig
         ::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
         // Neither: the file is written with our own owner and group.
     }
-    const mode_t mode = exists ? (st.st_mode & 07777) : static_cast<mode_t>(newMode);
+    const mode_t mode = exists ? (st.st_mode & 07777) : (newMode & 07777 & ~CurrentUmask());
     bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
     ok = ::close(fd.Release()) == 0 && ok;
     if (ok && ::rename(temp.c_str(), target->c_str()) == 0)

@@ -1,5 +1,6 @@
 // Whole-file reads and atomic replacement, for the small files of ours
-// (settings, autostart entry) and the files we read (language files).
+// (settings, autostart entry) and the files we read (language files); and
+// what a write past the file-size limit does to the process.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +38,14 @@ struct FileWritten {
 // through a symlink the link's target is written; the bytes go to a
 // temporary file beside the file written and are renamed over it once on
 // disk. An existing file keeps its mode and, where we may set them, its
-// owner and group; a new one gets newMode.
+// owner and group; a new one gets newMode narrowed by the umask, as any
+// program's new file: it is the user's to share or keep.
 [[nodiscard]] FileWritten WriteUserFile(const std::string& path, std::string_view bytes,
-                                        unsigned newMode = 0644);
+                                        unsigned newMode = 0666);
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG and is
+// reported as a failed write (the store's with its reason), instead of
+// SIGXFSZ ending the process without a word. First thing in main.
+void IgnoreFileSizeSignal();
 
 } // namespace tq

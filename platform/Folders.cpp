@@ -2,6 +2,7 @@
 
 #include "platform/AppTitle.h"
 #include "platform/FileBytes.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -209,25 +210,53 @@ bool CreateFolderTree(std::u16string_view path) {
     return CreateFolderTree(ToUtf8(path));
 }
 
-bool CreateFolderTree(const std::string& target) {
+namespace {
+
+// The umask narrows what mkdir gives, so a private mode is set after it.
+bool MakeFolder(const std::string& path, bool closed) {
+    if (::mkdir(path.c_str(), closed ? kPrivateFolderMode : 0755) != 0)
+        return errno == EEXIST;
+    return !closed || ::chmod(path.c_str(), kPrivateFolderMode) == 0;
+}
+
+// Every missing ancestor first; those at or below privateRoot (when it is
+// not empty) closed to others.
+bool MakeFolderTree(const std::string& path, const std::string& privateRoot) {
+    const std::string target = StripTrailingSlashes(path);
     if (target.empty())
         return false;
     if (IsFolder(target))
         return true;
-    // Every ancestor in turn, failures ignored: the last step tells.
-    for (size_t slash = target.find('/', 1); slash != std::string::npos;
-         slash = target.find('/', slash + 1))
-        ::mkdir(target.substr(0, slash).c_str(), 0755);
-    ::mkdir(target.c_str(), 0755);
+    const size_t slash = target.rfind('/');
+    if (slash != std::string::npos && slash > 0 &&
+        !MakeFolderTree(target.substr(0, slash), privateRoot))
+        return false;
+    const bool closed =
+        !privateRoot.empty() && (target == privateRoot || target.starts_with(privateRoot + "/"));
     // A file of that name is no folder, whatever mkdir said.
-    return IsFolder(target);
+    return MakeFolder(target, closed) && IsFolder(target);
+}
+
+} // namespace
+
+bool CreateFolderTree(const std::string& target) {
+    return MakeFolderTree(target, {});
+}
+
+bool CreatePrivateFolderTree(const std::string& path, const std::string& privateRoot) {
+    const std::string root = StripTrailingSlashes(privateRoot);
+    return !root.empty() && MakeFolderTree(path, root);
+}
+
+std::string FallbackRuntimeFolder() {
+    return "/tmp/tq2280vx-" + std::to_string(::geteuid());
 }
 
 std::string RuntimeFolder() {
     std::string runtime = StripTrailingSlashes(Env("XDG_RUNTIME_DIR"));
     if (!runtime.empty() && runtime.front() == '/' && IsPrivateFolderOfOurs(runtime))
         return runtime;
-    std::string folder = "/tmp/tq2280vx-" + std::to_string(::geteuid());
+    std::string folder = FallbackRuntimeFolder();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     // Someone else may have made it first: use it only when it is ours and

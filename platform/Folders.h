@@ -45,6 +45,9 @@ std::u16string ExecutablePath();
 // at the end (also when it already did).
 [[nodiscard]] bool CreateFolderTree(const std::string& path);
 [[nodiscard]] bool CreateFolderTree(std::u16string_view path);
+// The same, with the folders made at or below privateRoot closed to others
+// (kPrivateFolderMode, whatever the umask).
+[[nodiscard]] bool CreatePrivateFolderTree(const std::string& path, const std::string& privateRoot);
 
 // The per-user runtime folder for the lock and the socket, without a
 // trailing '/': $XDG_RUNTIME_DIR, else /tmp/tq2280vx-<uid> created with mode
@@ -52,5 +55,7 @@ std::u16string ExecutablePath();
 // owned by us and closed to others (no group or other permission bits):
 // another user must never hold our lock or socket. Empty when neither is.
 std::string RuntimeFolder();
+// /tmp/tq2280vx-<uid>: the runtime folder without $XDG_RUNTIME_DIR.
+std::string FallbackRuntimeFolder();
 
 } // namespace tq

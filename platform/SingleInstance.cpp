@@ -111,15 +111,21 @@ SingleInstance::SingleInstance(std::string folder, Clock& clock)
     : SingleInstance(folder, folder, clock) {}
 
 SingleInstance::~SingleInstance() {
+    Release();
+}
+
+void SingleInstance::Release() {
     for (const Connection& connection : connections_)
         ::close(connection.fd);
+    connections_.clear();
     if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        // Still under our lock, so the socket file is ours to remove.
+        ::close(std::exchange(listenFd_, -1));
+        // Still under our lock, so the socket file is ours to remove; a
+        // later start that takes the lock after us makes its own.
         ::unlink(SocketPath().c_str());
     }
     if (lockFd_ >= 0)
-        ::close(lockFd_);
+        ::close(std::exchange(lockFd_, -1));
 }
 
 std::string SingleInstance::LockPath() const {
@@ -128,6 +134,12 @@ std::string SingleInstance::LockPath() const {
 
 std::string SingleInstance::SocketPath() const {
     return socketFolder_.empty() ? std::string() : socketFolder_ + "/" + kAppFileStem + ".sock";
+}
+
+std::string SingleInstance::NoSocketFolderProblem() {
+    return "no private runtime folder ($XDG_RUNTIME_DIR is not a folder of ours closed to "
+           "others, and " +
+           FallbackRuntimeFolder() + " cannot be made one)";
 }
 
 SingleInstance::Role SingleInstance::Refuse(std::string problem) {
@@ -149,7 +161,7 @@ SingleInstance::Role SingleInstance::AcquireLock() {
         return role_;
     if (lockFolder_.empty())
         return Refuse("no folder for the lock: the data folder cannot be found");
-    (void)CreateFolderTree(lockFolder_);
+    (void)CreatePrivateFolderTree(lockFolder_, lockFolder_);
     const std::string lockPath = LockPath();
     // Non-blocking open: a FIFO in the lock's place must not hang the start.
     constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
@@ -185,9 +197,7 @@ SingleInstance::Role SingleInstance::AcquireLock() {
 bool SingleInstance::Listen() {
     const std::string path = SocketPath();
     if (path.empty()) {
-        problem_ = "no private runtime folder ($XDG_RUNTIME_DIR is not a folder of ours closed "
-                   "to others, and /tmp/tq2280vx-" +
-                   std::to_string(::geteuid()) + " cannot be made one)";
+        problem_ = NoSocketFolderProblem();
         return false;
     }
     sockaddr_un address;
@@ -227,7 +237,7 @@ bool SingleInstance::CloseOldestIdle() {
             ::recv(connections_[i].fd, waiting, sizeof waiting, MSG_PEEK | MSG_DONTWAIT);
         if (n > 0 && std::memchr(waiting, '\n', static_cast<size_t>(n)) != nullptr)
             continue;
-        closedForRoom_.push_back(connections_[i].fd);
+        closedForRoom_.push_back(connections_[i].id);
         Close(i);
         return true;
     }
@@ -239,12 +249,12 @@ bool SingleInstance::ConnectionWaits() const {
     return ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN) != 0;
 }
 
-std::vector<int> SingleInstance::TakeClosedForRoom() {
+std::vector<SingleInstance::ConnectionId> SingleInstance::TakeClosedForRoom() {
     return std::exchange(closedForRoom_, {});
 }
 
-std::vector<int> SingleInstance::AcceptPending() {
-    std::vector<int> accepted;
+std::vector<SingleInstance::Accepted> SingleInstance::AcceptPending() {
+    std::vector<Accepted> accepted;
     if (listenFd_ < 0)
         return accepted;
     for (;;) {
@@ -264,11 +274,21 @@ std::vector<int> SingleInstance::AcceptPending() {
             continue;
         }
         Connection connection;
+        connection.id = ++lastId_;
         connection.fd = fd;
         connection.deadlineMs = clock_.NowMs() + kConnectionDeadlineMs;
+        accepted.push_back({connection.id, fd});
         connections_.push_back(std::move(connection));
-        accepted.push_back(fd);
     }
+    // A connection of this call closed again to make room was never handed
+    // out: nobody is to watch it, nor to be told it is gone.
+    std::erase_if(accepted, [this](const Accepted& a) {
+        const auto closed = std::find(closedForRoom_.begin(), closedForRoom_.end(), a.id);
+        if (closed == closedForRoom_.end())
+            return false;
+        closedForRoom_.erase(closed);
+        return true;
+    });
     return accepted;
 }
 
@@ -277,16 +297,17 @@ void SingleInstance::Close(size_t index) {
     connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-SingleInstance::Received SingleInstance::ReadFrom(int fd) {
+SingleInstance::Received SingleInstance::ReadFrom(ConnectionId id) {
     Received received;
     size_t index = 0;
-    while (index < connections_.size() && connections_[index].fd != fd)
+    while (index < connections_.size() && connections_[index].id != id)
         ++index;
     if (index == connections_.size()) {
         received.closed = true;
         return received;
     }
     Connection& c = connections_[index];
+    const int fd = c.fd;
     // All a connection may carry: its lines at their longest.
     constexpr size_t kMaxBytes = kMaxLines * (kMaxLineLength + 1);
     bool ended = false;
@@ -326,12 +347,12 @@ SingleInstance::Received SingleInstance::ReadFrom(int fd) {
     return received;
 }
 
-std::vector<int> SingleInstance::DropExpired() {
-    std::vector<int> dropped;
+std::vector<SingleInstance::ConnectionId> SingleInstance::DropExpired() {
+    std::vector<ConnectionId> dropped;
     const uint64_t now = clock_.NowMs();
     for (size_t i = connections_.size(); i-- > 0;) {
         if (connections_[i].deadlineMs <= now) {
-            dropped.push_back(connections_[i].fd);
+            dropped.push_back(connections_[i].id);
             Close(i);
         }
     }

@@ -86,6 +86,11 @@ public:
     // Takes the lock without listening: a tool that must not run beside the
     // window, and that no later start should talk to. Call once.
     [[nodiscard]] Role AcquireLock();
+    // Closes the connections, removes the socket file and then gives the
+    // lock up, as the destructor does; for an exit that runs no destructors.
+    // The socket goes first: a later start that found the lock free would
+    // make its own, and must not see it removed.
+    void Release();
     Role CurrentRole() const { return role_; }
     // What went wrong when the role is Unavailable, or why a Primary does
     // not listen, for standard error.
@@ -95,16 +100,25 @@ public:
     // readability; -1 unless Primary.
     int ListenFd() const { return listenFd_; }
 
+    // A connection is named by a number of its own, never used again in the
+    // run: its descriptor's number comes back with the next accept once it
+    // is closed, and a watcher kept by that number would outlive it.
+    using ConnectionId = uint64_t;
+    struct Accepted {
+        ConnectionId id = 0;
+        int fd = -1; // for the event loop to watch; ours to close
+    };
+
     // Accepts every pending connection without waiting and returns the new
-    // connections' descriptors for the event loop to watch. Peers of another
-    // user are closed at once. At kMaxConnections, the oldest idle
-    // connection is closed to make room (TakeClosedForRoom names it) and
-    // none of the new ones is refused: they wait until there is room.
-    std::vector<int> AcceptPending();
-    // The descriptors AcceptPending closed to make room since the last call;
-    // the event loop stops watching them before it watches the new ones
-    // (a number may come back at once for a new connection).
-    std::vector<int> TakeClosedForRoom();
+    // ones for the event loop to watch. Peers of another user are closed at
+    // once. At kMaxConnections, the oldest idle connection is closed to make
+    // room (TakeClosedForRoom names it; one accepted by the same call is
+    // simply not returned) and none of the new ones is refused: they wait
+    // until there is room.
+    std::vector<Accepted> AcceptPending();
+    // The connections returned earlier that AcceptPending closed to make
+    // room since the last call; the event loop stops watching them.
+    std::vector<ConnectionId> TakeClosedForRoom();
 
     struct Received {
         std::vector<InstanceMessage> messages; // of the lines completed now
@@ -112,10 +126,11 @@ public:
     };
     // Reads what the connection has sent so far, without waiting. The
     // connection is closed (and its descriptor with it) when the peer has
-    // ended, kMaxLines lines were read, or the descriptor is not one of ours.
-    Received ReadFrom(int fd);
-    // Closes the connections whose deadline has passed; their descriptors.
-    std::vector<int> DropExpired();
+    // ended or kMaxLines lines were read; one that is no longer open reads
+    // as closed.
+    Received ReadFrom(ConnectionId id);
+    // Closes the connections whose deadline has passed; their numbers.
+    std::vector<ConnectionId> DropExpired();
     // Milliseconds until the earliest deadline; nullopt without connections.
     std::optional<uint64_t> NextDeadlineInMs() const;
     size_t OpenConnections() const { return connections_.size(); }
@@ -125,10 +140,14 @@ public:
     bool Send(const std::vector<InstanceMessage>& messages) const;
 
     std::string LockPath() const;
+    // Empty without a socket folder: NoSocketFolderProblem() says why.
     std::string SocketPath() const;
+    // Why there is no socket folder, for standard error.
+    static std::string NoSocketFolderProblem();
 
 private:
     struct Connection {
+        ConnectionId id = 0;
         int fd = -1;
         uint64_t deadlineMs = 0;
         std::string line;
@@ -154,7 +173,8 @@ private:
     int lockFd_ = -1;
     int listenFd_ = -1;
     std::vector<Connection> connections_; // in the order they were accepted
-    std::vector<int> closedForRoom_;
+    std::vector<ConnectionId> closedForRoom_;
+    ConnectionId lastId_ = 0;
 };
 
 } // namespace tq

@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 
 #include "platform/Folders.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -63,7 +64,9 @@ bool DataStore::OpenStore(const std::string& dataFolder, std::u16string_view dev
     Lock lock(mutex_);
     openStatus_ = {};
     if (!IsPlainFileNamePart(deviceAttr)) {
-        path_.clear();
+        // No file to name: the messages name the folder it would be in.
+        path_ = DatabaseFile(dataFolder, u"");
+        path_.resize(path_.rfind('/') + 1);
         SetProblem(StoreProblem::CannotOpen, "the device name is not a file name");
         opened_ = false;
         return false;
@@ -83,6 +86,10 @@ bool DataStore::OpenStore(const std::string& dataFolder, std::u16string_view dev
 }
 
 bool DataStore::OpenFile(const std::string& path, bool exists) {
+    // Made private before SQLite makes it with the umask's mode: the file
+    // holds recorded keystrokes, and its journal files take its mode.
+    if (!exists)
+        (void)CreatePrivateFile(path);
     if (!db_.Open(path, exists ? kOpenExisting : kOpenOrCreate)) {
         SetProblem(StoreProblem::CannotOpen, db_.ErrorMessage());
         return false;

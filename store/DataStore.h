@@ -95,7 +95,8 @@ public:
     // returns false. Work must not call the operations that open a
     // transaction of their own (AddMacroEvents, RefreshProfileList).
     [[nodiscard]] bool RunInTransaction(const std::function<bool()>& work);
-    // UTF-8 path of the file of the last OpenStore.
+    // UTF-8 path of the file of the last OpenStore; the db folder (with its
+    // '/') when the device attribute names no file there.
     [[nodiscard]] std::string DatabasePath() const;
     // The connection's settings, for diagnostics and tests.
     [[nodiscard]] std::string JournalMode();

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
+#include <sys/resource.h>
 #include <utility>
 
 namespace tq {
@@ -14,6 +16,28 @@ bool StepSucceeded(int result) {
 }
 
 // --- SQLiteDB ---
+
+namespace {
+
+// SQLite's message, with what the system can tell where a call to it
+// failed: "disk I/O error" alone does not tell the user what to mend. The
+// system's error is kept only when SQLite caught it at once (a failed
+// write is often followed by a rollback that clears it), so a file-size
+// limit (ulimit -f, under which writes past it fail) is named as well.
+std::string MessageOf(sqlite3* db) {
+    std::string message = sqlite3_errmsg(db);
+    const int primary = sqlite3_errcode(db) & 0xFF;
+    if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN)
+        return message;
+    if (const int error = sqlite3_system_errno(db); error != 0)
+        message += std::string(": ") + std::strerror(error);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        message += "; ulimit -f keeps files under " + std::to_string(limit.rlim_cur) + " bytes";
+    return message;
+}
+
+} // namespace
 
 SQLiteDB::~SQLiteDB() {
     Close();
@@ -32,7 +56,7 @@ bool SQLiteDB::Open(const std::string& utf8Path, int flags) {
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(utf8Path.c_str(), &handle, flags, nullptr);
     if (result != SQLITE_OK) {
-        openError_ = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+        openError_ = handle != nullptr ? MessageOf(handle) : sqlite3_errstr(result);
         if (handle != nullptr && sqlite3_close(handle) != SQLITE_OK) {
             // A handle that will not close is kept, as a failed Close does.
             db_ = handle;
@@ -126,7 +150,7 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql) {
 
 void SQLiteDB::NoteFailure(int code) {
     ++failures_;
-    lastFailure_ = {code, db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
+    lastFailure_ = {code, db_ != nullptr ? MessageOf(db_) : sqlite3_errstr(code)};
 }
 
 int SQLiteDB::Execute(const char* sql, int (*callback)(void*, int, char**, char**),
@@ -167,7 +191,7 @@ bool SQLiteDB::IsReadOnly() const {
 }
 
 std::string SQLiteDB::ErrorMessage() const {
-    return db_ != nullptr ? sqlite3_errmsg(db_) : openError_;
+    return db_ != nullptr ? MessageOf(db_) : openError_;
 }
 
 int SQLiteDB::SynchronousLevel() {

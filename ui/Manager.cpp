@@ -20,6 +20,7 @@ struct ManagerState {
     std::u16string fontName = u"Open Sans Semibold";
     std::u16string skinFolder;
     std::function<void(int)> exitHook;
+    std::function<void()> exitCleanup;
 };
 
 ManagerState& State() {
@@ -160,14 +161,18 @@ bool Manager::IsUIThread() {
 
 void Manager::ExitProcess(int code) {
     std::function<void(int)> hook;
+    std::function<void()> cleanup;
     {
         std::lock_guard lock(State().mutex);
         hook = State().exitHook;
+        cleanup = State().exitCleanup;
     }
     if (hook) {
         hook(code);
         return;
     }
+    if (cleanup)
+        cleanup();
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -191,6 +196,11 @@ ModalLoopScope::~ModalLoopScope() {
 void Manager::SetExitHook(std::function<void(int)> hook) {
     std::lock_guard lock(State().mutex);
     State().exitHook = std::move(hook);
+}
+
+void Manager::SetExitCleanup(std::function<void()> cleanup) {
+    std::lock_guard lock(State().mutex);
+    State().exitCleanup = std::move(cleanup);
 }
 
 } // namespace Tessel

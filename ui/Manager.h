@@ -43,10 +43,14 @@ public:
     // Where the pointer is, in screen coordinates.
     static MPoint CursorPos();
 
-    // Ends the process at once with the code, without clean-up (the window's
-    // close button). Tests replace the action with a recorder.
+    // Ends the process at once with the code, without unwinding (the window's
+    // close button): only the exit clean-up runs first. Tests replace the
+    // action with a recorder, and then nothing runs.
     static void ExitProcess(int code);
     static void SetExitHook(std::function<void(int)> hook);
+    // What must be done before the process ends (the store closed, the
+    // socket file removed), on the thread that calls ExitProcess.
+    static void SetExitCleanup(std::function<void()> cleanup);
 
     // Modal loops of the user-interface thread running now: dialogs run with
     // ShowModal, popup menus and file dialogs. A handler that would open

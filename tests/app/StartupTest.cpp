@@ -212,6 +212,47 @@ TEST_F(Startup, ARunningCopyThatDoesNotAnswerIsAnError) {
     EXPECT_NE(err.find("does not answer"), std::string::npos) << err;
 }
 
+// Without $XDG_RUNTIME_DIR, and the fallback folder in /tmp taken by
+// another user, a later start has no socket to ask: it names the lock it
+// found and the folder it could not use, never an empty path.
+TEST_F(Startup, ARunningCopyWithoutASocketFolderIsNamed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    constexpr uid_t kUser = 65534;
+    const std::string fallback = "/tmp/tq2280vx-" + std::to_string(kUser);
+    struct stat before {};
+    const bool existed = ::lstat(fallback.c_str(), &before) == 0;
+    ASSERT_TRUE(existed ? ::lchown(fallback.c_str(), 0, 0) == 0
+                        : ::mkdir(fallback.c_str(), 0700) == 0);
+    SingleInstance running(DatabaseFolder(), std::string());
+    ASSERT_EQ(running.AcquireLock(), SingleInstance::Role::Primary);
+    // The home and the lock file are the user's; this process holds the lock.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        ASSERT_EQ(::lchown(entry.path().c_str(), kUser, kUser), 0) << entry.path();
+    ASSERT_EQ(::chown(root.c_str(), kUser, kUser), 0);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([] {
+        if (::setgid(kUser) != 0 || ::setuid(kUser) != 0)
+            ::_exit(99);
+    });
+    process.start(kProgram, {});
+    EXPECT_TRUE(process.waitForFinished(20000));
+    const std::string said = process.readAllStandardError().toStdString();
+    if (existed)
+        (void)::lchown(fallback.c_str(), before.st_uid, before.st_gid);
+    else
+        (void)::rmdir(fallback.c_str());
+    EXPECT_EQ(process.exitCode(), 1) << said;
+    EXPECT_NE(said.find("holds the lock " + running.LockPath() + " but cannot be asked"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(fallback + " cannot be made one"), std::string::npos) << said;
+}
+
 TEST_F(Startup, AFreshHomeGetsTheSettingsFileAndTheDataFolders) {
     const QString shot = QString::fromStdString(root + "/shot.png");
     EXPECT_EQ(RunProgram({QStringLiteral("--screenshot=") + shot}), 0);

@@ -12,6 +12,7 @@
 #include "store/DataStore.h"
 #include "store/SQLiteDB.h"
 #include "store/StoreFixture.h"
+#include "support/FileMode.h"
 #include "support/TempHome.h"
 
 #include <QByteArray>
@@ -493,6 +494,30 @@ TEST_F(CtlTest, AReadOnlyStoreIsShown) {
     EXPECT_EQ(shown.out, "500Hz\n");
     EXPECT_EQ(set.exitCode, kCtlIncomplete);
     EXPECT_NE(set.err.find("read-only"), std::string::npos) << set.err;
+}
+
+// Whatever the umask, what the tool makes of the store is the user's alone;
+// a store an older build left open is closed at the next run, which says
+// so once.
+TEST_F(CtlTest, TheStoreIsClosedToOtherUsers) {
+    const mode_t old = ::umask(0);
+    const CtlRunResult first = Run({"set", "report-rate", "500Hz"});
+    ::umask(old);
+    ASSERT_EQ(first.exitCode, kCtlDone) << first.err;
+    EXPECT_TRUE(first.err.empty()) << first.err;
+    const std::string data = root_ + "/Documents/TQ2280VX gaming mouse MouseDbFiles";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        EXPECT_EQ(test::FileModeOf(entry.path()), entry.is_directory() ? 0700u : 0600u)
+            << entry.path();
+
+    const std::string database = DatabaseFolder() + "TQ2280VX_data_kvp.db";
+    ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(database.c_str(), 0644), 0);
+    const CtlRunResult shown = Run({"get", "report-rate"});
+    EXPECT_EQ(shown.exitCode, kCtlDone) << shown.err;
+    EXPECT_NE(shown.err.find("other users could open " + data), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find(database), std::string::npos) << shown.err;
+    EXPECT_TRUE(Run({"get", "report-rate"}).err.empty()) << "said once";
 }
 
 // A button bound to a deleted macro goes out with its default function; the

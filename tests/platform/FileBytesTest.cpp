@@ -144,6 +144,25 @@ TEST_F(FileBytesTest, UserFilesAreWrittenOnlyAsRegularFiles) {
     }
 }
 
+// A new export is made as any program's new file, with the umask: the user
+// shares it or not.
+TEST_F(FileBytesTest, NewUserFilesFollowTheUmask) {
+    struct Case {
+        mode_t umask;
+        unsigned mode;
+    };
+    for (const Case c : {Case{022, 0644}, Case{077, 0600}, Case{002, 0664}}) {
+        const std::string path = root_ + "/export-" + std::to_string(c.umask) + ".xml";
+        const mode_t old = ::umask(c.umask);
+        const bool written = static_cast<bool>(WriteUserFile(path, "a"));
+        ::umask(old);
+        ASSERT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.umask;
+    }
+}
+
 // An existing file keeps its mode and group; a new one gets the mode asked.
 TEST_F(FileBytesTest, UserFilesKeepTheirMode) {
     const std::string path = root_ + "/export.xml";

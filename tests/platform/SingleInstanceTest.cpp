@@ -63,22 +63,26 @@ std::vector<InstanceMessage> Serve(SingleInstance& instance, int waitMs = 5000) 
     pollfd ready{instance.ListenFd(), POLLIN, 0};
     if (::poll(&ready, 1, waitMs) != 1)
         return all;
-    std::vector<int> open = instance.AcceptPending();
+    std::vector<SingleInstance::Accepted> open = instance.AcceptPending();
+    const auto forget = [&open](SingleInstance::ConnectionId id) {
+        std::erase_if(open, [id](const SingleInstance::Accepted& a) { return a.id == id; });
+    };
     while (!open.empty()) {
         std::vector<pollfd> fds;
-        for (int fd : open)
-            fds.push_back({fd, POLLIN, 0});
+        for (const SingleInstance::Accepted& a : open)
+            fds.push_back({a.fd, POLLIN, 0});
         ::poll(fds.data(), fds.size(), 50);
-        for (const pollfd& p : fds) {
-            if (p.revents == 0)
+        const std::vector<SingleInstance::Accepted> polled = open;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0)
                 continue;
-            auto received = instance.ReadFrom(p.fd);
+            auto received = instance.ReadFrom(polled[i].id);
             all.insert(all.end(), received.messages.begin(), received.messages.end());
             if (received.closed)
-                std::erase(open, p.fd);
+                forget(polled[i].id);
         }
-        for (int fd : instance.DropExpired())
-            std::erase(open, fd);
+        for (SingleInstance::ConnectionId id : instance.DropExpired())
+            forget(id);
     }
     return all;
 }
@@ -212,7 +216,7 @@ TEST_F(SingleInstanceTest, SlowPeersAreGatheredAndDroppedWithoutWaiting) {
     Write(prompt, "1691 0 610\n");
     pollfd ready{first.ListenFd(), POLLIN, 0};
     ASSERT_EQ(::poll(&ready, 1, 5000), 1);
-    std::vector<int> accepted;
+    std::vector<SingleInstance::Accepted> accepted;
     while (accepted.size() < 10) {
         auto more = first.AcceptPending();
         accepted.insert(accepted.end(), more.begin(), more.end());
@@ -220,17 +224,17 @@ TEST_F(SingleInstanceTest, SlowPeersAreGatheredAndDroppedWithoutWaiting) {
     EXPECT_EQ(*first.NextDeadlineInMs(), SingleInstance::kConnectionDeadlineMs);
     // Every read returns at once with what is there.
     std::vector<InstanceMessage> got;
-    for (int fd : accepted) {
-        auto received = first.ReadFrom(fd);
+    for (const SingleInstance::Accepted& a : accepted) {
+        auto received = first.ReadFrom(a.id);
         EXPECT_FALSE(received.closed);
         got.insert(got.end(), received.messages.begin(), received.messages.end());
     }
     EXPECT_EQ(got, (std::vector<InstanceMessage>{{1691, 0, 610}}));
     // A line that comes in pieces is acted on when it is complete.
     Write(slow, "16");
-    EXPECT_TRUE(first.ReadFrom(accepted[8]).messages.empty());
+    EXPECT_TRUE(first.ReadFrom(accepted[8].id).messages.empty());
     Write(slow, "90 0 513\n2022 0 0");
-    EXPECT_EQ(first.ReadFrom(accepted[8]).messages, std::vector<InstanceMessage>{kComeForward});
+    EXPECT_EQ(first.ReadFrom(accepted[8].id).messages, std::vector<InstanceMessage>{kComeForward});
 
     clock.Advance(SingleInstance::kConnectionDeadlineMs - 1);
     EXPECT_TRUE(first.DropExpired().empty());
@@ -245,8 +249,8 @@ TEST_F(SingleInstanceTest, SlowPeersAreGatheredAndDroppedWithoutWaiting) {
 }
 
 // Accepts until count new connections are open, for at most two seconds.
-std::vector<int> AcceptAtLeast(SingleInstance& instance, size_t count) {
-    std::vector<int> accepted;
+std::vector<SingleInstance::Accepted> AcceptAtLeast(SingleInstance& instance, size_t count) {
+    std::vector<SingleInstance::Accepted> accepted;
     for (int turn = 0; turn < 200 && accepted.size() < count; ++turn) {
         auto more = instance.AcceptPending();
         accepted.insert(accepted.end(), more.begin(), more.end());
@@ -268,17 +272,17 @@ TEST_F(SingleInstanceTest, AtTheCapTheOldestIdlePeerMakesRoom) {
         if (i % 2 == 1)
             Write(idle.back(), "1690 0"); // half a line, and nothing more
     }
-    const std::vector<int> served = AcceptAtLeast(first, SingleInstance::kMaxConnections);
+    const auto served = AcceptAtLeast(first, SingleInstance::kMaxConnections);
     EXPECT_TRUE(first.AcceptPending().empty());
     EXPECT_TRUE(first.TakeClosedForRoom().empty()) << "nobody waited for room";
 
     const int exit = Connect(first);
     Write(exit, "1691 0 610\n");
-    const std::vector<int> late = AcceptAtLeast(first, 1);
+    const auto late = AcceptAtLeast(first, 1);
     ASSERT_EQ(late.size(), 1u);
-    EXPECT_EQ(first.TakeClosedForRoom(), std::vector<int>{served.front()});
+    EXPECT_EQ(first.TakeClosedForRoom(), std::vector{served.front().id});
     EXPECT_TRUE(ClosedByInstance(idle.front()));
-    EXPECT_EQ(first.ReadFrom(late[0]).messages, (std::vector<InstanceMessage>{{1691, 0, 610}}));
+    EXPECT_EQ(first.ReadFrom(late[0].id).messages, (std::vector<InstanceMessage>{{1691, 0, 610}}));
     EXPECT_EQ(first.OpenConnections(), SingleInstance::kMaxConnections);
     for (int fd : idle)
         ::close(fd);
@@ -295,16 +299,46 @@ TEST_F(SingleInstanceTest, AtTheCapUnreadRequestsAreKept) {
         peers.push_back(Connect(first));
         Write(peers.back(), "1690 0 513\n");
     }
-    const std::vector<int> open = AcceptAtLeast(first, SingleInstance::kMaxConnections);
+    const auto open = AcceptAtLeast(first, SingleInstance::kMaxConnections);
     EXPECT_TRUE(first.AcceptPending().empty());
     EXPECT_TRUE(first.TakeClosedForRoom().empty());
     size_t read = 0;
-    for (int fd : open)
-        read += first.ReadFrom(fd).messages.size();
+    for (const SingleInstance::Accepted& a : open)
+        read += first.ReadFrom(a.id).messages.size();
     EXPECT_EQ(read, SingleInstance::kMaxConnections);
-    const std::vector<int> last = AcceptAtLeast(first, 1);
+    const auto last = AcceptAtLeast(first, 1);
     ASSERT_EQ(last.size(), 1u);
-    EXPECT_EQ(first.ReadFrom(last[0]).messages, std::vector<InstanceMessage>{kComeForward});
+    EXPECT_EQ(first.ReadFrom(last[0].id).messages, std::vector<InstanceMessage>{kComeForward});
+    for (int fd : peers)
+        ::close(fd);
+}
+
+// At the cap with one idle peer, two more idle ones arrive at once: the
+// first of them takes the idle one's place and is itself closed for the
+// second in the same call. It was never handed out, so it is neither
+// returned nor named as closed; the descriptor number the kernel hands
+// out again never stands for two connections.
+TEST_F(SingleInstanceTest, AConnectionClosedInItsOwnBatchIsNeverHandedOut) {
+    SingleInstance first;
+    ASSERT_EQ(first.Acquire(), Role::Primary);
+    std::vector<int> peers;
+    for (size_t i = 0; i + 1 < SingleInstance::kMaxConnections; ++i) {
+        peers.push_back(Connect(first));
+        Write(peers.back(), "1690 0 513\n");
+    }
+    peers.push_back(Connect(first)); // the idle one
+    const auto open = AcceptAtLeast(first, SingleInstance::kMaxConnections);
+    ASSERT_EQ(open.size(), SingleInstance::kMaxConnections);
+    peers.push_back(Connect(first));
+    peers.push_back(Connect(first));
+    const std::vector<SingleInstance::Accepted> late = first.AcceptPending();
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(first.TakeClosedForRoom(), std::vector{open.back().id});
+    for (const SingleInstance::Accepted& a : open)
+        EXPECT_NE(a.id, late[0].id);
+    EXPECT_TRUE(first.ReadFrom(open.back().id).closed) << "a closed connection stays closed";
+    EXPECT_FALSE(first.ReadFrom(late[0].id).closed);
+    EXPECT_EQ(first.OpenConnections(), SingleInstance::kMaxConnections);
     for (int fd : peers)
         ::close(fd);
 }

@@ -5,6 +5,8 @@
 
 #include "store/SQLiteDB.h"
 
+#include <sys/stat.h>
+
 namespace tq::test {
 namespace {
 
@@ -76,6 +78,24 @@ TEST_F(StoreTest, ConnectionUsesWalWithSynchronousNormal) {
     ASSERT_TRUE(reopened.OpenStore(folder.Folder(), u"TQ2280VX"));
     EXPECT_EQ(reopened.JournalMode(), "wal");
     EXPECT_EQ(reopened.SynchronousLevel(), 1);
+}
+
+// The store holds recorded keystrokes: its file, write-ahead log and shared
+// memory are the user's alone, even under the loosest umask.
+TEST(DataStoreOpenTest, ANewStoreAndItsJournalFilesAreClosedToOthers) {
+    TempDataFolder folder;
+    const mode_t old = ::umask(0);
+    DataStore store;
+    const bool opened = store.OpenStore(folder.Folder(), u"TQ2280VX");
+    const bool written = store.AddProfile(ProfileRecord{}) != 0;
+    ::umask(old);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(written);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((folder.DbFile() + suffix).c_str(), &st), 0) << suffix;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix;
+    }
 }
 
 TEST(SQLiteDBTest, WhereWalIsRefusedTheRollbackJournalKeepsSynchronousNormal) {
@@ -241,6 +261,9 @@ TEST(DataStoreOpenTest, AttributeThatLeavesTheDbFolderIsRefused) {
         DataStore store;
         EXPECT_FALSE(store.OpenStore(folder.Folder(), attr));
         EXPECT_FALSE(store.IsOpened());
+        // What the user is told names the folder, never an empty path.
+        EXPECT_EQ(store.Status().problem, StoreProblem::CannotOpen);
+        EXPECT_EQ(store.Status().path, (folder.Root() / "db").string() + "/");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Root() / "escape_data_kvp.db"));
 }
