@@ -243,7 +243,7 @@ TEST_F(Startup, ARunningCopyWithoutASocketFolderIsNamed) {
     EXPECT_TRUE(process.waitForFinished(20000));
     const std::string said = process.readAllStandardError().toStdString();
     if (existed)
-        (void)::lchown(fallback.c_str(), before.st_uid, before.st_gid);
+        EXPECT_EQ(::lchown(fallback.c_str(), before.st_uid, before.st_gid), 0);
     else
         (void)::rmdir(fallback.c_str());
     EXPECT_EQ(process.exitCode(), 1) << said;
