@@ -5,6 +5,8 @@
 #include "i18n/Language.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace tq {
 
 namespace {
@@ -35,7 +37,12 @@ WriteOutcome DescribeWriteOutcome(int32_t kind, const DeviceResult& outcome,
                        {static_cast<int64_t>(outcome.macrosLeftOut.size())}));
     if (!outcome.buttonsDefaulted.empty())
         add(Format(LookUpText(kTextButtonsDefaulted), ButtonListText(outcome.buttonsDefaulted)));
+    if (outcome.unchecked > 0)
+        add(LookUpText(kTextWritesUnchecked));
     add(NotKeptLines(outcome.notKept));
+    if (std::any_of(outcome.notKept.begin(), outcome.notKept.end(),
+                    [](const NotKept& field) { return field.stored; }))
+        add(LookUpText(kTextMouseValuesKept));
     add(std::u16string(storeProblem));
     if (said.message.empty()) {
         said.message = LookUpText(apply ? kTextApplied : kTextDefaultsWritten);
@@ -53,7 +60,8 @@ void MarkWhatTheMouseLacks(UnsentChanges& unsent, const DeviceResult& outcome,
     else
         unsent.AllWritten();
     for (const NotKept& field : outcome.notKept)
-        unsent.Mark(field.profile);
+        if (!field.stored)
+            unsent.Mark(field.profile);
 }
 
 } // namespace tq

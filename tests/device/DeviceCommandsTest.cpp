@@ -2,6 +2,7 @@
 
 #include "buttons/ButtonFunction.h"
 #include "device/DeviceCommands.h"
+#include "device/WorkerWindow.h"
 #include "macros/MacroModel.h"
 #include "store/ConfigKeys.h"
 #include "store/ConfigRanges.h"
@@ -559,9 +560,38 @@ TEST_P(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
     EXPECT_EQ(r.notKept[0].key, ConfigKey::dpi_group_value[2]);
     EXPECT_EQ(r.notKept[0].sent, 12800);
     EXPECT_EQ(r.notKept[0].held, 12000);
-
+    // The store takes what the mouse holds: the next write sends it and
+    // reports nothing, the limit still in place.
+    EXPECT_TRUE(r.notKept[0].stored);
+    EXPECT_EQ(Config(ConfigKey::dpi_group_value[2]), u"12000");
+    EXPECT_EQ(window.refreshes.back(), "performance");
+    const DeviceResult again = commands.WriteAll();
+    EXPECT_TRUE(again.notKept.empty());
+    EXPECT_TRUE(AllWentThrough(again));
     mouse->ClampSettingsWord(13 + 2 * 2, 0);
-    EXPECT_TRUE(commands.WriteAll().notKept.empty());
+}
+
+// A read-back that is lost or cut cannot check the write: it is counted as
+// unchecked, never as a write the mouse did not take or did not answer.
+TEST_P(CommandsTest, ALostOrCutReadBackIsUnchecked) {
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+    mouse->ClampSettingsWord(13 + 2 * 2, 12000);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "lost");
+        if (cut)
+            mouse->TruncateReports(20);
+        else
+            mouse->DropRequestsTo({0x0E}, 3);
+        const DeviceResult r = commands.WriteAll();
+        mouse->TruncateReports(0);
+        mouse->ClearRequestFaults();
+        EXPECT_EQ(r.unanswered, 0);
+        EXPECT_EQ(r.unchecked, 1); // the key tables, known since the first round, are not read back
+        EXPECT_TRUE(r.notKept.empty());
+        EXPECT_FALSE(AllWentThrough(r));
+        EXPECT_EQ(Config(ConfigKey::dpi_group_value[2]), u"12800");
+    }
+    mouse->ClampSettingsWord(13 + 2 * 2, 0);
 }
 
 // After a read the mouse's tables are known: only a table sent otherwise
