@@ -347,8 +347,11 @@ void DeviceMainDlg::ShowWriteDone(int32_t kind, const DeviceResult& outcome) {
         readGaps_.keyProfiles.clear();
         if (readGaps_.settingsProfile == state_.currentProfile.load())
             readGaps_.settingsProfile = 0;
-        ShowUnsentMarker();
+        readGaps_.imageStale = readGaps_.imageStale && kind != kWriteDoneApply;
     }
+    if (outcome.imageStale)
+        ShowImageStale();
+    ShowUnsentMarker();
     UpdateStoreNotice(*this, *devices_.store);
     if (kind == kWriteDoneApply && close_.ApplyDone(outcome))
         return; // written whole: the program ended
@@ -370,7 +373,7 @@ void DeviceMainDlg::ShowStoreState() {
 // After a start that restored what the last run left unwritten, the first
 // read says which profiles' changes it replaced.
 void DeviceMainDlg::ShowReadIncomplete(const DeviceResult& read, int32_t profile) {
-    readGaps_ = {};
+    readGaps_.keyProfiles.clear();
     for (const int32_t unread : read.keysUnread)
         if (unread >= 1 && unread <= kMouseProfiles)
             readGaps_.keyProfiles.push_back(unread);
@@ -378,8 +381,15 @@ void DeviceMainDlg::ShowReadIncomplete(const DeviceResult& read, int32_t profile
     ShowUnsentMarker();
 }
 
+void DeviceMainDlg::ShowImageStale() {
+    readGaps_.imageStale = true;
+    unsent_.MarkImage(); // the next apply uploads it again
+    ShowUnsentMarker();
+}
+
 void DeviceMainDlg::ShowStoreReadFromMouse(int32_t profile) {
-    readGaps_ = {};
+    readGaps_.keyProfiles.clear();
+    readGaps_.settingsProfile = 0;
     ShowUnsentMarker();
     const std::vector<int32_t> replaced = unsentRecord_.TakeReport(unsent_.ReadFromMouse(profile));
     if (!replaced.empty())

@@ -191,6 +191,8 @@ private:
     // A read left parts the window shows as the store held them; profile:
     // the current one when it ran.
     void ShowReadIncomplete(const DeviceResult& read, int32_t profile);
+    // The mouse's macro image may not be what the store describes.
+    void ShowImageStale();
 
     template <class Change> void PostChange(Change change);
     void LoadCatalogue();

@@ -23,8 +23,9 @@ std::u16string ProfileNameList(const std::vector<int32_t>& profiles, DataStore& 
 }
 
 std::u16string ReadGapText(const ReadGaps& gaps, DataStore& store) {
-    if (!gaps.Any())
-        return {};
+    const std::u16string image = gaps.imageStale ? LookUpText(kTextImageStale) : u"";
+    if (gaps.keyProfiles.empty() && gaps.settingsProfile == 0)
+        return image;
     std::u16string parts;
     if (!gaps.keyProfiles.empty())
         parts = Format(LookUpText(kTextKeysUnread), ProfileNameList(gaps.keyProfiles, store));
@@ -33,7 +34,8 @@ std::u16string ReadGapText(const ReadGaps& gaps, DataStore& store) {
             Format(LookUpText(kTextSettingsUnread), ProfileNameList({gaps.settingsProfile}, store));
         parts += (parts.empty() ? u"" : u"; ") + settings;
     }
-    return Format(LookUpText(kTextReadGaps), parts);
+    const std::u16string unread = Format(LookUpText(kTextReadGaps), parts);
+    return image.empty() ? unread : unread + u" " + image;
 }
 
 } // namespace tq

@@ -127,6 +127,10 @@ void WorkerBridge::ReadIncomplete(const DeviceResult& read) {
     Post([this, read, profile = CurrentProfile()] { window_.ShowReadIncomplete(read, profile); });
 }
 
+void WorkerBridge::ImageStale() {
+    Post([this] { window_.ShowImageStale(); });
+}
+
 void WorkerBridge::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     Post([this, lParam, outcome] { window_.ShowWriteDone(lParam, outcome); });
 }

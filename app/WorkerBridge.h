@@ -70,6 +70,7 @@ public:
     void WriteTaskEnded(uint64_t number) override;
     void StoreReadFromMouse(int32_t profile) override;
     void ReadIncomplete(const DeviceResult& read) override;
+    void ImageStale() override;
 
 protected:
     void run() override;

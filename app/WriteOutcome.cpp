@@ -1,6 +1,7 @@
 #include "app/WriteOutcome.h"
 
 #include "app/NotKeptText.h"
+#include "app/ReadGapText.h"
 #include "device/WorkerWindow.h"
 #include "i18n/Language.h"
 #include "platform/Text.h"
@@ -43,6 +44,8 @@ WriteOutcome DescribeWriteOutcome(int32_t kind, const DeviceResult& outcome,
     if (std::any_of(outcome.notKept.begin(), outcome.notKept.end(),
                     [](const NotKept& field) { return field.stored; }))
         add(LookUpText(kTextMouseValuesKept));
+    if (outcome.imageStale)
+        add(LookUpText(kTextImageStale));
     add(std::u16string(storeProblem));
     if (said.message.empty()) {
         said.message = LookUpText(apply ? kTextApplied : kTextDefaultsWritten);

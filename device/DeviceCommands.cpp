@@ -32,6 +32,37 @@ constexpr size_t kBatteryAnswer = 10;
 constexpr size_t kKeyTableAnswer = 8 + 4 * kKeySlotsRead;
 constexpr size_t kMaxVersionText = 18;
 
+bool NamedIn(const std::vector<int32_t>& slots, int32_t id) {
+    return std::find(slots.begin(), slots.end(), id) != slots.end();
+}
+
+// Whether the record of the last upload still says what the mouse holds:
+// the stored macros it names stand in the order it names them, each
+// position it left empty (a macro left out for want of room) is a stored
+// macro it does not name or one deleted since, and no other macro stands
+// among them (added ones go at the end). A record that names no stored
+// macro while the store holds some was not made with this store.
+bool RecordAgrees(const std::vector<int32_t>& slots, const std::vector<MacroDefinition>& stored) {
+    size_t next = 0; // the first stored macro not yet matched to a position
+    bool named = false;
+    for (const int32_t id : slots) {
+        if (id == 0) {
+            if (next < stored.size() && !NamedIn(slots, stored[next].macro_id))
+                ++next;
+            continue;
+        }
+        const auto it = std::find_if(stored.begin(), stored.end(),
+                                     [id](const MacroDefinition& m) { return m.macro_id == id; });
+        if (it == stored.end())
+            continue; // deleted since the upload
+        if (it != stored.begin() + static_cast<long>(next))
+            return false; // moved, or another macro put before it
+        ++next;
+        named = true;
+    }
+    return named || stored.empty();
+}
+
 // Whether a macro is at a position of the image the mouse holds.
 bool InImage(int32_t macroId, std::span<const MacroDefinition> imageMacros) {
     return macroId > 0 &&
@@ -72,6 +103,7 @@ void AddResult(DeviceResult& outcome, const DeviceResult& more) {
     outcome.keysUnread.insert(outcome.keysUnread.end(), more.keysUnread.begin(),
                               more.keysUnread.end());
     outcome.settingsUnread = outcome.settingsUnread || more.settingsUnread;
+    outcome.imageStale = outcome.imageStale || more.imageStale;
 }
 
 bool ReadWhole(const DeviceResult& read) {
@@ -198,6 +230,7 @@ DeviceResult DeviceCommands::Since(Counts before, std::vector<int32_t> leftOut) 
     result.exchanges = exchanges_ - before.exchanges;
     result.unanswered = unanswered_ - before.unanswered;
     result.unchecked = unchecked_ - before.unchecked;
+    result.imageStale = staleImages_ != before.staleImages;
     result.macrosLeftOut = std::move(leftOut);
     return result;
 }
@@ -360,12 +393,16 @@ void DeviceCommands::LoadImage() {
 // Positions whose macro is gone hold macro_id 0 and name no macro.
 std::vector<MacroDefinition> DeviceCommands::HeldMacros() {
     std::vector<int32_t> slots;
-    if (!store_.GetImageMacros(slots)) {
+    std::vector<MacroDefinition> stored;
+    (void)store_.ListMacros(stored);
+    const bool recorded = store_.GetImageMacros(slots);
+    if (!recorded || !RecordAgrees(slots, stored)) {
+        // The mouse holds an image the store no longer describes: the
+        // store's order is the best guess until the next upload.
+        staleImages_ += recorded ? 1 : 0;
         LoadImage();
         slots = stored_.SlotMacros(image_);
     }
-    std::vector<MacroDefinition> stored;
-    (void)store_.ListMacros(stored);
     std::vector<MacroDefinition> held(std::min(slots.size(), kMacroImageSlots));
     for (size_t i = 0; i < held.size(); ++i) {
         const auto found =
@@ -594,12 +631,14 @@ DeviceResult DeviceCommands::DeviceRead() {
     }
     bool settingsUnread = true;
     const std::optional<CommandBuffer> settings = FetchSettings(&settingsUnread);
+    // Button codes name macros by their place in the mouse's image.
+    const std::vector<MacroDefinition> macros =
+        anything ? HeldMacros() : std::vector<MacroDefinition>{};
     DeviceResult result = Since(before);
     result.keysUnread = std::move(unread);
     result.settingsUnread = settingsUnread;
     if (!anything && !settings)
         return result;
-    const std::vector<MacroDefinition> macros = HeldMacros();
     DataStore::Batch batch(store_);
     for (int profile = 1; profile <= kReadProfiles; ++profile)
         if (const auto& answer = tables[static_cast<size_t>(profile)])

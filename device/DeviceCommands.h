@@ -80,6 +80,11 @@ struct DeviceResult {
     // cut one); the store keeps what it held for them.
     std::vector<int32_t> keysUnread;
     bool settingsUnread = false;
+    // The record of the image last uploaded no longer agreed with the
+    // stored macros (another program rewrote them, or they were reordered):
+    // button codes were read and written by the store's order, which the
+    // mouse's image may not follow until the next upload.
+    bool imageStale = false;
 };
 
 // Whether a device read replaced everything the window shows (the key
@@ -188,7 +193,9 @@ private:
                                   std::span<const MacroDefinition> imageMacros) const;
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
-    // The stored macro at each position of the image the mouse holds.
+    // The stored macro at each position of the image the mouse holds: by the
+    // record of the last upload while it agrees with the stored macros,
+    // otherwise by the store's order (counted in staleImages_).
     [[nodiscard]] std::vector<MacroDefinition> HeldMacros();
     // Reads back what this write sent (the settings block, the key tables)
     // and names every field the mouse holds otherwise.
@@ -200,8 +207,9 @@ private:
         int exchanges = 0;
         int unanswered = 0;
         int unchecked = 0;
+        int staleImages = 0;
     };
-    [[nodiscard]] Counts Now() const { return {exchanges_, unanswered_, unchecked_}; }
+    [[nodiscard]] Counts Now() const { return {exchanges_, unanswered_, unchecked_, staleImages_}; }
     DeviceResult Since(Counts before, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;
@@ -221,6 +229,7 @@ private:
     int exchanges_ = 0;
     int unanswered_ = 0;
     int unchecked_ = 0;
+    int staleImages_ = 0; // records of the image found not to agree with the store
 };
 
 } // namespace tq

@@ -258,6 +258,8 @@ bool DeviceWorker::ReadFromMouse() {
         window_.StoreReadFromMouse(window_.CurrentProfile());
     else
         window_.ReadIncomplete(read);
+    if (read.imageStale)
+        window_.ImageStale();
     return true;
 }
 

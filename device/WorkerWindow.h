@@ -72,6 +72,10 @@ public:
     // them (read.keysUnread, read.settingsUnread): the window must not say
     // the mouse holds them.
     virtual void ReadIncomplete(const DeviceResult& read) { (void)read; }
+    // The record of the image last uploaded no longer agreed with the
+    // stored macros (DeviceResult::imageStale): the next apply uploads the
+    // image again, and until then the mouse may not hold what the store says.
+    virtual void ImageStale() {}
 
     // The pointer settings section of the settings page, from the system
     // (after restoring defaults and after a factory reset).

@@ -144,6 +144,23 @@ TEST_F(UnsentWindowTest, AReadThatMissedPartsSaysWhatItCouldNotRead) {
     EXPECT_EQ(Footer(), LookUpText(kTextFooterOnMouse));
 }
 
+// A record of the mouse's macro image that no longer agrees with the
+// store (another program rewrote the macros) is said after a read: the
+// image goes with the next apply, and until then the footer says so.
+TEST_F(UnsentWindowTest, AnImageRecordThatNoLongerAgreesIsSaid) {
+    OpenWith(SimInterface::Wired);
+    const int32_t id = store.AddMacro(u"m");
+    ASSERT_TRUE(store.SetImageMacros({id + 100}));
+    ClickUnderWait(kReadButton);
+    EXPECT_NE(Footer().find(LookUpText(kTextImageStale)), std::u16string::npos) << ToUtf8(Footer());
+    EXPECT_TRUE(window->Unsent().IsPending(1));
+    EXPECT_TRUE(ApplyOffered());
+    SetNextMessageBoxAnswer(1);
+    ClickUnderWait(kFooterApply);
+    EXPECT_EQ(Requests(Command::MacroEnd).size(), 1u);
+    EXPECT_EQ(Footer(), LookUpText(kTextFooterOnMouse));
+}
+
 // Every way of ending the program asks while changes are pending: write,
 // leave without writing, or cancel. A write that does not go through whole
 // keeps the window with its outcome.

@@ -548,6 +548,59 @@ TEST_P(HeldImageTest, KeyTablesWithoutAnUploadAgreeWithTheImageTheMouseHolds) {
     EXPECT_EQ(UsageAtPosition(mouse->MacroImage(), 1), 6);
 }
 
+// The record of the last upload is used only while it agrees with the
+// stored macros. A delete or a macro added at the end keeps it true; a
+// store rewritten by another program (other ids) or macros in another
+// order makes the commands fall back to the store's order and say so.
+TEST_P(HeldImageTest, TheImageRecordIsUsedOnlyWhileItAgreesWithTheStore) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<int32_t>(int32_t b, int32_t c)> record;
+        bool stale;
+        int position; // where button 4 of profile 2 plays C from; -1: C is not on the mouse
+    };
+    const Case cases[] = {
+        {"as uploaded",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{b, c};
+         },
+         false, 1},
+        {"a macro deleted since",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{b - 100, b, c};
+         },
+         false, 2},
+        {"a macro added since", [](int32_t b, int32_t) { return std::vector<int32_t>{b}; }, false,
+         -1},
+        // The store's order: B, C.
+        {"another order",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{c, b};
+         },
+         true, 1},
+        {"another program's ids",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{b + 100, c + 100};
+         },
+         true, 1},
+    };
+    const int32_t b = AddMacroOfKey(u"B", 66);
+    const int32_t c = AddMacroOfKey(u"C", 67);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Bind(2, 4, FunctionType::Macro, c, 0, u"C");
+        ASSERT_TRUE(store.SetImageMacros(k.record(b, c)));
+        EXPECT_EQ(commands.WriteAll().imageStale, k.stale);
+        const Bytes code = ButtonCodeOf(2, 4);
+        EXPECT_EQ(code, k.position < 0 ? (Bytes{0x20, 0x10, 0, 0})
+                                       : (Bytes{0x70, static_cast<uint8_t>(k.position), 1, 0}));
+        EXPECT_EQ(commands.DeviceRead().imageStale, k.stale);
+    }
+    // The next upload makes the record true again.
+    (void)commands.MacroUpload();
+    EXPECT_FALSE(commands.WriteAll().imageStale);
+}
+
 // A mouse that limits a value takes the write and holds another: the
 // read-back names the field, with what was sent and what the mouse holds.
 TEST_P(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
