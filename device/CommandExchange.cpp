@@ -77,7 +77,9 @@ void DeviceLink::KeepUnanswered(const CommandBuffer& request, std::span<const ui
 
 void DeviceLink::ForgetLost() {
     const uint64_t now = clock_.NowMs();
-    while (!unanswered_.empty() && now - unanswered_.front().sent_ms > kLateAnswerMs)
+    // At its time-out a write is lost: the wait before the next write ends
+    // there, and what comes with that write's code afterwards is its own.
+    while (!unanswered_.empty() && now - unanswered_.front().sent_ms >= kLateAnswerMs)
         unanswered_.pop_front();
 }
 
@@ -136,11 +138,11 @@ void DeviceLink::TakeWaiting(HidHandle handle, const CommandBuffer& request) {
         }
         std::array<uint8_t, Protocol::kReportBytes> in{};
         const int n = hid_->ReadTimeout(handle, in, static_cast<int>(until - now));
-        if (n < 0 || (n == 0 && until == now))
-            return; // a failed handle fails the write too
-        if (n > 0)
-            TakeStale(
-                std::span(in).first(std::min(static_cast<size_t>(n), Protocol::kAnswerBytes)));
+        // A time-out covers every late answer awaited; a failed handle fails
+        // the write too.
+        if (n <= 0)
+            return;
+        TakeStale(std::span(in).first(std::min(static_cast<size_t>(n), Protocol::kAnswerBytes)));
     }
 }
 

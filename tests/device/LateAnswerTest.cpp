@@ -189,6 +189,37 @@ TEST_P(LateAnswerTest, AnswerRuleTable) {
     mouse->TruncateReports(0);
 }
 
+// After a request lost for good, the next one of its command waits out the
+// time-out of the last lost write (two read time-outs), then takes its own
+// answer; a request of another command does not wait.
+TEST_P(LateAnswerTest, ALostRequestIsAwaitedUntilItsTimeOut) {
+    struct Case {
+        const char* name;
+        CommandBuffer next;
+        uint64_t ms;
+    };
+    CommandBuffer light = tq::Request(0x21, 0xA5, 3, 0);
+    Payload(light, 10) = 2;
+    const Case cases[] = {
+        {"the same command", light, 1000}, // 2000 ms after the third write, at 3100
+        {"another command", tq::Request(0x23, 0xAE, 3, 0), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.Refresh(CatalogueFilters());
+        mouse->ClearRequestFaults();
+        mouse->DropRequestsTo({0x21}, 3);
+        CommandBuffer lost = tq::Request(0x21, 0xA5, 3, 0);
+        Payload(lost, 10) = 1;
+        EXPECT_FALSE(link.CommandExchange(lost));
+        CommandBuffer next = c.next;
+        const uint64_t start = clock.NowMs();
+        EXPECT_TRUE(link.CommandExchange(next));
+        EXPECT_EQ(clock.NowMs() - start, c.ms);
+    }
+    EXPECT_EQ(mouse->LightMode(), 2);
+}
+
 // A late answer to profile 4's key table comes while profile 5's is read.
 // A mouse seen to repeat the slot shows it is not profile 5's, so nothing
 // waits; for any other mouse nothing would tell it apart, so profile 5's
