@@ -56,8 +56,15 @@ WriteOutcome DescribeWriteOutcome(int32_t kind, const DeviceResult& outcome,
 
 void MarkWhatTheMouseLacks(UnsentChanges& unsent, const DeviceResult& outcome,
                            std::optional<int32_t> profile, bool imageSent) {
-    if (outcome.unanswered != 0)
+    // A write the mouse did not answer whole may have left the profile's
+    // settings off the mouse: the window must not go on saying it holds them.
+    if (outcome.unanswered != 0) {
+        if (profile)
+            unsent.Mark(*profile);
+        else
+            unsent.MarkAll();
         return;
+    }
     if (profile)
         unsent.Written(*profile, imageSent);
     else

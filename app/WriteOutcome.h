@@ -37,7 +37,8 @@ struct WriteOutcome {
 
 // What the marker of changes not yet written says after a write: what the
 // mouse answered is on it, except the fields it holds otherwise that the
-// store could not take as the mouse holds them; what no
+// store could not take as the mouse holds them; after a write it did not
+// answer whole, the profile written is marked not on it; what no
 // write can send (a macro without room, a function no button code carries)
 // the outcome's box explains instead. profile: the profile written, none
 // for every profile (the factory reset). imageSent: the write carried the

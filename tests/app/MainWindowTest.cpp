@@ -340,8 +340,9 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
     };
     const Case cases[] = {
         {"apply, all answered", DeviceTask::ApplyAll, [] {}, 115, LookUpText(210), false},
+        // What the mouse did not answer is not called on it.
         {"apply, mouse silent", DeviceTask::ApplyAll, silent, 115, LookUpText(kTextWriteIncomplete),
-         false},
+         true},
         // The mouse took all it was sent: the box names the memory alone.
         {"apply, 33 macros", DeviceTask::ApplyAll, macros, 115,
          FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}}), false},
@@ -352,7 +353,7 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
          false},
         {"defaults, all answered", DeviceTask::WriteDefaults, [] {}, 112, LookUpText(212), false},
         {"defaults, mouse silent", DeviceTask::WriteDefaults, silent, 112,
-         LookUpText(kTextDefaultsIncomplete), false},
+         LookUpText(kTextDefaultsIncomplete), true},
     };
     mouse->Plug(SimInterface::Wired);
     for (const Case& c : cases) {

@@ -282,7 +282,9 @@ TEST_P(ExchangeTest, UnpluggedInterfaceFailsWithoutHanging) {
 }
 
 TEST_P(ExchangeTest, TraceListsEveryReport) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "hid-trace.txt";
+    // One file per answer header: the instances may run at the same time.
+    const auto path = std::filesystem::path(::testing::TempDir()) /
+                      (std::string("hid-trace-") + SimAnswerHeaderName(GetParam()) + ".txt");
     std::filesystem::remove(path);
     auto traced = std::make_shared<HidTrace>(mouse, clock, path.string());
     ASSERT_TRUE(traced->Ok());
