@@ -7,7 +7,8 @@
 // refresh of the device state holds it from clearing the filters to setting
 // the opened flag (Refresh, or Hold() around the single steps), so that the
 // user-interface thread never sees a half-built list. An exchange holds it
-// for its whole ladder (up to about 4.1 s behind an unanswered request), so
+// for its whole ladder (up to about 4.1 s behind an unanswered request, and
+// up to 2 s before it while a late answer alike to it may come), so
 // the two questions the user-interface thread asks, Find and Connection
 // mode, are answered from a copy of the list published after every change
 // under a lock of its own, never behind device I/O.
