@@ -43,18 +43,28 @@ void ApplyFooter::Layout(int right, int bottom) {
 void ApplyFooter::ApplyLanguage() {
     if (auto* apply = window_.GetControl<MControlFont>(kFooterApply))
         apply->SetTitle(LookUpText(22));
-    Show(pending_, deviceReady_, storeProblem_);
+    Show(pending_, deviceReady_, storeProblem_, readGaps_);
 }
 
-void ApplyFooter::Show(bool pending, bool deviceReady, bool storeProblem) {
+// What could not be read is said beside the unsent changes, and never
+// hidden behind a claim that the mouse holds the settings.
+void ApplyFooter::Show(bool pending, bool deviceReady, bool storeProblem, std::u16string readGaps) {
     pending_ = pending;
     deviceReady_ = deviceReady;
     storeProblem_ = storeProblem;
+    readGaps_ = std::move(readGaps);
+    const bool gaps = deviceReady && !readGaps_.empty();
     if (auto* note = window_.GetControl<MText>(kFooter)) {
-        note->SetTitle(pending       ? LookUpText(kTextFooterUnsent)
-                       : deviceReady ? LookUpText(kTextFooterOnMouse)
-                                     : std::u16string());
-        note->SetTextColor(pending ? kUnsentColor : kQuietColor);
+        std::u16string line;
+        if (pending)
+            line = LookUpText(kTextFooterUnsent);
+        if (gaps)
+            line += (line.empty() ? u"" : u" ") + readGaps_;
+        else if (!pending && deviceReady)
+            line = LookUpText(kTextFooterOnMouse);
+        note->SetTitle(line);
+        note->SetTooltip(gaps ? line : std::u16string());
+        note->SetTextColor(pending || gaps ? kUnsentColor : kQuietColor);
         note->SetVisible(!storeProblem);
     }
     if (MControl* apply = window_.GetControl(kFooterApply))

@@ -2,11 +2,13 @@
 // changes the mouse does not have, it says they are kept on this computer
 // only and offers Apply beside it (the same write as the key page's write
 // button); with nothing pending and a mouse ready it says the mouse holds
-// the settings, and nothing otherwise. The store's problem line
+// the settings, unless the last read could not read some of them: then it
+// names what it could not read. Nothing without a mouse. The store's problem line
 // (StoreNotice) takes the footer's place while there is one.
 #pragma once
 #include "ui/MDialog.h"
 #include <functional>
+#include <string>
 
 namespace tq {
 
@@ -21,7 +23,8 @@ public:
     void Layout(int right, int bottom);
     void ApplyLanguage();
     // pending: the current profile's changes are not all on the mouse.
-    void Show(bool pending, bool deviceReady, bool storeProblem);
+    // readGaps: what the last read could not read (ReadGapText), or empty.
+    void Show(bool pending, bool deviceReady, bool storeProblem, std::u16string readGaps = {});
     // The Apply button's click; true when id is the button.
     bool OnNotify(int id, int code);
 
@@ -31,6 +34,7 @@ private:
     bool pending_ = false;
     bool deviceReady_ = false;
     bool storeProblem_ = false;
+    std::u16string readGaps_;
 };
 
 } // namespace tq

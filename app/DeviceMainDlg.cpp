@@ -167,7 +167,8 @@ void DeviceMainDlg::ShowUnsentMarker() {
     const bool pending = unsent_.IsPending(state_.currentProfile.load());
     writeButtons_.ShowPending(pending);
     footer_.Show(pending, state_.deviceReady,
-                 devices_.store->Status().problem != StoreProblem::None);
+                 devices_.store->Status().problem != StoreProblem::None,
+                 ReadGapText(readGaps_, *devices_.store));
 }
 
 void DeviceMainDlg::OnControlCreated(MControl& control) {
@@ -340,6 +341,17 @@ void DeviceMainDlg::EndWaitFor(uint64_t task) {
 void DeviceMainDlg::ShowWriteDone(int32_t kind, const DeviceResult& outcome) {
     // Only the apply uploads the macro image; the restore of defaults does not.
     MarkWhatTheMouseLacks(unsent_, outcome, state_.currentProfile.load(), kind == kWriteDoneApply);
+    // A write answered whole sent every key table and this profile's block:
+    // what the last read could not read is the store's now on the mouse too.
+    if (outcome.unanswered == 0) {
+        readGaps_.keyProfiles.clear();
+        if (readGaps_.settingsProfile == state_.currentProfile.load())
+            readGaps_.settingsProfile = 0;
+        readGaps_.imageStale = readGaps_.imageStale && kind != kWriteDoneApply;
+    }
+    if (outcome.imageStale)
+        ShowImageStale();
+    ShowUnsentMarker();
     UpdateStoreNotice(*this, *devices_.store);
     if (kind == kWriteDoneApply && close_.ApplyDone(outcome))
         return; // written whole: the program ended
@@ -360,7 +372,25 @@ void DeviceMainDlg::ShowStoreState() {
 
 // After a start that restored what the last run left unwritten, the first
 // read says which profiles' changes it replaced.
+void DeviceMainDlg::ShowReadIncomplete(const DeviceResult& read, int32_t profile) {
+    readGaps_.keyProfiles.clear();
+    for (const int32_t unread : read.keysUnread)
+        if (unread >= 1 && unread <= kMouseProfiles)
+            readGaps_.keyProfiles.push_back(unread);
+    readGaps_.settingsProfile = read.settingsUnread ? profile : 0;
+    ShowUnsentMarker();
+}
+
+void DeviceMainDlg::ShowImageStale() {
+    readGaps_.imageStale = true;
+    unsent_.MarkImage(); // the next apply uploads it again
+    ShowUnsentMarker();
+}
+
 void DeviceMainDlg::ShowStoreReadFromMouse(int32_t profile) {
+    readGaps_.keyProfiles.clear();
+    readGaps_.settingsProfile = 0;
+    ShowUnsentMarker();
     const std::vector<int32_t> replaced = unsentRecord_.TakeReport(unsent_.ReadFromMouse(profile));
     if (!replaced.empty())
         tq::ShowMessageBox(ReplacedAtStartText(replaced, *devices_.store), this,

@@ -19,6 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/MainWindowState.h"
 #include "app/ProfileBar.h"
+#include "app/ReadGapText.h"
 #include "app/TrayIcon.h"
 #include "app/TrayMenu.h"
 #include "app/UnsentRecord.h"
@@ -187,6 +188,11 @@ private:
     void ApplyDropped() { close_.ApplyDropped(); }
     void EndWriteWait(uint64_t number) { close_.WriteEnded(number); }
     void ShowStoreReadFromMouse(int32_t profile);
+    // A read left parts the window shows as the store held them; profile:
+    // the current one when it ran.
+    void ShowReadIncomplete(const DeviceResult& read, int32_t profile);
+    // The mouse's macro image may not be what the store describes.
+    void ShowImageStale();
 
     template <class Change> void PostChange(Change change);
     void LoadCatalogue();
@@ -229,6 +235,7 @@ private:
     TrayMenu trayMenu_;
     UnsentChanges unsent_;
     UnsentRecord unsentRecord_;
+    ReadGaps readGaps_; // of the last read from the mouse
     ApplyFooter footer_{*this, [this] { RunTaskWithWait(DeviceTask::ApplyAll); }};
     WindowClose close_{
         {*this, unsent_, wait_,

@@ -1,5 +1,6 @@
 #include "app/UnsentRecord.h"
 
+#include "app/ReadGapText.h"
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/Text.h"
@@ -34,19 +35,7 @@ std::vector<int32_t> UnsentRecord::TakeReport(const std::vector<int32_t>& replac
 }
 
 std::u16string ReplacedAtStartText(const std::vector<int32_t>& profiles, DataStore& store) {
-    std::vector<ProfileRecord> records;
-    if (store.IsOpened())
-        (void)store.ListProfiles(records);
-    std::u16string names;
-    for (const int32_t profile : profiles) {
-        std::u16string name = Format(u"%d", profile);
-        for (const ProfileRecord& record : records)
-            if (const std::u16string text = LookUpText(ParseDecimal(record.name));
-                record.profile == profile && !text.empty())
-                name = text;
-        names += (names.empty() ? u"" : u", ") + name;
-    }
-    return Format(LookUpText(kTextUnsentReplacedAtStart), names);
+    return Format(LookUpText(kTextUnsentReplacedAtStart), ProfileNameList(profiles, store));
 }
 
 } // namespace tq

@@ -123,6 +123,14 @@ void WorkerBridge::StoreReadFromMouse(int32_t profile) {
     Post([this, profile] { window_.ShowStoreReadFromMouse(profile); });
 }
 
+void WorkerBridge::ReadIncomplete(const DeviceResult& read) {
+    Post([this, read, profile = CurrentProfile()] { window_.ShowReadIncomplete(read, profile); });
+}
+
+void WorkerBridge::ImageStale() {
+    Post([this] { window_.ShowImageStale(); });
+}
+
 void WorkerBridge::PostWriteDone(int32_t lParam, const DeviceResult& outcome) {
     Post([this, lParam, outcome] { window_.ShowWriteDone(lParam, outcome); });
 }

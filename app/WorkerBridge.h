@@ -69,6 +69,8 @@ public:
     void FactoryResetDone(const DeviceResult& outcome) override;
     void WriteTaskEnded(uint64_t number) override;
     void StoreReadFromMouse(int32_t profile) override;
+    void ReadIncomplete(const DeviceResult& read) override;
+    void ImageStale() override;
 
 protected:
     void run() override;

@@ -1,9 +1,12 @@
 #include "app/WriteOutcome.h"
 
 #include "app/NotKeptText.h"
+#include "app/ReadGapText.h"
 #include "device/WorkerWindow.h"
 #include "i18n/Language.h"
 #include "platform/Text.h"
+
+#include <algorithm>
 
 namespace tq {
 
@@ -35,7 +38,14 @@ WriteOutcome DescribeWriteOutcome(int32_t kind, const DeviceResult& outcome,
                        {static_cast<int64_t>(outcome.macrosLeftOut.size())}));
     if (!outcome.buttonsDefaulted.empty())
         add(Format(LookUpText(kTextButtonsDefaulted), ButtonListText(outcome.buttonsDefaulted)));
+    if (outcome.unchecked > 0)
+        add(LookUpText(kTextWritesUnchecked));
     add(NotKeptLines(outcome.notKept));
+    if (std::any_of(outcome.notKept.begin(), outcome.notKept.end(),
+                    [](const NotKept& field) { return field.stored; }))
+        add(LookUpText(kTextMouseValuesKept));
+    if (outcome.imageStale)
+        add(LookUpText(kTextImageStale));
     add(std::u16string(storeProblem));
     if (said.message.empty()) {
         said.message = LookUpText(apply ? kTextApplied : kTextDefaultsWritten);
@@ -46,14 +56,22 @@ WriteOutcome DescribeWriteOutcome(int32_t kind, const DeviceResult& outcome,
 
 void MarkWhatTheMouseLacks(UnsentChanges& unsent, const DeviceResult& outcome,
                            std::optional<int32_t> profile, bool imageSent) {
-    if (outcome.unanswered != 0)
+    // A write the mouse did not answer whole may have left the profile's
+    // settings off the mouse: the window must not go on saying it holds them.
+    if (outcome.unanswered != 0) {
+        if (profile)
+            unsent.Mark(*profile);
+        else
+            unsent.MarkAll();
         return;
+    }
     if (profile)
         unsent.Written(*profile, imageSent);
     else
         unsent.AllWritten();
     for (const NotKept& field : outcome.notKept)
-        unsent.Mark(field.profile);
+        if (!field.stored)
+            unsent.Mark(field.profile);
 }
 
 } // namespace tq

@@ -21,6 +21,8 @@ inline constexpr int kTextWriteIncomplete = 701;
 inline constexpr int kTextDefaultsIncomplete = 702;
 inline constexpr int kTextMacrosLeftOut = 703;
 inline constexpr int kTextButtonsDefaulted = 704;
+inline constexpr int kTextWritesUnchecked = 900;
+inline constexpr int kTextMouseValuesKept = 901;
 
 struct WriteOutcome {
     std::u16string title;
@@ -34,7 +36,9 @@ struct WriteOutcome {
                                                 std::u16string_view storeProblem);
 
 // What the marker of changes not yet written says after a write: what the
-// mouse answered is on it, except the fields it holds otherwise; what no
+// mouse answered is on it, except the fields it holds otherwise that the
+// store could not take as the mouse holds them; after a write it did not
+// answer whole, the profile written is marked not on it; what no
 // write can send (a macro without room, a function no button code carries)
 // the outcome's box explains instead. profile: the profile written, none
 // for every profile (the factory reset). imageSent: the write carried the

@@ -128,7 +128,8 @@ private:
     std::optional<Failure> Read(CtlValue& result);
     std::optional<Failure> Apply(CtlValue& result);
     std::optional<Failure> Restore(CtlValue& result);
-    std::optional<Failure> Outcome(const DeviceResult& outcome, CtlValue& result) const;
+    // What a device operation achieved; read: it was a read from the mouse.
+    std::optional<Failure> Outcome(const DeviceResult& outcome, CtlValue& result, bool read);
     // The failure of a store write, with the store's reason.
     Failure StoreFailure(const std::string& what) const;
     std::optional<Failure> ExportProfileFile(const CtlCommand& command, CtlValue& result);
@@ -629,7 +630,61 @@ Failure Session::StoreFailure(const std::string& what) const {
                                        "); it holds what it held before"};
 }
 
-std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& result) const {
+// What did not reach the mouse, or not come from it, each part with its
+// reason; a read is worded as a read.
+std::string MissingText(const DeviceResult& outcome, bool read) {
+    std::vector<std::string> parts;
+    const auto profiles = [](const std::vector<int32_t>& list) {
+        std::string text;
+        for (const int32_t profile : list)
+            text += (text.empty() ? "" : ", ") + std::to_string(profile);
+        return text;
+    };
+    if (read) {
+        if (!outcome.keysUnread.empty())
+            parts.push_back("the key tables of profiles " + profiles(outcome.keysUnread));
+        if (outcome.settingsUnread)
+            parts.push_back("the settings");
+        const int other = outcome.unanswered - static_cast<int>(outcome.keysUnread.size()) -
+                          (outcome.settingsUnread ? 1 : 0);
+        if (other > 0)
+            parts.push_back("the battery state");
+    } else if (outcome.unanswered > 0) {
+        parts.push_back(std::to_string(outcome.unanswered) + " exchanges unanswered");
+    }
+    if (outcome.unchecked > 0)
+        parts.push_back(std::to_string(outcome.unchecked) +
+                        " read-backs lost, so what the mouse kept could not be checked");
+    if (!outcome.macrosLeftOut.empty())
+        parts.push_back(std::to_string(outcome.macrosLeftOut.size()) +
+                        " macros left out (the mouse's macro memory is full)");
+    if (!outcome.buttonsDefaulted.empty())
+        parts.push_back("buttons whose function the mouse cannot take (a macro not on it, or a "
+                        "function it does not know) got their default function (" +
+                        Utf8(ButtonListText(outcome.buttonsDefaulted)) + ")");
+    for (const NotKept& field : outcome.notKept) {
+        std::string text = "profile " + std::to_string(field.profile) + " ";
+        if (field.key.empty()) {
+            const PhysicalButton* button = FindPhysicalButton(field.keyCode);
+            text += "button " +
+                    (button != nullptr ? Utf8(button->pageLabel) : std::to_string(field.keyCode)) +
+                    ": the mouse holds another function than was sent";
+        } else {
+            text += Utf8(field.key) + ": sent " + std::to_string(field.sent) +
+                    ", the mouse holds " + std::to_string(field.held);
+        }
+        if (field.stored)
+            text += " (stored as the mouse holds it)";
+        parts.push_back(text);
+    }
+    std::string message =
+        read ? "could not read from the mouse: " : "the mouse did not take everything: ";
+    for (size_t i = 0; i < parts.size(); ++i)
+        message += (i == 0 ? "" : "; ") + parts[i];
+    return message;
+}
+
+std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& result, bool read) {
     result.Add("exchanges", outcome.exchanges);
     result.Add("unanswered", outcome.unanswered);
     result.Add("macrosLeftOut", static_cast<int>(outcome.macrosLeftOut.size()));
@@ -637,25 +692,24 @@ std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& r
         result.Add("buttonsDefaulted", Utf8(ButtonListText(outcome.buttonsDefaulted)));
     if (outcome.storeFailed)
         return StoreFailure("what the mouse gave");
-    if (AllWentThrough(outcome))
+    // An exchange lost because the mouse went away is no half-done command
+    // but no mouse, whatever part of it went through.
+    if (outcome.unanswered > 0 || outcome.unchecked > 0) {
+        state_ = RefreshDeviceState(catalogue_.modes, *link_);
+        if (!state_.devicePresent)
+            return Failure{kCtlNoMouse,
+                           "the mouse went away during the command: " + MissingText(outcome, read)};
+    }
+    const bool complete = read ? outcome.unanswered == 0 : AllWentThrough(outcome);
+    if (complete)
         return std::nullopt;
-    std::string message = "the mouse did not take everything:";
-    if (outcome.unanswered > 0)
-        message += " " + std::to_string(outcome.unanswered) + " exchanges unanswered";
-    if (!outcome.macrosLeftOut.empty())
-        message += " " + std::to_string(outcome.macrosLeftOut.size()) +
-                   " macros left out (the mouse's macro memory is full)";
-    if (!outcome.buttonsDefaulted.empty())
-        message += " buttons whose function the mouse cannot take (a macro not on it, or a "
-                   "function it does not know) got their default function (" +
-                   Utf8(ButtonListText(outcome.buttonsDefaulted)) + ")";
-    return Failure{kCtlIncomplete, message};
+    return Failure{kCtlIncomplete, MissingText(outcome, read)};
 }
 
 std::optional<Failure> Session::Read(CtlValue& result) {
     if (std::optional<Failure> failure = NeedConfigurableMouse())
         return failure;
-    return Outcome(commands_->DeviceRead(), result);
+    return Outcome(commands_->DeviceRead(), result, true);
 }
 
 // The macro upload, then every setting: what the window's write button does.
@@ -663,11 +717,8 @@ std::optional<Failure> Session::Apply(CtlValue& result) {
     if (std::optional<Failure> failure = NeedConfigurableMouse())
         return failure;
     DeviceResult outcome = commands_->MacroUpload();
-    const DeviceResult settings = commands_->WriteAll();
-    outcome.exchanges += settings.exchanges;
-    outcome.unanswered += settings.unanswered;
-    outcome.buttonsDefaulted = settings.buttonsDefaulted;
-    return Outcome(outcome, result);
+    AddResult(outcome, commands_->WriteAll());
+    return Outcome(outcome, result, false);
 }
 
 // The key page's restore defaults: the profile's settings back to their
@@ -683,11 +734,9 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
         return StoreFailure("the defaults");
     DeviceResult outcome = commands_->WriteAll();
     outcome.storeFailed = !store_.SetConfig(profile, ConfigKey::light_mode, u"0");
-    const DeviceResult light = commands_->WriteLightMode();
-    outcome.exchanges += light.exchanges;
-    outcome.unanswered += light.unanswered;
+    AddResult(outcome, commands_->WriteLightMode());
     result.Add("profile", profile);
-    return Outcome(outcome, result);
+    return Outcome(outcome, result, false);
 }
 
 // The file commands call what the window's pages call, so both write the

@@ -19,7 +19,7 @@ using Protocol::kClassNone;
 using Protocol::kKeyTableLength;
 using Protocol::kSettingsLength;
 constexpr int kReadProfiles = 6;
-constexpr int kWriteProfiles = 5;
+constexpr int kWriteProfiles = kMouseProfiles;
 constexpr int kKeySlotsRead = 9;
 constexpr int kKeySlotsWritten = 8;
 constexpr int kFeatureAttempts = 10;
@@ -31,6 +31,37 @@ constexpr size_t kVersionAnswer = 26;
 constexpr size_t kBatteryAnswer = 10;
 constexpr size_t kKeyTableAnswer = 8 + 4 * kKeySlotsRead;
 constexpr size_t kMaxVersionText = 18;
+
+bool NamedIn(const std::vector<int32_t>& slots, int32_t id) {
+    return std::find(slots.begin(), slots.end(), id) != slots.end();
+}
+
+// Whether the record of the last upload still says what the mouse holds:
+// the stored macros it names stand in the order it names them, each
+// position it left empty (a macro left out for want of room) is a stored
+// macro it does not name or one deleted since, and no other macro stands
+// among them (added ones go at the end). A record that names no stored
+// macro while the store holds some was not made with this store.
+bool RecordAgrees(const std::vector<int32_t>& slots, const std::vector<MacroDefinition>& stored) {
+    size_t next = 0; // the first stored macro not yet matched to a position
+    bool named = false;
+    for (const int32_t id : slots) {
+        if (id == 0) {
+            if (next < stored.size() && !NamedIn(slots, stored[next].macro_id))
+                ++next;
+            continue;
+        }
+        const auto it = std::find_if(stored.begin(), stored.end(),
+                                     [id](const MacroDefinition& m) { return m.macro_id == id; });
+        if (it == stored.end())
+            continue; // deleted since the upload
+        if (it != stored.begin() + static_cast<long>(next))
+            return false; // moved, or another macro put before it
+        ++next;
+        named = true;
+    }
+    return named || stored.empty();
+}
 
 // Whether a macro is at a position of the image the mouse holds.
 bool InImage(int32_t macroId, std::span<const MacroDefinition> imageMacros) {
@@ -58,6 +89,28 @@ char16_t VersionDigit(uint8_t byte) {
 const std::u16string kNoVersion = u"0.0.0";
 
 } // namespace
+
+void AddResult(DeviceResult& outcome, const DeviceResult& more) {
+    outcome.exchanges += more.exchanges;
+    outcome.unanswered += more.unanswered;
+    outcome.unchecked += more.unchecked;
+    outcome.macrosLeftOut.insert(outcome.macrosLeftOut.end(), more.macrosLeftOut.begin(),
+                                 more.macrosLeftOut.end());
+    outcome.buttonsDefaulted.insert(outcome.buttonsDefaulted.end(), more.buttonsDefaulted.begin(),
+                                    more.buttonsDefaulted.end());
+    outcome.notKept.insert(outcome.notKept.end(), more.notKept.begin(), more.notKept.end());
+    outcome.storeFailed = outcome.storeFailed || more.storeFailed;
+    outcome.keysUnread.insert(outcome.keysUnread.end(), more.keysUnread.begin(),
+                              more.keysUnread.end());
+    outcome.settingsUnread = outcome.settingsUnread || more.settingsUnread;
+    outcome.imageStale = outcome.imageStale || more.imageStale;
+}
+
+bool ReadWhole(const DeviceResult& read) {
+    return !read.settingsUnread &&
+           std::none_of(read.keysUnread.begin(), read.keysUnread.end(),
+                        [](int32_t profile) { return profile <= kWriteProfiles; });
+}
 
 std::u16string ButtonListText(const std::vector<ButtonRef>& buttons) {
     std::u16string text;
@@ -117,13 +170,21 @@ std::array<uint8_t, 32> DefaultKeyTable() {
 DeviceCommands::DeviceCommands(DeviceLink& link, DataStore& store, DeviceListener& window)
     : link_(link), store_(store), window_(window) {}
 
-bool DeviceCommands::Exchange(CommandBuffer& buffer, size_t needed) {
+bool DeviceCommands::Counted(CommandBuffer& buffer, size_t needed, int& failures) {
     ++exchanges_;
     size_t length = 0;
     const bool answered = link_.CommandExchange(buffer, length) && length >= needed;
     if (!answered)
-        ++unanswered_;
+        ++failures;
     return answered;
+}
+
+bool DeviceCommands::Exchange(CommandBuffer& buffer, size_t needed) {
+    return Counted(buffer, needed, unanswered_);
+}
+
+bool DeviceCommands::CheckExchange(CommandBuffer& buffer, size_t needed) {
+    return Counted(buffer, needed, unchecked_);
 }
 
 int32_t DeviceCommands::Profile() const {
@@ -157,12 +218,21 @@ uint8_t DeviceCommands::SentByte(std::u16string_view key) {
 }
 
 bool DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
-    return store_.SetConfig(Profile(), key, Format(u"%d", value));
+    return StoreValue(Profile(), key, value);
 }
 
-DeviceResult DeviceCommands::Since(int exchanges, int unanswered,
-                                   std::vector<int32_t> leftOut) const {
-    return {exchanges_ - exchanges, unanswered_ - unanswered, std::move(leftOut), {}, {}};
+bool DeviceCommands::StoreValue(int32_t profile, std::u16string_view key, int32_t value) {
+    return store_.SetConfig(profile, key, Format(u"%d", value));
+}
+
+DeviceResult DeviceCommands::Since(Counts before, std::vector<int32_t> leftOut) const {
+    DeviceResult result;
+    result.exchanges = exchanges_ - before.exchanges;
+    result.unanswered = unanswered_ - before.unanswered;
+    result.unchecked = unchecked_ - before.unchecked;
+    result.imageStale = staleImages_ != before.staleImages;
+    result.macrosLeftOut = std::move(leftOut);
+    return result;
 }
 
 bool DeviceCommands::VersionCommand() {
@@ -251,7 +321,9 @@ void DeviceCommands::ReadKeyTables() {
     }
 }
 
-std::optional<CommandBuffer> DeviceCommands::FetchSettings() {
+std::optional<CommandBuffer> DeviceCommands::FetchSettings(bool* unread) {
+    if (unread != nullptr)
+        *unread = true;
     if (RefusedProfile())
         return std::nullopt;
     CommandBuffer buffer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
@@ -260,6 +332,8 @@ std::optional<CommandBuffer> DeviceCommands::FetchSettings() {
     // the store while the mouse holds others.
     if (!Exchange(buffer, kSettingsAnswerLength))
         return std::nullopt;
+    if (unread != nullptr)
+        *unread = false;
     const auto all = [&buffer](size_t from, uint8_t value) {
         return AnswerByte(buffer, from) == value && AnswerByte(buffer, from + 1) == value &&
                AnswerByte(buffer, from + 2) == value;
@@ -319,12 +393,16 @@ void DeviceCommands::LoadImage() {
 // Positions whose macro is gone hold macro_id 0 and name no macro.
 std::vector<MacroDefinition> DeviceCommands::HeldMacros() {
     std::vector<int32_t> slots;
-    if (!store_.GetImageMacros(slots)) {
+    std::vector<MacroDefinition> stored;
+    (void)store_.ListMacros(stored);
+    const bool recorded = store_.GetImageMacros(slots);
+    if (!recorded || !RecordAgrees(slots, stored)) {
+        // The mouse holds an image the store no longer describes: the
+        // store's order is the best guess until the next upload.
+        staleImages_ += recorded ? 1 : 0;
         LoadImage();
         slots = stored_.SlotMacros(image_);
     }
-    std::vector<MacroDefinition> stored;
-    (void)store_.ListMacros(stored);
     std::vector<MacroDefinition> held(std::min(slots.size(), kMacroImageSlots));
     for (size_t i = 0; i < held.size(); ++i) {
         const auto found =
@@ -399,38 +477,57 @@ std::vector<NotKept> DeviceCommands::CheckWritten() {
     return notKept;
 }
 
+// A field the mouse keeps otherwise (a value it limits) is stored as the
+// mouse holds it: the store and the mouse agree again, and the next write
+// neither sends the refused value nor reports it a second time.
 void DeviceCommands::CheckSettingsKept(std::vector<NotKept>& notKept) {
     const int32_t profile = settingsProfile_;
     CommandBuffer answer = Request(Command::ReadSettings, kClassA5, kSettingsLength,
                                    static_cast<uint8_t>(profile - 1));
-    if (!Exchange(answer, kSettingsAnswerLength))
-        return; // counted as unanswered: the write is not called kept
+    if (!CheckExchange(answer, kSettingsAnswerLength))
+        return; // unchecked: neither kept nor refused
+    bool stored = false;
     for (const ConfigSetting& setting : kConfigSettings) {
         const std::optional<int32_t> sent = SentSetting(*settingsSent_, setting);
         const std::optional<int32_t> held = HeldSetting(answer, setting);
-        if (sent && held && *sent != *held)
-            notKept.push_back({profile, setting.key, 0, StoredFromWire(setting, *sent),
-                               StoredFromWire(setting, *held)});
+        if (!sent || !held || *sent == *held)
+            continue;
+        NotKept field{profile, setting.key, 0, StoredFromWire(setting, *sent),
+                      StoredFromWire(setting, *held)};
+        const std::optional<int32_t> value = TakeSetting(answer, setting);
+        field.stored = value && StoreValue(profile, setting.key, *value);
+        stored = stored || field.stored;
+        notKept.push_back(field);
     }
+    if (stored)
+        window_.RefreshPerformancePage();
 }
 
 void DeviceCommands::CheckKeyTableKept(int32_t profile, std::vector<NotKept>& notKept) {
     CommandBuffer answer =
         Request(Command::ReadKeys, kClassA5, kKeyTableLength, static_cast<uint8_t>(profile - 1));
-    if (!Exchange(answer, kKeyTableAnswer))
+    if (!CheckExchange(answer, kKeyTableAnswer))
         return;
     const std::array<uint8_t, 32>& sent = keysSent_[profile];
     std::array<uint8_t, 32>& held = keysHeld_[profile];
     for (size_t i = 0; i < held.size(); ++i)
         held[i] = AnswerByte(answer, 8 + i);
+    const std::vector<MacroDefinition> macros = HeldMacros();
+    bool stored = false;
     for (int slot = 0; slot < kKeySlotsWritten; ++slot) {
         const size_t at = 4 * static_cast<size_t>(slot);
-        bool same = true;
-        for (size_t i = 0; i < 4; ++i)
-            same = same && AnswerByte(answer, 8 + at + i) == sent[at + i];
-        if (!same)
-            notKept.push_back({profile, {}, KeyOfSlot(slot), 0, 0});
+        if (std::equal(sent.begin() + static_cast<long>(at),
+                       sent.begin() + static_cast<long>(at + 4),
+                       held.begin() + static_cast<long>(at)))
+            continue;
+        const ButtonCode code = {held[at], held[at + 1], held[at + 2], held[at + 3]};
+        NotKept field{profile, {}, KeyOfSlot(slot), 0, 0};
+        field.stored = DecodeButton(store_, slot, code, profile, macros);
+        stored = stored || field.stored;
+        notKept.push_back(field);
     }
+    if (stored)
+        window_.RefreshKeyPage();
 }
 
 // The lock is on unless the profile's leftbtn_lock is 0 (or a text that
@@ -455,23 +552,21 @@ bool DeviceCommands::CannotSend(const ButtonBinding& binding,
 }
 
 DeviceResult DeviceCommands::WriteLightMode() {
-    const int exchanges = exchanges_;
-    const int unanswered = unanswered_;
+    const Counts before = Now();
     if (RefusedProfile())
-        return Since(exchanges, unanswered);
+        return Since(before);
     const uint8_t mode = SentByte(ConfigKey::light_mode);
     CommandBuffer buffer = Request(Command::LightMode, kClassA5, Protocol::kShortLength,
                                    static_cast<uint8_t>(Profile() - 1));
     Payload(buffer, 10) = mode;
     (void)Exchange(buffer);
-    return Since(exchanges, unanswered);
+    return Since(before);
 }
 
 DeviceResult DeviceCommands::WriteDpiLevel() {
-    const int exchanges = exchanges_;
-    const int unanswered = unanswered_;
+    const Counts before = Now();
     if (RefusedProfile())
-        return Since(exchanges, unanswered);
+        return Since(before);
     // The level and its value as the settings block sends them.
     const uint8_t level = SentByte(ConfigKey::dpi_index);
     const std::u16string_view key = ConfigKey::dpi_group_value[level - 1u];
@@ -480,7 +575,7 @@ DeviceResult DeviceCommands::WriteDpiLevel() {
     Payload(buffer, 10) = level;
     PutLe16(buffer, 11, SentValue(key, ConfigValue(key)));
     (void)Exchange(buffer);
-    return Since(exchanges, unanswered);
+    return Since(before);
 }
 
 void DeviceCommands::WriteReportRate() {
@@ -493,11 +588,10 @@ void DeviceCommands::WriteReportRate() {
 }
 
 DeviceResult DeviceCommands::MacroUpload() {
-    const int exchanges = exchanges_;
-    const int unanswered = unanswered_;
+    const Counts before = Now();
     // Nor may an empty macro list replace the mouse's macros.
     if (RefusedProfile())
-        return Since(exchanges, unanswered);
+        return Since(before);
     LoadImage();
     const auto bytes = image_.Bytes();
     const size_t length = image_.Length();
@@ -517,27 +611,34 @@ DeviceResult DeviceCommands::MacroUpload() {
     // The positions the mouse now holds, for the key tables and reads that
     // follow, in this run or the next.
     (void)store_.SetImageMacros(stored_.SlotMacros(image_));
-    return Since(exchanges, unanswered, image_.LeftOut());
+    return Since(before, image_.LeftOut());
 }
 
 // Everything is read first and then stored in one transaction: a kill or a
 // full disk leaves the store as it was or holding the whole read, never
 // some profiles' tables new and the rest old.
 DeviceResult DeviceCommands::DeviceRead() {
-    const int exchanges = exchanges_;
-    const int unanswered = unanswered_;
+    const Counts before = Now();
     (void)BatteryQuery();
     std::array<std::optional<CommandBuffer>, kReadProfiles + 1> tables;
     bool anything = false;
+    std::vector<int32_t> unread;
     for (int profile = 1; profile <= kReadProfiles; ++profile) {
         tables[static_cast<size_t>(profile)] = FetchKeyTable(profile);
         anything = anything || tables[static_cast<size_t>(profile)].has_value();
+        if (!tables[static_cast<size_t>(profile)])
+            unread.push_back(profile);
     }
-    const std::optional<CommandBuffer> settings = FetchSettings();
-    DeviceResult result = Since(exchanges, unanswered);
+    bool settingsUnread = true;
+    const std::optional<CommandBuffer> settings = FetchSettings(&settingsUnread);
+    // Button codes name macros by their place in the mouse's image.
+    const std::vector<MacroDefinition> macros =
+        anything ? HeldMacros() : std::vector<MacroDefinition>{};
+    DeviceResult result = Since(before);
+    result.keysUnread = std::move(unread);
+    result.settingsUnread = settingsUnread;
     if (!anything && !settings)
         return result;
-    const std::vector<MacroDefinition> macros = HeldMacros();
     DataStore::Batch batch(store_);
     for (int profile = 1; profile <= kReadProfiles; ++profile)
         if (const auto& answer = tables[static_cast<size_t>(profile)])
@@ -552,22 +653,20 @@ DeviceResult DeviceCommands::DeviceRead() {
 }
 
 DeviceResult DeviceCommands::WriteAll() {
-    const int exchanges = exchanges_;
-    const int unanswered = unanswered_;
+    const Counts before = Now();
     WriteKeyTables();
     WriteSettings();
     (void)WriteDpiLevel();
     WriteReportRate();
     std::vector<NotKept> notKept = CheckWritten();
-    DeviceResult result = Since(exchanges, unanswered);
+    DeviceResult result = Since(before);
     result.buttonsDefaulted = buttonsDefaulted_;
     result.notKept = std::move(notKept);
     return result;
 }
 
 DeviceResult DeviceCommands::VersionDisplay(bool withVersionCommand) {
-    const int exchanges = exchanges_;
-    const int unanswered = unanswered_;
+    const Counts before = Now();
     window_.SetVersionLabel(0, FeatureVersion(0));
     window_.SetVersionLabel(1, kNoVersion);
     const int32_t mode = link_.ConnectionMode();
@@ -577,12 +676,11 @@ DeviceResult DeviceCommands::VersionDisplay(bool withVersionCommand) {
     }
     if (withVersionCommand)
         (void)VersionCommand();
-    return Since(exchanges, unanswered);
+    return Since(before);
 }
 
 DeviceResult DeviceCommands::RestoreDefaults() {
-    const int exchanges = exchanges_;
-    const int unanswered = unanswered_;
+    const Counts before = Now();
     window_.RefreshProfileList();
     window_.RefreshKeyPage();
     window_.RefreshMacroList();
@@ -599,7 +697,7 @@ DeviceResult DeviceCommands::RestoreDefaults() {
     (void)WriteLightMode();
     std::vector<NotKept> notKept = CheckWritten();
     (void)BatteryQuery();
-    DeviceResult result = Since(exchanges, unanswered, std::move(upload.macrosLeftOut));
+    DeviceResult result = Since(before, std::move(upload.macrosLeftOut));
     result.buttonsDefaulted = buttonsDefaulted_;
     result.notKept = std::move(notKept);
     result.storeFailed = !stored;

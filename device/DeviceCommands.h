@@ -28,6 +28,10 @@ namespace tq {
 
 class DataStore;
 
+// The profiles the mouse keeps and the window shows (1 to 5); the key
+// tables are read for a sixth as well.
+inline constexpr int32_t kMouseProfiles = 5;
+
 // One button of one profile.
 struct ButtonRef {
     int32_t profile = 0;
@@ -45,12 +49,20 @@ struct NotKept {
     int32_t keyCode = 0;
     int32_t sent = 0;
     int32_t held = 0;
+    // The store now holds what the mouse holds (so the next write sends
+    // it, and says nothing of it again); false when the store refused it or
+    // the mouse's value is not one to store.
+    bool stored = false;
 };
 
 struct DeviceResult {
     int exchanges = 0;  // requests sent (or attempted)
     int unanswered = 0; // of those, exchanges that ended without an answer or
                         // were refused (a profile the mouse does not have)
+    // Read-backs of what a write sent that were lost or cut: what the mouse
+    // kept could not be checked (the write itself was answered). Counted in
+    // exchanges, not in unanswered.
+    int unchecked = 0;
     // Macros (macro_id, store order) not uploaded because the image was full.
     std::vector<int32_t> macrosLeftOut;
     // Buttons written with their default function instead of their stored
@@ -63,7 +75,25 @@ struct DeviceResult {
     // The store did not take what the operation had to store (the store's
     // status says why); it holds what it held before.
     bool storeFailed = false;
+    // Of a device read: the profiles whose key table, and whether the
+    // current profile's settings block, could not be read (no answer, or a
+    // cut one); the store keeps what it held for them.
+    std::vector<int32_t> keysUnread;
+    bool settingsUnread = false;
+    // The record of the image last uploaded no longer agreed with the
+    // stored macros (another program rewrote them, or they were reordered):
+    // button codes were read and written by the store's order, which the
+    // mouse's image may not follow until the next upload.
+    bool imageStale = false;
 };
+
+// Whether a device read replaced everything the window shows (the key
+// tables of profiles 1 to 5 and the current profile's settings) with what
+// the mouse holds.
+[[nodiscard]] bool ReadWhole(const DeviceResult& read);
+
+// Adds what one more operation achieved to a task's outcome.
+void AddResult(DeviceResult& outcome, const DeviceResult& more);
 
 // The buttons by profile, each by the digit the key page prints beside it:
 // "1: 4, 8; 3: 2" (in the given order, a profile's buttons together).
@@ -135,6 +165,10 @@ private:
     // needed bytes: every byte the read takes (a shorter, cut answer counts
     // as not answered).
     bool Exchange(CommandBuffer& buffer, size_t needed = 2);
+    // A read-back of a write, counted: a lost or cut answer is unchecked.
+    bool CheckExchange(CommandBuffer& buffer, size_t needed);
+    // One exchange, counted in exchanges_; a lost or cut answer in failures.
+    bool Counted(CommandBuffer& buffer, size_t needed, int& failures);
     [[nodiscard]] int32_t Profile() const;
     // True (and counted as an unanswered exchange) when the current profile
     // is not one the mouse has.
@@ -144,27 +178,39 @@ private:
     // The byte a single-setting command carries for the key (SentValue).
     [[nodiscard]] uint8_t SentByte(std::u16string_view key);
     bool StoreValue(std::u16string_view key, int32_t value); // false: nothing stored
+    bool StoreValue(int32_t profile, std::u16string_view key, int32_t value);
     // The exchanges of the reads, and the store writes of their answers (in
     // the caller's transaction).
     [[nodiscard]] std::optional<CommandBuffer> FetchKeyTable(int32_t profile);
     void StoreKeyTable(int32_t profile, const CommandBuffer& answer,
                        std::span<const MacroDefinition> macros);
-    // The settings answer, when it holds settings to store.
-    [[nodiscard]] std::optional<CommandBuffer> FetchSettings();
+    // The settings answer, when it holds settings to store; unread says
+    // whether it could not be read at all.
+    [[nodiscard]] std::optional<CommandBuffer> FetchSettings(bool* unread = nullptr);
     [[nodiscard]] bool StoreSettings(const CommandBuffer& answer);
     [[nodiscard]] bool LeftButtonLocked(int32_t profile);
     [[nodiscard]] bool CannotSend(const ButtonBinding& binding,
                                   std::span<const MacroDefinition> imageMacros) const;
     // Lists the macros and their steps and builds image_ from them.
     void LoadImage();
-    // The stored macro at each position of the image the mouse holds.
+    // The stored macro at each position of the image the mouse holds: by the
+    // record of the last upload while it agrees with the stored macros,
+    // otherwise by the store's order (counted in staleImages_).
     [[nodiscard]] std::vector<MacroDefinition> HeldMacros();
     // Reads back what this write sent (the settings block, the key tables)
     // and names every field the mouse holds otherwise.
     [[nodiscard]] std::vector<NotKept> CheckWritten();
     void CheckSettingsKept(std::vector<NotKept>& notKept);
     void CheckKeyTableKept(int32_t profile, std::vector<NotKept>& notKept);
-    DeviceResult Since(int exchanges, int unanswered, std::vector<int32_t> leftOut = {}) const;
+    // What the exchanges since the counts given achieved.
+    struct Counts {
+        int exchanges = 0;
+        int unanswered = 0;
+        int unchecked = 0;
+        int staleImages = 0;
+    };
+    [[nodiscard]] Counts Now() const { return {exchanges_, unanswered_, unchecked_, staleImages_}; }
+    DeviceResult Since(Counts before, std::vector<int32_t> leftOut = {}) const;
 
     DeviceLink& link_;
     DataStore& store_;
@@ -182,6 +228,8 @@ private:
     bool checkWrites_ = true;
     int exchanges_ = 0;
     int unanswered_ = 0;
+    int unchecked_ = 0;
+    int staleImages_ = 0; // records of the image found not to agree with the store
 };
 
 } // namespace tq

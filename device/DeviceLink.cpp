@@ -108,6 +108,7 @@ void DeviceLink::CloseAll() {
     // put stale values over fresh ones.
     notifications_.clear();
     unanswered_.clear(); // their answers go with the handles
+    repeats_.fill(0);    // the next mouse may answer otherwise
     if (!opened_) {
         return;
     }

@@ -7,7 +7,8 @@
 // refresh of the device state holds it from clearing the filters to setting
 // the opened flag (Refresh, or Hold() around the single steps), so that the
 // user-interface thread never sees a half-built list. An exchange holds it
-// for its whole ladder (up to about 4.1 s behind an unanswered request), so
+// for its whole ladder (up to about 4.1 s behind an unanswered request, and
+// up to 2 s before it while a late answer alike to it may come), so
 // the two questions the user-interface thread asks, Find and Connection
 // mode, are answered from a copy of the list published after every change
 // under a lock of its own, never behind device I/O.
@@ -119,16 +120,16 @@ public:
 
     // The command exchange: checksum, write, the ladder of reads, waits and
     // writes again. true when the answer to this request (0xAA, then the
-    // request's header echoed: command code, chunk offset, profile slot) was
-    // read into the buffer; answerLength is then the number of answer bytes
-    // that arrived (the rest of bytes 0 to 63 read as 0). Within each read's
-    // second of the ladder, a notification read on the way is kept for the
-    // status poll and a stale answer to an earlier request is dropped. An
-    // earlier request written without its answer read may still be answered
-    // late; an answer that echoes its header as well as this one's is taken
-    // as that late answer, never as this request's, so a lost request is
-    // never reported answered. false at once, the buffer unchanged, when
-    // not opened or without an active handle.
+    // request's command code) was read into the buffer; answerLength is then
+    // the number of answer bytes that arrived (the rest of bytes 0 to 63 read
+    // as 0). Before the first write every report already waiting is taken:
+    // a notification is kept for the status poll, a stale answer dropped.
+    // An earlier request written without its answer read may still be
+    // answered late: an answer nothing tells from this one's (the same code,
+    // and the same repeated bytes, RepeatsByte) is awaited before this
+    // request goes out, so a lost request is never reported answered by it.
+    // A late answer to the very same bytes counts as this one's. false at
+    // once, the buffer unchanged, when not opened or without an active handle.
     [[nodiscard]] bool CommandExchange(CommandBuffer& buffer);
     [[nodiscard]] bool CommandExchange(CommandBuffer& buffer, size_t& answerLength);
     // A notification an exchange read while it waited for its answer,
@@ -136,6 +137,11 @@ public:
     // length says how many did), kept until the poll takes it or CloseAll
     // closes the handles. false when none is kept.
     [[nodiscard]] bool TakeNotification(std::array<uint8_t, 64>& report, size_t& length);
+
+    // Whether this connection's mouse was seen to repeat request byte n (5,
+    // 6 or 7) in its answers; until then answers are told apart by their
+    // command code alone.
+    [[nodiscard]] bool RepeatsByte(size_t n);
 
     // Receiver link query on one record's handle: 0 or 1.
     int32_t ReceiverLinkQuery(const HidDeviceRecord& record);
@@ -171,6 +177,20 @@ private:
     // write sent the same bytes as current.
     enum class LateAnswer : uint8_t { None, Other, SameRequest };
     LateAnswer TakeLateAnswer(std::span<const uint8_t> report, const CommandBuffer* current);
+    // Whether the report answers the request as far as anything shows: the
+    // code, and every byte this mouse was seen to repeat.
+    [[nodiscard]] bool Answers(std::span<const uint8_t> report, const CommandBuffer& request) const;
+    // Whether no answer could tell the two requests apart.
+    [[nodiscard]] bool Alike(const CommandBuffer& a, const CommandBuffer& b) const;
+    // What an accepted answer shows of the mouse's repeating of bytes 5 to 7.
+    void LearnRepeats(std::span<const uint8_t> report, const CommandBuffer& request);
+    // Before a request's first write: takes every report waiting, and waits
+    // for the late answers of earlier writes alike to it (or their time-out).
+    void TakeWaiting(HidHandle handle, const CommandBuffer& request);
+    // Forgets the unanswered writes whose answers are too late to come.
+    void ForgetLost();
+    // A report read outside any answer read: kept, or dropped as stale.
+    void TakeStale(std::span<const uint8_t> report);
     // Copies the records and the active type for Find and ConnectionMode
     // (called with mutex_ held, after every change outside a Refresh).
     void Publish();
@@ -195,6 +215,10 @@ private:
         uint64_t sent_ms = 0;
     };
     std::deque<UnansweredWrite> unanswered_; // oldest first
+    // Per byte 5, 6, 7: how many answers repeated it (kRepeatsLearned and
+    // more: the mouse repeats it), or -1 once one did not. Forgotten with
+    // the handles.
+    std::array<int, 3> repeats_{};
 
     std::mutex viewMutex_;
     std::vector<HidDeviceRecord> view_;

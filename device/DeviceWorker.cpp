@@ -196,15 +196,7 @@ template <class Operation> bool DeviceWorker::Device(Operation operation) {
 }
 
 void DeviceWorker::Add(const DeviceResult& result) {
-    outcome_.exchanges += result.exchanges;
-    outcome_.unanswered += result.unanswered;
-    outcome_.macrosLeftOut.insert(outcome_.macrosLeftOut.end(), result.macrosLeftOut.begin(),
-                                  result.macrosLeftOut.end());
-    outcome_.buttonsDefaulted.insert(outcome_.buttonsDefaulted.end(),
-                                     result.buttonsDefaulted.begin(),
-                                     result.buttonsDefaulted.end());
-    outcome_.notKept.insert(outcome_.notKept.end(), result.notKept.begin(), result.notKept.end());
-    outcome_.storeFailed = outcome_.storeFailed || result.storeFailed;
+    AddResult(outcome_, result);
 }
 
 bool DeviceWorker::InitialRead() {
@@ -256,13 +248,18 @@ bool DeviceWorker::ReadBack() {
 }
 
 // Only a read answered whole replaced what the store held: the window then
-// knows the store and the mouse agree.
+// knows the store and the mouse agree; otherwise it learns what it shows
+// of this computer's store only.
 bool DeviceWorker::ReadFromMouse() {
     DeviceResult read;
     if (!Device([&] { return read = commands_.DeviceRead(); }))
         return false;
-    if (read.unanswered == 0)
+    if (ReadWhole(read) && !read.storeFailed)
         window_.StoreReadFromMouse(window_.CurrentProfile());
+    else
+        window_.ReadIncomplete(read);
+    if (read.imageStale)
+        window_.ImageStale();
     return true;
 }
 

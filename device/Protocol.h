@@ -116,23 +116,12 @@ inline constexpr uint8_t Battery = 0x30;
     return request[2];
 }
 
-// The header an answer repeats of its request: the command code (byte 1),
-// the macro chunk's offset (bytes 5 and 6) and the profile slot (byte 7),
-// each at the request's own payload position. A late answer to an earlier
-// request differs from the answer to this one in these bytes or not at all.
-inline constexpr std::array<size_t, 4> kEchoedBytes = {1, 5, 6, 7};
-
-// Whether an answer (answer byte n at answer[n]) echoes the request's
-// header. One cut before the header's end echoes nothing: what did not
-// arrive must not decide whose answer it is.
-[[nodiscard]] inline bool EchoesHeader(std::span<const uint8_t> answer,
-                                       const CommandBuffer& request) {
-    for (size_t n : kEchoedBytes) {
-        if (n >= answer.size() || answer[n] != request[n + 1])
-            return false;
-    }
-    return true;
-}
+// Request bytes an answer may repeat beyond the command code: the macro
+// chunk's offset (bytes 5 and 6) and the profile slot (byte 7), each at the
+// request's own payload position. The protocol promises only the code in
+// answer byte 1; a mouse seen to repeat one of these bytes lets it tell a
+// late answer to an earlier request from the answer to this one.
+inline constexpr std::array<size_t, 3> kRepeatableBytes = {5, 6, 7};
 
 // An answer (answer byte n at buffer byte n) to the given command.
 [[nodiscard]] inline bool IsAnswerTo(const CommandBuffer& answer, uint8_t code) {

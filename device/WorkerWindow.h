@@ -20,10 +20,10 @@ namespace tq {
 inline constexpr int32_t kWriteDoneApply = 1;    // DeviceTask::ApplyAll
 inline constexpr int32_t kWriteDoneDefaults = 2; // DeviceTask::WriteDefaults
 
-// True when a write task reached the mouse whole: every exchange answered
-// and every macro in the image.
+// True when a write task reached the mouse whole: every exchange answered,
+// every read-back checked, every macro in the image.
 [[nodiscard]] inline bool AllWentThrough(const DeviceResult& outcome) {
-    return outcome.unanswered == 0 && outcome.macrosLeftOut.empty() &&
+    return outcome.unanswered == 0 && outcome.unchecked == 0 && outcome.macrosLeftOut.empty() &&
            outcome.buttonsDefaulted.empty() && outcome.notKept.empty();
 }
 
@@ -66,8 +66,16 @@ public:
     virtual void WriteTaskEnded(uint64_t number) { (void)number; }
 
     // A read of the mouse replaced the store's key tables and the settings
-    // block of profile with what the mouse holds: every exchange answered.
+    // block of profile with what the mouse holds (ReadWhole).
     virtual void StoreReadFromMouse(int32_t profile) { (void)profile; }
+    // A read of the mouse left parts the window shows as the store held
+    // them (read.keysUnread, read.settingsUnread): the window must not say
+    // the mouse holds them.
+    virtual void ReadIncomplete(const DeviceResult& read) { (void)read; }
+    // The record of the image last uploaded no longer agreed with the
+    // stored macros (DeviceResult::imageStale): the next apply uploads the
+    // image again, and until then the mouse may not hold what the store says.
+    virtual void ImageStale() {}
 
     // The pointer settings section of the settings page, from the system
     // (after restoring defaults and after a factory reset).

@@ -86,6 +86,13 @@ void MacroImage::PutRecord(size_t at, uint8_t kind, uint8_t value) {
     bytes_[at + 3] = value;
 }
 
+// The wait after an action: the pauses that follow it, and when there are
+// none (or only pauses of 0 or less) the mouse's shortest of 10 ms, which
+// spans a report at every report rate.
+int64_t MacroImage::ActionWait(int64_t pauses) {
+    return pauses <= 0 ? kActionWaitMs : pauses;
+}
+
 // The delay field holds 16 bits: a longer wait plays as the longest one,
 // never as its low bits (70 000 ms must not become 4 464 ms).
 void MacroImage::OrDelay(size_t at, int64_t delay) {
@@ -126,17 +133,18 @@ void MacroImage::AppendSteps(std::span<const MacroEvent> events) {
         const MacroEvent& event = events[i];
         const bool last = i + 1 == events.size();
         if (event.type == MacroStep::Pause) {
-            // A pause below the shortest (an imported file's 0 or -5) is the
-            // shortest: a negative one would wrap to 65 531 ms.
-            d += std::max(event.value, kMinPauseMs);
+            // A pause of 0 or less (an imported file's 0 or -5) adds nothing
+            // and the wait is the one between actions: a negative one would
+            // wrap to 65 531 ms, and 1 ms is shorter than one report.
+            d += std::max(event.value, 0);
             if (last && b > kMacroTableSize) {
-                OrDelay(b - 4, d);
+                OrDelay(b - 4, ActionWait(d));
                 bytes_[b - 2] |= kLastRecord;
             }
             continue;
         }
         if (b > kMacroTableSize)
-            OrDelay(b - 4, d <= 0 ? 10 : d);
+            OrDelay(b - 4, ActionWait(d));
         const StepCode code = EncodeStep(event);
         PutRecord(b, static_cast<uint8_t>(code.kind | (last ? kLastRecord : 0)), code.value);
         bytes_[b + 1] |= code.delayHighBits;

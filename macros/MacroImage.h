@@ -18,6 +18,7 @@ inline constexpr size_t kMacroImageSlots = 32;
 inline constexpr size_t kMacroTableSize = 64; // two bytes per slot
 inline constexpr size_t kMacroChunkSize = 56;
 inline constexpr int64_t kMaxRecordDelayMs = 65535; // a record's 16-bit delay
+inline constexpr int64_t kActionWaitMs = 10;        // between two actions with no pause
 
 // One macro in store order with its steps sorted by record_index.
 struct MacroImageInput {
@@ -48,6 +49,7 @@ private:
     void PutOffset(size_t slot, size_t offset);
     void PutRecord(size_t at, uint8_t kind, uint8_t value);
     void OrDelay(size_t at, int64_t delay);
+    [[nodiscard]] static int64_t ActionWait(int64_t pauses);
     void AppendMacro(std::span<const MacroEvent> events);
     void AppendSteps(std::span<const MacroEvent> events);
 

@@ -6,15 +6,25 @@
 //     device worker runs). Exchanges and bare loop take turns in blocks on
 //     the same thread, so a busy machine slows both alike;
 //  2. one exchange the mouse never answers, against the 4.1 s its waits and
-//     read time-outs add up to, to show how far the real sleeps overshoot.
+//     read time-outs add up to, to show how far the real sleeps overshoot;
+//  3. the device read and the apply (macro upload and write all, with the
+//     read-back) against a mouse whose answers hold zeros or arbitrary
+//     bytes in bytes 2 to 7, in turns with one that repeats its requests
+//     there: a mouse that promises only the command code must cost no more.
+#include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "device/sim/QuietWindow.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Clock.h"
+#include "platform/Text.h"
+#include "store/DataStore.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -114,6 +124,74 @@ Paired PairedRun(tq::DeviceLink& link, tq::Clock& clock, int count, int blocks) 
     return p;
 }
 
+// One simulated mouse with its own link and commands over a shared store.
+struct Rig {
+    Rig(tq::Clock& clock, tq::SimAnswerHeader header, tq::DataStore& store)
+        : mouse(std::make_shared<tq::SimulatedMouse>(clock)), link(mouse, clock),
+          commands(link, store, window) {
+        mouse->SetLatencyMs(1);
+        mouse->SetAnswerHeader(header);
+        mouse->Plug(tq::SimInterface::Wired);
+        link.SetActiveType(101);
+        link.Refresh({{0x1209, 0x000A, u"", 101, tq::kModeWired}});
+    }
+    std::shared_ptr<tq::SimulatedMouse> mouse;
+    tq::DeviceLink link;
+    tq::QuietWindow window;
+    tq::DeviceCommands commands;
+};
+
+struct Composite {
+    double readMs = 0;
+    double applyMs = 0;
+    int unanswered = 0;
+};
+
+Composite TimeComposites(Rig& rig) {
+    Composite c;
+    auto start = Steady::now();
+    c.unanswered += rig.commands.DeviceRead().unanswered;
+    c.readMs = MsSince(start);
+    start = Steady::now();
+    c.unanswered += rig.commands.MacroUpload().unanswered;
+    c.unanswered += rig.commands.WriteAll().unanswered;
+    c.applyMs = MsSince(start);
+    return c;
+}
+
+// Each header against the repeating mouse, in turns and on the finest
+// slack; the medians of the rounds. false when an exchange went unanswered.
+bool CompositesPerHeader(tq::Clock& clock, tq::DataStore& store) {
+    constexpr int kRounds = 9;
+    bool answered = true;
+    for (const tq::SimAnswerHeader header :
+         {tq::SimAnswerHeader::Zero, tq::SimAnswerHeader::Arbitrary}) {
+        std::vector<double> readRatios, applyRatios, readMs, applyMs;
+        OnThread(true, [&] {
+            Rig reference(clock, tq::SimAnswerHeader::Repeated, store);
+            Rig other(clock, header, store);
+            for (int round = 0; round < kRounds; ++round) {
+                const bool otherFirst = round % 2 == 1;
+                const Composite a = TimeComposites(otherFirst ? other : reference);
+                const Composite b = TimeComposites(otherFirst ? reference : other);
+                const Composite& ref = otherFirst ? b : a;
+                const Composite& got = otherFirst ? a : b;
+                answered = answered && ref.unanswered == 0 && got.unanswered == 0;
+                readMs.push_back(got.readMs);
+                applyMs.push_back(got.applyMs);
+                readRatios.push_back(got.readMs / ref.readMs);
+                applyRatios.push_back(got.applyMs / ref.applyMs);
+            }
+            return 0;
+        });
+        std::printf("answer bytes 2 to 7 %s: device read median %.2f ms, %.3f x the repeating "
+                    "mouse's; apply median %.2f ms, %.3f x (goal <= 1.05 each)\n",
+                    tq::SimAnswerHeaderName(header), Median(readMs), Median(readRatios),
+                    Median(applyMs), Median(applyRatios));
+    }
+    return answered;
+}
+
 } // namespace
 
 int main() {
@@ -153,5 +231,19 @@ int main() {
     std::printf("unanswered exchange: %s after %.1f ms, nominal %.0f ms, overshoot %.2f ms "
                 "(ratio %.4f)\n",
                 result ? "true" : "false", ladder, kNominal, ladder - kNominal, ladder / kNominal);
-    return answered == 2 * kExchanges && !result ? 0 : 1;
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "tq-bench-XXXXXX").string();
+    const std::filesystem::path folder = mkdtemp(pattern.data());
+    std::filesystem::create_directories(folder / "db");
+    bool composites = false;
+    {
+        tq::DataStore store;
+        if (store.OpenStore(tq::FromUtf8(folder.string() + "/"), u"bench")) {
+            (void)store.RefreshProfileList([](int32_t id) { return tq::Format(u"%d", id); });
+            composites = CompositesPerHeader(clock, store);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return answered == 2 * kExchanges && !result && composites ? 0 : 1;
 }

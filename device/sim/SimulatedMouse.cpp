@@ -266,28 +266,31 @@ int SimulatedMouse::Write(HidHandle handle, std::span<const uint8_t> data) {
     if (latency > 0) {
         clock_.SleepMs(latency); // the OUT transfer
     }
-    std::lock_guard lock(mutex_);
-    auto log = [&](int result) {
+    bool gone = false;
+    int result = -1;
+    {
+        std::lock_guard lock(mutex_);
+        Handle* h = Lookup(handle);
+        const bool valid = h != nullptr && h->node.role != NodeRole::Other && !data.empty() &&
+                           data.size() <= kPayload + 1 && data[0] == 0;
+        if (valid && failWrites_ > 0) {
+            --failWrites_;
+        } else if (valid) {
+            std::array<uint8_t, kPayload> payload{};
+            std::copy(data.begin() + 1, data.end(), payload.begin());
+            if (h->node.role == NodeRole::ReceiverConfig && payload[0] == 0x01 &&
+                payload[2] == 0x81) {
+                HandleLinkQuery(*h, payload);
+            } else {
+                gone = !HandleRequest(*h, payload);
+            }
+            result = static_cast<int>(data.size());
+        }
         Log({SimIoEvent::Kind::Write, start, 0, result, {data.begin(), data.end()}});
-        return result;
-    };
-    Handle* h = Lookup(handle);
-    if (h == nullptr || h->node.role == NodeRole::Other || data.empty() ||
-        data.size() > kPayload + 1 || data[0] != 0) {
-        return log(-1);
     }
-    if (failWrites_ > 0) {
-        --failWrites_;
-        return log(-1);
-    }
-    std::array<uint8_t, kPayload> payload{};
-    std::copy(data.begin() + 1, data.end(), payload.begin());
-    if (h->node.role == NodeRole::ReceiverConfig && payload[0] == 0x01 && payload[2] == 0x81) {
-        HandleLinkQuery(*h, payload);
-    } else {
-        HandleRequest(*h, payload);
-    }
-    return log(static_cast<int>(data.size()));
+    if (gone)
+        Unplug(unplugIface_); // outside the lock: it calls the hot-plug subscriber
+    return result;
 }
 
 // In the order the reports become readable: a late answer does not hold
@@ -327,28 +330,48 @@ void SimulatedMouse::HandleLinkQuery(Handle& h, const std::array<uint8_t, 64>& p
     Queue(h, a, clock_.NowMs() + latencyMs_ + answerDelayMs_);
 }
 
-void SimulatedMouse::HandleRequest(Handle& h, const std::array<uint8_t, 64>& payload) {
+bool SimulatedMouse::HandleRequest(Handle& h, const std::array<uint8_t, 64>& payload) {
     if (payload[0] != 0x55 || !ReachesMouse(h) || payload[3] != PayloadSum(payload, 4, kPayload)) {
-        return;
+        return true;
     }
     ++requestsSeen_;
+    if (unplugAfter_ > 0 && h.node.iface == unplugIface_ && --unplugAfter_ == 0)
+        return false;
     if (dropRequests_ > 0) {
         --dropRequests_;
-        return;
+        return true;
     }
     const RequestFault* fault = TakeFault(payload);
     if (fault != nullptr && fault->delay_ms == 0)
-        return;
+        return true;
     const uint32_t late = fault != nullptr ? fault->delay_ms : 0;
     std::array<uint8_t, kPayload> answer{};
     Answer(payload, answer);
     Queue(h, answer, clock_.NowMs() + latencyMs_ + answerDelayMs_ + late);
+    return true;
+}
+
+void SimulatedMouse::FillHeader(const std::array<uint8_t, 64>& req, std::array<uint8_t, 64>& ans) {
+    ans[0] = 0xAA;
+    ans[1] = req[1];
+    for (size_t n = 2; n < 8; ++n) {
+        switch (answerHeader_) {
+        case SimAnswerHeader::Repeated:
+            ans[n] = n == 3 ? 0 : req[n];
+            break;
+        case SimAnswerHeader::Zero:
+            ans[n] = 0;
+            break;
+        case SimAnswerHeader::Arbitrary:
+            noise_ = noise_ * 1103515245u + 12345u;
+            ans[n] = static_cast<uint8_t>(noise_ >> 16);
+            break;
+        }
+    }
 }
 
 void SimulatedMouse::Answer(const std::array<uint8_t, 64>& req, std::array<uint8_t, 64>& ans) {
-    std::copy(req.begin() + 1, req.begin() + 8, ans.begin() + 1);
-    ans[3] = 0;
-    ans[0] = 0xAA;
+    FillHeader(req, ans);
     if (wrongMarker_ > 0) {
         --wrongMarker_;
         ans[0] = 0x00;
@@ -742,6 +765,29 @@ void SimulatedMouse::DelayThenDrop(SimRequestMatch late, int lateCount, uint32_t
 void SimulatedMouse::ClearRequestFaults() {
     std::lock_guard lock(mutex_);
     requestFaults_.clear();
+}
+
+void SimulatedMouse::SetAnswerHeader(SimAnswerHeader mode) {
+    std::lock_guard lock(mutex_);
+    answerHeader_ = mode;
+}
+
+const char* SimAnswerHeaderName(SimAnswerHeader mode) {
+    switch (mode) {
+    case SimAnswerHeader::Repeated:
+        return "repeated";
+    case SimAnswerHeader::Zero:
+        return "zero";
+    case SimAnswerHeader::Arbitrary:
+        return "arbitrary";
+    }
+    return "";
+}
+
+void SimulatedMouse::UnplugAfterRequests(SimInterface iface, int count) {
+    std::lock_guard lock(mutex_);
+    unplugIface_ = iface;
+    unplugAfter_ = count;
 }
 
 void SimulatedMouse::SetAnswerDelayMs(uint32_t ms) {

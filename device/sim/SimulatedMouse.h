@@ -22,9 +22,13 @@
 //   making the 64 bytes sum to 0xA1) with 01 00 8C 01, byte 4 = 0x08 when
 //   linked, byte 63 the same checksum.
 // - Requests with a wrong checksum (byte 3) or another first byte are
-//   ignored (no answer). Answers echo request bytes 1 to 7 (checksum byte 3
-//   as 0) and carry the read data from byte 8; write commands answer with
-//   the echo alone. Unknown command codes are answered with the echo.
+//   ignored (no answer). Answers carry 0xAA and the command code in bytes 0
+//   and 1 and the read data from byte 8; write commands answer with the
+//   header alone, unknown command codes too. What answer bytes 2 to 7 hold
+//   is the answer header mode's (SetAnswerHeader): request bytes 2 to 7
+//   repeated (checksum byte 3 as 0), zeros, or arbitrary bytes. The
+//   protocol promises only bytes 0 and 1, so every test of the device
+//   layer runs against each mode.
 // - The mouse's own current profile is the slot of the last settings-type
 //   command (0x0E, 0x0F, 0x21, 0x22, 0x23, 0x30); it starts at 0. On-mouse
 //   changes (EmitDpiChanged, EmitLightModeChanged) apply to it.
@@ -61,7 +65,8 @@
 //   begin with 0x00), SetAnswerDelayMs (a late answer stays queued for a
 //   later read, like a pending read), TruncateReports (short reports),
 //   FailNextFeatureGets, Unplug (handles
-//   of that interface fail from then on). For chosen requests (by command
+//   of that interface fail from then on), UnplugAfterRequests (the mouse
+//   goes away in the middle of a command). For chosen requests (by command
 //   code, and profile slot or chunk offset): DelayAnswersTo (their answers
 //   come late, each when its own delay has passed, so a later prompt answer
 //   may overtake it) and DropRequestsTo; DelayThenDrop combines the two,
@@ -84,6 +89,17 @@
 namespace tq {
 
 enum class SimInterface : uint8_t { Wired, Receiver, Bluetooth };
+
+// What an answer holds in bytes 2 to 7.
+enum class SimAnswerHeader : uint8_t {
+    Repeated,  // the request's bytes 2 to 7 (byte 3 as 0)
+    Zero,      // zeros
+    Arbitrary, // bytes of no meaning, other in every answer
+};
+inline constexpr SimAnswerHeader kSimAnswerHeaders[] = {
+    SimAnswerHeader::Repeated, SimAnswerHeader::Zero, SimAnswerHeader::Arbitrary};
+// "repeated", "zero", "arbitrary".
+[[nodiscard]] const char* SimAnswerHeaderName(SimAnswerHeader mode);
 
 // Chosen requests: a command code and, where not -1, the profile slot
 // (payload byte 7) or the macro chunk's offset (payload bytes 5 and 6).
@@ -166,6 +182,9 @@ public:
     // code in byte 8 and its two values in bytes 9 and 10.
     static std::array<uint8_t, 64> NotificationReport(uint8_t event, uint8_t first, uint8_t second);
 
+    // What answer bytes 2 to 7 hold (Repeated at construction).
+    void SetAnswerHeader(SimAnswerHeader mode);
+
     // Faults.
     void DropNextRequests(int count);
     void FailNextWrites(int count);
@@ -186,6 +205,10 @@ public:
     void DelayThenDrop(SimRequestMatch late, int lateCount, uint32_t delayMs, SimRequestMatch lost,
                        int lostCount);
     void ClearRequestFaults();
+    // The interface goes away (as Unplug) right after it received count
+    // more well-formed requests; the last of them is neither applied nor
+    // answered. 0 takes the fault away.
+    void UnplugAfterRequests(SimInterface iface, int count);
     // The mouse keeps at most max in the 16-bit field of the settings block
     // at that payload byte (a DPI value: 13 + 2 * level), whichever command
     // writes it; 0 takes the limit away.
@@ -240,7 +263,9 @@ private:
     bool ReachesMouse(const Handle& h) const;
     void Queue(Handle& h, const std::array<uint8_t, 64>& report, uint64_t dueMs);
     void Notify(const std::array<uint8_t, 64>& report);
-    void HandleRequest(Handle& h, const std::array<uint8_t, 64>& payload);
+    // false when the request was the last before the interface goes away.
+    bool HandleRequest(Handle& h, const std::array<uint8_t, 64>& payload);
+    void FillHeader(const std::array<uint8_t, 64>& request, std::array<uint8_t, 64>& answer);
     void HandleLinkQuery(Handle& h, const std::array<uint8_t, 64>& payload);
     void Answer(const std::array<uint8_t, 64>& request, std::array<uint8_t, 64>& answer);
     void Log(SimIoEvent event);
@@ -277,6 +302,10 @@ private:
     std::map<size_t, uint16_t> clampedWords_; // payload byte -> the most kept
     bool wake_ = false;                       // a wake asked and not yet taken by a wakeable read
     size_t requestsSeen_ = 0;
+    SimAnswerHeader answerHeader_ = SimAnswerHeader::Repeated;
+    uint32_t noise_ = 0x2280; // the arbitrary header bytes' generator
+    int unplugAfter_ = 0;     // requests until the interface goes away
+    SimInterface unplugIface_ = SimInterface::Wired;
     std::deque<SimIoEvent> io_; // the latest kIoLogLimit operations
 };
 

@@ -1,6 +1,20 @@
 #include "device/sim/SimulationKind.h"
 
+#include <cstdlib>
+
 namespace tq {
+
+namespace {
+
+SimAnswerHeader AnswerHeaderFromEnvironment() {
+    const char* value = std::getenv(kSimAnswersVariable);
+    for (SimAnswerHeader mode : kSimAnswerHeaders)
+        if (value != nullptr && std::string_view(value) == SimAnswerHeaderName(mode))
+            return mode;
+    return SimAnswerHeader::Repeated;
+}
+
+} // namespace
 
 std::optional<SimulationKind> ParseSimulateOption(std::string_view argument) {
     constexpr std::string_view kOption = "--simulate";
@@ -27,6 +41,7 @@ std::shared_ptr<SimulatedMouse> MakeSimulatedMouse(SimulationKind kind, Clock& c
                                                    SimInterface& iface) {
     auto mouse = std::make_shared<SimulatedMouse>(clock);
     mouse->SetLatencyMs(1);
+    mouse->SetAnswerHeader(AnswerHeaderFromEnvironment());
     switch (kind) {
     case SimulationKind::Wired:
         iface = SimInterface::Wired;

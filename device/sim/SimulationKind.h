@@ -16,8 +16,14 @@ enum class SimulationKind { Wired, Receiver, ReceiverUnlinked, Bluetooth };
 // bluetooth"; nothing for any other argument or an unknown kind.
 std::optional<SimulationKind> ParseSimulateOption(std::string_view argument);
 
-// A simulated mouse connected the way the kind says, answering in 1 ms; the
-// interface it is plugged on goes to iface.
+// What the simulated mouse's answers hold in bytes 2 to 7, for trying the
+// program against a mouse that repeats less of its requests: "repeated"
+// (as when unset), "zero" or "arbitrary".
+inline constexpr const char* kSimAnswersVariable = "TQ2280VX_SIM_ANSWERS";
+
+// A simulated mouse connected the way the kind says, answering in 1 ms with
+// the answer header kSimAnswersVariable names; the interface it is plugged
+// on goes to iface.
 std::shared_ptr<SimulatedMouse> MakeSimulatedMouse(SimulationKind kind, Clock& clock,
                                                    SimInterface& iface);
 

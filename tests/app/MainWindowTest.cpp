@@ -340,17 +340,20 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
     };
     const Case cases[] = {
         {"apply, all answered", DeviceTask::ApplyAll, [] {}, 115, LookUpText(210), false},
+        // What the mouse did not answer is not called on it.
         {"apply, mouse silent", DeviceTask::ApplyAll, silent, 115, LookUpText(kTextWriteIncomplete),
-         false},
+         true},
         // The mouse took all it was sent: the box names the memory alone.
         {"apply, 33 macros", DeviceTask::ApplyAll, macros, 115,
          FormatText(LookUpText(kTextMacrosLeftOut), {int64_t{1}}), false},
-        // It took the write and holds another value: read back, it is named.
+        // It took the write and holds another value: read back, it is named,
+        // and the store takes the mouse's value, so nothing stays pending.
         {"apply, a value the mouse limits", DeviceTask::ApplyAll, limited, 115,
-         u"DPI level 3: sent 12800, the mouse holds 12000", true},
+         u"DPI level 3: sent 12800, the mouse holds 12000\n" + LookUpText(kTextMouseValuesKept),
+         false},
         {"defaults, all answered", DeviceTask::WriteDefaults, [] {}, 112, LookUpText(212), false},
         {"defaults, mouse silent", DeviceTask::WriteDefaults, silent, 112,
-         LookUpText(kTextDefaultsIncomplete), false},
+         LookUpText(kTextDefaultsIncomplete), true},
     };
     mouse->Plug(SimInterface::Wired);
     for (const Case& c : cases) {
@@ -381,6 +384,41 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
         window.reset();
         store.ClearAll();
     }
+}
+
+// A value the mouse limits is said once: the store takes what the mouse
+// holds, the page shows it, and the next apply sends it and reports nothing.
+TEST_F(MainWindowTest, AValueTheMouseLimitsIsReportedOnce) {
+    mouse->Plug(SimInterface::Wired);
+    Open();
+    RunQueued();
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[5], u"10000"));
+    mouse->ClampSettingsWord(13 + 2 * 5, 8000);
+    auto apply = [this] {
+        SetNextMessageBoxAnswer(1);
+        Tessel::Manager::PostToUI([this] { window->RunWorkerPass(); });
+        window->OnMessage(kWriteButton, Tessel::kNotifyClick, 0);
+        Drain();
+        return LastAnsweredMessageBox();
+    };
+    const auto first = apply();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->message, u"DPI level 6: sent 10000, the mouse holds 8000\n" +
+                                  LookUpText(kTextMouseValuesKept));
+    std::u16string held;
+    ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_group_value[5], held));
+    EXPECT_EQ(held, u"8000");
+    EXPECT_FALSE(window->Unsent().IsPending(1));
+    const auto second = apply();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->message, LookUpText(210));
+    // What went out the second time: 8000 at level 6 (payload bytes 23, 24).
+    std::vector<uint8_t> block;
+    for (const SimIoEvent& e : mouse->IoLog())
+        if (e.kind == SimIoEvent::Kind::Write && e.bytes.size() == 65 && e.bytes[2] == 0x0F)
+            block.assign(e.bytes.begin() + 1, e.bytes.end());
+    ASSERT_EQ(block.size(), 64u);
+    EXPECT_EQ(block[23] | (block[24] << 8), 8000);
 }
 
 TEST_F(MainWindowTest, ReadButtonReadsBackUnderTheWaitDialog) {

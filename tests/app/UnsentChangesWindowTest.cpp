@@ -5,6 +5,7 @@
 // exit hook.
 #include "app/ApplyFooter.h"
 #include "app/CloseRequest.h"
+#include "app/ReadGapText.h"
 #include "app/WriteOutcome.h"
 #include "buttons/KeyPageIds.h"
 #include "device/Protocol.h"
@@ -115,6 +116,49 @@ TEST_F(UnsentWindowTest, TheFooterAppliesAndThenSaysTheMouseHoldsTheSettings) {
     window->QueueTask(DeviceTask::DeviceRemoved);
     RunQueued();
     EXPECT_TRUE(Footer().empty());
+}
+
+// A start-up read that lost some key tables (a mouse that repeats only the
+// command code, as the protocol promises) must not have the footer say the
+// mouse holds the settings: it names what could not be read. A later read
+// answered whole says the mouse holds them again.
+TEST_F(UnsentWindowTest, AReadThatMissedPartsSaysWhatItCouldNotRead) {
+    mouse->SetAnswerHeader(SimAnswerHeader::Zero);
+    mouse->DropRequestsTo({Command::ReadKeys, 1}, 3);
+    mouse->DropRequestsTo({Command::ReadKeys, 3}, 3);
+    mouse->DropRequestsTo({Command::ReadKeys, 5}, 3); // profile 6: not shown
+    OpenWith(SimInterface::Wired);
+    const std::u16string expected =
+        Format(LookUpText(kTextReadGaps),
+               Format(LookUpText(kTextKeysUnread), ProfileNameList({2, 4}, store)));
+    ASSERT_EQ(ProfileNameList({2, 4}, store), LookUpText(801) + u", " + LookUpText(821));
+    EXPECT_EQ(Footer(), expected);
+    EXPECT_NE(Footer(), LookUpText(kTextFooterOnMouse));
+    EXPECT_FALSE(ApplyOffered()); // nothing is pending
+    // A change made now: the marker and the gap, side by side.
+    TypeResponseTime(u"12");
+    Drain();
+    EXPECT_EQ(Footer(), LookUpText(kTextFooterUnsent) + u" " + expected);
+    EXPECT_TRUE(ApplyOffered());
+    ClickUnderWait(kReadButton);
+    EXPECT_EQ(Footer(), LookUpText(kTextFooterOnMouse));
+}
+
+// A record of the mouse's macro image that no longer agrees with the
+// store (another program rewrote the macros) is said after a read: the
+// image goes with the next apply, and until then the footer says so.
+TEST_F(UnsentWindowTest, AnImageRecordThatNoLongerAgreesIsSaid) {
+    OpenWith(SimInterface::Wired);
+    const int32_t id = store.AddMacro(u"m");
+    ASSERT_TRUE(store.SetImageMacros({id + 100}));
+    ClickUnderWait(kReadButton);
+    EXPECT_NE(Footer().find(LookUpText(kTextImageStale)), std::u16string::npos) << ToUtf8(Footer());
+    EXPECT_TRUE(window->Unsent().IsPending(1));
+    EXPECT_TRUE(ApplyOffered());
+    SetNextMessageBoxAnswer(1);
+    ClickUnderWait(kFooterApply);
+    EXPECT_EQ(Requests(Command::MacroEnd).size(), 1u);
+    EXPECT_EQ(Footer(), LookUpText(kTextFooterOnMouse));
 }
 
 // Every way of ending the program asks while changes are pending: write,

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sqlite3.h>
@@ -444,6 +445,60 @@ TEST_F(CtlTest, ExitCodesTellWhatHappened) {
     OverrideProgramFolder(u"");
     EXPECT_EQ(run.exitCode, kCtlMissingFiles);
     EXPECT_NE(run.err.find("config.xml"), std::string::npos) << run.err;
+}
+
+// Every failure says what went missing, a read as a read; a mouse that
+// goes away in the middle of a command is no mouse (3); a value the mouse
+// limits is named once and stored as the mouse holds it, so the next apply
+// goes through.
+TEST_F(CtlTest, FailuresNameTheirReason) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> command;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"read, a key table lost",
+         [this] {
+             mouse->DropRequestsTo({0x08, 1}, 3);
+         },
+         {"read"},
+         kCtlIncomplete,
+         "could not read from the mouse: the key tables of profiles 2"},
+        {"apply, the mouse limits level 6",
+         [this] { mouse->ClampSettingsWord(13 + 2 * 5, 8000); },
+         {"apply"},
+         kCtlIncomplete,
+         "dpi_group5_value: sent 10000, the mouse holds 8000 (stored as the mouse holds it)"},
+        {"apply again, the same mouse", [] {}, {"apply"}, kCtlDone, ""},
+        {"restore, a read-back lost",
+         [this] {
+             mouse->ClampSettingsWord(13 + 2 * 5, 0);
+             mouse->DropRequestsTo({0x0E}, 3);
+         },
+         {"restore"},
+         kCtlIncomplete,
+         "1 read-backs lost, so what the mouse kept could not be checked"},
+        {"apply, the mouse goes away",
+         [this] { mouse->UnplugAfterRequests(SimInterface::Wired, 4); },
+         {"apply"},
+         kCtlNoMouse,
+         "the mouse went away during the command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse->ClearRequestFaults();
+        c.arrange();
+        const CtlRunResult run = Run(c.command);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        if (c.exitCode == kCtlDone) {
+            EXPECT_TRUE(run.err.empty()) << run.err;
+        }
+    }
+    EXPECT_EQ(Stored(ConfigKey::dpi_group_value[5]), u"10000"); // the restore's default
 }
 
 // The window holds the lock beside the store: what writes or talks to the

@@ -45,8 +45,9 @@ protected:
         mouse->SetLatencyMs(0);
     }
 };
+TQ_FOR_EACH_ANSWER_HEADER(ExchangeTest);
 
-TEST_F(ExchangeTest, AnsweredAtOnce) {
+TEST_P(ExchangeTest, AnsweredAtOnce) {
     mouse->SetLatencyMs(1);
     CommandBuffer b = Request(0x03, 0x00);
     b[64] = 0x5A;
@@ -54,7 +55,10 @@ TEST_F(ExchangeTest, AnsweredAtOnce) {
     ASSERT_TRUE(link.CommandExchange(b));
     EXPECT_EQ(clock.NowMs() - start, 2u); // one report each way
     EXPECT_EQ(Writes().size(), 1u);
-    EXPECT_EQ(Reads().size(), 1u);
+    // The reports already waiting are taken first, without a wait.
+    ASSERT_EQ(Reads().size(), 2u);
+    EXPECT_EQ(Reads()[0].timeout_ms, 0);
+    EXPECT_EQ(Reads()[0].result, 0);
     EXPECT_EQ(b[0], 0xAA);
     EXPECT_EQ(b[1], 0x03);
     EXPECT_EQ(b[23], '1');
@@ -64,14 +68,14 @@ TEST_F(ExchangeTest, AnsweredAtOnce) {
 }
 
 // The ladder of writes, reads and waits, in virtual time.
-TEST_F(ExchangeTest, Ladder) {
+TEST_P(ExchangeTest, Ladder) {
     struct Case {
         const char* name;
         std::function<void(SimulatedMouse&)> fault;
         bool result;
-        size_t writes;                // write calls, failed ones included
-        std::vector<uint32_t> sleeps; // waits, and reads that ran to their time-out
-        std::vector<int> readTimeouts;
+        size_t writes;                 // write calls, failed ones included
+        std::vector<uint32_t> sleeps;  // waits, and reads that ran to their time-out
+        std::vector<int> readTimeouts; // after the read of what was waiting (0 ms)
     };
     const Case cases[] = {
         {"answered", [](SimulatedMouse&) {}, true, 1, {}, {1000}},
@@ -102,20 +106,21 @@ TEST_F(ExchangeTest, Ladder) {
          2,
          {1000, 100},
          {1000, 1000, 1000}},
-        // A late answer to an earlier request (battery) does not answer this
-        // one, whose requests are all lost.
+        // A late answer waiting before the write (of this very command) is
+        // taken away before it; it does not answer this request, whose
+        // writes are all lost.
         {"stale answer, then lost",
          [](SimulatedMouse& m) {
              std::array<uint8_t, 64> stale{};
              stale[0] = 0xAA;
-             stale[1] = 0x30;
+             stale[1] = 0x0E;
              m.EmitReport(stale);
              m.DropNextRequests(3);
          },
          false,
          3,
          {1000, 100, 1000, 1000, 1000},
-         {1000, 1000, 1000, 1000}},
+         {0, 1000, 1000, 1000}}, // the stale one taken, then nothing waiting
         {"late answer read by the second read",
          [](SimulatedMouse& m) { m.SetAnswerDelayMs(1500); },
          true,
@@ -142,6 +147,9 @@ TEST_F(ExchangeTest, Ladder) {
         for (const auto& r : Reads()) {
             timeouts.push_back(r.timeout_ms);
         }
+        ASSERT_FALSE(timeouts.empty());
+        EXPECT_EQ(timeouts.front(), 0);
+        timeouts.erase(timeouts.begin());
         EXPECT_EQ(timeouts, c.readTimeouts);
         if (!c.result && c.readTimeouts.empty()) {
             EXPECT_EQ(b, sent); // the request, untouched by any read
@@ -155,7 +163,7 @@ TEST_F(ExchangeTest, Ladder) {
     }
 }
 
-TEST_F(ExchangeTest, NeverAnsweredCostsTheWholeLadder) {
+TEST_P(ExchangeTest, NeverAnsweredCostsTheWholeLadder) {
     mouse->DropNextRequests(3);
     CommandBuffer b = Request(0x30, 0xA5, {0x2E});
     const uint64_t start = clock.NowMs();
@@ -170,7 +178,7 @@ TEST_F(ExchangeTest, NeverAnsweredCostsTheWholeLadder) {
 
 // A notification read while the exchange waits is no answer: it is kept
 // for the status poll, and the exchange takes the answer that follows.
-TEST_F(ExchangeTest, WaitingNotificationIsKeptForThePoll) {
+TEST_P(ExchangeTest, WaitingNotificationIsKeptForThePoll) {
     mouse->EmitDpiChanged(3, 4);
     CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
     EXPECT_TRUE(link.CommandExchange(b));
@@ -187,7 +195,7 @@ TEST_F(ExchangeTest, WaitingNotificationIsKeptForThePoll) {
 
 // Kept notifications go with the handles they came from: after a new
 // enumeration the device read has fresher values.
-TEST_F(ExchangeTest, KeptNotificationsGoWhenTheHandlesClose) {
+TEST_P(ExchangeTest, KeptNotificationsGoWhenTheHandlesClose) {
     mouse->EmitDpiChanged(3, 4);
     CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
     EXPECT_TRUE(link.CommandExchange(b));
@@ -198,7 +206,7 @@ TEST_F(ExchangeTest, KeptNotificationsGoWhenTheHandlesClose) {
 }
 
 // A short answer: how many bytes came, the rest of the 64 read as 0.
-TEST_F(ExchangeTest, ShortAnswerTellsItsLength) {
+TEST_P(ExchangeTest, ShortAnswerTellsItsLength) {
     mouse->TruncateReports(16);
     CommandBuffer b = Request(0x0E, 0xA5, {0x2E});
     size_t length = 0;
@@ -209,7 +217,7 @@ TEST_F(ExchangeTest, ShortAnswerTellsItsLength) {
     mouse->TruncateReports(0);
 }
 
-TEST_F(ExchangeTest, WithoutAnActiveHandleNothingHappens) {
+TEST_P(ExchangeTest, WithoutAnActiveHandleNothingHappens) {
     struct Case {
         const char* name;
         std::function<void()> setup;
@@ -250,7 +258,7 @@ TEST_F(ExchangeTest, WithoutAnActiveHandleNothingHappens) {
     }
 }
 
-TEST_F(ExchangeTest, ShortAnswerReadsAsZeros) {
+TEST_P(ExchangeTest, ShortAnswerReadsAsZeros) {
     mouse->TruncateReports(10);
     CommandBuffer b = Request(0x03, 0x00);
     b.fill(0x77);
@@ -266,15 +274,17 @@ TEST_F(ExchangeTest, ShortAnswerReadsAsZeros) {
     EXPECT_EQ(b[64], 0x77);
 }
 
-TEST_F(ExchangeTest, UnpluggedInterfaceFailsWithoutHanging) {
+TEST_P(ExchangeTest, UnpluggedInterfaceFailsWithoutHanging) {
     mouse->Unplug(SimInterface::Wired);
     CommandBuffer b = Request(0x03, 0x00);
     EXPECT_FALSE(link.CommandExchange(b));
     EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{10});
 }
 
-TEST_F(ExchangeTest, TraceListsEveryReport) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "hid-trace.txt";
+TEST_P(ExchangeTest, TraceListsEveryReport) {
+    // One file per answer header: the instances may run at the same time.
+    const auto path = std::filesystem::path(::testing::TempDir()) /
+                      (std::string("hid-trace-") + SimAnswerHeaderName(GetParam()) + ".txt");
     std::filesystem::remove(path);
     auto traced = std::make_shared<HidTrace>(mouse, clock, path.string());
     ASSERT_TRUE(traced->Ok());
@@ -294,15 +304,16 @@ TEST_F(ExchangeTest, TraceListsEveryReport) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     auto t = [&](uint64_t ms) { return std::to_string(start + ms); };
-    EXPECT_EQ(lines[0].rfind(t(0) + " W 65 00 55 03 00 00 00", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1], t(1000) + " R 0"); // stamped when the call returns
-    EXPECT_EQ(lines[2].rfind(t(1100) + " W 65 00 55 03", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3].rfind(t(1100) + " R 64 AA 03 00", 0), 0u) << lines[3];
-    EXPECT_EQ(lines[3].size(), t(1100).size() + 5 + 64 * 3);
-    EXPECT_EQ(lines[4].rfind(t(1100) + " FS 21 51 04 00", 0), 0u) << lines[4];
-    EXPECT_EQ(lines[5].rfind(t(1100) + " FG 21 51 04 05 31 2E 30 2E 33", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[0], t(0) + " R 0"); // what was waiting: nothing
+    EXPECT_EQ(lines[1].rfind(t(0) + " W 65 00 55 03 00 00 00", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], t(1000) + " R 0"); // stamped when the call returns
+    EXPECT_EQ(lines[3].rfind(t(1100) + " W 65 00 55 03", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4].rfind(t(1100) + " R 64 AA 03", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[4].size(), t(1100).size() + 5 + 64 * 3);
+    EXPECT_EQ(lines[5].rfind(t(1100) + " FS 21 51 04 00", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[6].rfind(t(1100) + " FG 21 51 04 05 31 2E 30 2E 33", 0), 0u) << lines[6];
 }
 
 TEST(HidTraceEnvironmentTest, OnlyWhenTheVariableNamesAWritableFile) {

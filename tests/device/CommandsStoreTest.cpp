@@ -30,12 +30,13 @@ protected:
         return out;
     }
 };
+TQ_FOR_EACH_ANSWER_HEADER(CommandsStoreTest);
 
 // A store that could not be used leaves the window with profile 0; 0 - 1
 // must not become slot FF, nor may the empty store's tables and macros
 // replace the mouse's. Only the key-table reads (slots 0 to 5, their own
 // numbering) still go out.
-TEST_F(CommandsStoreTest, ProfilesOutsideOneToFiveNeverReachTheMouse) {
+TEST_P(CommandsStoreTest, ProfilesOutsideOneToFiveNeverReachTheMouse) {
     struct Operation {
         const char* name;
         std::function<DeviceResult(DeviceCommands&)> run;
@@ -90,7 +91,7 @@ void CopyFile(const std::string& from, const std::string& to) {
 // transaction: killed at any write (the file-size limit kills the process
 // at the write past it), the store is the old one or the new one, never
 // some tables new and the rest old.
-TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesTheStoreOldOrNew) {
+TEST_P(CommandsStoreTest, ReadKilledAtAnyWriteLeavesTheStoreOldOrNew) {
     for (int32_t profile = 1; profile <= 6; ++profile) {
         for (int32_t key = 1; key <= 8; ++key) {
             ButtonBinding b;
@@ -162,7 +163,7 @@ TEST_F(CommandsStoreTest, ReadKilledAtAnyWriteLeavesTheStoreOldOrNew) {
 // The image from the steps of the first 32 macros only, loaded in one query,
 // is the one loading each macro's steps gives, whatever order the steps
 // were stored in and with equal record indexes among them.
-TEST_F(CommandsStoreTest, ApplyLoadsTheStepsOfTheMacrosThatFitInStoreOrder) {
+TEST_P(CommandsStoreTest, ApplyLoadsTheStepsOfTheMacrosThatFitInStoreOrder) {
     std::vector<int32_t> ids;
     for (int i = 0; i < 40; ++i)
         ids.push_back(store.AddMacro(Format(u"m%d", i)));

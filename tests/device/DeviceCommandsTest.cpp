@@ -2,6 +2,7 @@
 
 #include "buttons/ButtonFunction.h"
 #include "device/DeviceCommands.h"
+#include "device/WorkerWindow.h"
 #include "macros/MacroModel.h"
 #include "store/ConfigKeys.h"
 #include "store/ConfigRanges.h"
@@ -47,8 +48,9 @@ protected:
                 table.begin() + static_cast<long>(4 * slot + 4)};
     }
 };
+TQ_FOR_EACH_ANSWER_HEADER(CommandsTest);
 
-TEST_F(CommandsTest, SettingsBlockOfANewProfileByteForByte) {
+TEST_P(CommandsTest, SettingsBlockOfANewProfileByteForByte) {
     commands.WriteSettings();
     const Bytes expected = {0x55, 0x0F, 0xAE, 0x2E, 0x2E, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02,
                             0x06, 0x02, 0x20, 0x03, 0xB0, 0x04, 0x60, 0x09, 0x10, 0x0E, 0x00,
@@ -61,7 +63,7 @@ TEST_F(CommandsTest, SettingsBlockOfANewProfileByteForByte) {
     EXPECT_EQ(Bytes(requests[0].begin() + 54, requests[0].end()), Bytes(10, 0));
 }
 
-TEST_F(CommandsTest, WriteSettingsEncodesOutOfRangeDpiAndSensorBits) {
+TEST_P(CommandsTest, WriteSettingsEncodesOutOfRangeDpiAndSensorBits) {
     store.SetConfig(2, ConfigKey::dpi_group0_value, u"49");
     store.SetConfig(2, ConfigKey::dpi_group1_value, u"26001");
     store.SetConfig(2, ConfigKey::dpi_group2_value, u"26000");
@@ -78,7 +80,7 @@ TEST_F(CommandsTest, WriteSettingsEncodesOutOfRangeDpiAndSensorBits) {
 
 // Each case changes the factory block of the mouse, reads it back and checks
 // the store of profile 1 (defaults of a new database before the read).
-TEST_F(CommandsTest, ReadSettingsRules) {
+TEST_P(CommandsTest, ReadSettingsRules) {
     using Block = SimulatedMouse::SettingsBlock;
     struct Case {
         const char* name;
@@ -165,7 +167,7 @@ TEST(SettingsBlockTest, ReadValuesAreOnesTheCheckAccepts) {
     }
 }
 
-TEST_F(CommandsTest, ReadSettingsIgnoresAnswersWithoutEcho) {
+TEST_P(CommandsTest, ReadSettingsIgnoresAnswersWithoutEcho) {
     mouse->WrongMarkerNext(3);
     EXPECT_FALSE(commands.ReadSettings());
     EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
@@ -176,7 +178,7 @@ TEST_F(CommandsTest, ReadSettingsIgnoresAnswersWithoutEcho) {
 // nothing; the whole one stores every field. The mouse holds rate 3,
 // level 2 at 1600, lift-off 2, sleep light 30 and e-sports 2, and key 2 of
 // profile 1 as middle click; the store the defaults.
-TEST_F(CommandsTest, CutAnswersStoreNothing) {
+TEST_P(CommandsTest, CutAnswersStoreNothing) {
     const struct {
         size_t length;
         bool settingsAnswered;
@@ -226,7 +228,7 @@ TEST_F(CommandsTest, CutAnswersStoreNothing) {
 // Reports waiting ahead of the answer begin with 0xAA too: a notification is
 // kept for the poll and a late answer to another command dropped; the
 // settings come from the answer that follows them.
-TEST_F(CommandsTest, ReadSettingsTakesOnlyItsOwnAnswer) {
+TEST_P(CommandsTest, ReadSettingsTakesOnlyItsOwnAnswer) {
     mouse->EmitBattery(50, 0);
     std::array<uint8_t, 64> stale{};
     stale[0] = 0xAA;
@@ -242,7 +244,7 @@ TEST_F(CommandsTest, ReadSettingsTakesOnlyItsOwnAnswer) {
     EXPECT_EQ(kept[8], 0xD0);
 }
 
-TEST_F(CommandsTest, KeyTablesWrittenForFiveProfilesInSlotOrder) {
+TEST_P(CommandsTest, KeyTablesWrittenForFiveProfilesInSlotOrder) {
     Bind(2, 5, FunctionType::LeftClick, 1);
     Bind(2, 4, FunctionType::RightClick, 1, 0, u"122");
     Bind(2, 9, FunctionType::MiddleClick, 1, 0, u"123"); // no slot of its own when writing
@@ -270,7 +272,7 @@ TEST_F(CommandsTest, KeyTablesWrittenForFiveProfilesInSlotOrder) {
     EXPECT_EQ(Slot(mouse->KeyTableOf(5), 0), (Bytes{0x20, 0x01, 0, 0})); // profile 6 never sent
 }
 
-TEST_F(CommandsTest, KeyTablesReadForSixProfiles) {
+TEST_P(CommandsTest, KeyTablesReadForSixProfiles) {
     auto table = SimulatedMouse::DefaultKeyTable();
     table[3 * 4 + 0] = 0x50; // slot 3 is key 5: emoji 7
     table[3 * 4 + 1] = 7;
@@ -290,7 +292,7 @@ TEST_F(CommandsTest, KeyTablesReadForSixProfiles) {
     EXPECT_EQ(b.macro_type, FunctionType::Forward);
 }
 
-TEST_F(CommandsTest, KeyTableReadDoesNotTakeANotificationForATable) {
+TEST_P(CommandsTest, KeyTableReadDoesNotTakeANotificationForATable) {
     mouse->EmitDpiChanged(3, 4); // AA FA ... 10 03 04: would read as a key for button 1
     commands.ReadKeyTables();
     // Each profile reads its own answer; the notification waits for the poll.
@@ -304,7 +306,7 @@ TEST_F(CommandsTest, KeyTableReadDoesNotTakeANotificationForATable) {
     EXPECT_TRUE(link.TakeNotification(kept, length));
 }
 
-TEST_F(CommandsTest, SingleSettingCommands) {
+TEST_P(CommandsTest, SingleSettingCommands) {
     store.SetConfig(1, ConfigKey::light_mode, u"5");
     store.SetConfig(1, ConfigKey::dpi_index, u"2");
     store.SetConfig(1, ConfigKey::dpi_group2_value, u"26000");
@@ -325,13 +327,13 @@ TEST_F(CommandsTest, SingleSettingCommands) {
     EXPECT_EQ(mouse->ReportRate(), 3);
 }
 
-TEST_F(CommandsTest, DpiLevelRequestChecksum) {
+TEST_P(CommandsTest, DpiLevelRequestChecksum) {
     store.SetConfig(1, ConfigKey::dpi_group1_value, u"1600");
     commands.WriteDpiLevel();
     EXPECT_EQ(Requests().at(0)[3], 0x4B);
 }
 
-TEST_F(CommandsTest, BatteryAndVersion) {
+TEST_P(CommandsTest, BatteryAndVersion) {
     mouse->SetBattery(57, 1);
     mouse->SetFirmwareVersion({'2', 'x', '9'});
     EXPECT_TRUE(commands.BatteryQuery());
@@ -346,7 +348,7 @@ TEST_F(CommandsTest, BatteryAndVersion) {
     EXPECT_EQ(window.versionLabelSets, 1);
 }
 
-TEST_F(CommandsTest, VersionDisplayWiredAndThroughTheReceiver) {
+TEST_P(CommandsTest, VersionDisplayWiredAndThroughTheReceiver) {
     mouse->SetVersionText(0, "V1.07");
     mouse->SetVersionText(3, "R3.1");
     DeviceResult r = commands.VersionDisplay(false);
@@ -365,7 +367,7 @@ TEST_F(CommandsTest, VersionDisplayWiredAndThroughTheReceiver) {
     EXPECT_EQ(window.versionLabel[1], u"R3.1");
 }
 
-TEST_F(CommandsTest, FeatureVersionGivesUpAfterTenAttempts) {
+TEST_P(CommandsTest, FeatureVersionGivesUpAfterTenAttempts) {
     mouse->FailNextFeatureGets(10);
     EXPECT_EQ(commands.FeatureVersion(0), u"0.0.0");
     EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>(9, 10));
@@ -375,7 +377,7 @@ TEST_F(CommandsTest, FeatureVersionGivesUpAfterTenAttempts) {
 
 // Eleven exchanges write, six more read the settings block and the five key
 // tables back to check what the mouse kept.
-TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchangesAndTheirCheck) {
+TEST_P(CommandsTest, ApplyWithoutMacrosIsElevenExchangesAndTheirCheck) {
     DeviceResult upload = commands.MacroUpload();
     DeviceResult write = commands.WriteAll();
     EXPECT_EQ(upload.exchanges + write.exchanges, 17);
@@ -390,7 +392,7 @@ TEST_F(CommandsTest, ApplyWithoutMacrosIsElevenExchangesAndTheirCheck) {
     EXPECT_TRUE(upload.macrosLeftOut.empty());
 }
 
-TEST_F(CommandsTest, MacroUploadPutsTheImageOnTheMouse) {
+TEST_P(CommandsTest, MacroUploadPutsTheImageOnTheMouse) {
     const int32_t id = store.AddMacro(u"m");
     const MacroEvent steps[] = {{0, id, MacroStep::KeyDown, 0, 65, 0, u"↓  A"},
                                 {0, id, MacroStep::Pause, 1, 50, 0, u" -   50 ms"},
@@ -406,7 +408,7 @@ TEST_F(CommandsTest, MacroUploadPutsTheImageOnTheMouse) {
     EXPECT_EQ(Requests().at(1)[4], 72 - 56);
 }
 
-TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
+TEST_P(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     std::vector<int32_t> ids;
     for (int i = 0; i < 33; ++i)
         ids.push_back(AddKeyMacro(Format(u"m%d", i)));
@@ -423,7 +425,7 @@ TEST_F(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
     EXPECT_EQ(upload.exchanges, static_cast<int>((64 + 32 * 4 + 55) / 56) + 1);
 }
 
-TEST_F(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
+TEST_P(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
     std::vector<int32_t> ids;
     for (int i = 0; i < 33; ++i)
         ids.push_back(AddKeyMacro(Format(u"m%d", i)));
@@ -435,7 +437,7 @@ TEST_F(CommandsTest, KeyTablesWithoutAnUploadStillKnowWhatFits) {
     EXPECT_EQ(Slot(table, 1), (Bytes{0x70, 0, 1, 0}));
 }
 
-TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
+TEST_P(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
     const int32_t small = AddKeyMacro(u"small");
     const int32_t huge = AddKeyMacro(u"huge", 1100);
     const int32_t after = AddKeyMacro(u"after");
@@ -455,7 +457,7 @@ TEST_F(CommandsTest, MacroTooLongForTheImageIsLeftOut) {
 // A deleted macro's binding: the button goes to the mouse with its default
 // function (never 70 00, the first macro), the outcome names it, the stored
 // binding stays; a read afterwards brings what the mouse holds.
-TEST_F(CommandsTest, DeletedMacroLeavesTheButtonItsDefault) {
+TEST_P(CommandsTest, DeletedMacroLeavesTheButtonItsDefault) {
     const int32_t first = AddKeyMacro(u"first");
     const int32_t gone = AddKeyMacro(u"gone");
     Bind(1, 4, FunctionType::Macro, gone, 0, u"gone");
@@ -498,10 +500,11 @@ protected:
                     static_cast<size_t>(SlotOfKey(key)));
     }
 };
+TQ_FOR_EACH_ANSWER_HEADER(HeldImageTest);
 
 // A delete changes the store's order, not the mouse's image: a read decodes
 // the codes against the image the mouse holds, this run and the next.
-TEST_F(HeldImageTest, BindingToAMacroThatStillExistsSurvivesADeleteAndARead) {
+TEST_P(HeldImageTest, BindingToAMacroThatStillExistsSurvivesADeleteAndARead) {
     const int32_t b = AddMacroOfKey(u"B", 66);
     const int32_t c = AddMacroOfKey(u"C", 67);
     Bind(2, 4, FunctionType::Macro, c, 0, u"C");
@@ -522,7 +525,7 @@ TEST_F(HeldImageTest, BindingToAMacroThatStillExistsSurvivesADeleteAndARead) {
 
 // Writing the key tables without an upload (restore defaults) points every
 // button at the position its macro holds in the mouse's image.
-TEST_F(HeldImageTest, KeyTablesWithoutAnUploadAgreeWithTheImageTheMouseHolds) {
+TEST_P(HeldImageTest, KeyTablesWithoutAnUploadAgreeWithTheImageTheMouseHolds) {
     const int32_t a = AddMacroOfKey(u"A", 65);
     AddMacroOfKey(u"B", 66);
     const int32_t c = AddMacroOfKey(u"C", 67);
@@ -545,9 +548,62 @@ TEST_F(HeldImageTest, KeyTablesWithoutAnUploadAgreeWithTheImageTheMouseHolds) {
     EXPECT_EQ(UsageAtPosition(mouse->MacroImage(), 1), 6);
 }
 
+// The record of the last upload is used only while it agrees with the
+// stored macros. A delete or a macro added at the end keeps it true; a
+// store rewritten by another program (other ids) or macros in another
+// order makes the commands fall back to the store's order and say so.
+TEST_P(HeldImageTest, TheImageRecordIsUsedOnlyWhileItAgreesWithTheStore) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<int32_t>(int32_t b, int32_t c)> record;
+        bool stale;
+        int position; // where button 4 of profile 2 plays C from; -1: C is not on the mouse
+    };
+    const Case cases[] = {
+        {"as uploaded",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{b, c};
+         },
+         false, 1},
+        {"a macro deleted since",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{b - 100, b, c};
+         },
+         false, 2},
+        {"a macro added since", [](int32_t b, int32_t) { return std::vector<int32_t>{b}; }, false,
+         -1},
+        // The store's order: B, C.
+        {"another order",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{c, b};
+         },
+         true, 1},
+        {"another program's ids",
+         [](int32_t b, int32_t c) {
+             return std::vector<int32_t>{b + 100, c + 100};
+         },
+         true, 1},
+    };
+    const int32_t b = AddMacroOfKey(u"B", 66);
+    const int32_t c = AddMacroOfKey(u"C", 67);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Bind(2, 4, FunctionType::Macro, c, 0, u"C");
+        ASSERT_TRUE(store.SetImageMacros(k.record(b, c)));
+        EXPECT_EQ(commands.WriteAll().imageStale, k.stale);
+        const Bytes code = ButtonCodeOf(2, 4);
+        EXPECT_EQ(code, k.position < 0 ? (Bytes{0x20, 0x10, 0, 0})
+                                       : (Bytes{0x70, static_cast<uint8_t>(k.position), 1, 0}));
+        EXPECT_EQ(commands.DeviceRead().imageStale, k.stale);
+    }
+    // The next upload makes the record true again.
+    (void)commands.MacroUpload();
+    EXPECT_FALSE(commands.WriteAll().imageStale);
+}
+
 // A mouse that limits a value takes the write and holds another: the
 // read-back names the field, with what was sent and what the mouse holds.
-TEST_F(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
+TEST_P(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
     ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
     mouse->ClampSettingsWord(13 + 2 * 2, 12000);
     const DeviceResult r = commands.WriteAll();
@@ -557,14 +613,43 @@ TEST_F(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
     EXPECT_EQ(r.notKept[0].key, ConfigKey::dpi_group_value[2]);
     EXPECT_EQ(r.notKept[0].sent, 12800);
     EXPECT_EQ(r.notKept[0].held, 12000);
-
+    // The store takes what the mouse holds: the next write sends it and
+    // reports nothing, the limit still in place.
+    EXPECT_TRUE(r.notKept[0].stored);
+    EXPECT_EQ(Config(ConfigKey::dpi_group_value[2]), u"12000");
+    EXPECT_EQ(window.refreshes.back(), "performance");
+    const DeviceResult again = commands.WriteAll();
+    EXPECT_TRUE(again.notKept.empty());
+    EXPECT_TRUE(AllWentThrough(again));
     mouse->ClampSettingsWord(13 + 2 * 2, 0);
-    EXPECT_TRUE(commands.WriteAll().notKept.empty());
+}
+
+// A read-back that is lost or cut cannot check the write: it is counted as
+// unchecked, never as a write the mouse did not take or did not answer.
+TEST_P(CommandsTest, ALostOrCutReadBackIsUnchecked) {
+    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+    mouse->ClampSettingsWord(13 + 2 * 2, 12000);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "lost");
+        if (cut)
+            mouse->TruncateReports(20);
+        else
+            mouse->DropRequestsTo({0x0E}, 3);
+        const DeviceResult r = commands.WriteAll();
+        mouse->TruncateReports(0);
+        mouse->ClearRequestFaults();
+        EXPECT_EQ(r.unanswered, 0);
+        EXPECT_EQ(r.unchecked, 1); // the key tables, known since the first round, are not read back
+        EXPECT_TRUE(r.notKept.empty());
+        EXPECT_FALSE(AllWentThrough(r));
+        EXPECT_EQ(Config(ConfigKey::dpi_group_value[2]), u"12800");
+    }
+    mouse->ClampSettingsWord(13 + 2 * 2, 0);
 }
 
 // After a read the mouse's tables are known: only a table sent otherwise
 // than the mouse holds it is read back.
-TEST_F(CommandsTest, OnlyTablesThatChangedAreReadBack) {
+TEST_P(CommandsTest, OnlyTablesThatChangedAreReadBack) {
     (void)commands.DeviceRead();
     Bind(2, 4, FunctionType::Backward, 125);
     const size_t before = Codes().size();
@@ -576,7 +661,7 @@ TEST_F(CommandsTest, OnlyTablesThatChangedAreReadBack) {
     EXPECT_TRUE(r.notKept.empty());
 }
 
-TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
+TEST_P(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
     mouse->DropNextRequests(6); // every write of the first two exchanges
     const DeviceResult r = commands.WriteAll();
     // The two tables the mouse never answered are not read back.
@@ -591,7 +676,7 @@ TEST_F(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
     EXPECT_EQ(none.unanswered, 8);
 }
 
-TEST_F(CommandsTest, RestoreDefaultsOrder) {
+TEST_P(CommandsTest, RestoreDefaultsOrder) {
     const DeviceResult r = commands.RestoreDefaults();
     EXPECT_EQ(window.refreshes,
               (std::vector<std::string>{"profiles", "keys", "macros", "performance"}));
@@ -605,7 +690,7 @@ TEST_F(CommandsTest, RestoreDefaultsOrder) {
 
 // Bindings, macros and settings go to the mouse and come back into a fresh
 // store unchanged.
-TEST_F(CommandsTest, RoundTripThroughTheMouse) {
+TEST_P(CommandsTest, RoundTripThroughTheMouse) {
     const int32_t m1 = AddKeyMacro(u"one", 3);
     const int32_t m2 = AddKeyMacro(u"two", 2);
     Bind(1, 1, FunctionType::Macro, m2, 0, u"two");

@@ -1,7 +1,8 @@
-// A wired simulated mouse on a TestClock, DeviceLink over it, a real store
+// A wired simulated mouse (each answer header) on a TestClock, DeviceLink over it, a real store
 // with its five default profiles in a temp folder, and a recording window.
 #pragma once
 
+#include "AnswerHeaders.h"
 #include "RecordingWindow.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
@@ -36,9 +37,11 @@ inline void OpenFreshStore(DataStore& store, const TempDataFolder& folder) {
     (void)store.RefreshProfileList([](int32_t id) { return Format(u"%d", id); });
 }
 
-class DeviceTest : public ::testing::Test {
+// Parameterised by the answer header (TQ_FOR_EACH_ANSWER_HEADER).
+class DeviceTest : public ::testing::Test, public AnswerHeaderParam {
 protected:
     void SetUp() override {
+        mouse->SetAnswerHeader(GetParam());
         OpenFreshStore(store, folder);
         mouse->Plug(SimInterface::Wired);
         link.SetActiveType(kActiveType);

@@ -11,6 +11,8 @@ namespace {
 
 using Iface = SimInterface;
 
+TQ_FOR_EACH_ANSWER_HEADER(SimLinkTest);
+
 TEST(DeviceFilterTest, FirstFilterWithBothIdentifiersDecides) {
     TestClock clock;
     DeviceLink link(std::make_shared<SimulatedMouse>(clock), clock);
@@ -62,7 +64,7 @@ TEST(SelectRecordTest, Tiers) {
     }
 }
 
-TEST_F(SimLinkTest, ConnectionOfPluggedInterfaces) {
+TEST_P(SimLinkTest, ConnectionOfPluggedInterfaces) {
     struct Case {
         const char* name;
         std::vector<Iface> plugged;
@@ -110,7 +112,7 @@ TEST_F(SimLinkTest, ConnectionOfPluggedInterfaces) {
     }
 }
 
-TEST_F(SimLinkTest, RecordsOfAllInterfaces) {
+TEST_P(SimLinkTest, RecordsOfAllInterfaces) {
     mouse->Plug(Iface::Wired);
     mouse->Plug(Iface::Receiver);
     mouse->Plug(Iface::Bluetooth);
@@ -142,7 +144,7 @@ TEST_F(SimLinkTest, RecordsOfAllInterfaces) {
     EXPECT_EQ(link.Find(0x1209, 0x000D, kModeBluetooth), 2);
 }
 
-TEST_F(SimLinkTest, UnadmittedInterfacesAreSkipped) {
+TEST_P(SimLinkTest, UnadmittedInterfacesAreSkipped) {
     mouse->Plug(Iface::Wired);
     mouse->Plug(Iface::Receiver);
     link.Refresh({{0x1209, 0x000B, u"", kDeviceType, kModeReceiver}});
@@ -151,7 +153,7 @@ TEST_F(SimLinkTest, UnadmittedInterfacesAreSkipped) {
     EXPECT_EQ(link.ConnectionMode(), kModeReceiver);
 }
 
-TEST_F(SimLinkTest, CloseAll) {
+TEST_P(SimLinkTest, CloseAll) {
     EXPECT_EQ(link.Find(0x1209, 0x000A, 0), -1);
     link.CloseAll(); // never enumerated: nothing to do
     EXPECT_FALSE(link.Opened());
@@ -170,7 +172,7 @@ TEST_F(SimLinkTest, CloseAll) {
     EXPECT_EQ(link.Find(0x1209, 0x000A, 0), -1);
 }
 
-TEST_F(SimLinkTest, CachedHandleHoldsUntilTheNextRefresh) {
+TEST_P(SimLinkTest, CachedHandleHoldsUntilTheNextRefresh) {
     // Which interface the active handle belongs to (handles may be reused).
     auto activePath = [&] {
         std::vector<HidDeviceRecord> records;
@@ -193,7 +195,7 @@ TEST_F(SimLinkTest, CachedHandleHoldsUntilTheNextRefresh) {
     EXPECT_EQ(link.ConnectionMode(), kModeWired);
 }
 
-TEST_F(SimLinkTest, DestructionClosesEveryHandle) {
+TEST_P(SimLinkTest, DestructionClosesEveryHandle) {
     mouse->Plug(Iface::Wired);
     {
         DeviceLink other(mouse, clock);
@@ -205,7 +207,7 @@ TEST_F(SimLinkTest, DestructionClosesEveryHandle) {
 
 // The receiver link query: bit 3 of answer byte 4, one retry after 100 ms,
 // and the two reads of each exchange.
-TEST_F(SimLinkTest, ReceiverLinkQuery) {
+TEST_P(SimLinkTest, ReceiverLinkQuery) {
     struct Case {
         const char* name;
         bool linked;
@@ -247,7 +249,7 @@ TEST_F(SimLinkTest, ReceiverLinkQuery) {
     }
 }
 
-TEST_F(SimLinkTest, UnlinkedReceiverFoundAtEnumeration) {
+TEST_P(SimLinkTest, UnlinkedReceiverFoundAtEnumeration) {
     mouse->SetReceiverLinked(false);
     mouse->Plug(Iface::Receiver);
     Refresh();
@@ -261,7 +263,7 @@ TEST_F(SimLinkTest, UnlinkedReceiverFoundAtEnumeration) {
     EXPECT_EQ(link.ConnectionMode(), kModeWired);
 }
 
-TEST_F(SimLinkTest, ReportsOnTheActiveHandle) {
+TEST_P(SimLinkTest, ReportsOnTheActiveHandle) {
     std::array<uint8_t, 65> buffer{};
     EXPECT_EQ(link.ReadInput(buffer, 1000), 0); // not opened: nothing read
     EXPECT_EQ(link.SendFeature(buffer), -1);

@@ -28,7 +28,9 @@ using T = DeviceTask;
 // A wired mouse plugged in, found by the window's start-up refresh.
 class WorkerRig {
 public:
-    explicit WorkerRig(Clock& clock) : clock(clock) {
+    explicit WorkerRig(Clock& clock, SimAnswerHeader header = SimAnswerHeader::Repeated)
+        : clock(clock) {
+        mouse->SetAnswerHeader(header);
         mouse->Plug(SimInterface::Wired);
         link.SetActiveType(kActiveDeviceType);
         host.Runs(worker);
@@ -99,13 +101,14 @@ Calls Join(std::initializer_list<Calls> parts) {
     return out;
 }
 
-class WorkerTest : public ::testing::Test {
+class WorkerTest : public ::testing::Test, public AnswerHeaderParam {
 protected:
     void SetUp() override { rig.Ready(); }
 
     TestClock clock;
-    WorkerRig rig{clock};
+    WorkerRig rig{clock, GetParam()};
 };
+TQ_FOR_EACH_ANSWER_HEADER(WorkerTest);
 
 // Each task after a completed initial read: what the window is asked to do,
 // in order, and what the mouse receives.
@@ -138,10 +141,11 @@ TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
          Concat({kMacroUpload, Bytes(5, 0x09), {0x0F, 0x21}, kWriteCheck, {0x30}}),
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "task " << TaskCode(c.task));
+    for (const auto& [header, c] : EachHeader(cases)) {
+        SCOPED_TRACE(testing::Message() << "task " << TaskCode(c.task) << ", answer header "
+                                        << SimAnswerHeaderName(header));
         TestClock caseClock;
-        WorkerRig r(caseClock);
+        WorkerRig r(caseClock, header);
         r.Ready();
         r.Run(DeviceTask::InitialRead);
         if (c.task == DeviceTask::InitialRead)
@@ -164,7 +168,7 @@ TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
     }
 }
 
-TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
+TEST_P(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
     const std::vector<DeviceTask> queued = {
         T::SendLightMode,   T::SendDpiLevel,    T::SendLightMode, T::ReadAll,
         T::ProfileSwitched, T::ProfileSwitched, T::SendDpiLevel};
@@ -183,7 +187,7 @@ TEST_F(WorkerTest, CodesQueuedFasterThanPassesAllRunInOrder) {
 
 // A hot-plug storm: a notification's code already waiting is not queued
 // again (each refresh enumerates afresh); codes the user queues all stay.
-TEST_F(WorkerTest, DeviceNotificationsDoNotPileUp) {
+TEST_P(WorkerTest, DeviceNotificationsDoNotPileUp) {
     std::vector<uint64_t> numbers;
     for (DeviceTask task : {T::DeviceArrived, T::DeviceRemoved, T::DeviceArrived, T::DeviceRemoved,
                             T::DeviceArrived, T::ApplyAll, T::ApplyAll, T::DeviceRemoved})
@@ -197,7 +201,7 @@ TEST_F(WorkerTest, DeviceNotificationsDoNotPileUp) {
                                                                  T::ApplyAll, T::DeviceArrived}));
 }
 
-TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
+TEST_P(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
     rig.mouse->Unplug(SimInterface::Wired);
     rig.Run(DeviceTask::DeviceRemoved);
     EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state -1", "profiles", "keys", "macros",
@@ -233,7 +237,7 @@ TEST_F(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
 
 // A wait for the initial read follows the hook: it runs after each task's
 // last window call, never after an idle pass, and no longer once cleared.
-TEST_F(WorkerTest, TaskEndHookFollowsEachTaskAndNoPoll) {
+TEST_P(WorkerTest, TaskEndHookFollowsEachTaskAndNoPoll) {
     std::vector<size_t> seen; // the window calls made when the hook ran
     rig.worker.SetTaskEndHook([&] { seen.push_back(rig.window.Calls().size()); });
     rig.Run(DeviceTask::InitialRead);
@@ -247,7 +251,7 @@ TEST_F(WorkerTest, TaskEndHookFollowsEachTaskAndNoPoll) {
     EXPECT_GT(read, 0u);
 }
 
-TEST_F(WorkerTest, InitialReadRunsOnceUntilTheFlagIsCleared) {
+TEST_P(WorkerTest, InitialReadRunsOnceUntilTheFlagIsCleared) {
     auto settingsReads = [&] {
         const Bytes codes = rig.Codes();
         rig.Forget();
@@ -300,10 +304,10 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
         {"defaults, all answered", T::WriteDefaults, [](WorkerRig&) {}, 9 + 6, false, 0},
         {"defaults, mouse silent", T::WriteDefaults, silent, 9, true, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [header, c] : EachHeader(cases)) {
+        SCOPED_TRACE(std::string(c.name) + ", answer header " + SimAnswerHeaderName(header));
         TestClock caseClock;
-        WorkerRig r(caseClock);
+        WorkerRig r(caseClock, header);
         r.Ready();
         c.arrange(r);
         r.Run(c.task);
@@ -319,7 +323,7 @@ TEST(WorkerOutcome, WriteTasksReportWhatWentThrough) {
     }
 }
 
-TEST_F(WorkerTest, IdlePassesPollOnlyWhileADeviceIsPresent) {
+TEST_P(WorkerTest, IdlePassesPollOnlyWhileADeviceIsPresent) {
     rig.mouse->EmitBattery(55, 1);
     clock.Advance(kPollIntervalMs);
     rig.worker.RunOnePass();

@@ -82,8 +82,9 @@ protected:
         ASSERT_NE(tracedLink.ActiveHandle(), nullptr);
     }
 };
+TQ_FOR_EACH_ANSWER_HEADER(ImportedValuesTest);
 
-TEST_F(ImportedValuesTest, ApplyAfterAnAbsurdImportSendsOnlyValuesInRange) {
+TEST_P(ImportedValuesTest, ApplyAfterAnAbsurdImportSendsOnlyValuesInRange) {
     const auto path = files.Write("absurd.xml", AbsurdProfile("1"));
     ASSERT_EQ(ImportProfile(store, 1, path), ProfileImport::Imported);
     EXPECT_EQ(Config(ConfigKey::report_rate), u"-4"); // the store keeps what the file said
@@ -136,7 +137,7 @@ TEST_F(ImportedValuesTest, ApplyAfterAnAbsurdImportSendsOnlyValuesInRange) {
 
 // A file that unlocks the left button may change it; the unknown function
 // is still never sent.
-TEST_F(ImportedValuesTest, UnlockedLeftButtonTakesTheFilesFunction) {
+TEST_P(ImportedValuesTest, UnlockedLeftButtonTakesTheFilesFunction) {
     const auto path = files.Write("unlocked.xml", AbsurdProfile("0"));
     ASSERT_EQ(ImportProfile(store, 1, path), ProfileImport::Imported);
     const DeviceResult apply = commands.WriteAll();

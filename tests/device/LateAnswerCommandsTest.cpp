@@ -15,9 +15,10 @@ class LateAnswerCommandsTest : public DeviceTest {
 protected:
     DeviceCommands commands{link, store, window};
 };
+TQ_FOR_EACH_ANSWER_HEADER(LateAnswerCommandsTest);
 
 // Profile 2's buttons must not become profile 1's.
-TEST_F(LateAnswerCommandsTest, ReadKeepsTheLostProfileOld) {
+TEST_P(LateAnswerCommandsTest, ReadKeepsTheLostProfileOld) {
     auto table = SimulatedMouse::DefaultKeyTable();
     table[1] = 0x02; // profile 1's left button clicks right
     mouse->SetKeyTable(0, table);
@@ -31,7 +32,7 @@ TEST_F(LateAnswerCommandsTest, ReadKeepsTheLostProfileOld) {
 }
 
 // The second chunk's loss is counted, not hidden by the first chunk's late answer.
-TEST_F(LateAnswerCommandsTest, UploadCountsTheLostChunk) {
+TEST_P(LateAnswerCommandsTest, UploadCountsTheLostChunk) {
     const int32_t id = store.AddMacro(u"m");
     for (int32_t i = 0; i < 4; ++i)
         (void)store.AddMacroEvent({0, id, MacroStep::KeyDown, i, 65 + i, 0, u"k"});

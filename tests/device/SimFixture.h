@@ -1,7 +1,8 @@
 // A DeviceLink over the simulated mouse in virtual time, with the catalogue
-// connections of the shipped config.xml.
+// connections of the shipped config.xml, for each answer header.
 #pragma once
 
+#include "AnswerHeaders.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Clock.h"
@@ -24,10 +25,12 @@ inline std::vector<DeviceFilter> CatalogueFilters() {
     };
 }
 
-class SimLinkTest : public ::testing::Test {
+// Parameterised by the answer header (TQ_FOR_EACH_ANSWER_HEADER).
+class SimLinkTest : public ::testing::Test, public AnswerHeaderParam {
 protected:
     SimLinkTest() : mouse(std::make_shared<SimulatedMouse>(clock)), link(mouse, clock) {
         link.SetActiveType(kDeviceType);
+        mouse->SetAnswerHeader(GetParam());
     }
 
     void Refresh() {

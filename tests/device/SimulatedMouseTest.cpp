@@ -27,8 +27,9 @@ protected:
         return b;
     }
 };
+TQ_FOR_EACH_ANSWER_HEADER(FirmwareTest);
 
-TEST_F(FirmwareTest, KeyTables) {
+TEST_P(FirmwareTest, KeyTables) {
     const CommandBuffer first = Send({0x55, 0x08, 0xA5, 0, 0x20, 0, 0, 0});
     const auto defaults = SimulatedMouse::DefaultKeyTable();
     EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), first.begin() + 8));
@@ -46,10 +47,12 @@ TEST_F(FirmwareTest, KeyTables) {
     EXPECT_EQ(mouse->KeyTableOf(0), defaults);
     const CommandBuffer read = Send({0x55, 0x08, 0xA5, 0, 0x20, 0, 0, 4});
     EXPECT_TRUE(std::equal(table.begin(), table.end(), read.begin() + 8));
-    EXPECT_EQ(read[7], 4);
+    if (Repeats()) {
+        EXPECT_EQ(read[7], 4);
+    }
 }
 
-TEST_F(FirmwareTest, SettingsBlockRoundTrip) {
+TEST_P(FirmwareTest, SettingsBlockRoundTrip) {
     // The settings request of a new database's profile 1.
     const std::vector<uint8_t> request = {
         0x55, 0x0F, 0xAE, 0x2E, 0x2E, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x06, 0x02, 0x20,
@@ -72,7 +75,7 @@ TEST_F(FirmwareTest, SettingsBlockRoundTrip) {
     EXPECT_EQ(mouse->CurrentProfile(), 1u);
 }
 
-TEST_F(FirmwareTest, SingleSettings) {
+TEST_P(FirmwareTest, SingleSettings) {
     struct Case {
         const char* name;
         std::vector<uint8_t> request;
@@ -113,7 +116,7 @@ TEST_F(FirmwareTest, SingleSettings) {
     }
 }
 
-TEST_F(FirmwareTest, VersionAndBattery) {
+TEST_P(FirmwareTest, VersionAndBattery) {
     mouse->SetFirmwareVersion({'2', 'x', '7'});
     const CommandBuffer version = Send({0x55, 0x03, 0x00});
     EXPECT_EQ(version[23], '2');
@@ -125,7 +128,7 @@ TEST_F(FirmwareTest, VersionAndBattery) {
     EXPECT_EQ(battery[9], 1);
 }
 
-TEST_F(FirmwareTest, MacroImageTakenAtTheEndOfTheUpload) {
+TEST_P(FirmwareTest, MacroImageTakenAtTheEndOfTheUpload) {
     auto chunk = [&](uint16_t offset, uint8_t length, uint8_t fill) {
         std::vector<uint8_t> p = {0x55,
                                   0x0D,
@@ -158,7 +161,7 @@ TEST_F(FirmwareTest, MacroImageTakenAtTheEndOfTheUpload) {
     EXPECT_EQ(second[4200], 0x00);
 }
 
-TEST_F(FirmwareTest, IgnoresMalformedRequests) {
+TEST_P(FirmwareTest, IgnoresMalformedRequests) {
     std::vector<HidDeviceRecord> records;
     ASSERT_TRUE(link.DevicesOfActiveType(records));
     const HidHandle h = records[0].handle;
@@ -173,7 +176,50 @@ TEST_F(FirmwareTest, IgnoresMalformedRequests) {
     EXPECT_EQ(mouse->Write(h, numbered), -1);
 }
 
-TEST_F(FirmwareTest, NotificationsAndStateChangesOnTheMouse) {
+// Answer bytes 2 to 7 as the mode says; bytes 0, 1 and the data alike in
+// every mode.
+TEST_P(FirmwareTest, AnswerHeaderBytes) {
+    std::vector<HidDeviceRecord> records;
+    ASSERT_TRUE(link.DevicesOfActiveType(records));
+    const HidHandle h = records[0].handle;
+    std::array<std::array<uint8_t, 64>, 2> answers{};
+    for (auto& answer : answers) {
+        CommandBuffer request = Request(0x08, 0xA5, {0x20, 0x11, 0x22, 0x03});
+        request[4] = CommandChecksum(request);
+        ASSERT_EQ(mouse->Write(h, request), 65);
+        ASSERT_EQ(mouse->ReadTimeout(h, answer, 100), 64);
+        EXPECT_EQ(answer[0], 0xAA);
+        EXPECT_EQ(answer[1], 0x08);
+        EXPECT_EQ(answer[8], 0x20); // slot 0 of profile 4's table
+    }
+    const std::vector<uint8_t> header(answers[0].begin() + 2, answers[0].begin() + 8);
+    const std::vector<uint8_t> again(answers[1].begin() + 2, answers[1].begin() + 8);
+    switch (GetParam()) {
+    case SimAnswerHeader::Repeated:
+        EXPECT_EQ(header, (std::vector<uint8_t>{0xA5, 0, 0x20, 0x11, 0x22, 0x03}));
+        break;
+    case SimAnswerHeader::Zero:
+        EXPECT_EQ(header, std::vector<uint8_t>(6, 0));
+        break;
+    case SimAnswerHeader::Arbitrary:
+        EXPECT_NE(header, again);
+        break;
+    }
+}
+
+// The mouse goes away with the request that was its last: not answered,
+// and the handle fails from then on.
+TEST_P(FirmwareTest, UnplugAfterRequests) {
+    mouse->UnplugAfterRequests(SimInterface::Wired, 2);
+    CommandBuffer first = Request(0x30, 0xA5, {0x2E});
+    EXPECT_TRUE(link.CommandExchange(first));
+    CommandBuffer second = Request(0x30, 0xA5, {0x2E});
+    EXPECT_FALSE(link.CommandExchange(second));
+    EXPECT_FALSE(mouse->IsPlugged(SimInterface::Wired));
+    EXPECT_EQ(mouse->RequestsSeen(), 2u);
+}
+
+TEST_P(FirmwareTest, NotificationsAndStateChangesOnTheMouse) {
     mouse->EmitDpiChanged(5, 3);
     mouse->EmitLightModeChanged(2);
     mouse->EmitEmojiPressed(7, 0x60);
@@ -194,7 +240,7 @@ TEST_F(FirmwareTest, NotificationsAndStateChangesOnTheMouse) {
     EXPECT_EQ(link.ReadInput(in, 1000), 0);
 }
 
-TEST_F(SimLinkTest, FeatureVersionTexts) {
+TEST_P(SimLinkTest, FeatureVersionTexts) {
     struct Case {
         const char* name;
         SimInterface iface;

@@ -34,14 +34,15 @@ protected:
     std::vector<DeviceTask> tasks;
     StatusPoll poll{link, store, window, typed, [this](DeviceTask task) { tasks.push_back(task); }};
 };
+TQ_FOR_EACH_ANSWER_HEADER(StatusPollTest);
 
-TEST_F(StatusPollTest, BatteryIsShownAtMostFull) {
+TEST_P(StatusPollTest, BatteryIsShownAtMostFull) {
     EXPECT_TRUE(PollOf(Report(0xD0, 120, 1)));
     EXPECT_TRUE(PollOf(Report(0xD0, 35, 0)));
     EXPECT_EQ(window.battery, (std::vector<std::pair<int32_t, int32_t>>{{100, 1}, {35, 0}}));
 }
 
-TEST_F(StatusPollTest, DpiLevelIsStoredOnlyWhenItChanges) {
+TEST_P(StatusPollTest, DpiLevelIsStoredOnlyWhenItChanges) {
     window.profile = 2;
     EXPECT_TRUE(PollOf(Report(0x10, 3, 2)));
     EXPECT_EQ(Config(ConfigKey::dpi_index, 2), u"2");
@@ -56,7 +57,7 @@ TEST_F(StatusPollTest, DpiLevelIsStoredOnlyWhenItChanges) {
     EXPECT_EQ(Config(ConfigKey::report_rate, 1), u"2"); // other profiles untouched
 }
 
-TEST_F(StatusPollTest, LevelAndRateLimits) {
+TEST_P(StatusPollTest, LevelAndRateLimits) {
     struct Case {
         uint8_t level, rate;
         const char16_t* index;
@@ -80,14 +81,14 @@ TEST_F(StatusPollTest, LevelAndRateLimits) {
     }
 }
 
-TEST_F(StatusPollTest, LightModeAboveSixIsSix) {
+TEST_P(StatusPollTest, LightModeAboveSixIsSix) {
     EXPECT_TRUE(PollOf(Report(0x11, 4, 0)));
     EXPECT_TRUE(PollOf(Report(0x11, 200, 0)));
     EXPECT_EQ(window.selectedLightModes, (std::vector<int32_t>{4, 6}));
     EXPECT_EQ(Config(ConfigKey::light_mode), u"6");
 }
 
-TEST_F(StatusPollTest, FFAsksForTheDpiLevelAndNothingElse) {
+TEST_P(StatusPollTest, FFAsksForTheDpiLevelAndNothingElse) {
     EXPECT_TRUE(PollOf(Report(0x10, 0xFF, 4)));
     EXPECT_TRUE(PollOf(Report(0xD0, 50, 0xFF)));
     EXPECT_TRUE(PollOf(Report(0x42, 0xFF, 0)));
@@ -97,13 +98,13 @@ TEST_F(StatusPollTest, FFAsksForTheDpiLevelAndNothingElse) {
     EXPECT_EQ(Config(ConfigKey::report_rate), u"2");
 }
 
-TEST_F(StatusPollTest, EmojiButtonsTypeTheirTag) {
+TEST_P(StatusPollTest, EmojiButtonsTypeTheirTag) {
     EXPECT_TRUE(PollOf(Report(0x50, 64, 0)));
     EXPECT_TRUE(PollOf(Report(0x60, 1, 0)));
     EXPECT_EQ(typed.Typed(), std::u16string(EmojiTag(64)) + std::u16string(EmojiTag(1)));
 }
 
-TEST_F(StatusPollTest, ReportsThatAreNotNotificationsChangeNothing) {
+TEST_P(StatusPollTest, ReportsThatAreNotNotificationsChangeNothing) {
     auto ignored38 = Report(0xD0, 50, 1);
     ignored38[2] = ignored38[3] = 0x38;
     auto answer = Report(0xD0, 50, 1);
@@ -116,7 +117,7 @@ TEST_F(StatusPollTest, ReportsThatAreNotNotificationsChangeNothing) {
     EXPECT_TRUE(tasks.empty());
 }
 
-TEST_F(StatusPollTest, SilentMouseCostsOneReadOfASecond) {
+TEST_P(StatusPollTest, SilentMouseCostsOneReadOfASecond) {
     const uint64_t start = clock.NowMs() + kPollIntervalMs;
     EXPECT_FALSE(PollNext());
     EXPECT_EQ(clock.NowMs() - start, 1000u);
@@ -125,7 +126,7 @@ TEST_F(StatusPollTest, SilentMouseCostsOneReadOfASecond) {
     EXPECT_EQ(log[0].timeout_ms, 1000);
 }
 
-TEST_F(StatusPollTest, TwoPollsWithin200msReadOnce) {
+TEST_P(StatusPollTest, TwoPollsWithin200msReadOnce) {
     mouse->EmitBattery(40, 0);
     mouse->EmitBattery(41, 0);
     EXPECT_TRUE(PollNext());
@@ -139,7 +140,7 @@ TEST_F(StatusPollTest, TwoPollsWithin200msReadOnce) {
 
 // A notification cut before its values changes nothing: a missing value
 // would otherwise be shown or stored as 0.
-TEST_F(StatusPollTest, NotificationWithoutItsValuesIsDropped) {
+TEST_P(StatusPollTest, NotificationWithoutItsValuesIsDropped) {
     mouse->TruncateReports(10); // the event code and the first value arrive
     EXPECT_FALSE(PollOf(Report(0xD0, 77, 1)));
     EXPECT_FALSE(PollOf(Report(0x10, 3, 2)));
@@ -153,7 +154,7 @@ TEST_F(StatusPollTest, NotificationWithoutItsValuesIsDropped) {
 
 // Notifications an exchange read while it waited for its answer are acted
 // on by the next poll, at once and without a read of its own.
-TEST_F(StatusPollTest, NotificationsReadByAnExchangeAreNotLost) {
+TEST_P(StatusPollTest, NotificationsReadByAnExchangeAreNotLost) {
     mouse->EmitBattery(60, 1);
     mouse->EmitLightModeChanged(3);
     CommandBuffer request{};
@@ -168,7 +169,7 @@ TEST_F(StatusPollTest, NotificationsReadByAnExchangeAreNotLost) {
     EXPECT_EQ(Config(ConfigKey::light_mode), u"3");
 }
 
-TEST_F(StatusPollTest, NoDeviceReadsNothing) {
+TEST_P(StatusPollTest, NoDeviceReadsNothing) {
     link.CloseAll();
     mouse->EmitBattery(40, 0);
     EXPECT_FALSE(PollNext());

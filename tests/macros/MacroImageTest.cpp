@@ -202,18 +202,24 @@ TEST(MacroImage, PausesAbove65535msSaturate) {
     }
 }
 
-// Pauses below 1 ms (only an imported file holds them) play as 1 ms, never
-// as a wrapped 16-bit delay.
-TEST(MacroImage, PausesBelowOneMsAreRaisedToIt) {
+// A pause of 0 or less (only an imported file holds one) adds nothing: the
+// wait is the 10 ms between two actions, never 1 ms (shorter than one
+// report) nor a wrapped 16-bit delay; pauses beside it still count.
+TEST(MacroImage, PausesOfZeroOrLessGoOutAsTenMs) {
     for (int32_t pause : {0, -5, -70000}) {
         SCOPED_TRACE(pause);
+        // A down, pause, A up: the press lasts 10 ms.
         const MacroImage between =
-            BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause),
-                      Step(MacroStep::KeyUp, kVkB)});
-        EXPECT_EQ(Slice(between, 64, 2), (std::vector<uint8_t>{1, 0}));
+            BuildOne({Step(MacroStep::KeyDown, kVkA), Step(MacroStep::Pause, pause),
+                      Step(MacroStep::KeyUp, kVkA)});
+        EXPECT_EQ(Slice(between, 64, 8), (std::vector<uint8_t>{10, 0, 0x42, 4, 0, 0, 0x82, 4}));
         const MacroImage trailing =
             BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, pause)});
-        EXPECT_EQ(Slice(trailing, 64, 4), (std::vector<uint8_t>{1, 0, 0x82, 4}));
+        EXPECT_EQ(Slice(trailing, 64, 4), (std::vector<uint8_t>{10, 0, 0x82, 4}));
+        const MacroImage beside =
+            BuildOne({Step(MacroStep::KeyUp, kVkA), Step(MacroStep::Pause, 30),
+                      Step(MacroStep::Pause, pause), Step(MacroStep::KeyUp, kVkB)});
+        EXPECT_EQ(Slice(beside, 64, 2), (std::vector<uint8_t>{30, 0}));
     }
 }
 
