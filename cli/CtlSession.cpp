@@ -4,6 +4,7 @@
 #include "buttons/CurrentLanguage.h"
 #include "cli/ConsoleWindow.h"
 #include "cli/CtlBinding.h"
+#include "cli/CtlFiles.h"
 #include "cli/CtlSettings.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceCommands.h"
@@ -24,6 +25,7 @@
 #include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -97,6 +99,23 @@ std::string StoreProblemText(const StoreStatus& status) {
     return "it failed";
 }
 
+// True when the command writes the file (an export to the same file, or
+// into the folder the file lies in).
+bool WritesFile(const CtlCommand& command, const std::string& file) {
+    if (file == kStandardStream)
+        return false;
+    if (command.name == "export-profile")
+        return command.args[0] != kStandardStream && SameFile(command.args[0], file);
+    if (command.name == "export-macro")
+        return command.args[1] != kStandardStream && InFolder(file, command.args[1]);
+    return false;
+}
+
+bool ToStandardOutput(const CtlCommand& command) {
+    return (command.name == "export-profile" && command.args[0] == kStandardStream) ||
+           (command.name == "export-macro" && command.args[1] == kStandardStream);
+}
+
 class Session {
 public:
     Session(const CtlOptions& options, const CtlEnvironment& environment)
@@ -107,6 +126,12 @@ public:
 
 private:
     std::optional<Failure> Prepare();
+    // Every file the line names, before anything runs.
+    std::optional<Failure> CheckFiles();
+    // The commands in their order; the line stops at the first failure.
+    void RunLine();
+    // After a failure: the store back as it was, and what the mouse has.
+    void StopLine(size_t failed);
     std::optional<Failure> TakeLock();
     std::optional<Failure> OpenStore(bool onlyReads);
     std::optional<Failure> CheckAgainstStore();
@@ -132,6 +157,9 @@ private:
     Failure StoreFailure(const std::string& what) const;
     std::optional<Failure> ExportProfileFile(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> ImportProfileFile(const CtlCommand& command, CtlValue& result);
+    // The document of the import at position at, read now unless the check
+    // before the line read it.
+    ImportText ImportDocument(size_t at, std::u16string_view root, std::string_view what);
     std::optional<Failure> ExportMacro(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> ImportMacro(const CtlCommand& command, CtlValue& result);
     int32_t ProfileOf(const CtlCommand& command) const {
@@ -151,6 +179,15 @@ private:
     ConsoleWindow window_;
     std::unique_ptr<DeviceCommands> commands_;
     std::shared_ptr<SimulatedMouse> simulated_;
+    bool onlyReads_ = true;
+    // The store work of the line as one transaction (not for a line that
+    // only reads).
+    std::unique_ptr<DataStore::Batch> line_;
+    // The import files read by the check, by command position; empty
+    // where an earlier command of the line writes the file.
+    std::map<size_t, ImportText> imports_;
+    size_t running_ = 0;        // the command running now
+    bool mouseWritten_ = false; // apply or restore has sent settings
 };
 
 CtlRunResult Session::Run() {
@@ -173,20 +210,64 @@ CtlRunResult Session::Run() {
         if (options_.commands.empty())
             return run_;
     }
-    for (const CtlCommand& command : options_.commands) {
+    RunLine();
+    return run_;
+}
+
+void Session::RunLine() {
+    if (!onlyReads_) {
+        line_ = std::make_unique<DataStore::Batch>(store_);
+        if (!line_->Began()) {
+            run_.exitCode = kCtlIncomplete;
+            run_.err += "tq2280vxctl: cannot write the settings store " + store_.DatabasePath() +
+                        ": " + StoreProblemText(store_.Status()) + "; nothing ran\n";
+            return;
+        }
+    }
+    const std::vector<CtlCommand>& commands = options_.commands;
+    for (running_ = 0; running_ < commands.size(); ++running_) {
+        const CtlCommand& command = commands[running_];
         CtlValue result;
         std::optional<Failure> failure = RunCommand(command, result);
-        // A refused command has nothing to show; an incomplete one shows its counts.
-        if (!failure || failure->exitCode == kCtlIncomplete)
+        mouseWritten_ = mouseWritten_ || command.name == "apply" || command.name == "restore";
+        // A refused command has nothing to show; an incomplete one shows its
+        // counts; an export to the standard output has shown its document.
+        if ((!failure || failure->exitCode == kCtlIncomplete) && !ToStandardOutput(command))
             Print(command.name, result);
         if (failure) {
             run_.err += "tq2280vxctl: " + command.name + ": " + failure->message + "\n";
             run_.exitCode = failure->exitCode;
-            if (failure->exitCode != kCtlIncomplete)
-                break; // later commands would build on what did not happen
+            StopLine(running_);
+            return;
         }
     }
-    return run_;
+    if (line_ != nullptr && !line_->Finish()) {
+        run_.exitCode = kCtlIncomplete;
+        run_.err += "tq2280vxctl: the store did not keep the changes of the line (" +
+                    StoreProblemText(store_.Status()) + "); it holds what it held before\n";
+    }
+}
+
+// A line is one unit: what its commands stored before the failure is
+// undone, so the store holds what it held before the line. What went to
+// the mouse cannot be undone; the user learns that it is there.
+void Session::StopLine(size_t failed) {
+    const size_t count = options_.commands.size();
+    std::string text;
+    if (count > 1)
+        text = "the line stopped at " + options_.commands[failed].name + " (command " +
+               std::to_string(failed + 1) + " of " + std::to_string(count) + ")";
+    if (line_ != nullptr) {
+        line_->Abandon();
+        if (count > 1 || mouseWritten_)
+            text += std::string(text.empty() ? "" : "; ") +
+                    "the store holds what it held before the line";
+    }
+    if (mouseWritten_)
+        text += "; the mouse keeps what apply or restore sent to it (read takes the mouse's "
+                "settings into the store)";
+    if (!text.empty())
+        run_.err += "tq2280vxctl: " + text + "\n";
 }
 
 // Before any command: the program files, the window's lock (unless every
@@ -204,21 +285,53 @@ std::optional<Failure> Session::Prepare() {
         return Failure{kCtlMissingFiles, "the language file " + language + " is missing"};
     if (options_.version && options_.commands.empty())
         return std::nullopt;
-    bool onlyReads = true;
+    if (std::optional<Failure> failure = CheckFiles())
+        return failure;
     for (const CtlCommand& command : options_.commands)
-        onlyReads = onlyReads && OnlyReads(command);
-    if (!onlyReads)
+        onlyReads_ = onlyReads_ && OnlyReads(command);
+    if (!onlyReads_)
         if (std::optional<Failure> failure = TakeLock())
             return failure;
     SetCurrentLanguageId(AppSettings().ReadValue("LCID") > 0 ? AppSettings().ReadValue("LCID")
                                                              : kEnglishLanguageId);
-    if (std::optional<Failure> failure = OpenStore(onlyReads))
+    if (std::optional<Failure> failure = OpenStore(onlyReads_))
         return failure;
     if (std::optional<Failure> failure = CheckAgainstStore())
         return failure;
     for (const CtlCommand& command : options_.commands)
         if (NeedsMouse(command))
             return FindMouse();
+    return std::nullopt;
+}
+
+// Import files are read whole and their kind checked; export targets are
+// looked at without writing. A file an earlier command of the line writes
+// is checked when its import runs.
+std::optional<Failure> Session::CheckFiles() {
+    const std::vector<CtlCommand>& commands = options_.commands;
+    for (size_t at = 0; at < commands.size(); ++at) {
+        const CtlCommand& command = commands[at];
+        std::string problem;
+        if (command.name == "export-profile") {
+            problem = ExportFileProblem(command.args[0]);
+        } else if (command.name == "export-macro") {
+            problem = ExportFolderProblem(command.args[1]);
+        } else if (command.name == "import-profile" || command.name == "import-macro") {
+            const std::string& file = command.args[0];
+            const bool written =
+                std::any_of(commands.begin(), commands.begin() + at,
+                            [&](const CtlCommand& earlier) { return WritesFile(earlier, file); });
+            if (written)
+                continue;
+            const bool profile = command.name == "import-profile";
+            imports_[at] = ReadImportFile(file, profile ? u"profile" : u"macro",
+                                          profile ? "a profile file" : "a macro file");
+            problem = imports_[at].problem;
+        }
+        if (!problem.empty())
+            return Failure{kCtlIncomplete,
+                           command.name + ": " + problem + "; nothing on the line ran"};
+    }
     return std::nullopt;
 }
 
@@ -688,33 +801,46 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
 }
 
 // The file commands call what the window's pages call, so both write the
-// same bytes. File names stay the system's bytes from the command line on.
+// same bytes. File names stay the system's bytes from the command line on;
+// "-" is the standard output or input.
 std::optional<Failure> Session::ExportProfileFile(const CtlCommand& command, CtlValue& result) {
     const int32_t profile = ProfileOf(command);
-    const FileWritten written =
-        ExportProfile(store_, profile, std::filesystem::path(command.args[0]));
+    const std::string& file = command.args[0];
+    if (file == kStandardStream) {
+        run_.out +=
+            ToUtf8(ProfileDocumentText(store_, profile, ProfileDisplayName(store_, profile)));
+        return std::nullopt; // the document is the output
+    }
+    const FileWritten written = ExportProfile(store_, profile, std::filesystem::path(file));
     if (written.result == FileWritten::Result::NotARegularFile)
-        return Failure{kCtlUsage,
-                       command.args[0] + " is not a regular file; it was left as it was"};
+        return Failure{kCtlIncomplete, ExportFileProblem(file)};
     if (!written)
-        return Failure{kCtlIncomplete, "cannot write the profile file " + command.args[0]};
+        return Failure{kCtlIncomplete, "cannot write the profile file " + file};
     result.Add("profile", profile);
-    result.Add("file", command.args[0]);
+    result.Add("file", file);
     return std::nullopt;
+}
+
+ImportText Session::ImportDocument(size_t at, std::u16string_view root, std::string_view what) {
+    const auto read = imports_.find(at);
+    if (read != imports_.end())
+        return read->second;
+    return ReadImportFile(options_.commands[at].args[0], root, what);
 }
 
 std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, CtlValue& result) {
     const int32_t profile = ProfileOf(command);
-    switch (ImportProfile(store_, profile, std::filesystem::path(command.args[0]))) {
+    const ImportText document = ImportDocument(running_, u"profile", "a profile file");
+    if (!document.problem.empty())
+        return Failure{kCtlIncomplete, document.problem};
+    switch (ImportProfileText(store_, profile, document.text)) {
     case ProfileImport::Imported:
         break;
     case ProfileImport::Missing:
-        return Failure{kCtlIncomplete, "no file named " + command.args[0]};
     case ProfileImport::NotAProfile:
-        return Failure{kCtlIncomplete,
-                       command.args[0] + " is not a profile file; nothing was imported"};
+        return Failure{kCtlIncomplete, command.args[0] + " is not a profile file"};
     case ProfileImport::StoreFailed:
-        return Failure{kCtlIncomplete, "the store did not take the profile; it was left as it was"};
+        return StoreFailure("the profile");
     }
     result.Add("profile", profile);
     result.Add("file", command.args[0]);
@@ -723,18 +849,25 @@ std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, Ctl
 
 std::optional<Failure> Session::ExportMacro(const CtlCommand& command, CtlValue& result) {
     const int32_t id = ParseDecimal(command.args[0]);
+    const std::string& folder = command.args[1];
     MacroDefinition macro;
     if (id <= 0 || std::to_string(id) != command.args[0] || !store_.GetMacro(id, macro))
-        return Failure{kCtlUsage, "no macro with the id " + command.args[0]};
+        return Failure{kCtlIncomplete, "no macro with the id " + command.args[0]};
+    if (folder == kStandardStream) {
+        std::vector<MacroEvent> steps;
+        (void)store_.ListMacroEvents(id, steps);
+        run_.out += ToUtf8(MacroFileText(LocalizeName(macro.name), macro, steps));
+        return std::nullopt; // the document is the output
+    }
     std::filesystem::path written;
-    switch (ExportMacroFile(store_, id, LocalizeName(macro.name),
-                            std::filesystem::path(command.args[1]), clock_.NowMs(), &written)) {
+    switch (ExportMacroFile(store_, id, LocalizeName(macro.name), std::filesystem::path(folder),
+                            clock_.NowMs(), &written)) {
     case MacroExport::Saved:
         break;
     case MacroExport::NoMacro:
-        return Failure{kCtlUsage, "no macro with the id " + command.args[0]};
+        return Failure{kCtlIncomplete, "no macro with the id " + command.args[0]};
     case MacroExport::SaveFailed:
-        return Failure{kCtlIncomplete, "cannot write a macro file into " + command.args[1]};
+        return Failure{kCtlIncomplete, "cannot write a macro file into " + folder};
     }
     result.Add("macro", id);
     result.Add("file", written.string());
@@ -742,21 +875,19 @@ std::optional<Failure> Session::ExportMacro(const CtlCommand& command, CtlValue&
 }
 
 std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue& result) {
-    const MacroImport imported = ImportMacroFile(store_, std::filesystem::path(command.args[0]));
+    const ImportText document = ImportDocument(running_, u"macro", "a macro file");
+    if (!document.problem.empty())
+        return Failure{kCtlIncomplete, document.problem};
+    const MacroImport imported = ImportMacroText(store_, document.text);
     switch (imported.outcome) {
     case MacroImport::Imported:
         break;
     case MacroImport::Missing:
-        return Failure{kCtlIncomplete, "no file named " + command.args[0]};
     case MacroImport::TooLarge:
-        return Failure{kCtlIncomplete, command.args[0] + " is larger than a macro file may be (" +
-                                           std::to_string(kMaxMacroFileSize >> 20) +
-                                           " MiB); nothing was imported"};
     case MacroImport::NotAMacroFile:
-        return Failure{kCtlIncomplete,
-                       command.args[0] + " is not a macro file; nothing was imported"};
+        return Failure{kCtlIncomplete, command.args[0] + " is not a macro file"};
     case MacroImport::StoreFailed:
-        return Failure{kCtlIncomplete, "the store did not take the macro"};
+        return StoreFailure("the macro");
     }
     result.Add("macro", imported.macro_id);
     result.Add("name", Utf8(LocalizeName(imported.name)));

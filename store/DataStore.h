@@ -208,6 +208,8 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         ~Batch() = default;
+        // False when the write lock was not had (nothing it runs is whole).
+        [[nodiscard]] bool Began() const { return transaction_.Began(); }
         // True when everything was committed.
         bool Finish() { return transaction_.Finish(); }
         // Rolls everything back.

@@ -119,6 +119,16 @@ protected:
         return binding;
     }
 
+    // A macro file of one step, in the test's folder.
+    std::string MacroFile(const std::string& name) {
+        const std::string file = root_ + "/" + name + ".macro.xml";
+        WriteFile(file, "<macro><macroinfo macro_name=\"" + name +
+                            "\" macro_type=\"0\" play_times=\"1\" delay_type=\"0\" "
+                            "delay_time=\"0\"/><macroitems><item desc=\"A\" index=\"1\" "
+                            "type=\"1\" value=\"4\" timestamp=\"0\"/></macroitems></macro>");
+        return file;
+    }
+
     TestClock clock;
     std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
     std::string trace;
@@ -518,14 +528,78 @@ TEST_F(CtlTest, ApplyNamesButtonsWhoseMacroIsGone) {
     EXPECT_NE(run.err.find("default function"), std::string::npos) << run.err;
 }
 
-// An export onto a FIFO is refused with the reason; the FIFO stays.
-TEST_F(CtlTest, ExportRefusesWhatIsNoRegularFile) {
-    const std::string fifo = root_ + "/p.xml";
+// A line is one unit. The files it names are looked at before anything
+// runs; a command that fails while the line runs stops it, and what the
+// line stored is undone. What went to the mouse is said.
+TEST_F(CtlTest, AFailingLineLeavesTheStoreAsItWas) {
+    const std::string fifo = root_ + "/fifo.xml";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const CtlRunResult run = Run({"export-profile", fifo});
-    EXPECT_EQ(run.exitCode, kCtlUsage);
-    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    const std::string notXml = root_ + "/notxml.xml";
+    WriteFile(notXml, "dpi=1700\n");
+    const std::string large = root_ + "/large.xml";
+    WriteFile(large, "<profile>");
+    std::filesystem::resize_file(large, 30u << 20);
+    const std::string profile = root_ + "/p.xml";
+    const struct {
+        std::vector<std::string> line;
+        const char* said;
+        bool ran; // a command of the line ran before the failure
+    } cases[] = {
+        {{"import-profile", root_ + "/nope.xml"}, "no file named", false},
+        {{"import-macro", notXml}, "is not a macro file (it is no well-formed XML)", false},
+        {{"import-macro", profile}, "no <macro> element", false},
+        {{"import-profile", large}, "larger than a profile file may be (16 MiB)", false},
+        {{"import-profile", root_}, "is a folder", false},
+        {{"export-profile", root_ + "/nowhere/x.xml"}, "no folder named", false},
+        {{"export-profile", root_}, "is a folder, not a regular file", false},
+        {{"export-profile", fifo}, "is a FIFO, not a regular file", false},
+        {{"export-profile", "/dev/full"}, "is a device, not a regular file", false},
+        {{"export-macro", "1", profile}, "is not a regular file, not a folder", false},
+        // The file an earlier command writes is looked at when it is read.
+        {{"export-profile", profile, "import-macro", profile},
+         "the line stopped at import-macro (command 4 of 4); the store holds what it held "
+         "before the line",
+         true},
+    };
+    ASSERT_EQ(Run({"import-macro", MacroFile("fire"), "export-profile", profile}).exitCode,
+              kCtlDone);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        std::vector<std::string> args = {"set", "dpi", "1", "1700", "bind", "4", "macro", "1"};
+        args.insert(args.end(), c.line.begin(), c.line.end());
+        const CtlRunResult run = Run(args);
+        EXPECT_EQ(run.exitCode, kCtlIncomplete);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.ran ? "tq2280vxctl: " : "nothing on the line ran"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out.find("dpi 1: 1700") != std::string::npos, c.ran) << run.out;
+        EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
+        EXPECT_FALSE(StoredBinding(4).has_value());
+    }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // After an apply the mouse holds what it was sent; the tool says so.
+    std::filesystem::remove(trace);
+    const CtlRunResult run = Run({"--trace", trace, "set", "dpi", "1", "1700", "apply",
+                                  "export-profile", profile, "import-macro", profile});
+    EXPECT_EQ(run.exitCode, kCtlIncomplete);
+    EXPECT_NE(run.err.find("the mouse keeps what apply or restore sent"), std::string::npos)
+        << run.err;
+    const Bytes settings = LastRequest(WrittenReports(trace), 0x0F);
+    ASSERT_EQ(settings.size(), 65u);
+    EXPECT_EQ(settings[14] | settings[15] << 8, 1700);
+    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
+
+    // A store that refuses a row half way undoes the whole line.
+    test::Exec(DatabaseFolder() + "TQ2280VX_data_kvp.db",
+               "CREATE TRIGGER refuse BEFORE INSERT ON t_key_macro_data BEGIN "
+               "SELECT RAISE(ABORT, 'disk full'); END");
+    const CtlRunResult refused = Run({"set", "dpi", "1", "1700", "bind", "4", "key", "a"});
+    EXPECT_EQ(refused.exitCode, kCtlIncomplete);
+    EXPECT_NE(refused.err.find("disk full"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("the line stopped at bind"), std::string::npos) << refused.err;
+    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
 }
 
 TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {
