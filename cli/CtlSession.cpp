@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 namespace tq {
 
@@ -99,6 +100,20 @@ std::string StoreProblemText(const StoreStatus& status) {
     return "it failed";
 }
 
+// Why the file or folder cannot be written ("the folder ... cannot be
+// written (permission denied)"); empty when nothing says so.
+std::string WriteAccessProblem(const std::string& path) {
+    const std::filesystem::path file(path);
+    for (const std::filesystem::path& place : {file, file.parent_path()}) {
+        if (place.empty() || ::access(place.c_str(), F_OK) != 0)
+            continue;
+        if (::access(place.c_str(), W_OK) != 0)
+            return std::string(place == file ? "the file " : "the folder ") + place.string() +
+                   " cannot be written (" + ReasonOf(errno) + ")";
+    }
+    return {};
+}
+
 // True when the command writes the file (an export to the same file, or
 // into the folder the file lies in).
 bool WritesFile(const CtlCommand& command, const std::string& file) {
@@ -134,6 +149,9 @@ private:
     void StopLine(size_t failed);
     std::optional<Failure> TakeLock();
     std::optional<Failure> OpenStore(bool onlyReads);
+    int32_t CurrentProfile();
+    bool Setting(int32_t profile, std::u16string_view key, std::u16string& value);
+    bool ProfileExists(int32_t profile);
     std::optional<Failure> CheckAgainstStore();
     std::optional<Failure> FindMacro(const std::string& reference, MacroDefinition& macro);
     std::optional<Failure> LeftButtonLocked(int32_t profile);
@@ -180,6 +198,7 @@ private:
     std::unique_ptr<DeviceCommands> commands_;
     std::shared_ptr<SimulatedMouse> simulated_;
     bool onlyReads_ = true;
+    bool readOnly_ = false; // the store was opened read-only
     // The store work of the line as one transaction (not for a line that
     // only reads).
     std::unique_ptr<DataStore::Batch> line_;
@@ -353,31 +372,69 @@ std::optional<Failure> Session::TakeLock() {
     return std::nullopt;
 }
 
+// A line that only reads opens an existing store read-only and changes
+// nothing in it (no upgrade, no rows, no journal mode), so it also works
+// where the store cannot be written. A line that writes opens it as the
+// window does, upgrading an old file.
 std::optional<Failure> Session::OpenStore(bool onlyReads) {
     const std::string data = DataFolder();
-    if (!CreateFolderTree(DatabaseFolder()))
-        return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
     std::u16string attribute;
     for (const DeviceInfo& mouse : catalogue_.mice)
         if (mouse.dev_type == kActiveDeviceType) {
             attribute = mouse.device_attr;
             break;
         }
-    // A store that refuses writes still serves the commands that only read.
-    if (!store_.OpenStore(data, attribute) &&
-        !(onlyReads && store_.Status().problem == StoreProblem::ReadOnly))
-        return Failure{kCtlIncomplete, "cannot use the settings store " + store_.DatabasePath() +
+    readOnly_ = onlyReads && store_.OpenStoreToRead(data, attribute);
+    if (!readOnly_ && onlyReads && store_.Status().problem != StoreProblem::CannotOpen)
+        return Failure{kCtlIncomplete, "cannot read the settings store " + store_.DatabasePath() +
                                            ": " + StoreProblemText(store_.Status())};
-    // Profiles are made only when there are none: a reader beside the
-    // window writes nothing.
-    int32_t current = store_.GetActiveProfile();
-    if (current < 1)
-        current = store_.RefreshProfileList([](int32_t id) { return LookUpText(id); }).current;
-    if (current < 1)
+    if (!readOnly_) {
+        if (!CreateFolderTree(DatabaseFolder()))
+            return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
+        if (!store_.OpenStore(data, attribute)) {
+            const std::string access = WriteAccessProblem(store_.DatabasePath());
+            return Failure{kCtlIncomplete,
+                           "cannot change the settings store " + store_.DatabasePath() + ": " +
+                               (access.empty() ? StoreProblemText(store_.Status()) : access)};
+        }
+    }
+    window_.profile = CurrentProfile();
+    if (window_.profile < 1)
         return Failure{kCtlIncomplete,
                        "the settings store " + store_.DatabasePath() + " holds no usable profile"};
-    window_.profile = current;
     return std::nullopt;
+}
+
+// Profiles are made only when there are none, and never by a line that
+// only reads: it takes the first profile when none is active.
+int32_t Session::CurrentProfile() {
+    const int32_t current = store_.GetActiveProfile();
+    if (current >= 1)
+        return current;
+    if (!readOnly_)
+        return store_.RefreshProfileList([](int32_t id) { return LookUpText(id); }).current;
+    std::vector<ProfileRecord> profiles;
+    (void)store_.ListProfiles(profiles);
+    return profiles.empty() ? 0 : profiles.front().profile;
+}
+
+// A stored setting; a key the file lacks (made before the key existed, and
+// opened read-only, so not upgraded) reads as the value the upgrade gives.
+bool Session::Setting(int32_t profile, std::u16string_view key, std::u16string& value) {
+    if (store_.GetConfig(profile, key, value))
+        return true;
+    const ConfigSetting* setting = FindConfigSetting(key);
+    if (!readOnly_ || setting == nullptr || !ProfileExists(profile))
+        return false;
+    value = setting->createValue;
+    return true;
+}
+
+bool Session::ProfileExists(int32_t profile) {
+    std::vector<ProfileRecord> profiles;
+    (void)store_.ListProfiles(profiles);
+    return std::any_of(profiles.begin(), profiles.end(),
+                       [&](const ProfileRecord& record) { return record.profile == profile; });
 }
 
 // What the commands name in the store (macros, the left-button lock) is
@@ -576,14 +633,14 @@ void Session::Info(CtlValue& result) {
 CtlValue Session::SettingsOf(int32_t profile) {
     auto stored = [&](std::u16string_view key) {
         std::u16string value;
-        (void)store_.GetConfig(profile, key, value);
+        (void)Setting(profile, key, value);
         return value;
     };
     CtlValue settings;
     if (options_.json) {
         for (const ConfigSetting& entry : kConfigSettings) {
             std::u16string value;
-            if (store_.GetConfig(profile, entry.key, value))
+            if (Setting(profile, entry.key, value))
                 settings.Add(Utf8(entry.key), StoredValue(value));
         }
         return settings;
@@ -663,7 +720,7 @@ std::optional<Failure> Session::Get(const CtlCommand& command, CtlValue& result)
     const std::u16string key = SettingKeyOf(command.args[0], level).key;
     const int32_t profile = ProfileOf(command);
     std::u16string value;
-    if (!store_.GetConfig(profile, key, value))
+    if (!Setting(profile, key, value))
         return Failure{kCtlIncomplete, "the store holds no " + Utf8(key) + " for profile " +
                                            std::to_string(profile)};
     if (options_.json) {

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -489,20 +490,84 @@ TEST_F(CtlTest, BesideTheWindowOnlyReadersRun) {
     EXPECT_EQ(Stored(ConfigKey::report_rate), u"4");
 }
 
-// A store nobody may write still shows; a command that writes says why it
-// cannot.
-TEST_F(CtlTest, AReadOnlyStoreIsShown) {
-    ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
+// A store that cannot be written is read all the same (the immutable flag
+// stands in for a folder, file or mount nobody may write: it holds for
+// root too); a command that writes says why it cannot.
+TEST_F(CtlTest, ReadersNeedNoWriteAccess) {
+    const std::string exported = root_ + "/out";
+    std::filesystem::create_directory(exported);
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz", "import-macro", MacroFile("fire")}).exitCode,
+              kCtlDone);
+    const std::string folder = DatabaseFolder();
+    const std::string database = folder + "TQ2280VX_data_kvp.db";
+    const struct {
+        std::vector<std::string> locked;
+        const char* refusal;
+    } cases[] = {
+        {{folder}, "the folder"},
+        {{database}, "the file"},
+        {{database, folder}, "the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.locked));
+        bool locked = true;
+        for (const std::string& path : c.locked)
+            locked = SetImmutable(path, true) && locked;
+        const CtlRunResult got = Run({"get", "report-rate"});
+        const CtlRunResult shown =
+            Run({"show", "export-profile", exported + "/p.xml", "export-macro", "1", exported});
+        const CtlRunResult set = Run({"set", "report-rate", "1000Hz"});
+        for (const std::string& path : c.locked)
+            (void)SetImmutable(path, false);
+        if (!locked)
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        EXPECT_EQ(got.exitCode, kCtlDone) << got.err;
+        EXPECT_EQ(got.out, "500Hz\n");
+        EXPECT_EQ(shown.exitCode, kCtlDone) << shown.err;
+        EXPECT_NE(shown.out.find("report-rate: 500Hz"), std::string::npos) << shown.out;
+        EXPECT_EQ(set.exitCode, kCtlIncomplete);
+        EXPECT_NE(set.err.find(std::string(c.refusal) + " "), std::string::npos) << set.err;
+        EXPECT_NE(set.err.find("cannot be written"), std::string::npos) << set.err;
+    }
+    EXPECT_EQ(Stored(ConfigKey::report_rate), u"3");
+}
+
+// A store made by an earlier version (no image table, no step index, a key
+// it did not know, the rollback journal) is read as it is by the commands
+// that only read: the file stays byte for byte, and no file is made beside
+// it. A command that writes upgrades it.
+TEST_F(CtlTest, ReadingAnOldStoreLeavesItByteIdentical) {
+    ASSERT_EQ(Run({"import-macro", MacroFile("fire")}).exitCode, kCtlDone);
     const std::string database = DatabaseFolder() + "TQ2280VX_data_kvp.db";
-    if (!SetImmutable(database, true))
-        GTEST_SKIP() << "the file system keeps no immutable flag";
-    const CtlRunResult shown = Run({"get", "report-rate"});
-    const CtlRunResult set = Run({"set", "report-rate", "1000Hz"});
-    (void)SetImmutable(database, false);
-    EXPECT_EQ(shown.exitCode, kCtlDone) << shown.err;
-    EXPECT_EQ(shown.out, "500Hz\n");
-    EXPECT_EQ(set.exitCode, kCtlIncomplete);
-    EXPECT_NE(set.err.find("read-only"), std::string::npos) << set.err;
+    test::Exec(database, "DROP TABLE t_macro_image; DROP INDEX macrorecordmacroindex; "
+                         "DELETE FROM t_configdata WHERE key = 'button_respondtime'; "
+                         "PRAGMA journal_mode = DELETE");
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DatabaseFolder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string before = ReadFile(database);
+    const std::vector<std::string> files = listing();
+    const std::string out = root_ + "/out";
+    std::filesystem::create_directory(out);
+    const CtlRunResult shown = Run({"show", "get", "response-time", "export-profile",
+                                    out + "/p.xml", "export-macro", "1", out});
+    ASSERT_EQ(shown.exitCode, kCtlDone) << shown.err;
+    EXPECT_NE(shown.out.find("  response-time: 8\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\n8\n"), std::string::npos) << shown.out; // get
+    EXPECT_EQ(Run({"--json", "show"}).exitCode, kCtlDone);
+    EXPECT_TRUE(ReadFile(database) == before) << "the store was changed";
+    EXPECT_EQ(listing(), files);
+
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
+    EXPECT_EQ(test::Scalar(database, "SELECT count(*) FROM sqlite_master WHERE name IN "
+                                     "('t_macro_image', 'macrorecordmacroindex')"),
+              "2");
+    EXPECT_EQ(test::Scalar(database, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Stored(ConfigKey::button_respondtime), u"8");
 }
 
 // A button bound to a deleted macro goes out with its default function; the
