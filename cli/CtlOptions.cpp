@@ -419,10 +419,16 @@ Options:
   --help                        this text
   --version                     the software version
 
-Exit codes: 0 done; 1 the mouse did not take everything, the store failed,
-or a file is not what the command needs; 2 usage error; 3 no mouse, or the
-program files are missing; 4 the window is running (for the commands that
-change the store or talk to the mouse).
+Exit codes:
+  0  done
+  1  a command failed once the line was read: the mouse did not take
+     everything, the store refused a change, or a file cannot be read or
+     written or is not what the command needs; the line stops there and
+     its changes to the store are undone
+  2  the command line is wrong; nothing ran
+  3  no mouse (or it went away), or the program files are missing
+  4  the window or another tq2280vxctl holds the store (only for lines
+     that change the store or talk to the mouse)
 )";
     return text;
 }

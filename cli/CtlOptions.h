@@ -14,12 +14,16 @@ namespace tq {
 
 // Exit codes of the tool.
 inline constexpr int kCtlDone = 0;
-// The mouse did not take everything, the store failed, or a file is wrong.
+// Any failure once the line was read: the mouse did not take everything,
+// the store failed, a file cannot be read or written or is not what the
+// command needs.
 inline constexpr int kCtlIncomplete = 1;
+// The command line itself is wrong; nothing ran.
 inline constexpr int kCtlUsage = 2;
 inline constexpr int kCtlNoMouse = 3;
 inline constexpr int kCtlMissingFiles = 3; // as the window's own exit code
-inline constexpr int kCtlWindowRunning = 4;
+// The window or another tq2280vxctl holds the store.
+inline constexpr int kCtlStoreInUse = 4;
 
 struct CtlCommand {
     std::string name;

@@ -18,6 +18,7 @@
 #include "i18n/LocalizeName.h"
 #include "macros/MacroFile.h"
 #include "platform/AppSettings.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
@@ -190,6 +191,7 @@ private:
     Clock& clock_;
     CtlRunResult run_;
     DeviceCatalogue catalogue_;
+    std::unique_ptr<FileLock> toolLock_;
     std::unique_ptr<SingleInstance> instance_;
     DataStore store_;
     std::unique_ptr<DeviceLink> link_;
@@ -354,13 +356,21 @@ std::optional<Failure> Session::CheckFiles() {
     return std::nullopt;
 }
 
-// The lock beside the store's database: the window holds it while it runs.
+// The lock beside the store's database: the window holds it while it
+// runs, and so does a tool whose line writes. The tool also holds a lock
+// of its own, taken first, so that a refusal can name who holds the store.
 std::optional<Failure> Session::TakeLock() {
+    (void)CreateFolderTree(DatabaseFolder());
+    toolLock_ = std::make_unique<FileLock>(DatabaseFolder() + std::string(kCtlLockFile));
+    if (toolLock_->Take() == FileLock::State::HeldElsewhere)
+        return Failure{kCtlStoreInUse,
+                       "another tq2280vxctl is changing the store or talking to the mouse; "
+                       "run this line when it has ended"};
     // The tool never listens: it needs no runtime folder for a socket.
     instance_ = std::make_unique<SingleInstance>(DatabaseFolder(), std::string());
     switch (instance_->AcquireLock()) {
     case SingleInstance::Role::Secondary:
-        return Failure{kCtlWindowRunning,
+        return Failure{kCtlStoreInUse,
                        "the TQ2280VX window is running; close it first (the tool and the window "
                        "must not change the mouse and the store at once; show, get, "
                        "export-profile and export-macro work beside it)"};
@@ -474,7 +484,7 @@ std::optional<Failure> Session::CheckAgainstStore() {
             MacroDefinition macro;
             if (macrosKnown && command.args[1] == "macro")
                 if (std::optional<Failure> failure = FindMacro(command.args[2], macro))
-                    return Failure{failure->exitCode, "bind: " + failure->message};
+                    return Failure{kCtlUsage, "bind: " + failure->message};
         } else if (name == "export-macro" && macrosKnown) {
             MacroDefinition macro;
             if (!store_.GetMacro(ParseDecimal(command.args[0]), macro))
@@ -501,10 +511,10 @@ std::optional<Failure> Session::FindMacro(const std::string& reference, MacroDef
         }
     }
     if (found == 0)
-        return Failure{kCtlUsage, "no macro " + std::string(byId ? "with the id " : "named ") +
-                                      reference + " (show lists them)"};
+        return Failure{kCtlIncomplete, "no macro " + std::string(byId ? "with the id " : "named ") +
+                                           reference + " (show lists them)"};
     if (found > 1)
-        return Failure{kCtlUsage, "several macros are named " + reference + "; give its id"};
+        return Failure{kCtlIncomplete, "several macros are named " + reference + "; give its id"};
     return std::nullopt;
 }
 
@@ -515,8 +525,9 @@ std::optional<Failure> Session::LeftButtonLocked(int32_t profile) {
     (void)store_.GetConfig(profile, ConfigKey::leftbtn_lock, lock);
     if (lock != u"1")
         return std::nullopt;
-    return Failure{kCtlUsage, "the left button is locked in profile " + std::to_string(profile) +
-                                  " (set left-button-lock off first)"};
+    return Failure{kCtlIncomplete, "the left button is locked in profile " +
+                                       std::to_string(profile) +
+                                       " (set left-button-lock off first)"};
 }
 
 std::optional<Failure> Session::FindMouse() {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tq {
 
@@ -20,6 +21,9 @@ struct CtlEnvironment {
     std::shared_ptr<HidAccess> hid;
     Clock* clock = nullptr;
 };
+
+// The lock a tool whose line writes holds beside the store, in its folder.
+inline constexpr std::string_view kCtlLockFile = "tq2280vxctl.lock";
 
 struct CtlRunResult {
     int exitCode = kCtlDone;

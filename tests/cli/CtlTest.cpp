@@ -5,6 +5,7 @@
 #include "cli/CtlSession.h"
 #include "cli/CtlValue.h"
 #include "device/sim/SimulatedMouse.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
@@ -478,14 +479,25 @@ TEST_F(CtlTest, BesideTheWindowOnlyReadersRun) {
                                                 {"import-profile", file}};
     for (const auto& args : writers) {
         const CtlRunResult run = Run(args);
-        EXPECT_EQ(run.exitCode, kCtlWindowRunning) << testing::PrintToString(args);
+        EXPECT_EQ(run.exitCode, kCtlStoreInUse) << testing::PrintToString(args);
         EXPECT_NE(run.err.find("window is running"), std::string::npos) << run.err;
     }
     EXPECT_EQ(Stored(ConfigKey::report_rate), u"3");
     EXPECT_TRUE(mouse->IoLog().empty());
+    // Another tool at work is named as such, not as the window.
+    window.reset();
+    {
+        FileLock tool(DatabaseFolder() + std::string(kCtlLockFile));
+        ASSERT_EQ(tool.Take(), FileLock::State::Taken);
+        const CtlRunResult run = Run({"set", "report-rate", "1000Hz"});
+        EXPECT_EQ(run.exitCode, kCtlStoreInUse);
+        EXPECT_NE(run.err.find("another tq2280vxctl is changing the store"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("window"), std::string::npos) << run.err;
+        EXPECT_EQ(Run({"get", "report-rate"}).out, "500Hz\n");
+    }
     // Once the window is gone the same environment writes: no runtime folder
     // is needed for the lock.
-    window.reset();
     EXPECT_EQ(Run({"set", "report-rate", "1000Hz"}).exitCode, kCtlDone);
     EXPECT_EQ(Stored(ConfigKey::report_rate), u"4");
 }
