@@ -1,7 +1,8 @@
 // The command line of tq2280vxctl: options, then commands that run in the
 // order given, each with its own arguments and an optional --profile N. The
 // whole line is read and every argument checked before anything runs, so a
-// mistake anywhere changes nothing.
+// mistake anywhere changes nothing; every error ends by naming the help to
+// read.
 #pragma once
 
 #include "device/sim/SimulationKind.h"
@@ -85,5 +86,7 @@ struct CtlOptions {
 [[nodiscard]] bool OnlyReads(const CtlCommand& command);
 // Every command's name, in the order of the help.
 [[nodiscard]] std::vector<std::string> CtlCommandNames();
+// Every option's name (without a value).
+[[nodiscard]] std::vector<std::string> CtlOptionNames();
 
 } // namespace tq

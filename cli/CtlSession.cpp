@@ -755,9 +755,10 @@ std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result)
     if (options_.json) {
         result.Add(Utf8(change.key), StoredValue(stored));
     } else {
-        std::string name = command.args[0];
+        // Echoed as show prints it: "dpi 1" for "dpi 01", "dpi-colour" for "dpi-color".
+        std::string name = CanonicalSettingName(command.args[0]);
         if (values.size() == 2)
-            name += " " + values[0];
+            name += " " + std::to_string(ParseDecimal(values[0]));
         result.Add(name, UserValue(command.args[0], stored));
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "cli/CtlSettings.h"
 
+#include "cli/CtlSuggest.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/ConfigRanges.h"
@@ -256,7 +257,7 @@ SettingParse ParseStoreKey(std::string_view name, std::string_view value) {
     case ConfigCheck::Accepted:
         return {SettingChange{key, text}, {}};
     case ConfigCheck::UnknownKey:
-        return Refuse("no setting named " + std::string(name) + " (see help set)");
+        return Refuse(NoSettingNamed(name));
     case ConfigCheck::NotEditable:
         return Refuse(std::string(name) + " is kept as the mouse reports it");
     case ConfigCheck::NotANumber:
@@ -324,8 +325,7 @@ size_t SettingLevelWords(std::string_view name) {
 SettingParse ParseSetting(std::string_view name, std::span<const std::string> values) {
     const UserSetting* setting = FindSetting(name);
     if (setting == nullptr)
-        return values.size() == 1 ? ParseStoreKey(name, values[0])
-                                  : Refuse("no setting named " + std::string(name));
+        return values.size() == 1 ? ParseStoreKey(name, values[0]) : Refuse(NoSettingNamed(name));
     if (values.size() != SettingValueWords(name))
         return Refuse(std::string(name) + " takes " + AcceptsOf(*setting));
     size_t level = 0;
@@ -348,7 +348,7 @@ SettingKeyParse SettingKeyOf(std::string_view name, std::span<const std::string>
     if (setting == nullptr) {
         if (IsStoreKey(name) && level.empty())
             return {FromUtf8(name), {}};
-        return {{}, "no setting named " + std::string(name) + " (see help get)"};
+        return {{}, NoSettingNamed(name)};
     }
     size_t index = 0;
     if (SettingLevelWords(name) == 1) {
@@ -382,6 +382,18 @@ UserSettings(const std::function<std::u16string(std::u16string_view)>& stored) {
         }
     }
     return lines;
+}
+
+std::string CanonicalSettingName(std::string_view name) {
+    const UserSetting* setting = FindSetting(name);
+    return std::string(setting != nullptr ? setting->name : name);
+}
+
+std::string NoSettingNamed(std::string_view name) {
+    std::vector<std::string> names;
+    for (const SettingHelp& line : SettingHelpLines())
+        names.push_back(line.name);
+    return "no setting named " + std::string(name) + DidYouMean(name, names);
 }
 
 std::vector<SettingHelp> SettingHelpLines() {

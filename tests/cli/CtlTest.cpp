@@ -363,6 +363,61 @@ TEST_F(CtlTest, AMistakeAnywhereChangesNothing) {
     EXPECT_EQ(StoredBinding(1)->macro_type, FunctionType::Forward);
 }
 
+// As the tools people know: a typo names the nearest word, every usage
+// error names the help to read, options take --opt=value, "-" is the
+// standard output and input, and values are echoed as show prints them.
+TEST_F(CtlTest, TheCommandLineFollowsTheUsualConventions) {
+    const struct {
+        std::vector<std::string> line;
+        std::string err;
+    } mistakes[] = {
+        {{"shwo"}, "unknown command shwo (did you mean show?); see tq2280vxctl --help"},
+        {{"--jsn", "show"}, "unknown option --jsn (did you mean --json?); see tq2280vxctl --help"},
+        {{"set", "repot-rate", "500Hz"},
+         "set: no setting named repot-rate (did you mean report-rate?); see tq2280vxctl help set"},
+        {{"get", "lift-of"},
+         "get: no setting named lift-of (did you mean lift-off?); see tq2280vxctl help get"},
+        {{"bind", "4", "forwrd"},
+         "bind: no function named forwrd (did you mean forward?); see tq2280vxctl help bind"},
+        {{"help", "bnid"}, "no command named bnid (did you mean bind?); see tq2280vxctl --help"},
+        {{"frobnicate"}, "unknown command frobnicate; see tq2280vxctl --help"},
+        {{"set", "dpi", "1"}, "set needs a value for dpi; see tq2280vxctl help set"},
+        {{"show", "--profile=9"},
+         "--profile takes a profile number from 1 to 5; see tq2280vxctl --help"},
+        {{}, "no command given; see tq2280vxctl --help"},
+    };
+    for (const auto& c : mistakes) {
+        const CtlRunResult run = Run(c.line);
+        EXPECT_EQ(run.exitCode, kCtlUsage) << testing::PrintToString(c.line);
+        EXPECT_EQ(run.err, "tq2280vxctl: " + c.err + "\n") << testing::PrintToString(c.line);
+    }
+
+    const CtlRunResult set = Run({"set", "dpi", "01", "1600", "set", "dpi-color", "2", "FF8000",
+                                  "set", "report-rate", "500", "--profile=2"});
+    EXPECT_EQ(set.exitCode, kCtlDone) << set.err;
+    for (const char* line : {"dpi 1: 1600\n", "dpi-colour 2: #ff8000\n", "report-rate: 500Hz\n"})
+        EXPECT_NE(set.out.find(line), std::string::npos) << line << set.out;
+    EXPECT_EQ(Stored(ConfigKey::report_rate, 2), u"3");
+
+    // export-profile - prints the document; import-profile - reads one.
+    const CtlRunResult exported = Run({"export-profile", "-", "--profile=2"});
+    ASSERT_EQ(exported.exitCode, kCtlDone) << exported.err;
+    EXPECT_EQ(exported.out.rfind("<?xml", 0), 0u) << exported.out;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], exported.out.data(), exported.out.size()),
+              static_cast<ssize_t>(exported.out.size()));
+    ::close(pipeEnds[1]);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ::dup2(pipeEnds[0], STDIN_FILENO);
+    ::close(pipeEnds[0]);
+    const CtlRunResult imported = Run({"import-profile", "-", "--profile", "4"});
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    EXPECT_EQ(imported.exitCode, kCtlDone) << imported.err;
+    EXPECT_EQ(Stored(ConfigKey::report_rate, 4), u"3");
+}
+
 TEST_F(CtlTest, EachCommandHasItsOwnHelp) {
     const CtlRunResult asked = Run({"set", "--help"});
     EXPECT_EQ(asked.exitCode, kCtlDone) << asked.err;
