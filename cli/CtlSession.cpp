@@ -22,7 +22,9 @@
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
+#include "settings/UnsentChanges.h"
 #include "store/ConfigKeys.h"
+#include "store/ConfigRanges.h"
 #include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
@@ -148,6 +150,13 @@ private:
     void RunLine();
     // After a failure: the store back as it was, and what the mouse has.
     void StopLine(size_t failed);
+    // What a command that went through leaves the mouse lacking.
+    void NoteUnsent(const CtlCommand& command);
+    // After a line that went through: the record kept, and a word when
+    // the store holds what the mouse does not.
+    void EndLine();
+    // The values an import stored outside their ranges, and what is sent.
+    void SayImportedRanges(int32_t profile);
     std::optional<Failure> TakeLock();
     std::optional<Failure> OpenStore(bool onlyReads);
     int32_t CurrentProfile();
@@ -207,6 +216,9 @@ private:
     // The import files read by the check, by command position; empty
     // where an earlier command of the line writes the file.
     std::map<size_t, ImportText> imports_;
+    // What the mouse lacks, the record the window's marker shows.
+    UnsentChanges unsent_;
+    bool storeChanged_ = false; // the line changed what the mouse should hold
     size_t running_ = 0;        // the command running now
     bool mouseWritten_ = false; // apply or restore has sent settings
 };
@@ -261,12 +273,75 @@ void Session::RunLine() {
             StopLine(running_);
             return;
         }
+        NoteUnsent(command);
     }
     if (line_ != nullptr && !line_->Finish()) {
         run_.exitCode = kCtlIncomplete;
         run_.err += "tq2280vxctl: the store did not keep the changes of the line (" +
                     StoreProblemText(store_.Status()) + "); it holds what it held before\n";
+        return;
     }
+    EndLine();
+}
+
+// As the window marks its own changes: a profile's settings block, the key
+// tables of every profile, the macro image; a whole write or read clears
+// what it carried.
+void Session::NoteUnsent(const CtlCommand& command) {
+    const std::string& name = command.name;
+    const int32_t profile = ProfileOf(command);
+    if (name == "set") {
+        unsent_.Mark(profile);
+    } else if (name == "bind" || name == "unbind") {
+        unsent_.MarkKeys();
+    } else if (name == "import-profile") {
+        unsent_.Mark(profile);
+        unsent_.MarkKeys();
+    } else if (name == "import-macro") {
+        unsent_.MarkImage();
+    } else if (name == "apply") {
+        unsent_.Written(window_.profile);
+    } else if (name == "restore") {
+        unsent_.Written(window_.profile, false);
+    } else if (name == "read") {
+        (void)unsent_.ReadFromMouse(window_.profile);
+    } else {
+        return;
+    }
+    storeChanged_ = storeChanged_ || (name != "apply" && name != "restore" && name != "read");
+}
+
+void Session::EndLine() {
+    if (onlyReads_)
+        return;
+    // The settings file is made as the window makes it at its start, once
+    // there is something to keep.
+    AppSettings settings;
+    if (settings.Exists() || (unsent_.AnyPending() && settings.Create()))
+        (void)settings.StoreValue(kUnsentChangesValue, unsent_.Encode());
+    if (storeChanged_ && unsent_.AnyPending())
+        run_.err += "tq2280vxctl: the changes are in the store only; the mouse gets them with "
+                    "apply (or the window's write button)\n";
+}
+
+void Session::SayImportedRanges(int32_t profile) {
+    std::string list;
+    for (const ConfigSetting& setting : kConfigSettings) {
+        std::u16string stored;
+        if (!store_.GetConfig(profile, setting.key, stored))
+            continue;
+        const ConfigCheck check = CheckConfigValue(setting.key, stored);
+        if (check != ConfigCheck::OutOfRange && check != ConfigCheck::NotANumber)
+            continue;
+        const int32_t sent = EffectiveConfigValue(setting, ParseDecimal(stored));
+        list += std::string(list.empty() ? "" : ", ") + Utf8(setting.key) + " " + Utf8(stored) +
+                " (takes " + AcceptedValuesOf(setting.key) + ") goes as " + std::to_string(sent);
+    }
+    if (!list.empty())
+        run_.err += "tq2280vxctl: import-profile: the file gives values outside their ranges; "
+                    "the store keeps them as given, and apply sends the nearest one the "
+                    "mouse takes: " +
+                    list + "\n";
 }
 
 // A line is one unit: what its commands stored before the failure is
@@ -315,6 +390,8 @@ std::optional<Failure> Session::Prepare() {
             return failure;
     SetCurrentLanguageId(AppSettings().ReadValue("LCID") > 0 ? AppSettings().ReadValue("LCID")
                                                              : kEnglishLanguageId);
+    if (const int32_t left = AppSettings().ReadValue(kUnsentChangesValue); left > 0)
+        unsent_.Restore(left);
     if (std::optional<Failure> failure = OpenStore(onlyReads_))
         return failure;
     if (std::optional<Failure> failure = CheckAgainstStore())
@@ -710,6 +787,12 @@ CtlValue Session::ButtonsOf(int32_t profile) {
 
 void Session::Show(int32_t profile, CtlValue& result) {
     result.Add("profile", profile);
+    // The window's marker: changes of this profile the mouse lacks.
+    const bool pending = unsent_.IsPending(profile);
+    if (options_.json)
+        result.Add("pending", pending);
+    else if (pending)
+        result.Add("pending", "changes not on the mouse yet (apply sends them)");
     result.Add("settings", SettingsOf(profile));
     result.Add("buttons", ButtonsOf(profile));
     std::vector<MacroDefinition> macros;
@@ -911,6 +994,7 @@ std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, Ctl
     case ProfileImport::StoreFailed:
         return StoreFailure("the profile");
     }
+    SayImportedRanges(profile);
     result.Add("profile", profile);
     result.Add("file", command.args[0]);
     return std::nullopt;

@@ -418,6 +418,55 @@ TEST_F(CtlTest, TheCommandLineFollowsTheUsualConventions) {
     EXPECT_EQ(Stored(ConfigKey::report_rate, 4), u"3");
 }
 
+// What only the store holds is said: once per line after a change the
+// mouse lacks, in show as the window's marker shows it (the same record),
+// and for imported values outside their ranges with what apply sends.
+TEST_F(CtlTest, TheToolSaysWhatOnlyTheStoreHolds) {
+    const std::string note = "the mouse gets them with apply";
+    const struct {
+        std::vector<std::string> line;
+        bool said;    // the line ends with the note
+        bool pending; // show marks profile 1 afterwards
+    } cases[] = {
+        {{"set", "dpi", "1", "900", "bind", "4", "disabled"}, true, true},
+        {{"show"}, false, true},
+        {{"apply"}, false, false},
+        {{"set", "dpi", "1", "1000", "apply"}, false, false},
+        {{"set", "dpi", "1", "1000", "--profile", "2", "apply"}, true, false},
+        {{"import-macro", MacroFile("fire")}, true, true},
+        {{"read", "apply"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const CtlRunResult run = Run(c.line);
+        ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
+        EXPECT_EQ(run.err.find(note) != std::string::npos, c.said) << run.err;
+        EXPECT_EQ(run.err.find(note), run.err.rfind(note)) << "once per line";
+        const CtlRunResult shown = Run({"show"});
+        EXPECT_EQ(shown.out.find("pending: changes not on the mouse yet") != std::string::npos,
+                  c.pending)
+            << shown.out;
+        EXPECT_EQ(JsonResult(Run({"--json", "show"}).out)["pending"].toBool(), c.pending);
+    }
+
+    const std::string file = root_ + "/p.xml";
+    ASSERT_EQ(Run({"export-profile", file}).exitCode, kCtlDone);
+    std::string text = ReadFile(file);
+    for (const auto& [element, value] :
+         {std::pair<std::string, std::string>{"<report_rate", "9"}, {"<DPI1", "99999"}}) {
+        const size_t start = text.find("\"", text.find(element + " value=")) + 1;
+        ASSERT_NE(start, 0u) << element << text;
+        text.replace(start, text.find('"', start) - start, value);
+    }
+    WriteFile(file, text);
+    const CtlRunResult imported = Run({"import-profile", file});
+    EXPECT_EQ(imported.exitCode, kCtlDone) << imported.err;
+    EXPECT_NE(imported.err.find("report_rate 9 (takes 1 to 4) goes as 4"), std::string::npos)
+        << imported.err;
+    EXPECT_NE(imported.err.find("dpi_group0_value 99999"), std::string::npos) << imported.err;
+    EXPECT_EQ(Stored(ConfigKey::report_rate), u"9"); // kept as the file gives it
+}
+
 TEST_F(CtlTest, EachCommandHasItsOwnHelp) {
     const CtlRunResult asked = Run({"set", "--help"});
     EXPECT_EQ(asked.exitCode, kCtlDone) << asked.err;
