@@ -85,6 +85,29 @@ CtlValue StoredValue(std::u16string_view stored) {
     return CtlValue(static_cast<int64_t>(std::stoll(text)));
 }
 
+// Every JSON key is in one style, lower case with underscores. A key that
+// was once written otherwise is also written under its old name, for one
+// release, so that scripts can move over.
+void AddKey(CtlValue& into, const std::string& key, const std::string& oldKey,
+            const CtlValue& value) {
+    into.Add(key, value);
+    if (oldKey != key)
+        into.Add(oldKey, value);
+}
+
+// A stored setting under its store key (the one with a hyphen, e-sports_flag,
+// without it), a colour also as "#rrggbb" beside the store's 0xBBGGRR
+// number.
+void AddStoredSetting(CtlValue& into, std::u16string_view key, std::u16string_view stored) {
+    const std::string oldKey = ToUtf8(key);
+    std::string jsonKey = oldKey;
+    std::erase(jsonKey, '-');
+    AddKey(into, jsonKey, oldKey, StoredValue(stored));
+    if (jsonKey.ends_with("_rgb"))
+        into.Add(jsonKey.substr(0, jsonKey.size() - 4) + "_colour",
+                 UserValue("dpi-colour", stored));
+}
+
 std::string StoreProblemText(const StoreStatus& status) {
     switch (status.problem) {
     case StoreProblem::None:
@@ -729,7 +752,7 @@ CtlValue Session::SettingsOf(int32_t profile) {
         for (const ConfigSetting& entry : kConfigSettings) {
             std::u16string value;
             if (Setting(profile, entry.key, value))
-                settings.Add(Utf8(entry.key), StoredValue(value));
+                AddStoredSetting(settings, entry.key, value);
         }
         return settings;
     }
@@ -770,11 +793,16 @@ CtlValue Session::ButtonsOf(int32_t profile) {
             buttons.Add(std::to_string(number), words + (text.empty() ? "" : " (" + text + ")"));
             continue;
         }
+        // Default wherever the button does its own function: without a row,
+        // or with a row that holds that function (as a read from the mouse
+        // stores it).
+        const bool ownFunction = button != nullptr && binding.macro_type == button->defaultType &&
+                                 binding.macro_value == 1 && binding.macro_value2 == 0;
         CtlValue entry;
         entry.Add("button", number);
-        entry.Add("keyCode", binding.key_code);
+        AddKey(entry, "key_code", "keyCode", binding.key_code);
         entry.Add("function", words);
-        entry.Add("default", isDefault);
+        entry.Add("default", isDefault || ownFunction);
         entry.Add("type",
                   isDefault && button != nullptr ? button->defaultType : binding.macro_type);
         entry.Add("value", isDefault ? 1 : binding.macro_value);
@@ -819,7 +847,7 @@ std::optional<Failure> Session::Get(const CtlCommand& command, CtlValue& result)
                                            std::to_string(profile)};
     if (options_.json) {
         result.Add("profile", profile);
-        result.Add(Utf8(key), StoredValue(value));
+        AddStoredSetting(result, key, value);
     } else {
         result = CtlValue(UserValue(command.args[0], value));
     }
@@ -836,7 +864,7 @@ std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result)
         return Failure{kCtlIncomplete, "the store did not take the value"};
     result.Add("profile", profile);
     if (options_.json) {
-        result.Add(Utf8(change.key), StoredValue(stored));
+        AddStoredSetting(result, change.key, stored);
     } else {
         // Echoed as show prints it: "dpi 1" for "dpi 01", "dpi-colour" for "dpi-color".
         std::string name = CanonicalSettingName(command.args[0]);
@@ -894,9 +922,11 @@ Failure Session::StoreFailure(const std::string& what) const {
 std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& result) const {
     result.Add("exchanges", outcome.exchanges);
     result.Add("unanswered", outcome.unanswered);
-    result.Add("macrosLeftOut", static_cast<int>(outcome.macrosLeftOut.size()));
+    AddKey(result, "macros_left_out", "macrosLeftOut",
+           static_cast<int>(outcome.macrosLeftOut.size()));
     if (!outcome.buttonsDefaulted.empty())
-        result.Add("buttonsDefaulted", Utf8(ButtonListText(outcome.buttonsDefaulted)));
+        AddKey(result, "buttons_defaulted", "buttonsDefaulted",
+               Utf8(ButtonListText(outcome.buttonsDefaulted)));
     if (outcome.storeFailed)
         return StoreFailure("what the mouse gave");
     if (AllWentThrough(outcome))

@@ -86,9 +86,22 @@ const UserSetting* FindSetting(std::string_view name) {
     return nullptr;
 }
 
+// The store key a name stands for: the key itself, or as the JSON output
+// writes it (without its hyphen: esports_flag for e-sports_flag).
+std::optional<std::u16string> StoreKeyNamed(std::string_view name) {
+    for (const ConfigSetting& entry : kConfigSettings) {
+        std::string key = ToUtf8(entry.key);
+        if (key == name)
+            return std::u16string(entry.key);
+        std::erase(key, '-');
+        if (key == name)
+            return std::u16string(entry.key);
+    }
+    return std::nullopt;
+}
+
 bool IsStoreKey(std::string_view name) {
-    return std::any_of(kConfigSettings.begin(), kConfigSettings.end(),
-                       [&](const ConfigSetting& entry) { return ToUtf8(entry.key) == name; });
+    return StoreKeyNamed(name).has_value();
 }
 
 // Plain decimal digits only, at most 9 of them.
@@ -251,7 +264,7 @@ SettingParse Refuse(std::string error) {
 }
 
 SettingParse ParseStoreKey(std::string_view name, std::string_view value) {
-    const std::u16string key = FromUtf8(name);
+    const std::u16string key = StoreKeyNamed(name).value_or(FromUtf8(name));
     const std::u16string text = FromUtf8(value);
     switch (CheckConfigValue(key, text)) {
     case ConfigCheck::Accepted:
@@ -347,7 +360,7 @@ SettingKeyParse SettingKeyOf(std::string_view name, std::span<const std::string>
     const UserSetting* setting = FindSetting(name);
     if (setting == nullptr) {
         if (IsStoreKey(name) && level.empty())
-            return {FromUtf8(name), {}};
+            return {*StoreKeyNamed(name), {}};
         return {{}, NoSettingNamed(name)};
     }
     size_t index = 0;
@@ -407,7 +420,11 @@ std::vector<SettingHelp> SettingHelpLines() {
         lines.push_back(std::move(line));
     }
     for (const ConfigSetting& entry : kConfigSettings) {
-        const std::string accepts = AcceptedValuesOf(entry.key);
+        std::string accepts = AcceptedValuesOf(entry.key);
+        // The store keeps a colour as one number with red in the low byte.
+        if (ToUtf8(entry.key).ends_with("_rgb"))
+            accepts += ": the colour as 0xBBGGRR (blue in the high byte, red in the low; "
+                       "dpi-colour takes #rrggbb)";
         if (!accepts.empty())
             lines.push_back({ToUtf8(entry.key), accepts, {}});
     }

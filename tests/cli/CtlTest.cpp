@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
@@ -213,6 +214,38 @@ TEST_F(CtlTest, ShowAndGetSpeakTheUsersTermsAndJsonKeepsTheKeys) {
     for (const auto& c : gets)
         EXPECT_EQ(Run(c.args).out, c.out) << testing::PrintToString(c.args);
     EXPECT_EQ(JsonResult(Run({"--json", "get", "lift-off"}).out)["liftoff_height"].toInt(), 1);
+}
+
+// JSON keys are lower case with underscores; the keys of the last release
+// stay beside them. Colours come as "#rrggbb" too, and "default" says
+// whether a button does its own function, with a stored row or without.
+TEST_F(CtlTest, JsonKeysHaveOneStyleAndMeanOneThing) {
+    ASSERT_EQ(Run({"read"}).exitCode, kCtlDone); // stores the mouse's rows for every button
+    ASSERT_EQ(Run({"bind", "5", "disabled"}).exitCode, kCtlDone);
+    const QJsonObject shown = JsonResult(Run({"--json", "show"}).out);
+    const QJsonObject settings = shown["settings"].toObject();
+    for (const QString& key : settings.keys()) {
+        const bool kept = key == "e-sports_flag"; // the old name, for one release
+        EXPECT_TRUE(kept || QRegularExpression("^[a-z0-9_]+$").match(key).hasMatch())
+            << key.toStdString();
+    }
+    EXPECT_EQ(settings["esports_flag"], settings["e-sports_flag"]);
+    EXPECT_EQ(settings["dpi_group0_rgb"].toInt(), 0x0000FF); // red in the low byte
+    EXPECT_EQ(settings["dpi_group0_colour"].toString(), "#ff0000");
+    const QJsonArray buttons = shown["buttons"].toArray();
+    for (const QJsonValue& button : buttons) {
+        const QJsonObject entry = button.toObject();
+        EXPECT_EQ(entry["key_code"], entry["keyCode"]);
+        EXPECT_EQ(entry["default"].toBool(), entry["button"].toInt() != 5)
+            << entry["button"].toInt();
+    }
+    EXPECT_EQ(JsonResult(Run({"--json", "get", "dpi-colour", "1"}).out)["dpi_group0_colour"],
+              "#ff0000");
+    // The key as the JSON names it is taken where the store's is.
+    EXPECT_EQ(FromUtf8(Run({"get", "esports_flag"}).out), Stored(ConfigKey::esports_flag) + u"\n");
+    const QJsonObject applied = JsonResult(Run({"--json", "apply"}).out);
+    EXPECT_EQ(applied["macros_left_out"].toInt(), 0);
+    EXPECT_TRUE(applied.contains("macrosLeftOut"));
 }
 
 // Each bind stores what the key page or its dialog stores for the choice,
