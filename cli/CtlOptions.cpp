@@ -439,6 +439,20 @@ Options:
   --help                        this text
   --version                     the software version
 
+JSON (--json): one line {"command": NAME, "result": {...}} per command; keys
+in lower case with underscores (the manual page describes each). list:
+connection, interfaces (path, id, connection, product). info: connection,
+software, battery, charging, firmware, receiver. show: profile, pending
+(changes not on the mouse yet), settings (the store's keys and numbers; each
+dpi_groupN_rgb, 0xBBGGRR, also as dpi_groupN_colour "#rrggbb"), buttons
+(button, key_code, function, default: it does its own function, type,
+value, value2, text), macros (id, name, steps). get, set: profile and the
+store key. bind, unbind: profile, button, function, text. read, apply,
+restore: exchanges, unanswered, macros_left_out, buttons_defaulted. The
+files: profile or macro, file, name. The keys of the last release (keyCode,
+macrosLeftOut, buttonsDefaulted, e-sports_flag) stay beside the new ones for
+this release only.
+
 Exit codes:
   0  done
   1  a command failed once the line was read: the mouse did not take

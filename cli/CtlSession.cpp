@@ -922,10 +922,12 @@ Failure Session::StoreFailure(const std::string& what) const {
 std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& result) const {
     result.Add("exchanges", outcome.exchanges);
     result.Add("unanswered", outcome.unanswered);
-    AddKey(result, "macros_left_out", "macrosLeftOut",
+    // The old keys only where scripts read them: in the JSON.
+    const bool json = options_.json;
+    AddKey(result, "macros_left_out", json ? "macrosLeftOut" : "macros_left_out",
            static_cast<int>(outcome.macrosLeftOut.size()));
     if (!outcome.buttonsDefaulted.empty())
-        AddKey(result, "buttons_defaulted", "buttonsDefaulted",
+        AddKey(result, "buttons_defaulted", json ? "buttonsDefaulted" : "buttons_defaulted",
                Utf8(ButtonListText(outcome.buttonsDefaulted)));
     if (outcome.storeFailed)
         return StoreFailure("what the mouse gave");

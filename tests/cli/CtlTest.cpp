@@ -738,7 +738,7 @@ TEST_F(CtlTest, ApplyNamesButtonsWhoseMacroIsGone) {
     }
     const CtlRunResult run = Run({"apply"});
     EXPECT_EQ(run.exitCode, kCtlIncomplete);
-    EXPECT_NE(run.out.find("buttonsDefaulted: 1: 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("buttons_defaulted: 1: 4"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("default function"), std::string::npos) << run.err;
 }
 
