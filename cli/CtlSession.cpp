@@ -126,6 +126,20 @@ std::string StoreProblemText(const StoreStatus& status) {
     return "it failed";
 }
 
+// The language the window was last set to, English when none.
+void UseStoredLanguage() {
+    const int32_t language = AppSettings().ReadValue("LCID");
+    SetCurrentLanguageId(language > 0 ? language : kEnglishLanguageId);
+}
+
+// The store's file is named by the mouse's device attribute.
+std::u16string ActiveDeviceAttribute(const DeviceCatalogue& catalogue) {
+    for (const DeviceInfo& mouse : catalogue.mice)
+        if (mouse.dev_type == kActiveDeviceType)
+            return mouse.device_attr;
+    return {};
+}
+
 // Why the file or folder cannot be written ("the folder ... cannot be
 // written (permission denied)"); empty when nothing says so.
 std::string WriteAccessProblem(const std::string& path) {
@@ -411,8 +425,7 @@ std::optional<Failure> Session::Prepare() {
     if (!onlyReads_)
         if (std::optional<Failure> failure = TakeLock())
             return failure;
-    SetCurrentLanguageId(AppSettings().ReadValue("LCID") > 0 ? AppSettings().ReadValue("LCID")
-                                                             : kEnglishLanguageId);
+    UseStoredLanguage();
     if (const int32_t left = AppSettings().ReadValue(kUnsentChangesValue); left > 0)
         unsent_.Restore(left);
     if (std::optional<Failure> failure = OpenStore(onlyReads_))
@@ -488,12 +501,7 @@ std::optional<Failure> Session::TakeLock() {
 // window does, upgrading an old file.
 std::optional<Failure> Session::OpenStore(bool onlyReads) {
     const std::string data = DataFolder();
-    std::u16string attribute;
-    for (const DeviceInfo& mouse : catalogue_.mice)
-        if (mouse.dev_type == kActiveDeviceType) {
-            attribute = mouse.device_attr;
-            break;
-        }
+    const std::u16string attribute = ActiveDeviceAttribute(catalogue_);
     readOnly_ = onlyReads && store_.OpenStoreToRead(data, attribute);
     if (!readOnly_ && onlyReads && store_.Status().problem != StoreProblem::CannotOpen)
         return Failure{kCtlIncomplete, "cannot read the settings store " + store_.DatabasePath() +
@@ -1096,6 +1104,19 @@ void Session::Print(const std::string& command, const CtlValue& result) {
 
 CtlRunResult RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
     return Session(options, environment).Run();
+}
+
+std::vector<CtlMacroChoice> StoredMacroChoices() {
+    const DeviceCatalogue catalogue = LoadCatalogue(std::filesystem::path(Utf8(ProgramFolder())));
+    DataStore store;
+    std::vector<MacroDefinition> macros;
+    if (store.OpenStoreToRead(DataFolder(), ActiveDeviceAttribute(catalogue)))
+        (void)store.ListMacros(macros);
+    UseStoredLanguage();
+    std::vector<CtlMacroChoice> choices;
+    for (const MacroDefinition& macro : macros)
+        choices.push_back({macro.macro_id, Utf8(LocalizeName(macro.name))});
+    return choices;
 }
 
 } // namespace tq

@@ -4,6 +4,7 @@
 // order, each result printed as it is made.
 #pragma once
 
+#include "cli/CtlComplete.h"
 #include "cli/CtlOptions.h"
 #include "cli/CtlValue.h"
 #include "device/HidAccess.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
@@ -32,5 +34,9 @@ struct CtlRunResult {
 };
 
 [[nodiscard]] CtlRunResult RunCtl(const CtlOptions& options, const CtlEnvironment& environment);
+
+// The macros of the store, read as show reads it (read-only), named as
+// show names them; none when there is no store.
+[[nodiscard]] std::vector<CtlMacroChoice> StoredMacroChoices();
 
 } // namespace tq

@@ -14,6 +14,7 @@ packages=(
   fonts-open-sans fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
   qt6-translations-l10n
   xvfb xauth weston xwayland xdotool
+  tmux
   dbus at-spi2-core python3-pyatspi
   appstream lintian desktop-file-utils
 )
