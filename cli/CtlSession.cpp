@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace tq {
@@ -151,6 +152,9 @@ std::string WriteAccessProblem(const std::string& path) {
             return std::string(place == file ? "the file " : "the folder ") + place.string() +
                    " cannot be written (" + ReasonOf(errno) + ")";
     }
+    struct statvfs disk {};
+    if (::statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0)
+        return "the disk that holds it is full";
     return {};
 }
 

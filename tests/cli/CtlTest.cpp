@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -679,6 +680,46 @@ TEST_F(CtlTest, ReadersNeedNoWriteAccess) {
         EXPECT_NE(set.err.find("cannot be written"), std::string::npos) << set.err;
     }
     EXPECT_EQ(Stored(ConfigKey::report_rate), u"3");
+}
+
+// The same on a read-only mount and on a full disk, where this test may
+// mount (as root); skipped elsewhere.
+TEST_F(CtlTest, ReadersWorkOnAReadOnlyMountAndAFullDisk) {
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
+    const std::string folder = DatabaseFolder();
+    const std::string disk = root_ + "/disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tq-test", disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no permission to mount";
+    std::filesystem::copy(folder, disk);
+    {
+        std::ofstream fill(disk + "/fill", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (fill.write(block.data(), block.size()))
+            ;
+    }
+    const struct {
+        const char* place;
+        unsigned long flags;
+        const char* reason;
+    } cases[] = {
+        {"full disk", MS_BIND, "the disk that holds it is full"},
+        {"read-only mount", MS_BIND | MS_RDONLY, "the file system is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_EQ(::mount(disk.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0);
+        if ((c.flags & MS_RDONLY) != 0) {
+            EXPECT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | c.flags, nullptr), 0);
+        }
+        const CtlRunResult got = Run({"get", "report-rate"});
+        const CtlRunResult set = Run({"set", "report-rate", "1000Hz"});
+        EXPECT_EQ(::umount(folder.c_str()), 0);
+        EXPECT_EQ(got.out, "500Hz\n") << got.err;
+        EXPECT_EQ(set.exitCode, kCtlIncomplete);
+        EXPECT_NE(set.err.find(c.reason), std::string::npos) << set.err;
+    }
+    EXPECT_EQ(::umount(disk.c_str()), 0);
 }
 
 // A store made by an earlier version (no image table, no step index, a key
