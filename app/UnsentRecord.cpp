@@ -8,14 +8,8 @@
 
 namespace tq {
 
-namespace {
-
-constexpr const char* kValueName = "UnsentChanges";
-
-} // namespace
-
 bool UnsentRecord::Restore(UnsentChanges& unsent) {
-    const int32_t left = AppSettings().ReadValue(kValueName);
+    const int32_t left = AppSettings().ReadValue(kUnsentChangesValue);
     if (left <= 0)
         return false;
     unsent.Restore(left);
@@ -24,7 +18,7 @@ bool UnsentRecord::Restore(UnsentChanges& unsent) {
 }
 
 void UnsentRecord::Save(const UnsentChanges& unsent) {
-    (void)AppSettings().StoreValue(kValueName, unsent.Encode());
+    (void)AppSettings().StoreValue(kUnsentChangesValue, unsent.Encode());
 }
 
 std::vector<int32_t> UnsentRecord::TakeReport(const std::vector<int32_t>& replaced) {

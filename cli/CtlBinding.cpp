@@ -5,6 +5,7 @@
 #include "buttons/CurrentLanguage.h"
 #include "buttons/EmojiTable.h"
 #include "buttons/KeyCodes.h"
+#include "cli/CtlSuggest.h"
 #include "i18n/Language.h"
 #include "i18n/LocalizeName.h"
 #include "platform/InputDecoder.h"
@@ -141,7 +142,7 @@ FunctionParse ParseKey(std::string_view text) {
     if (!rest.empty()) {
         const int vk = VirtualKeyOfName(rest);
         if (vk == 0)
-            return Refuse("no key named " + rest + " (see help bind)");
+            return Refuse("no key named " + rest + "");
         // As the assignment dialog stores a captured key.
         choice.value = VirtualKeyToUsage(vk);
         choice.keyText = std::u16string(VirtualKeyName(vk));
@@ -165,7 +166,7 @@ FunctionParse ParseMedia(std::string_view text) {
     const std::optional<int32_t> value = ValueOfName(kMediaNames, text);
     const MultimediaFunction* function = value ? FindMultimediaFunction(*value) : nullptr;
     if (function == nullptr || !function->inDialog)
-        return Refuse("media takes one of the multimedia functions (see help bind)");
+        return Refuse("media takes one of the multimedia functions");
     FunctionChoice choice;
     choice.type = FunctionType::Multimedia;
     choice.value = function->value;
@@ -177,7 +178,7 @@ FunctionParse ParseShortcut(std::string_view text) {
     const std::optional<int32_t> value = ValueOfName(kShortcutNames, text);
     const SystemShortcut* shortcut = value ? FindSystemShortcut(*value) : nullptr;
     if (shortcut == nullptr || !shortcut->inDialog)
-        return Refuse("shortcut takes one of the system shortcuts (see help bind)");
+        return Refuse("shortcut takes one of the system shortcuts");
     FunctionChoice choice;
     choice.type = FunctionType::SystemShortcut;
     choice.value = shortcut->value;
@@ -242,10 +243,22 @@ std::optional<size_t> FunctionWords(std::string_view function) {
     return std::nullopt;
 }
 
+namespace {
+
+// The function a mistyped name stands nearest to, as " (did you mean ...?)".
+std::string FunctionSuggestion(std::string_view function) {
+    std::vector<std::string> names;
+    for (const FunctionHelp& line : FunctionHelpLines())
+        names.push_back(line.name);
+    return DidYouMean(function, names);
+}
+
+} // namespace
+
 FunctionParse ParseFunction(std::string_view function, std::span<const std::string> args) {
     const std::optional<size_t> words = FunctionWords(function);
     if (!words)
-        return Refuse("no function named " + std::string(function) + " (see help bind)");
+        return Refuse("no function named " + std::string(function) + FunctionSuggestion(function));
     if (args.size() != *words)
         return Refuse(std::string(function) + " takes " + std::to_string(*words) + " argument");
     if (function == kDefault)

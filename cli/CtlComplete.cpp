@@ -17,30 +17,48 @@ std::vector<std::string> Numbers(int first, int last) {
     return numbers;
 }
 
-std::vector<std::string> Options(const CtlOptions& parsed) {
-    std::vector<std::string> options = {"--json",
-                                        "--trace",
-                                        "--simulate",
-                                        "--simulate=wired",
-                                        "--simulate=receiver",
-                                        "--simulate=receiver-unlinked",
-                                        "--simulate=bluetooth",
-                                        "--help",
-                                        "--version"};
-    if (!parsed.commands.empty() && TakesProfile(parsed.commands.back()))
-        options.push_back("--profile");
+// The options, or the values of the one being typed as --name=value.
+std::vector<std::string> Options(const CtlOptions& parsed, std::string_view current) {
+    const bool profile = !parsed.commands.empty() && TakesProfile(parsed.commands.back());
+    const size_t equals = current.find('=');
+    if (equals != std::string_view::npos) {
+        const std::string head(current.substr(0, equals + 1));
+        std::vector<std::string> values;
+        if (head == "--simulate=")
+            values = {"wired", "receiver", "receiver-unlinked", "bluetooth"};
+        else if (head == "--profile=" && profile)
+            values = Numbers(1, 5);
+        else if (head == "--trace=")
+            return {std::string(kCompleteFile)};
+        for (std::string& value : values)
+            value = head + value;
+        return values;
+    }
+    std::vector<std::string> options;
+    for (const std::string& name : CtlOptionNames())
+        if (name != "--profile" || profile)
+            options.push_back(name);
     return options;
 }
 
-// Words that continue a list: "motion-sync,a" offers "motion-sync,angle-snapping".
+// Words that continue a list: "motion-sync,a" offers
+// "motion-sync,angle-snapping"; an item the list holds already is not
+// offered again.
 std::vector<std::string> AfterLast(char separator, std::string_view current,
                                    const std::vector<std::string>& items) {
     const size_t at = current.rfind(separator);
     const std::string head(at == std::string_view::npos ? std::string_view()
                                                         : current.substr(0, at + 1));
+    std::vector<std::string> taken;
+    for (size_t start = 0; start < head.size();) {
+        const size_t end = head.find(separator, start);
+        taken.push_back(head.substr(start, end - start));
+        start = end + 1;
+    }
     std::vector<std::string> words;
     for (const std::string& item : items)
-        words.push_back(head + item);
+        if (std::find(taken.begin(), taken.end(), item) == taken.end())
+            words.push_back(head + item);
     return words;
 }
 
@@ -57,7 +75,43 @@ std::vector<std::string> SettingValues(const std::string& setting, std::string_v
     return {};
 }
 
-std::vector<std::string> FunctionArguments(const std::string& function, std::string_view current) {
+// The window's names; the store's keys only once the word can be no
+// window's name (a key's first letters) or is "_".
+std::vector<std::string> SettingNames(std::string_view current) {
+    std::vector<std::string> user;
+    std::vector<std::string> keys;
+    const std::vector<SettingHelp> lines = SettingHelpLines();
+    for (const SettingHelp& line : lines)
+        (line.name.find('_') == std::string::npos && line.name != "version" ? user : keys)
+            .push_back(line.name);
+    if (current == "_")
+        return keys;
+    const bool userName = std::any_of(user.begin(), user.end(), [&](const std::string& name) {
+        return name.starts_with(current);
+    });
+    return userName ? user : keys;
+}
+
+std::vector<std::string> MacroWords(const CtlMacroSource& macros, bool ids, bool names) {
+    std::vector<std::string> words;
+    if (!macros)
+        return words;
+    for (const CtlMacroChoice& macro : macros()) {
+        if (ids)
+            words.push_back(std::to_string(macro.id));
+        if (names && !macro.name.empty())
+            words.push_back(macro.name);
+    }
+    return words;
+}
+
+std::vector<std::string> FunctionArguments(const std::string& function, std::string_view current,
+                                           const CtlMacroSource& macros) {
+    if (function == "macro") {
+        const bool digits =
+            !current.empty() && current.find_first_not_of("0123456789") == std::string_view::npos;
+        return MacroWords(macros, digits, !digits);
+    }
     if (function == "key") {
         std::vector<std::string> keys = {"ctrl+", "shift+", "alt+", "win+"};
         const std::vector<std::string> names = BindKeyNames();
@@ -70,20 +124,17 @@ std::vector<std::string> FunctionArguments(const std::string& function, std::str
     return {};
 }
 
-std::vector<std::string> Candidates(const CtlOptions& parsed, std::string_view current) {
+std::vector<std::string> Candidates(const CtlOptions& parsed, std::string_view current,
+                                    const CtlMacroSource& macros) {
     const CtlExpectation& next = parsed.next;
     switch (next.slot) {
     case CtlSlot::Command: {
         if (current.starts_with("-"))
-            return Options(parsed);
+            return Options(parsed, current);
         return CtlCommandNames();
     }
-    case CtlSlot::Setting: {
-        std::vector<std::string> names;
-        for (const SettingHelp& line : SettingHelpLines())
-            names.push_back(line.name);
-        return names;
-    }
+    case CtlSlot::Setting:
+        return SettingNames(current);
     case CtlSlot::SettingValue:
         return SettingValues(next.setting, current);
     case CtlSlot::Level:
@@ -97,7 +148,7 @@ std::vector<std::string> Candidates(const CtlOptions& parsed, std::string_view c
         return names;
     }
     case CtlSlot::FunctionArgument:
-        return FunctionArguments(next.function, current);
+        return FunctionArguments(next.function, current, macros);
     case CtlSlot::Profile:
         return Numbers(1, 5);
     case CtlSlot::HelpTopic:
@@ -107,6 +158,7 @@ std::vector<std::string> Candidates(const CtlOptions& parsed, std::string_view c
     case CtlSlot::Folder:
         return {std::string(kCompleteFolder)};
     case CtlSlot::MacroId:
+        return MacroWords(macros, true, false);
     case CtlSlot::SimulateKind:
         break;
     }
@@ -116,7 +168,7 @@ std::vector<std::string> Candidates(const CtlOptions& parsed, std::string_view c
 } // namespace
 
 std::vector<std::string> CompleteCtl(const std::vector<std::string>& words,
-                                     std::string_view current) {
+                                     std::string_view current, const CtlMacroSource& macros) {
     const CtlOptions parsed = ParseCtlArguments(words);
     // A mistake before the end, or help asked for: nothing fits.
     if (parsed.help && parsed.next.slot != CtlSlot::HelpTopic)
@@ -124,8 +176,11 @@ std::vector<std::string> CompleteCtl(const std::vector<std::string>& words,
     if (!parsed.error.empty() && !parsed.endedEarly)
         return {};
     std::vector<std::string> matching;
-    for (const std::string& word : Candidates(parsed, current))
-        if (word.starts_with(current) || word.starts_with('@'))
+    // "_" asks for the store's keys, which do not begin with it.
+    const std::string_view typed =
+        parsed.next.slot == CtlSlot::Setting && current == "_" ? std::string_view() : current;
+    for (const std::string& word : Candidates(parsed, current, macros))
+        if (word.starts_with(typed) || word.starts_with('@'))
             if (std::find(matching.begin(), matching.end(), word) == matching.end())
                 matching.push_back(word);
     return matching;

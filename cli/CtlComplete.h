@@ -4,6 +4,8 @@
 // what is due next, so the completion never disagrees with it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,17 @@ namespace tq {
 inline constexpr std::string_view kCompleteFile = "@file";
 inline constexpr std::string_view kCompleteFolder = "@folder";
 
+// A stored macro as bind and export-macro name it.
+struct CtlMacroChoice {
+    int32_t id = 0;
+    std::string name; // as show lists it
+};
+// The stored macros, asked for only where a macro is due.
+using CtlMacroSource = std::function<std::vector<CtlMacroChoice>()>;
+
 // The candidates that begin with current, after the finished words.
 [[nodiscard]] std::vector<std::string> CompleteCtl(const std::vector<std::string>& words,
-                                                   std::string_view current);
+                                                   std::string_view current,
+                                                   const CtlMacroSource& macros = {});
 
 } // namespace tq

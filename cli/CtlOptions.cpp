@@ -2,6 +2,7 @@
 
 #include "cli/CtlBinding.h"
 #include "cli/CtlSettings.h"
+#include "cli/CtlSuggest.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -45,12 +46,13 @@ constexpr std::array<CommandShape, 16> kCommands = {{
     {"restore", Access::Mouse, false, "restore",
      "restore the current profile's defaults and write them to the mouse"},
     {"export-profile", Access::Reads, true, "export-profile FILE [--profile N]",
-     "write a profile file"},
+     "write a profile file (- : to the standard output)"},
     {"import-profile", Access::Writes, true, "import-profile FILE [--profile N]",
-     "read a profile file into the profile"},
+     "read a profile file into the profile (- : from the standard input)"},
     {"export-macro", Access::Reads, false, "export-macro ID FOLDER",
-     "write a macro file into FOLDER"},
-    {"import-macro", Access::Writes, false, "import-macro FILE", "add the macro of a macro file"},
+     "write a macro file into FOLDER (- : to the standard output)"},
+    {"import-macro", Access::Writes, false, "import-macro FILE",
+     "add the macro of a macro file (- : from the standard input)"},
     {"help", Access::Reads, false, "help [COMMAND]", "this text, or a command's own help"},
 }};
 
@@ -108,8 +110,7 @@ private:
 
 // Takes the words of `set` or `get` after the command name.
 void ReadSetting(Reader& reader, CtlCommand& command, CtlOptions& options) {
-    const std::optional<std::string> name =
-        reader.Take(CtlSlot::Setting, "a setting (see help " + command.name + ")");
+    const std::optional<std::string> name = reader.Take(CtlSlot::Setting, "a setting");
     if (!name)
         return;
     command.args.push_back(*name);
@@ -117,7 +118,7 @@ void ReadSetting(Reader& reader, CtlCommand& command, CtlOptions& options) {
     const bool set = command.name == "set";
     const size_t words = set ? SettingValueWords(*name) : SettingLevelWords(*name);
     if (set && words == 0) {
-        reader.Fail("set: no setting named " + *name + " (see help set)");
+        reader.Fail("set: " + NoSettingNamed(*name));
         return;
     }
     for (size_t n = 0; n < words; ++n) {
@@ -150,8 +151,7 @@ void ReadBinding(Reader& reader, CtlCommand& command, CtlOptions& options) {
     ReadButton(reader, command);
     if (command.args.size() != 1 || command.name == "unbind")
         return;
-    const std::optional<std::string> function =
-        reader.Take(CtlSlot::Function, "a function (see help bind)");
+    const std::optional<std::string> function = reader.Take(CtlSlot::Function, "a function");
     if (!function)
         return;
     command.args.push_back(*function);
@@ -193,7 +193,7 @@ void ReadArguments(Reader& reader, CtlCommand& command, CtlOptions& options) {
         if (take(CtlSlot::MacroId, "a macro id and a folder")) {
             const std::string& id = command.args[0];
             if (ParseDecimal(id) <= 0 || std::to_string(ParseDecimal(id)) != id)
-                reader.Fail("export-macro: " + id + " is not a macro id (see show)");
+                reader.Fail("export-macro: " + id + " is not a macro id (show lists them)");
             (void)take(CtlSlot::Folder, "a folder");
         }
     }
@@ -215,7 +215,7 @@ bool ParseOption(std::string_view arg, CtlOptions& options) {
     return true;
 }
 
-// --profile N after a command that takes it.
+// --profile N or --profile=N after a command that takes it.
 void ReadProfileOption(const std::vector<std::string>& args, size_t& i, CtlOptions& options) {
     const CommandShape* last =
         options.commands.empty() ? nullptr : ShapeOf(options.commands.back().name);
@@ -225,12 +225,16 @@ void ReadProfileOption(const std::vector<std::string>& args, size_t& i, CtlOptio
         return;
     }
     options.next.slot = CtlSlot::Profile;
-    if (i + 1 >= args.size()) {
+    const std::string_view arg = args[i];
+    const size_t equals = arg.find('=');
+    if (equals == std::string_view::npos && i + 1 >= args.size()) {
         options.endedEarly = true;
         options.error = "--profile needs a profile number from 1 to 5";
         return;
     }
-    options.commands.back().profile = ProfileNumber(args[++i]);
+    const std::string_view value =
+        equals != std::string_view::npos ? arg.substr(equals + 1) : std::string_view(args[++i]);
+    options.commands.back().profile = ProfileNumber(value);
     if (options.commands.back().profile == 0)
         options.error = "--profile takes a profile number from 1 to 5";
 }
@@ -251,22 +255,24 @@ void ReadWord(const std::vector<std::string>& args, size_t& i, CtlOptions& optio
             options.endedEarly = true;
             options.error = "--trace needs a file";
         }
-    } else if (arg == "--profile") {
+    } else if (arg == "--profile" || arg.starts_with("--profile=")) {
         ReadProfileOption(args, i, options);
     } else if (arg.starts_with("-")) {
         if (!ParseOption(arg, options))
-            options.error = "unknown option " + std::string(arg);
+            options.error = "unknown option " + std::string(arg) +
+                            DidYouMean(arg.substr(0, arg.find('=')), CtlOptionNames());
     } else if (arg == "help") {
         options.help = true;
         if (i + 1 < args.size()) {
             options.helpTopic = args[++i];
             if (ShapeOf(options.helpTopic) == nullptr)
-                options.error = "no command named " + options.helpTopic + " (see --help)";
+                options.error = "no command named " + options.helpTopic +
+                                DidYouMean(options.helpTopic, CtlCommandNames());
         } else {
             options.next.slot = CtlSlot::HelpTopic;
         }
     } else if (ShapeOf(arg) == nullptr) {
-        options.error = "unknown command " + std::string(arg) + " (see --help)";
+        options.error = "unknown command " + std::string(arg) + DidYouMean(arg, CtlCommandNames());
     } else {
         CtlCommand command{std::string(arg), {}, 0};
         options.next.command = command.name;
@@ -349,9 +355,19 @@ CtlOptions ParseCtlArguments(const std::vector<std::string>& args) {
         ReadWord(args, i, options);
     if (options.error.empty() && options.commands.empty() && !options.help && !options.version) {
         options.endedEarly = true;
-        options.error = "no command given (see --help)";
+        options.error = "no command given";
     }
+    // Every usage error says where to read on: the help of the command
+    // being read, or the whole help.
+    if (!options.error.empty())
+        options.error += options.next.command.empty()
+                             ? "; see tq2280vxctl --help"
+                             : "; see tq2280vxctl help " + options.next.command;
     return options;
+}
+
+std::vector<std::string> CtlOptionNames() {
+    return {"--json", "--trace", "--simulate", "--profile", "--help", "--version"};
 }
 
 bool NeedsMouse(const CtlCommand& command) {
@@ -399,8 +415,10 @@ std::string CtlUsage() {
     std::string text = R"(Usage: tq2280vxctl [options] command [arguments] [command ...]
 
 Configures the TQ2280VX mouse from a terminal, on the same settings store as
-the window. The whole command line is checked first; then the commands run
-in the order given.
+the window. The whole command line is checked first, and the files it
+names; then the commands run in the order given. A line is one unit: when
+a command fails, the line stops there and what it changed in the store is
+undone (what apply or restore already sent stays on the mouse).
 
 Commands:
 )";
@@ -413,16 +431,38 @@ command: the settings and values set takes, the buttons and functions of bind.
 Options:
   --simulate[=wired|receiver|receiver-unlinked|bluetooth]
                                 use the simulated mouse instead of the real one
-  --trace FILE                  append every HID report to FILE
+  --trace FILE, --trace=FILE    append every HID report to FILE
   --json                        print each command's result as one JSON object
                                 per line, under the store's keys
+  --profile N, --profile=N      after a command that takes it: profile N
+                                instead of the current one
   --help                        this text
   --version                     the software version
 
-Exit codes: 0 done; 1 the mouse did not take everything, the store failed,
-or a file is not what the command needs; 2 usage error; 3 no mouse, or the
-program files are missing; 4 the window is running (for the commands that
-change the store or talk to the mouse).
+JSON (--json): one line {"command": NAME, "result": {...}} per command; keys
+in lower case with underscores (the manual page describes each). list:
+connection, interfaces (path, id, connection, product). info: connection,
+software, battery, charging, firmware, receiver. show: profile, pending
+(changes not on the mouse yet), settings (the store's keys and numbers; each
+dpi_groupN_rgb, 0xBBGGRR, also as dpi_groupN_colour "#rrggbb"), buttons
+(button, key_code, function, default: it does its own function, type,
+value, value2, text), macros (id, name, steps). get, set: profile and the
+store key. bind, unbind: profile, button, function, text. read, apply,
+restore: exchanges, unanswered, macros_left_out, buttons_defaulted. The
+files: profile or macro, file, name. The keys of the last release (keyCode,
+macrosLeftOut, buttonsDefaulted, e-sports_flag) stay beside the new ones for
+this release only.
+
+Exit codes:
+  0  done
+  1  a command failed once the line was read: the mouse did not take
+     everything, the store refused a change, or a file cannot be read or
+     written or is not what the command needs; the line stops there and
+     its changes to the store are undone
+  2  the command line is wrong; nothing ran
+  3  no mouse (or it went away), or the program files are missing
+  4  the window or another tq2280vxctl holds the store (only for lines
+     that change the store or talk to the mouse)
 )";
     return text;
 }

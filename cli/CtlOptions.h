@@ -1,7 +1,8 @@
 // The command line of tq2280vxctl: options, then commands that run in the
 // order given, each with its own arguments and an optional --profile N. The
 // whole line is read and every argument checked before anything runs, so a
-// mistake anywhere changes nothing.
+// mistake anywhere changes nothing; every error ends by naming the help to
+// read.
 #pragma once
 
 #include "device/sim/SimulationKind.h"
@@ -14,12 +15,16 @@ namespace tq {
 
 // Exit codes of the tool.
 inline constexpr int kCtlDone = 0;
-// The mouse did not take everything, the store failed, or a file is wrong.
+// Any failure once the line was read: the mouse did not take everything,
+// the store failed, a file cannot be read or written or is not what the
+// command needs.
 inline constexpr int kCtlIncomplete = 1;
+// The command line itself is wrong; nothing ran.
 inline constexpr int kCtlUsage = 2;
 inline constexpr int kCtlNoMouse = 3;
 inline constexpr int kCtlMissingFiles = 3; // as the window's own exit code
-inline constexpr int kCtlWindowRunning = 4;
+// The window or another tq2280vxctl holds the store.
+inline constexpr int kCtlStoreInUse = 4;
 
 struct CtlCommand {
     std::string name;
@@ -81,5 +86,7 @@ struct CtlOptions {
 [[nodiscard]] bool OnlyReads(const CtlCommand& command);
 // Every command's name, in the order of the help.
 [[nodiscard]] std::vector<std::string> CtlCommandNames();
+// Every option's name (without a value).
+[[nodiscard]] std::vector<std::string> CtlOptionNames();
 
 } // namespace tq

@@ -4,6 +4,7 @@
 #include "buttons/CurrentLanguage.h"
 #include "cli/ConsoleWindow.h"
 #include "cli/CtlBinding.h"
+#include "cli/CtlFiles.h"
 #include "cli/CtlSettings.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceCommands.h"
@@ -17,17 +18,23 @@
 #include "i18n/LocalizeName.h"
 #include "macros/MacroFile.h"
 #include "platform/AppSettings.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
+#include "settings/UnsentChanges.h"
 #include "store/ConfigKeys.h"
+#include "store/ConfigRanges.h"
 #include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace tq {
 
@@ -80,6 +87,29 @@ CtlValue StoredValue(std::u16string_view stored) {
     return CtlValue(static_cast<int64_t>(std::stoll(text)));
 }
 
+// Every JSON key is in one style, lower case with underscores. A key that
+// was once written otherwise is also written under its old name, for one
+// release, so that scripts can move over.
+void AddKey(CtlValue& into, const std::string& key, const std::string& oldKey,
+            const CtlValue& value) {
+    into.Add(key, value);
+    if (oldKey != key)
+        into.Add(oldKey, value);
+}
+
+// A stored setting under its store key (the one with a hyphen, e-sports_flag,
+// without it), a colour also as "#rrggbb" beside the store's 0xBBGGRR
+// number.
+void AddStoredSetting(CtlValue& into, std::u16string_view key, std::u16string_view stored) {
+    const std::string oldKey = ToUtf8(key);
+    std::string jsonKey = oldKey;
+    std::erase(jsonKey, '-');
+    AddKey(into, jsonKey, oldKey, StoredValue(stored));
+    if (jsonKey.ends_with("_rgb"))
+        into.Add(jsonKey.substr(0, jsonKey.size() - 4) + "_colour",
+                 UserValue("dpi-colour", stored));
+}
+
 std::string StoreProblemText(const StoreStatus& status) {
     switch (status.problem) {
     case StoreProblem::None:
@@ -98,6 +128,54 @@ std::string StoreProblemText(const StoreStatus& status) {
     return "it failed";
 }
 
+// The language the window was last set to, English when none.
+void UseStoredLanguage() {
+    const int32_t language = AppSettings().ReadValue("LCID");
+    SetCurrentLanguageId(language > 0 ? language : kEnglishLanguageId);
+}
+
+// The store's file is named by the mouse's device attribute.
+std::u16string ActiveDeviceAttribute(const DeviceCatalogue& catalogue) {
+    for (const DeviceInfo& mouse : catalogue.mice)
+        if (mouse.dev_type == kActiveDeviceType)
+            return mouse.device_attr;
+    return {};
+}
+
+// Why the file or folder cannot be written ("the folder ... cannot be
+// written (permission denied)"); empty when nothing says so.
+std::string WriteAccessProblem(const std::string& path) {
+    const std::filesystem::path file(path);
+    for (const std::filesystem::path& place : {file, file.parent_path()}) {
+        if (place.empty() || ::access(place.c_str(), F_OK) != 0)
+            continue;
+        if (::access(place.c_str(), W_OK) != 0)
+            return std::string(place == file ? "the file " : "the folder ") + place.string() +
+                   " cannot be written (" + ReasonOf(errno) + ")";
+    }
+    struct statvfs disk {};
+    if (::statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0)
+        return "the disk that holds it is full";
+    return {};
+}
+
+// True when the command writes the file (an export to the same file, or
+// into the folder the file lies in).
+bool WritesFile(const CtlCommand& command, const std::string& file) {
+    if (file == kStandardStream)
+        return false;
+    if (command.name == "export-profile")
+        return command.args[0] != kStandardStream && SameFile(command.args[0], file);
+    if (command.name == "export-macro")
+        return command.args[1] != kStandardStream && InFolder(file, command.args[1]);
+    return false;
+}
+
+bool ToStandardOutput(const CtlCommand& command) {
+    return (command.name == "export-profile" && command.args[0] == kStandardStream) ||
+           (command.name == "export-macro" && command.args[1] == kStandardStream);
+}
+
 class Session {
 public:
     Session(const CtlOptions& options, const CtlEnvironment& environment)
@@ -108,8 +186,24 @@ public:
 
 private:
     std::optional<Failure> Prepare();
+    // Every file the line names, before anything runs.
+    std::optional<Failure> CheckFiles();
+    // The commands in their order; the line stops at the first failure.
+    void RunLine();
+    // After a failure: the store back as it was, and what the mouse has.
+    void StopLine(size_t failed);
+    // What a command that went through leaves the mouse lacking.
+    void NoteUnsent(const CtlCommand& command);
+    // After a line that went through: the record kept, and a word when
+    // the store holds what the mouse does not.
+    void EndLine();
+    // The values an import stored outside their ranges, and what is sent.
+    void SayImportedRanges(int32_t profile);
     std::optional<Failure> TakeLock();
     std::optional<Failure> OpenStore(bool onlyReads);
+    int32_t CurrentProfile();
+    bool Setting(int32_t profile, std::u16string_view key, std::u16string& value);
+    bool ProfileExists(int32_t profile);
     std::optional<Failure> CheckAgainstStore();
     std::optional<Failure> FindMacro(const std::string& reference, MacroDefinition& macro);
     std::optional<Failure> LeftButtonLocked(int32_t profile);
@@ -134,6 +228,9 @@ private:
     Failure StoreFailure(const std::string& what) const;
     std::optional<Failure> ExportProfileFile(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> ImportProfileFile(const CtlCommand& command, CtlValue& result);
+    // The document of the import at position at, read now unless the check
+    // before the line read it.
+    ImportText ImportDocument(size_t at, std::u16string_view root, std::string_view what);
     std::optional<Failure> ExportMacro(const CtlCommand& command, CtlValue& result);
     std::optional<Failure> ImportMacro(const CtlCommand& command, CtlValue& result);
     int32_t ProfileOf(const CtlCommand& command) const {
@@ -146,6 +243,7 @@ private:
     Clock& clock_;
     CtlRunResult run_;
     DeviceCatalogue catalogue_;
+    std::unique_ptr<FileLock> toolLock_;
     std::unique_ptr<SingleInstance> instance_;
     DataStore store_;
     std::unique_ptr<DeviceLink> link_;
@@ -153,6 +251,19 @@ private:
     ConsoleWindow window_;
     std::unique_ptr<DeviceCommands> commands_;
     std::shared_ptr<SimulatedMouse> simulated_;
+    bool onlyReads_ = true;
+    bool readOnly_ = false; // the store was opened read-only
+    // The store work of the line as one transaction (not for a line that
+    // only reads).
+    std::unique_ptr<DataStore::Batch> line_;
+    // The import files read by the check, by command position; empty
+    // where an earlier command of the line writes the file.
+    std::map<size_t, ImportText> imports_;
+    // What the mouse lacks, the record the window's marker shows.
+    UnsentChanges unsent_;
+    bool storeChanged_ = false; // the line changed what the mouse should hold
+    size_t running_ = 0;        // the command running now
+    bool mouseWritten_ = false; // apply or restore has sent settings
 };
 
 CtlRunResult Session::Run() {
@@ -175,20 +286,127 @@ CtlRunResult Session::Run() {
         if (options_.commands.empty())
             return run_;
     }
-    for (const CtlCommand& command : options_.commands) {
+    RunLine();
+    return run_;
+}
+
+void Session::RunLine() {
+    if (!onlyReads_) {
+        line_ = std::make_unique<DataStore::Batch>(store_);
+        if (!line_->Began()) {
+            run_.exitCode = kCtlIncomplete;
+            run_.err += "tq2280vxctl: cannot write the settings store " + store_.DatabasePath() +
+                        ": " + StoreProblemText(store_.Status()) + "; nothing ran\n";
+            return;
+        }
+    }
+    const std::vector<CtlCommand>& commands = options_.commands;
+    for (running_ = 0; running_ < commands.size(); ++running_) {
+        const CtlCommand& command = commands[running_];
         CtlValue result;
         std::optional<Failure> failure = RunCommand(command, result);
-        // A refused command has nothing to show; an incomplete one shows its counts.
-        if (!failure || failure->exitCode == kCtlIncomplete)
+        mouseWritten_ = mouseWritten_ || command.name == "apply" || command.name == "restore";
+        // A refused command has nothing to show; an incomplete one shows its
+        // counts; an export to the standard output has shown its document.
+        if ((!failure || failure->exitCode == kCtlIncomplete) && !ToStandardOutput(command))
             Print(command.name, result);
         if (failure) {
             run_.err += "tq2280vxctl: " + command.name + ": " + failure->message + "\n";
             run_.exitCode = failure->exitCode;
-            if (failure->exitCode != kCtlIncomplete)
-                break; // later commands would build on what did not happen
+            StopLine(running_);
+            return;
         }
+        NoteUnsent(command);
     }
-    return run_;
+    if (line_ != nullptr && !line_->Finish()) {
+        run_.exitCode = kCtlIncomplete;
+        run_.err += "tq2280vxctl: the store did not keep the changes of the line (" +
+                    StoreProblemText(store_.Status()) + "); it holds what it held before\n";
+        return;
+    }
+    EndLine();
+}
+
+// As the window marks its own changes: a profile's settings block, the key
+// tables of every profile, the macro image; a whole write or read clears
+// what it carried.
+void Session::NoteUnsent(const CtlCommand& command) {
+    const std::string& name = command.name;
+    const int32_t profile = ProfileOf(command);
+    if (name == "set") {
+        unsent_.Mark(profile);
+    } else if (name == "bind" || name == "unbind") {
+        unsent_.MarkKeys();
+    } else if (name == "import-profile") {
+        unsent_.Mark(profile);
+        unsent_.MarkKeys();
+    } else if (name == "import-macro") {
+        unsent_.MarkImage();
+    } else if (name == "apply") {
+        unsent_.Written(window_.profile);
+    } else if (name == "restore") {
+        unsent_.Written(window_.profile, false);
+    } else if (name == "read") {
+        (void)unsent_.ReadFromMouse(window_.profile);
+    } else {
+        return;
+    }
+    storeChanged_ = storeChanged_ || (name != "apply" && name != "restore" && name != "read");
+}
+
+void Session::EndLine() {
+    if (onlyReads_)
+        return;
+    // The settings file is made as the window makes it at its start, once
+    // there is something to keep.
+    AppSettings settings;
+    if (settings.Exists() || (unsent_.AnyPending() && settings.Create()))
+        (void)settings.StoreValue(kUnsentChangesValue, unsent_.Encode());
+    if (storeChanged_ && unsent_.AnyPending())
+        run_.err += "tq2280vxctl: the changes are in the store only; the mouse gets them with "
+                    "apply (or the window's write button)\n";
+}
+
+void Session::SayImportedRanges(int32_t profile) {
+    std::string list;
+    for (const ConfigSetting& setting : kConfigSettings) {
+        std::u16string stored;
+        if (!store_.GetConfig(profile, setting.key, stored))
+            continue;
+        const ConfigCheck check = CheckConfigValue(setting.key, stored);
+        if (check != ConfigCheck::OutOfRange && check != ConfigCheck::NotANumber)
+            continue;
+        const int32_t sent = EffectiveConfigValue(setting, ParseDecimal(stored));
+        list += std::string(list.empty() ? "" : ", ") + Utf8(setting.key) + " " + Utf8(stored) +
+                " (takes " + AcceptedValuesOf(setting.key) + ") goes as " + std::to_string(sent);
+    }
+    if (!list.empty())
+        run_.err += "tq2280vxctl: import-profile: the file gives values outside their ranges; "
+                    "the store keeps them as given, and apply sends the nearest one the "
+                    "mouse takes: " +
+                    list + "\n";
+}
+
+// A line is one unit: what its commands stored before the failure is
+// undone, so the store holds what it held before the line. What went to
+// the mouse cannot be undone; the user learns that it is there.
+void Session::StopLine(size_t failed) {
+    const size_t count = options_.commands.size();
+    std::string text;
+    if (count > 1)
+        text = "the line stopped at " + options_.commands[failed].name + " (command " +
+               std::to_string(failed + 1) + " of " + std::to_string(count) + ")";
+    if (line_ != nullptr) {
+        line_->Abandon();
+        if (count > 1 || mouseWritten_)
+            text += std::string(text.empty() ? "" : "; ") +
+                    "the store holds what it held before the line";
+    }
+    if (mouseWritten_)
+        text += "; the mouse keeps what apply or restore sent to it (read takes the mouse's "
+                "settings into the store)";
+    if (!text.empty())
+        run_.err += "tq2280vxctl: " + text + "\n";
 }
 
 // Before any command: the program files, the window's lock (unless every
@@ -206,19 +424,23 @@ std::optional<Failure> Session::Prepare() {
         return Failure{kCtlMissingFiles, "the language file " + language + " is missing"};
     if (options_.version && options_.commands.empty())
         return std::nullopt;
-    bool onlyReads = true;
+    if (std::optional<Failure> failure = CheckFiles())
+        return failure;
     for (const CtlCommand& command : options_.commands)
-        onlyReads = onlyReads && OnlyReads(command);
-    if (!CreateStoreFolders())
+        onlyReads_ = onlyReads_ && OnlyReads(command);
+    // A line that only reads makes nothing; one that writes makes the
+    // store's folders, closed to other users.
+    if (!onlyReads_ && !CreateStoreFolders())
         return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
     if (const std::string closed = CloseStoreToOthers(); !closed.empty())
         run_.err += "tq2280vxctl: " + closed + "\n";
-    if (!onlyReads)
+    if (!onlyReads_)
         if (std::optional<Failure> failure = TakeLock())
             return failure;
-    SetCurrentLanguageId(AppSettings().ReadValue("LCID") > 0 ? AppSettings().ReadValue("LCID")
-                                                             : kEnglishLanguageId);
-    if (std::optional<Failure> failure = OpenStore(onlyReads))
+    UseStoredLanguage();
+    if (const int32_t left = AppSettings().ReadValue(kUnsentChangesValue); left > 0)
+        unsent_.Restore(left);
+    if (std::optional<Failure> failure = OpenStore(onlyReads_))
         return failure;
     if (std::optional<Failure> failure = CheckAgainstStore())
         return failure;
@@ -228,13 +450,52 @@ std::optional<Failure> Session::Prepare() {
     return std::nullopt;
 }
 
-// The lock beside the store's database: the window holds it while it runs.
+// Import files are read whole and their kind checked; export targets are
+// looked at without writing. A file an earlier command of the line writes
+// is checked when its import runs.
+std::optional<Failure> Session::CheckFiles() {
+    const std::vector<CtlCommand>& commands = options_.commands;
+    for (size_t at = 0; at < commands.size(); ++at) {
+        const CtlCommand& command = commands[at];
+        std::string problem;
+        if (command.name == "export-profile") {
+            problem = ExportFileProblem(command.args[0]);
+        } else if (command.name == "export-macro") {
+            problem = ExportFolderProblem(command.args[1]);
+        } else if (command.name == "import-profile" || command.name == "import-macro") {
+            const std::string& file = command.args[0];
+            const bool written =
+                std::any_of(commands.begin(), commands.begin() + at,
+                            [&](const CtlCommand& earlier) { return WritesFile(earlier, file); });
+            if (written)
+                continue;
+            const bool profile = command.name == "import-profile";
+            imports_[at] = ReadImportFile(file, profile ? u"profile" : u"macro",
+                                          profile ? "a profile file" : "a macro file");
+            problem = imports_[at].problem;
+        }
+        if (!problem.empty())
+            return Failure{kCtlIncomplete,
+                           command.name + ": " + problem + "; nothing on the line ran"};
+    }
+    return std::nullopt;
+}
+
+// The lock beside the store's database: the window holds it while it
+// runs, and so does a tool whose line writes. The tool also holds a lock
+// of its own, taken first, so that a refusal can name who holds the store.
 std::optional<Failure> Session::TakeLock() {
+    (void)CreateFolderTree(DatabaseFolder());
+    toolLock_ = std::make_unique<FileLock>(DatabaseFolder() + std::string(kCtlLockFile));
+    if (toolLock_->Take() == FileLock::State::HeldElsewhere)
+        return Failure{kCtlStoreInUse,
+                       "another tq2280vxctl is changing the store or talking to the mouse; "
+                       "run this line when it has ended"};
     // The tool never listens: it needs no runtime folder for a socket.
     instance_ = std::make_unique<SingleInstance>(DatabaseFolder(), std::string());
     switch (instance_->AcquireLock()) {
     case SingleInstance::Role::Secondary:
-        return Failure{kCtlWindowRunning,
+        return Failure{kCtlStoreInUse,
                        "the TQ2280VX window is running; close it first (the tool and the window "
                        "must not change the mouse and the store at once; show, get, "
                        "export-profile and export-macro work beside it)"};
@@ -246,29 +507,64 @@ std::optional<Failure> Session::TakeLock() {
     return std::nullopt;
 }
 
+// A line that only reads opens an existing store read-only and changes
+// nothing in it (no upgrade, no rows, no journal mode), so it also works
+// where the store cannot be written. A line that writes opens it as the
+// window does, upgrading an old file.
 std::optional<Failure> Session::OpenStore(bool onlyReads) {
     const std::string data = DataFolder();
-    std::u16string attribute;
-    for (const DeviceInfo& mouse : catalogue_.mice)
-        if (mouse.dev_type == kActiveDeviceType) {
-            attribute = mouse.device_attr;
-            break;
-        }
-    // A store that refuses writes still serves the commands that only read.
-    if (!store_.OpenStore(data, attribute) &&
-        !(onlyReads && store_.Status().problem == StoreProblem::ReadOnly))
-        return Failure{kCtlIncomplete, "cannot use the settings store " + store_.DatabasePath() +
+    const std::u16string attribute = ActiveDeviceAttribute(catalogue_);
+    readOnly_ = onlyReads && store_.OpenStoreToRead(data, attribute);
+    if (!readOnly_ && onlyReads && store_.Status().problem != StoreProblem::CannotOpen)
+        return Failure{kCtlIncomplete, "cannot read the settings store " + store_.DatabasePath() +
                                            ": " + StoreProblemText(store_.Status())};
-    // Profiles are made only when there are none: a reader beside the
-    // window writes nothing.
-    int32_t current = store_.GetActiveProfile();
-    if (current < 1)
-        current = store_.RefreshProfileList([](int32_t id) { return LookUpText(id); }).current;
-    if (current < 1)
+    if (!readOnly_) {
+        if (!CreateFolderTree(DatabaseFolder()))
+            return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
+        if (!store_.OpenStore(data, attribute)) {
+            const std::string access = WriteAccessProblem(store_.DatabasePath());
+            return Failure{kCtlIncomplete,
+                           "cannot change the settings store " + store_.DatabasePath() + ": " +
+                               (access.empty() ? StoreProblemText(store_.Status()) : access)};
+        }
+    }
+    window_.profile = CurrentProfile();
+    if (window_.profile < 1)
         return Failure{kCtlIncomplete,
                        "the settings store " + store_.DatabasePath() + " holds no usable profile"};
-    window_.profile = current;
     return std::nullopt;
+}
+
+// Profiles are made only when there are none, and never by a line that
+// only reads: it takes the first profile when none is active.
+int32_t Session::CurrentProfile() {
+    const int32_t current = store_.GetActiveProfile();
+    if (current >= 1)
+        return current;
+    if (!readOnly_)
+        return store_.RefreshProfileList([](int32_t id) { return LookUpText(id); }).current;
+    std::vector<ProfileRecord> profiles;
+    (void)store_.ListProfiles(profiles);
+    return profiles.empty() ? 0 : profiles.front().profile;
+}
+
+// A stored setting; a key the file lacks (made before the key existed, and
+// opened read-only, so not upgraded) reads as the value the upgrade gives.
+bool Session::Setting(int32_t profile, std::u16string_view key, std::u16string& value) {
+    if (store_.GetConfig(profile, key, value))
+        return true;
+    const ConfigSetting* setting = FindConfigSetting(key);
+    if (!readOnly_ || setting == nullptr || !ProfileExists(profile))
+        return false;
+    value = setting->createValue;
+    return true;
+}
+
+bool Session::ProfileExists(int32_t profile) {
+    std::vector<ProfileRecord> profiles;
+    (void)store_.ListProfiles(profiles);
+    return std::any_of(profiles.begin(), profiles.end(),
+                       [&](const ProfileRecord& record) { return record.profile == profile; });
 }
 
 // What the commands name in the store (macros, the left-button lock) is
@@ -308,7 +604,7 @@ std::optional<Failure> Session::CheckAgainstStore() {
             MacroDefinition macro;
             if (macrosKnown && command.args[1] == "macro")
                 if (std::optional<Failure> failure = FindMacro(command.args[2], macro))
-                    return Failure{failure->exitCode, "bind: " + failure->message};
+                    return Failure{kCtlUsage, "bind: " + failure->message};
         } else if (name == "export-macro" && macrosKnown) {
             MacroDefinition macro;
             if (!store_.GetMacro(ParseDecimal(command.args[0]), macro))
@@ -335,10 +631,10 @@ std::optional<Failure> Session::FindMacro(const std::string& reference, MacroDef
         }
     }
     if (found == 0)
-        return Failure{kCtlUsage, "no macro " + std::string(byId ? "with the id " : "named ") +
-                                      reference + " (show lists them)"};
+        return Failure{kCtlIncomplete, "no macro " + std::string(byId ? "with the id " : "named ") +
+                                           reference + " (show lists them)"};
     if (found > 1)
-        return Failure{kCtlUsage, "several macros are named " + reference + "; give its id"};
+        return Failure{kCtlIncomplete, "several macros are named " + reference + "; give its id"};
     return std::nullopt;
 }
 
@@ -349,8 +645,9 @@ std::optional<Failure> Session::LeftButtonLocked(int32_t profile) {
     (void)store_.GetConfig(profile, ConfigKey::leftbtn_lock, lock);
     if (lock != u"1")
         return std::nullopt;
-    return Failure{kCtlUsage, "the left button is locked in profile " + std::to_string(profile) +
-                                  " (set left-button-lock off first)"};
+    return Failure{kCtlIncomplete, "the left button is locked in profile " +
+                                       std::to_string(profile) +
+                                       " (set left-button-lock off first)"};
 }
 
 std::optional<Failure> Session::FindMouse() {
@@ -467,15 +764,15 @@ void Session::Info(CtlValue& result) {
 CtlValue Session::SettingsOf(int32_t profile) {
     auto stored = [&](std::u16string_view key) {
         std::u16string value;
-        (void)store_.GetConfig(profile, key, value);
+        (void)Setting(profile, key, value);
         return value;
     };
     CtlValue settings;
     if (options_.json) {
         for (const ConfigSetting& entry : kConfigSettings) {
             std::u16string value;
-            if (store_.GetConfig(profile, entry.key, value))
-                settings.Add(Utf8(entry.key), StoredValue(value));
+            if (Setting(profile, entry.key, value))
+                AddStoredSetting(settings, entry.key, value);
         }
         return settings;
     }
@@ -516,11 +813,16 @@ CtlValue Session::ButtonsOf(int32_t profile) {
             buttons.Add(std::to_string(number), words + (text.empty() ? "" : " (" + text + ")"));
             continue;
         }
+        // Default wherever the button does its own function: without a row,
+        // or with a row that holds that function (as a read from the mouse
+        // stores it).
+        const bool ownFunction = button != nullptr && binding.macro_type == button->defaultType &&
+                                 binding.macro_value == 1 && binding.macro_value2 == 0;
         CtlValue entry;
         entry.Add("button", number);
-        entry.Add("keyCode", binding.key_code);
+        AddKey(entry, "key_code", "keyCode", binding.key_code);
         entry.Add("function", words);
-        entry.Add("default", isDefault);
+        entry.Add("default", isDefault || ownFunction);
         entry.Add("type",
                   isDefault && button != nullptr ? button->defaultType : binding.macro_type);
         entry.Add("value", isDefault ? 1 : binding.macro_value);
@@ -533,6 +835,12 @@ CtlValue Session::ButtonsOf(int32_t profile) {
 
 void Session::Show(int32_t profile, CtlValue& result) {
     result.Add("profile", profile);
+    // The window's marker: changes of this profile the mouse lacks.
+    const bool pending = unsent_.IsPending(profile);
+    if (options_.json)
+        result.Add("pending", pending);
+    else if (pending)
+        result.Add("pending", "changes not on the mouse yet (apply sends them)");
     result.Add("settings", SettingsOf(profile));
     result.Add("buttons", ButtonsOf(profile));
     std::vector<MacroDefinition> macros;
@@ -554,12 +862,12 @@ std::optional<Failure> Session::Get(const CtlCommand& command, CtlValue& result)
     const std::u16string key = SettingKeyOf(command.args[0], level).key;
     const int32_t profile = ProfileOf(command);
     std::u16string value;
-    if (!store_.GetConfig(profile, key, value))
+    if (!Setting(profile, key, value))
         return Failure{kCtlIncomplete, "the store holds no " + Utf8(key) + " for profile " +
                                            std::to_string(profile)};
     if (options_.json) {
         result.Add("profile", profile);
-        result.Add(Utf8(key), StoredValue(value));
+        AddStoredSetting(result, key, value);
     } else {
         result = CtlValue(UserValue(command.args[0], value));
     }
@@ -576,11 +884,12 @@ std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result)
         return StoreFailure("the value");
     result.Add("profile", profile);
     if (options_.json) {
-        result.Add(Utf8(change.key), StoredValue(stored));
+        AddStoredSetting(result, change.key, stored);
     } else {
-        std::string name = command.args[0];
+        // Echoed as show prints it: "dpi 1" for "dpi 01", "dpi-colour" for "dpi-color".
+        std::string name = CanonicalSettingName(command.args[0]);
         if (values.size() == 2)
-            name += " " + values[0];
+            name += " " + std::to_string(ParseDecimal(values[0]));
         result.Add(name, UserValue(command.args[0], stored));
     }
     return std::nullopt;
@@ -687,9 +996,13 @@ std::string MissingText(const DeviceResult& outcome, bool read) {
 std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& result, bool read) {
     result.Add("exchanges", outcome.exchanges);
     result.Add("unanswered", outcome.unanswered);
-    result.Add("macrosLeftOut", static_cast<int>(outcome.macrosLeftOut.size()));
+    // The old keys only where scripts read them: in the JSON.
+    const bool json = options_.json;
+    AddKey(result, "macros_left_out", json ? "macrosLeftOut" : "macros_left_out",
+           static_cast<int>(outcome.macrosLeftOut.size()));
     if (!outcome.buttonsDefaulted.empty())
-        result.Add("buttonsDefaulted", Utf8(ButtonListText(outcome.buttonsDefaulted)));
+        AddKey(result, "buttons_defaulted", json ? "buttonsDefaulted" : "buttons_defaulted",
+               Utf8(ButtonListText(outcome.buttonsDefaulted)));
     if (outcome.storeFailed)
         return StoreFailure("what the mouse gave");
     // An exchange lost because the mouse went away is no half-done command
@@ -740,34 +1053,48 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
 }
 
 // The file commands call what the window's pages call, so both write the
-// same bytes. File names stay the system's bytes from the command line on.
+// same bytes. File names stay the system's bytes from the command line on;
+// "-" is the standard output or input.
 std::optional<Failure> Session::ExportProfileFile(const CtlCommand& command, CtlValue& result) {
     const int32_t profile = ProfileOf(command);
-    const FileWritten written =
-        ExportProfile(store_, profile, std::filesystem::path(command.args[0]));
+    const std::string& file = command.args[0];
+    if (file == kStandardStream) {
+        run_.out +=
+            ToUtf8(ProfileDocumentText(store_, profile, ProfileDisplayName(store_, profile)));
+        return std::nullopt; // the document is the output
+    }
+    const FileWritten written = ExportProfile(store_, profile, std::filesystem::path(file));
     if (written.result == FileWritten::Result::NotARegularFile)
-        return Failure{kCtlUsage,
-                       command.args[0] + " is not a regular file; it was left as it was"};
+        return Failure{kCtlIncomplete, ExportFileProblem(file)};
     if (!written)
-        return Failure{kCtlIncomplete, "cannot write the profile file " + command.args[0]};
+        return Failure{kCtlIncomplete, "cannot write the profile file " + file};
     result.Add("profile", profile);
-    result.Add("file", command.args[0]);
+    result.Add("file", file);
     return std::nullopt;
+}
+
+ImportText Session::ImportDocument(size_t at, std::u16string_view root, std::string_view what) {
+    const auto read = imports_.find(at);
+    if (read != imports_.end())
+        return read->second;
+    return ReadImportFile(options_.commands[at].args[0], root, what);
 }
 
 std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, CtlValue& result) {
     const int32_t profile = ProfileOf(command);
-    switch (ImportProfile(store_, profile, std::filesystem::path(command.args[0]))) {
+    const ImportText document = ImportDocument(running_, u"profile", "a profile file");
+    if (!document.problem.empty())
+        return Failure{kCtlIncomplete, document.problem};
+    switch (ImportProfileText(store_, profile, document.text)) {
     case ProfileImport::Imported:
         break;
     case ProfileImport::Missing:
-        return Failure{kCtlIncomplete, "no file named " + command.args[0]};
     case ProfileImport::NotAProfile:
-        return Failure{kCtlIncomplete,
-                       command.args[0] + " is not a profile file; nothing was imported"};
+        return Failure{kCtlIncomplete, command.args[0] + " is not a profile file"};
     case ProfileImport::StoreFailed:
         return StoreFailure("the profile");
     }
+    SayImportedRanges(profile);
     result.Add("profile", profile);
     result.Add("file", command.args[0]);
     return std::nullopt;
@@ -775,18 +1102,25 @@ std::optional<Failure> Session::ImportProfileFile(const CtlCommand& command, Ctl
 
 std::optional<Failure> Session::ExportMacro(const CtlCommand& command, CtlValue& result) {
     const int32_t id = ParseDecimal(command.args[0]);
+    const std::string& folder = command.args[1];
     MacroDefinition macro;
     if (id <= 0 || std::to_string(id) != command.args[0] || !store_.GetMacro(id, macro))
-        return Failure{kCtlUsage, "no macro with the id " + command.args[0]};
+        return Failure{kCtlIncomplete, "no macro with the id " + command.args[0]};
+    if (folder == kStandardStream) {
+        std::vector<MacroEvent> steps;
+        (void)store_.ListMacroEvents(id, steps);
+        run_.out += ToUtf8(MacroFileText(LocalizeName(macro.name), macro, steps));
+        return std::nullopt; // the document is the output
+    }
     std::filesystem::path written;
-    switch (ExportMacroFile(store_, id, LocalizeName(macro.name),
-                            std::filesystem::path(command.args[1]), clock_.NowMs(), &written)) {
+    switch (ExportMacroFile(store_, id, LocalizeName(macro.name), std::filesystem::path(folder),
+                            clock_.NowMs(), &written)) {
     case MacroExport::Saved:
         break;
     case MacroExport::NoMacro:
-        return Failure{kCtlUsage, "no macro with the id " + command.args[0]};
+        return Failure{kCtlIncomplete, "no macro with the id " + command.args[0]};
     case MacroExport::SaveFailed:
-        return Failure{kCtlIncomplete, "cannot write a macro file into " + command.args[1]};
+        return Failure{kCtlIncomplete, "cannot write a macro file into " + folder};
     }
     result.Add("macro", id);
     result.Add("file", written.string());
@@ -794,19 +1128,17 @@ std::optional<Failure> Session::ExportMacro(const CtlCommand& command, CtlValue&
 }
 
 std::optional<Failure> Session::ImportMacro(const CtlCommand& command, CtlValue& result) {
-    const MacroImport imported = ImportMacroFile(store_, std::filesystem::path(command.args[0]));
+    const ImportText document = ImportDocument(running_, u"macro", "a macro file");
+    if (!document.problem.empty())
+        return Failure{kCtlIncomplete, document.problem};
+    const MacroImport imported = ImportMacroText(store_, document.text);
     switch (imported.outcome) {
     case MacroImport::Imported:
         break;
     case MacroImport::Missing:
-        return Failure{kCtlIncomplete, "no file named " + command.args[0]};
     case MacroImport::TooLarge:
-        return Failure{kCtlIncomplete, command.args[0] + " is larger than a macro file may be (" +
-                                           std::to_string(kMaxMacroFileSize >> 20) +
-                                           " MiB); nothing was imported"};
     case MacroImport::NotAMacroFile:
-        return Failure{kCtlIncomplete,
-                       command.args[0] + " is not a macro file; nothing was imported"};
+        return Failure{kCtlIncomplete, command.args[0] + " is not a macro file"};
     case MacroImport::StoreFailed:
         return StoreFailure("the macro");
     }
@@ -832,6 +1164,19 @@ void Session::Print(const std::string& command, const CtlValue& result) {
 
 CtlRunResult RunCtl(const CtlOptions& options, const CtlEnvironment& environment) {
     return Session(options, environment).Run();
+}
+
+std::vector<CtlMacroChoice> StoredMacroChoices() {
+    const DeviceCatalogue catalogue = LoadCatalogue(std::filesystem::path(Utf8(ProgramFolder())));
+    DataStore store;
+    std::vector<MacroDefinition> macros;
+    if (store.OpenStoreToRead(DataFolder(), ActiveDeviceAttribute(catalogue)))
+        (void)store.ListMacros(macros);
+    UseStoredLanguage();
+    std::vector<CtlMacroChoice> choices;
+    for (const MacroDefinition& macro : macros)
+        choices.push_back({macro.macro_id, Utf8(LocalizeName(macro.name))});
+    return choices;
 }
 
 } // namespace tq

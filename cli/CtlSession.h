@@ -4,6 +4,7 @@
 // order, each result printed as it is made.
 #pragma once
 
+#include "cli/CtlComplete.h"
 #include "cli/CtlOptions.h"
 #include "cli/CtlValue.h"
 #include "device/HidAccess.h"
@@ -11,6 +12,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tq {
 
@@ -21,6 +24,9 @@ struct CtlEnvironment {
     Clock* clock = nullptr;
 };
 
+// The lock a tool whose line writes holds beside the store, in its folder.
+inline constexpr std::string_view kCtlLockFile = "tq2280vxctl.lock";
+
 struct CtlRunResult {
     int exitCode = kCtlDone;
     std::string out; // standard output
@@ -28,5 +34,9 @@ struct CtlRunResult {
 };
 
 [[nodiscard]] CtlRunResult RunCtl(const CtlOptions& options, const CtlEnvironment& environment);
+
+// The macros of the store, read as show reads it (read-only), named as
+// show names them; none when there is no store.
+[[nodiscard]] std::vector<CtlMacroChoice> StoredMacroChoices();
 
 } // namespace tq

@@ -1,5 +1,6 @@
 #include "cli/CtlSettings.h"
 
+#include "cli/CtlSuggest.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/ConfigRanges.h"
@@ -85,9 +86,22 @@ const UserSetting* FindSetting(std::string_view name) {
     return nullptr;
 }
 
+// The store key a name stands for: the key itself, or as the JSON output
+// writes it (without its hyphen: esports_flag for e-sports_flag).
+std::optional<std::u16string> StoreKeyNamed(std::string_view name) {
+    for (const ConfigSetting& entry : kConfigSettings) {
+        std::string key = ToUtf8(entry.key);
+        if (key == name)
+            return std::u16string(entry.key);
+        std::erase(key, '-');
+        if (key == name)
+            return std::u16string(entry.key);
+    }
+    return std::nullopt;
+}
+
 bool IsStoreKey(std::string_view name) {
-    return std::any_of(kConfigSettings.begin(), kConfigSettings.end(),
-                       [&](const ConfigSetting& entry) { return ToUtf8(entry.key) == name; });
+    return StoreKeyNamed(name).has_value();
 }
 
 // Plain decimal digits only, at most 9 of them.
@@ -250,13 +264,13 @@ SettingParse Refuse(std::string error) {
 }
 
 SettingParse ParseStoreKey(std::string_view name, std::string_view value) {
-    const std::u16string key = FromUtf8(name);
+    const std::u16string key = StoreKeyNamed(name).value_or(FromUtf8(name));
     const std::u16string text = FromUtf8(value);
     switch (CheckConfigValue(key, text)) {
     case ConfigCheck::Accepted:
         return {SettingChange{key, text}, {}};
     case ConfigCheck::UnknownKey:
-        return Refuse("no setting named " + std::string(name) + " (see help set)");
+        return Refuse(NoSettingNamed(name));
     case ConfigCheck::NotEditable:
         return Refuse(std::string(name) + " is kept as the mouse reports it");
     case ConfigCheck::NotANumber:
@@ -324,8 +338,7 @@ size_t SettingLevelWords(std::string_view name) {
 SettingParse ParseSetting(std::string_view name, std::span<const std::string> values) {
     const UserSetting* setting = FindSetting(name);
     if (setting == nullptr)
-        return values.size() == 1 ? ParseStoreKey(name, values[0])
-                                  : Refuse("no setting named " + std::string(name));
+        return values.size() == 1 ? ParseStoreKey(name, values[0]) : Refuse(NoSettingNamed(name));
     if (values.size() != SettingValueWords(name))
         return Refuse(std::string(name) + " takes " + AcceptsOf(*setting));
     size_t level = 0;
@@ -347,8 +360,8 @@ SettingKeyParse SettingKeyOf(std::string_view name, std::span<const std::string>
     const UserSetting* setting = FindSetting(name);
     if (setting == nullptr) {
         if (IsStoreKey(name) && level.empty())
-            return {FromUtf8(name), {}};
-        return {{}, "no setting named " + std::string(name) + " (see help get)"};
+            return {*StoreKeyNamed(name), {}};
+        return {{}, NoSettingNamed(name)};
     }
     size_t index = 0;
     if (SettingLevelWords(name) == 1) {
@@ -384,6 +397,18 @@ UserSettings(const std::function<std::u16string(std::u16string_view)>& stored) {
     return lines;
 }
 
+std::string CanonicalSettingName(std::string_view name) {
+    const UserSetting* setting = FindSetting(name);
+    return std::string(setting != nullptr ? setting->name : name);
+}
+
+std::string NoSettingNamed(std::string_view name) {
+    std::vector<std::string> names;
+    for (const SettingHelp& line : SettingHelpLines())
+        names.push_back(line.name);
+    return "no setting named " + std::string(name) + DidYouMean(name, names);
+}
+
 std::vector<SettingHelp> SettingHelpLines() {
     std::vector<SettingHelp> lines;
     for (const UserSetting& setting : kSettings) {
@@ -395,7 +420,11 @@ std::vector<SettingHelp> SettingHelpLines() {
         lines.push_back(std::move(line));
     }
     for (const ConfigSetting& entry : kConfigSettings) {
-        const std::string accepts = AcceptedValuesOf(entry.key);
+        std::string accepts = AcceptedValuesOf(entry.key);
+        // The store keeps a colour as one number with red in the low byte.
+        if (ToUtf8(entry.key).ends_with("_rgb"))
+            accepts += ": the colour as 0xBBGGRR (blue in the high byte, red in the low; "
+                       "dpi-colour takes #rrggbb)";
         if (!accepts.empty())
             lines.push_back({ToUtf8(entry.key), accepts, {}});
     }

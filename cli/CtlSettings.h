@@ -66,5 +66,9 @@ struct SettingHelp {
     std::vector<std::string> values; // named values, for completion
 };
 [[nodiscard]] std::vector<SettingHelp> SettingHelpLines();
+// The name as help and show spell it ("dpi-colour" for "dpi-color").
+[[nodiscard]] std::string CanonicalSettingName(std::string_view name);
+// "no setting named repot-rate (did you mean report-rate?)".
+[[nodiscard]] std::string NoSettingNamed(std::string_view name);
 
 } // namespace tq

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         const std::string current = args.size() > 1 ? args.back() : "";
         const std::vector<std::string> words(args.begin() + 1,
                                              args.size() > 1 ? args.end() - 1 : args.end());
-        for (const std::string& word : tq::CompleteCtl(words, current))
+        for (const std::string& word : tq::CompleteCtl(words, current, tq::StoredMacroChoices))
             std::printf("%s\n", word.c_str());
         return 0;
     }

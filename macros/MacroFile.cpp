@@ -90,6 +90,21 @@ std::vector<MacroEvent> ReadItems(XmlDocument& document) {
     return events;
 }
 
+// The macro of a loaded document, stored with its steps.
+MacroImport ImportMacroDocument(DataStore& store, XmlDocument& document) {
+    MacroImport result;
+    result.outcome = MacroImport::NotAMacroFile;
+    if (!document.Parse() || !document.FindChild(u"macro") || !document.Enter())
+        return result;
+    MacroDefinition macro = ReadInfo(document);
+    std::vector<MacroEvent> events = ReadItems(document);
+    UpgradeWheelSteps(events); // files of earlier versions name the wheel in a text
+    result.name = macro.name;
+    result.macro_id = store.AddMacroWithEvents(macro, events);
+    result.outcome = result.macro_id > 0 ? MacroImport::Imported : MacroImport::StoreFailed;
+    return result;
+}
+
 } // namespace
 
 std::u16string MacroFileText(std::u16string_view name, const MacroDefinition& macro,
@@ -189,16 +204,15 @@ MacroImport ImportMacroFile(DataStore& store, const std::filesystem::path& path)
     }
     XmlDocument document;
     result.outcome = MacroImport::NotAMacroFile;
-    if (!document.LoadFile(path) || !document.Parse() || !document.FindChild(u"macro") ||
-        !document.Enter())
+    if (!document.LoadFile(path))
         return result;
-    MacroDefinition macro = ReadInfo(document);
-    std::vector<MacroEvent> events = ReadItems(document);
-    UpgradeWheelSteps(events); // files of earlier versions name the wheel in a text
-    result.name = macro.name;
-    result.macro_id = store.AddMacroWithEvents(macro, events);
-    result.outcome = result.macro_id > 0 ? MacroImport::Imported : MacroImport::StoreFailed;
-    return result;
+    return ImportMacroDocument(store, document);
+}
+
+MacroImport ImportMacroText(DataStore& store, std::u16string_view text) {
+    XmlDocument document;
+    (void)document.SetText(text); // parsed once more below
+    return ImportMacroDocument(store, document);
 }
 
 } // namespace tq

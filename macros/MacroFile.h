@@ -77,5 +77,8 @@ inline constexpr size_t kMaxMacroFileSize = XmlDocument::kMaxFileSize;
 // kMaxMacroFileSize, whatever it holds). Steps are stored as read:
 // their indexes are not renumbered, gaps and duplicates are kept.
 [[nodiscard]] MacroImport ImportMacroFile(DataStore& store, const std::filesystem::path& path);
+// The same from a document text already read (the command-line tool reads
+// its files before it changes anything).
+[[nodiscard]] MacroImport ImportMacroText(DataStore& store, std::u16string_view text);
 
 } // namespace tq

@@ -25,14 +25,15 @@ run=(
   xvfb xauth
 )
 # Testing: clang for the fuzz targets, clang-format, the other desktops'
-# schemas, gsettings and gdbus, a Wayland session, input injection, a
+# schemas, gsettings and gdbus, a Wayland session, input injection, an
+# interactive terminal for the completion test, a
 # session bus and the accessibility bus with its Python client, and the
 # package and metadata checkers.
 test=(
   clang libclang-rt-14-dev clang-format
   libxml2-utils libglib2.0-bin
   cinnamon-desktop-data mate-settings-daemon-common
-  weston xwayland xdotool
+  weston xwayland xdotool tmux
   dbus at-spi2-core python3-pyatspi
   appstream lintian desktop-file-utils
 )

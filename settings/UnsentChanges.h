@@ -13,9 +13,14 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace tq {
+
+// The value of the settings file that keeps the state (Encode) across runs
+// of the window and of the command-line tool, so both show the same marker.
+inline constexpr std::string_view kUnsentChangesValue = "UnsentChanges";
 
 class UnsentChanges {
 public:

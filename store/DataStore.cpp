@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -16,6 +17,29 @@ namespace {
 
 constexpr int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kOpenOrCreate = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+constexpr int kOpenToRead = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
+constexpr int kOpenImmutable = kOpenToRead | SQLITE_OPEN_URI;
+
+// The file as a URI that opens it immutable: every byte but the unreserved
+// ones and '/' escaped, so a '?', '#' or '%' of the name stays the name's.
+std::string ImmutableUri(std::string_view path) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '.' ||
+                           c == '_' || c == '~';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += digits[byte >> 4];
+            uri += digits[byte & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 // The device attribute comes from the catalogue file; it names a file, so a
 // text that would lead out of the db folder is refused.
@@ -39,6 +63,13 @@ std::string DatabaseFile(std::string_view dataFolder, std::u16string_view device
     path += ToUtf8(deviceAttr);
     path += "_data_kvp.db";
     return path;
+}
+
+// The file header's read and write versions are 2 in write-ahead-log mode.
+bool UsesWriteAheadLog(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char header[20] = {};
+    return file.read(header, sizeof header) && header[18] == 2 && header[19] == 2;
 }
 
 } // namespace
@@ -154,6 +185,58 @@ std::string MissingTables(const std::vector<std::string>& present) {
 }
 
 } // namespace
+
+bool DataStore::OpenStoreToRead(const std::string& dataFolder, std::u16string_view deviceAttr) {
+    Lock lock(mutex_);
+    openStatus_ = {};
+    opened_ = false;
+    if (!IsPlainFileNamePart(deviceAttr)) {
+        path_.clear();
+        SetProblem(StoreProblem::CannotOpen, "the device name is not a file name");
+        return false;
+    }
+    path_ = DatabaseFile(dataFolder, deviceAttr);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path_), error)) {
+        SetProblem(StoreProblem::CannotOpen, "there is no such file");
+        return false;
+    }
+    // A write-ahead-log file without its log holds every commit in itself:
+    // read as immutable, a reader makes no shared-memory and log files that
+    // it could not remove again. Otherwise a writer may be at work: read it
+    // as SQLite reads beside a writer.
+    const bool settled =
+        UsesWriteAheadLog(path_) && !std::filesystem::exists(path_ + "-wal", error);
+    bool result = !settled && OpenToRead(path_, kOpenToRead);
+    if (!result && (settled || openStatus_.problem == StoreProblem::CannotOpen)) {
+        openStatus_ = {};
+        result = OpenToRead(ImmutableUri(path_), kOpenImmutable);
+    }
+    failuresAfterOpen_ = db_.FailureCount();
+    opened_ = result;
+    return result;
+}
+
+bool DataStore::OpenToRead(const std::string& name, int flags) {
+    if (!db_.Open(name, flags)) {
+        SetProblem(StoreProblem::CannotOpen, db_.ErrorMessage());
+        return false;
+    }
+    std::vector<std::string> tables;
+    const int looked = ListTables(db_, tables);
+    const int primary = looked & 0xFF;
+    if (looked != SQLITE_OK)
+        SetProblem(primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT
+                       ? StoreProblem::NotADatabase
+                       : StoreProblem::CannotOpen,
+                   db_.ErrorMessage());
+    else if (const std::string missing = MissingTables(tables); !missing.empty())
+        SetProblem(StoreProblem::PartialSchema, missing);
+    else
+        return true;
+    (void)db_.Close();
+    return false;
+}
 
 // All under the file's write lock, so a second copy starting on the same new
 // file waits and then finds the tables. The schema is one transaction: a

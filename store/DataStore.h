@@ -74,6 +74,13 @@ public:
     // The same with the data folder in the file system's own bytes, as the
     // system gave it (not necessarily UTF-8).
     bool OpenStore(const std::string& dataFolder, std::u16string_view deviceAttr);
+    // Opens the file OpenStore opens for reading only, as it is: no schema
+    // is made or upgraded, no row added, the journal mode kept. Where
+    // SQLite cannot read it that way (a write-ahead-log file in a folder
+    // nobody may write, so no shared-memory file can be made) the file is
+    // read as immutable. False, with Status() saying why, when there is no
+    // such file or it is not a whole store.
+    bool OpenStoreToRead(const std::string& dataFolder, std::u16string_view deviceAttr);
     // OpenStore (keeping an open connection), then ClearAll; false when
     // either failed (the old rows then stay, all of them).
     bool ReopenAndClear(std::u16string_view dataFolder, std::u16string_view deviceAttr);
@@ -209,6 +216,8 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         ~Batch() = default;
+        // False when the write lock was not had (nothing it runs is whole).
+        [[nodiscard]] bool Began() const { return transaction_.Began(); }
         // True when everything was committed.
         bool Finish() { return transaction_.Finish(); }
         // Rolls everything back.
@@ -223,6 +232,8 @@ private:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
     bool OpenFile(const std::string& path, bool exists);
+    // Opens name (a path or a file: URI) with flags and checks the tables.
+    bool OpenToRead(const std::string& name, int flags);
     // Creates the schema in a file without tables; checks an existing one.
     bool EnsureSchema();
     // Adds the settings rows the profiles lack (under the caller's transaction).

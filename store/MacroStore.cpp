@@ -90,11 +90,11 @@ int32_t DataStore::AddMacro(const MacroDefinition& macro) {
 
 int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
                                       std::vector<MacroEvent> events) {
-    Lock lock(mutex_);
-    if (db_.Execute("BEGIN") != SQLITE_OK)
-        return 0;
-    int32_t macro_id = AddMacro(macro);
-    {
+    // A savepoint: whole also inside a caller's transaction (the tool's
+    // command line is one).
+    int32_t macro_id = 0;
+    const bool stored = RunInTransaction([&] {
+        macro_id = AddMacro(macro);
         SQLiteStatement statement;
         for (MacroEvent& event : events) {
             if (macro_id <= 0)
@@ -105,11 +105,9 @@ int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
             if (!StepSucceeded(statement.Step()))
                 macro_id = 0;
         }
-    }
-    if (macro_id > 0 && db_.Execute("END") == SQLITE_OK)
-        return macro_id;
-    (void)db_.Execute("ROLLBACK");
-    return 0;
+        return macro_id > 0;
+    });
+    return stored ? macro_id : 0;
 }
 
 bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {

@@ -5,6 +5,7 @@
 #include "cli/CtlSession.h"
 #include "cli/CtlValue.h"
 #include "device/sim/SimulatedMouse.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
@@ -19,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,7 @@
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +125,16 @@ protected:
         return binding;
     }
 
+    // A macro file of one step, in the test's folder.
+    std::string MacroFile(const std::string& name) {
+        const std::string file = root_ + "/" + name + ".macro.xml";
+        WriteFile(file, "<macro><macroinfo macro_name=\"" + name +
+                            "\" macro_type=\"0\" play_times=\"1\" delay_type=\"0\" "
+                            "delay_time=\"0\"/><macroitems><item desc=\"A\" index=\"1\" "
+                            "type=\"1\" value=\"4\" timestamp=\"0\"/></macroitems></macro>");
+        return file;
+    }
+
     TestClock clock;
     std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
     std::string trace;
@@ -203,6 +217,38 @@ TEST_F(CtlTest, ShowAndGetSpeakTheUsersTermsAndJsonKeepsTheKeys) {
     for (const auto& c : gets)
         EXPECT_EQ(Run(c.args).out, c.out) << testing::PrintToString(c.args);
     EXPECT_EQ(JsonResult(Run({"--json", "get", "lift-off"}).out)["liftoff_height"].toInt(), 1);
+}
+
+// JSON keys are lower case with underscores; the keys of the last release
+// stay beside them. Colours come as "#rrggbb" too, and "default" says
+// whether a button does its own function, with a stored row or without.
+TEST_F(CtlTest, JsonKeysHaveOneStyleAndMeanOneThing) {
+    ASSERT_EQ(Run({"read"}).exitCode, kCtlDone); // stores the mouse's rows for every button
+    ASSERT_EQ(Run({"bind", "5", "disabled"}).exitCode, kCtlDone);
+    const QJsonObject shown = JsonResult(Run({"--json", "show"}).out);
+    const QJsonObject settings = shown["settings"].toObject();
+    for (const QString& key : settings.keys()) {
+        const bool kept = key == "e-sports_flag"; // the old name, for one release
+        EXPECT_TRUE(kept || QRegularExpression("^[a-z0-9_]+$").match(key).hasMatch())
+            << key.toStdString();
+    }
+    EXPECT_EQ(settings["esports_flag"], settings["e-sports_flag"]);
+    EXPECT_EQ(settings["dpi_group0_rgb"].toInt(), 0x0000FF); // red in the low byte
+    EXPECT_EQ(settings["dpi_group0_colour"].toString(), "#ff0000");
+    const QJsonArray buttons = shown["buttons"].toArray();
+    for (const QJsonValue& button : buttons) {
+        const QJsonObject entry = button.toObject();
+        EXPECT_EQ(entry["key_code"], entry["keyCode"]);
+        EXPECT_EQ(entry["default"].toBool(), entry["button"].toInt() != 5)
+            << entry["button"].toInt();
+    }
+    EXPECT_EQ(JsonResult(Run({"--json", "get", "dpi-colour", "1"}).out)["dpi_group0_colour"],
+              "#ff0000");
+    // The key as the JSON names it is taken where the store's is.
+    EXPECT_EQ(FromUtf8(Run({"get", "esports_flag"}).out), Stored(ConfigKey::esports_flag) + u"\n");
+    const QJsonObject applied = JsonResult(Run({"--json", "apply"}).out);
+    EXPECT_EQ(applied["macros_left_out"].toInt(), 0);
+    EXPECT_TRUE(applied.contains("macrosLeftOut"));
 }
 
 // Each bind stores what the key page or its dialog stores for the choice,
@@ -351,6 +397,110 @@ TEST_F(CtlTest, AMistakeAnywhereChangesNothing) {
     // first lets the left button be bound.
     EXPECT_EQ(Run({"set", "left-button-lock", "off", "bind", "1", "forward"}).exitCode, kCtlDone);
     EXPECT_EQ(StoredBinding(1)->macro_type, FunctionType::Forward);
+}
+
+// As the tools people know: a typo names the nearest word, every usage
+// error names the help to read, options take --opt=value, "-" is the
+// standard output and input, and values are echoed as show prints them.
+TEST_F(CtlTest, TheCommandLineFollowsTheUsualConventions) {
+    const struct {
+        std::vector<std::string> line;
+        std::string err;
+    } mistakes[] = {
+        {{"shwo"}, "unknown command shwo (did you mean show?); see tq2280vxctl --help"},
+        {{"--jsn", "show"}, "unknown option --jsn (did you mean --json?); see tq2280vxctl --help"},
+        {{"set", "repot-rate", "500Hz"},
+         "set: no setting named repot-rate (did you mean report-rate?); see tq2280vxctl help set"},
+        {{"get", "lift-of"},
+         "get: no setting named lift-of (did you mean lift-off?); see tq2280vxctl help get"},
+        {{"bind", "4", "forwrd"},
+         "bind: no function named forwrd (did you mean forward?); see tq2280vxctl help bind"},
+        {{"help", "bnid"}, "no command named bnid (did you mean bind?); see tq2280vxctl --help"},
+        {{"frobnicate"}, "unknown command frobnicate; see tq2280vxctl --help"},
+        {{"set", "dpi", "1"}, "set needs a value for dpi; see tq2280vxctl help set"},
+        {{"show", "--profile=9"},
+         "--profile takes a profile number from 1 to 5; see tq2280vxctl --help"},
+        {{}, "no command given; see tq2280vxctl --help"},
+    };
+    for (const auto& c : mistakes) {
+        const CtlRunResult run = Run(c.line);
+        EXPECT_EQ(run.exitCode, kCtlUsage) << testing::PrintToString(c.line);
+        EXPECT_EQ(run.err, "tq2280vxctl: " + c.err + "\n") << testing::PrintToString(c.line);
+    }
+
+    const CtlRunResult set = Run({"set", "dpi", "01", "1600", "set", "dpi-color", "2", "FF8000",
+                                  "set", "report-rate", "500", "--profile=2"});
+    EXPECT_EQ(set.exitCode, kCtlDone) << set.err;
+    for (const char* line : {"dpi 1: 1600\n", "dpi-colour 2: #ff8000\n", "report-rate: 500Hz\n"})
+        EXPECT_NE(set.out.find(line), std::string::npos) << line << set.out;
+    EXPECT_EQ(Stored(ConfigKey::report_rate, 2), u"3");
+
+    // export-profile - prints the document; import-profile - reads one.
+    const CtlRunResult exported = Run({"export-profile", "-", "--profile=2"});
+    ASSERT_EQ(exported.exitCode, kCtlDone) << exported.err;
+    EXPECT_EQ(exported.out.rfind("<?xml", 0), 0u) << exported.out;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], exported.out.data(), exported.out.size()),
+              static_cast<ssize_t>(exported.out.size()));
+    ::close(pipeEnds[1]);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ::dup2(pipeEnds[0], STDIN_FILENO);
+    ::close(pipeEnds[0]);
+    const CtlRunResult imported = Run({"import-profile", "-", "--profile", "4"});
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    EXPECT_EQ(imported.exitCode, kCtlDone) << imported.err;
+    EXPECT_EQ(Stored(ConfigKey::report_rate, 4), u"3");
+}
+
+// What only the store holds is said: once per line after a change the
+// mouse lacks, in show as the window's marker shows it (the same record),
+// and for imported values outside their ranges with what apply sends.
+TEST_F(CtlTest, TheToolSaysWhatOnlyTheStoreHolds) {
+    const std::string note = "the mouse gets them with apply";
+    const struct {
+        std::vector<std::string> line;
+        bool said;    // the line ends with the note
+        bool pending; // show marks profile 1 afterwards
+    } cases[] = {
+        {{"set", "dpi", "1", "900", "bind", "4", "disabled"}, true, true},
+        {{"show"}, false, true},
+        {{"apply"}, false, false},
+        {{"set", "dpi", "1", "1000", "apply"}, false, false},
+        {{"set", "dpi", "1", "1000", "--profile", "2", "apply"}, true, false},
+        {{"import-macro", MacroFile("fire")}, true, true},
+        {{"read", "apply"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const CtlRunResult run = Run(c.line);
+        ASSERT_EQ(run.exitCode, kCtlDone) << run.err;
+        EXPECT_EQ(run.err.find(note) != std::string::npos, c.said) << run.err;
+        EXPECT_EQ(run.err.find(note), run.err.rfind(note)) << "once per line";
+        const CtlRunResult shown = Run({"show"});
+        EXPECT_EQ(shown.out.find("pending: changes not on the mouse yet") != std::string::npos,
+                  c.pending)
+            << shown.out;
+        EXPECT_EQ(JsonResult(Run({"--json", "show"}).out)["pending"].toBool(), c.pending);
+    }
+
+    const std::string file = root_ + "/p.xml";
+    ASSERT_EQ(Run({"export-profile", file}).exitCode, kCtlDone);
+    std::string text = ReadFile(file);
+    for (const auto& [element, value] :
+         {std::pair<std::string, std::string>{"<report_rate", "9"}, {"<DPI1", "99999"}}) {
+        const size_t start = text.find("\"", text.find(element + " value=")) + 1;
+        ASSERT_NE(start, 0u) << element << text;
+        text.replace(start, text.find('"', start) - start, value);
+    }
+    WriteFile(file, text);
+    const CtlRunResult imported = Run({"import-profile", file});
+    EXPECT_EQ(imported.exitCode, kCtlDone) << imported.err;
+    EXPECT_NE(imported.err.find("report_rate 9 (takes 1 to 4) goes as 4"), std::string::npos)
+        << imported.err;
+    EXPECT_NE(imported.err.find("dpi_group0_value 99999"), std::string::npos) << imported.err;
+    EXPECT_EQ(Stored(ConfigKey::report_rate), u"9"); // kept as the file gives it
 }
 
 TEST_F(CtlTest, EachCommandHasItsOwnHelp) {
@@ -523,32 +673,147 @@ TEST_F(CtlTest, BesideTheWindowOnlyReadersRun) {
                                                 {"import-profile", file}};
     for (const auto& args : writers) {
         const CtlRunResult run = Run(args);
-        EXPECT_EQ(run.exitCode, kCtlWindowRunning) << testing::PrintToString(args);
+        EXPECT_EQ(run.exitCode, kCtlStoreInUse) << testing::PrintToString(args);
         EXPECT_NE(run.err.find("window is running"), std::string::npos) << run.err;
     }
     EXPECT_EQ(Stored(ConfigKey::report_rate), u"3");
     EXPECT_TRUE(mouse->IoLog().empty());
+    // Another tool at work is named as such, not as the window.
+    window.reset();
+    {
+        FileLock tool(DatabaseFolder() + std::string(kCtlLockFile));
+        ASSERT_EQ(tool.Take(), FileLock::State::Taken);
+        const CtlRunResult run = Run({"set", "report-rate", "1000Hz"});
+        EXPECT_EQ(run.exitCode, kCtlStoreInUse);
+        EXPECT_NE(run.err.find("another tq2280vxctl is changing the store"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("window"), std::string::npos) << run.err;
+        EXPECT_EQ(Run({"get", "report-rate"}).out, "500Hz\n");
+    }
     // Once the window is gone the same environment writes: no runtime folder
     // is needed for the lock.
-    window.reset();
     EXPECT_EQ(Run({"set", "report-rate", "1000Hz"}).exitCode, kCtlDone);
     EXPECT_EQ(Stored(ConfigKey::report_rate), u"4");
 }
 
-// A store nobody may write still shows; a command that writes says why it
-// cannot.
-TEST_F(CtlTest, AReadOnlyStoreIsShown) {
+// A store that cannot be written is read all the same (the immutable flag
+// stands in for a folder, file or mount nobody may write: it holds for
+// root too); a command that writes says why it cannot.
+TEST_F(CtlTest, ReadersNeedNoWriteAccess) {
+    const std::string exported = root_ + "/out";
+    std::filesystem::create_directory(exported);
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz", "import-macro", MacroFile("fire")}).exitCode,
+              kCtlDone);
+    const std::string folder = DatabaseFolder();
+    const std::string database = folder + "TQ2280VX_data_kvp.db";
+    const struct {
+        std::vector<std::string> locked;
+        const char* refusal;
+    } cases[] = {
+        {{folder}, "the folder"},
+        {{database}, "the file"},
+        {{database, folder}, "the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.locked));
+        bool locked = true;
+        for (const std::string& path : c.locked)
+            locked = SetImmutable(path, true) && locked;
+        const CtlRunResult got = Run({"get", "report-rate"});
+        const CtlRunResult shown =
+            Run({"show", "export-profile", exported + "/p.xml", "export-macro", "1", exported});
+        const CtlRunResult set = Run({"set", "report-rate", "1000Hz"});
+        for (const std::string& path : c.locked)
+            (void)SetImmutable(path, false);
+        if (!locked)
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        EXPECT_EQ(got.exitCode, kCtlDone) << got.err;
+        EXPECT_EQ(got.out, "500Hz\n");
+        EXPECT_EQ(shown.exitCode, kCtlDone) << shown.err;
+        EXPECT_NE(shown.out.find("report-rate: 500Hz"), std::string::npos) << shown.out;
+        EXPECT_EQ(set.exitCode, kCtlIncomplete);
+        EXPECT_NE(set.err.find(std::string(c.refusal) + " "), std::string::npos) << set.err;
+        EXPECT_NE(set.err.find("cannot be written"), std::string::npos) << set.err;
+    }
+    EXPECT_EQ(Stored(ConfigKey::report_rate), u"3");
+}
+
+// The same on a read-only mount and on a full disk, where this test may
+// mount (as root); skipped elsewhere.
+TEST_F(CtlTest, ReadersWorkOnAReadOnlyMountAndAFullDisk) {
     ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
+    const std::string folder = DatabaseFolder();
+    const std::string disk = root_ + "/disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tq-test", disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no permission to mount";
+    std::filesystem::copy(folder, disk);
+    {
+        std::ofstream fill(disk + "/fill", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (fill.write(block.data(), block.size()))
+            ;
+    }
+    const struct {
+        const char* place;
+        unsigned long flags;
+        const char* reason;
+    } cases[] = {
+        {"full disk", MS_BIND, "the disk that holds it is full"},
+        {"read-only mount", MS_BIND | MS_RDONLY, "the file system is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_EQ(::mount(disk.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0);
+        if ((c.flags & MS_RDONLY) != 0) {
+            EXPECT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | c.flags, nullptr), 0);
+        }
+        const CtlRunResult got = Run({"get", "report-rate"});
+        const CtlRunResult set = Run({"set", "report-rate", "1000Hz"});
+        EXPECT_EQ(::umount(folder.c_str()), 0);
+        EXPECT_EQ(got.out, "500Hz\n") << got.err;
+        EXPECT_EQ(set.exitCode, kCtlIncomplete);
+        EXPECT_NE(set.err.find(c.reason), std::string::npos) << set.err;
+    }
+    EXPECT_EQ(::umount(disk.c_str()), 0);
+}
+
+// A store made by an earlier version (no image table, no step index, a key
+// it did not know, the rollback journal) is read as it is by the commands
+// that only read: the file stays byte for byte, and no file is made beside
+// it. A command that writes upgrades it.
+TEST_F(CtlTest, ReadingAnOldStoreLeavesItByteIdentical) {
+    ASSERT_EQ(Run({"import-macro", MacroFile("fire")}).exitCode, kCtlDone);
     const std::string database = DatabaseFolder() + "TQ2280VX_data_kvp.db";
-    if (!SetImmutable(database, true))
-        GTEST_SKIP() << "the file system keeps no immutable flag";
-    const CtlRunResult shown = Run({"get", "report-rate"});
-    const CtlRunResult set = Run({"set", "report-rate", "1000Hz"});
-    (void)SetImmutable(database, false);
-    EXPECT_EQ(shown.exitCode, kCtlDone) << shown.err;
-    EXPECT_EQ(shown.out, "500Hz\n");
-    EXPECT_EQ(set.exitCode, kCtlIncomplete);
-    EXPECT_NE(set.err.find("read-only"), std::string::npos) << set.err;
+    test::Exec(database, "DROP TABLE t_macro_image; DROP INDEX macrorecordmacroindex; "
+                         "DELETE FROM t_configdata WHERE key = 'button_respondtime'; "
+                         "PRAGMA journal_mode = DELETE");
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DatabaseFolder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string before = ReadFile(database);
+    const std::vector<std::string> files = listing();
+    const std::string out = root_ + "/out";
+    std::filesystem::create_directory(out);
+    const CtlRunResult shown = Run({"show", "get", "response-time", "export-profile",
+                                    out + "/p.xml", "export-macro", "1", out});
+    ASSERT_EQ(shown.exitCode, kCtlDone) << shown.err;
+    EXPECT_NE(shown.out.find("  response-time: 8\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\n8\n"), std::string::npos) << shown.out; // get
+    EXPECT_EQ(Run({"--json", "show"}).exitCode, kCtlDone);
+    EXPECT_TRUE(ReadFile(database) == before) << "the store was changed";
+    EXPECT_EQ(listing(), files);
+
+    ASSERT_EQ(Run({"set", "report-rate", "500Hz"}).exitCode, kCtlDone);
+    EXPECT_EQ(test::Scalar(database, "SELECT count(*) FROM sqlite_master WHERE name IN "
+                                     "('t_macro_image', 'macrorecordmacroindex')"),
+              "2");
+    EXPECT_EQ(test::Scalar(database, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Stored(ConfigKey::button_respondtime), u"8");
 }
 
 // Whatever the umask, what the tool makes of the store is the user's alone;
@@ -594,18 +859,82 @@ TEST_F(CtlTest, ApplyNamesButtonsWhoseMacroIsGone) {
     }
     const CtlRunResult run = Run({"apply"});
     EXPECT_EQ(run.exitCode, kCtlIncomplete);
-    EXPECT_NE(run.out.find("buttonsDefaulted: 1: 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("buttons_defaulted: 1: 4"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("default function"), std::string::npos) << run.err;
 }
 
-// An export onto a FIFO is refused with the reason; the FIFO stays.
-TEST_F(CtlTest, ExportRefusesWhatIsNoRegularFile) {
-    const std::string fifo = root_ + "/p.xml";
+// A line is one unit. The files it names are looked at before anything
+// runs; a command that fails while the line runs stops it, and what the
+// line stored is undone. What went to the mouse is said.
+TEST_F(CtlTest, AFailingLineLeavesTheStoreAsItWas) {
+    const std::string fifo = root_ + "/fifo.xml";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const CtlRunResult run = Run({"export-profile", fifo});
-    EXPECT_EQ(run.exitCode, kCtlUsage);
-    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    const std::string notXml = root_ + "/notxml.xml";
+    WriteFile(notXml, "dpi=1700\n");
+    const std::string large = root_ + "/large.xml";
+    WriteFile(large, "<profile>");
+    std::filesystem::resize_file(large, 30u << 20);
+    const std::string profile = root_ + "/p.xml";
+    const struct {
+        std::vector<std::string> line;
+        const char* said;
+        bool ran; // a command of the line ran before the failure
+    } cases[] = {
+        {{"import-profile", root_ + "/nope.xml"}, "no file named", false},
+        {{"import-macro", notXml}, "is not a macro file (it is no well-formed XML)", false},
+        {{"import-macro", profile}, "no <macro> element", false},
+        {{"import-profile", large}, "larger than a profile file may be (16 MiB)", false},
+        {{"import-profile", root_}, "is a folder", false},
+        {{"export-profile", root_ + "/nowhere/x.xml"}, "no folder named", false},
+        {{"export-profile", root_}, "is a folder, not a regular file", false},
+        {{"export-profile", fifo}, "is a FIFO, not a regular file", false},
+        {{"export-profile", "/dev/full"}, "is a device, not a regular file", false},
+        {{"export-macro", "1", profile}, "is not a regular file, not a folder", false},
+        // The file an earlier command writes is looked at when it is read.
+        {{"export-profile", profile, "import-macro", profile},
+         "the line stopped at import-macro (command 4 of 4); the store holds what it held "
+         "before the line",
+         true},
+    };
+    ASSERT_EQ(Run({"import-macro", MacroFile("fire"), "export-profile", profile}).exitCode,
+              kCtlDone);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        std::vector<std::string> args = {"set", "dpi", "1", "1700", "bind", "4", "macro", "1"};
+        args.insert(args.end(), c.line.begin(), c.line.end());
+        const CtlRunResult run = Run(args);
+        EXPECT_EQ(run.exitCode, kCtlIncomplete);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.ran ? "tq2280vxctl: " : "nothing on the line ran"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out.find("dpi 1: 1700") != std::string::npos, c.ran) << run.out;
+        EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
+        EXPECT_FALSE(StoredBinding(4).has_value());
+    }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // After an apply the mouse holds what it was sent; the tool says so.
+    std::filesystem::remove(trace);
+    const CtlRunResult run = Run({"--trace", trace, "set", "dpi", "1", "1700", "apply",
+                                  "export-profile", profile, "import-macro", profile});
+    EXPECT_EQ(run.exitCode, kCtlIncomplete);
+    EXPECT_NE(run.err.find("the mouse keeps what apply or restore sent"), std::string::npos)
+        << run.err;
+    const Bytes settings = LastRequest(WrittenReports(trace), 0x0F);
+    ASSERT_EQ(settings.size(), 65u);
+    EXPECT_EQ(settings[14] | settings[15] << 8, 1700);
+    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
+
+    // A store that refuses a row half way undoes the whole line.
+    test::Exec(DatabaseFolder() + "TQ2280VX_data_kvp.db",
+               "CREATE TRIGGER refuse BEFORE INSERT ON t_key_macro_data BEGIN "
+               "SELECT RAISE(ABORT, 'disk full'); END");
+    const CtlRunResult refused = Run({"set", "dpi", "1", "1700", "bind", "4", "key", "a"});
+    EXPECT_EQ(refused.exitCode, kCtlIncomplete);
+    EXPECT_NE(refused.err.find("disk full"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("the line stopped at bind"), std::string::npos) << refused.err;
+    EXPECT_EQ(Stored(ConfigKey::dpi_group0_value), u"800");
 }
 
 TEST_F(CtlTest, FilesTravelBetweenProfilesAndMacros) {
