@@ -192,6 +192,7 @@ private:
     void RunLine();
     // After a failure: the store back as it was, and what the mouse has.
     void StopLine(size_t failed);
+    void KeepWhatTheMouseHolds();
     // What a command that went through leaves the mouse lacking.
     void NoteUnsent(const CtlCommand& command);
     // After a line that went through: the record kept, and a word when
@@ -264,6 +265,9 @@ private:
     bool storeChanged_ = false; // the line changed what the mouse should hold
     size_t running_ = 0;        // the command running now
     bool mouseWritten_ = false; // apply or restore has sent settings
+    // Settings the mouse said it keeps otherwise, as the last write stored
+    // them: facts about the mouse that outlast the line's undoing.
+    std::vector<NotKept> heldByMouse_;
 };
 
 CtlRunResult Session::Run() {
@@ -398,6 +402,7 @@ void Session::StopLine(size_t failed) {
                std::to_string(failed + 1) + " of " + std::to_string(count) + ")";
     if (line_ != nullptr) {
         line_->Abandon();
+        KeepWhatTheMouseHolds();
         if (count > 1 || mouseWritten_)
             text += std::string(text.empty() ? "" : "; ") +
                     "the store holds what it held before the line";
@@ -407,6 +412,14 @@ void Session::StopLine(size_t failed) {
                 "settings into the store)";
     if (!text.empty())
         run_.err += "tq2280vxctl: " + text + "\n";
+}
+
+// Undoing the line in the store does not undo what the mouse keeps: a
+// setting it holds otherwise than sent is stored again as it holds it, so
+// that the next apply does not report it once more.
+void Session::KeepWhatTheMouseHolds() {
+    for (const NotKept& field : heldByMouse_)
+        (void)store_.SetConfig(field.profile, field.key, FromUtf8(std::to_string(field.held)));
 }
 
 // Before any command: the program files, the window's lock (unless every
@@ -485,7 +498,7 @@ std::optional<Failure> Session::CheckFiles() {
 // runs, and so does a tool whose line writes. The tool also holds a lock
 // of its own, taken first, so that a refusal can name who holds the store.
 std::optional<Failure> Session::TakeLock() {
-    (void)CreateFolderTree(DatabaseFolder());
+    (void)CreateStoreFolders();
     toolLock_ = std::make_unique<FileLock>(DatabaseFolder() + std::string(kCtlLockFile));
     if (toolLock_->Take() == FileLock::State::HeldElsewhere)
         return Failure{kCtlStoreInUse,
@@ -519,7 +532,7 @@ std::optional<Failure> Session::OpenStore(bool onlyReads) {
         return Failure{kCtlIncomplete, "cannot read the settings store " + store_.DatabasePath() +
                                            ": " + StoreProblemText(store_.Status())};
     if (!readOnly_) {
-        if (!CreateFolderTree(DatabaseFolder()))
+        if (!CreateStoreFolders())
             return Failure{kCtlIncomplete, "cannot create the data folder " + DatabaseFolder()};
         if (!store_.OpenStore(data, attribute)) {
             const std::string access = WriteAccessProblem(store_.DatabasePath());
@@ -994,6 +1007,10 @@ std::string MissingText(const DeviceResult& outcome, bool read) {
 }
 
 std::optional<Failure> Session::Outcome(const DeviceResult& outcome, CtlValue& result, bool read) {
+    heldByMouse_.clear();
+    for (const NotKept& field : outcome.notKept)
+        if (field.stored && !field.key.empty())
+            heldByMouse_.push_back(field);
     result.Add("exchanges", outcome.exchanges);
     result.Add("unanswered", outcome.unanswered);
     // The old keys only where scripts read them: in the JSON.

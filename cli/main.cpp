@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     const tq::CtlRunResult run = tq::RunCtl(tq::ParseCtlArguments(args), {});
+    // The results first, then what went wrong, also when both go to one pipe.
     std::fputs(run.out.c_str(), stdout);
+    std::fflush(stdout);
     std::fputs(run.err.c_str(), stderr);
     return run.exitCode;
 }

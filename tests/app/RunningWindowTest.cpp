@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -185,15 +186,27 @@ TEST_F(RunningWindow, TheStoreAndTheSettingsAreTheUsersAlone) {
 // The tool ends with 1 and the reason; the window runs on with the store's
 // problem in its footer and still ends when asked. The store stays whole.
 TEST_F(RunningWindow, AFileSizeLimitIsAStoreFailureNotADeath) {
-    ASSERT_EQ(
-        RunTool({QStringLiteral("set"), QStringLiteral("report-rate"), QStringLiteral("500Hz")})
-            .exitCode,
-        0);
-    // Many changes in one run: the write-ahead log grows past the limit.
-    QStringList many;
-    for (int i = 0; i < 30; ++i)
-        many << QStringLiteral("set") << QStringLiteral("report-rate")
-             << QString::fromLatin1(i % 2 == 0 ? "125Hz" : "500Hz");
+    // Applied, so that nothing is pending when the window is asked to end.
+    ASSERT_EQ(RunTool({QStringLiteral("set"), QStringLiteral("report-rate"),
+                       QStringLiteral("500Hz"), QStringLiteral("apply")})
+                  .exitCode,
+              0);
+    // One macro of many steps: the line's transaction grows the write-ahead
+    // log past the limit.
+    const std::string big = (std::filesystem::temp_directory_path() /
+                             ("tq-big-macro-" + std::to_string(::getpid()) + ".xml"))
+                                .string();
+    {
+        std::string items;
+        for (int i = 0; i < 4000; ++i)
+            items += "<item desc=\"A\" index=\"" + std::to_string(i + 1) + "\" type=\"" +
+                     (i % 2 == 0 ? "1" : "2") + "\" value=\"4\" timestamp=\"" +
+                     std::to_string(i * 10) + "\"/>";
+        std::ofstream(big) << "<macro><macroinfo macro_name=\"big\" macro_type=\"0\" "
+                              "play_times=\"1\" delay_type=\"0\" delay_time=\"0\"/><macroitems>"
+                           << items << "</macroitems></macro>";
+    }
+    const QStringList many = {QStringLiteral("import-macro"), QString::fromStdString(big)};
     struct Case {
         const char* label;
         QStringList arguments;
@@ -204,8 +217,8 @@ TEST_F(RunningWindow, AFileSizeLimitIsAStoreFailureNotADeath) {
         {"the store cannot be opened",
          {QStringLiteral("set"), QStringLiteral("report-rate"), QStringLiteral("1000Hz")},
          8192,
-         "cannot use the settings store"},
-        {"a write half way", many, 33 * 1024, "set: the store did not take the value ("},
+         "cannot change the settings store"},
+        {"a write half way", many, 100 * 1024, "the store did not keep the changes of the line ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -216,6 +229,7 @@ TEST_F(RunningWindow, AFileSizeLimitIsAStoreFailureNotADeath) {
                   std::string::npos)
             << run.err;
     }
+    std::filesystem::remove(big);
     EXPECT_EQ(RunTool({QStringLiteral("get"), QStringLiteral("report-rate")}).out, "500Hz\n");
 
     ASSERT_TRUE(StartWindow(022, 8192));

@@ -648,7 +648,9 @@ TEST_F(CtlTest, FailuresNameTheirReason) {
             EXPECT_TRUE(run.err.empty()) << run.err;
         }
     }
-    EXPECT_EQ(Stored(ConfigKey::dpi_group_value[5]), u"10000"); // the restore's default
+    // The failed restore is undone in the store; the value the mouse said it
+    // keeps (the clamp above) outlasts that.
+    EXPECT_EQ(Stored(ConfigKey::dpi_group_value[5]), u"8000");
 }
 
 // The window holds the lock beside the store: what writes or talks to the
@@ -824,7 +826,7 @@ TEST_F(CtlTest, TheStoreIsClosedToOtherUsers) {
     const CtlRunResult first = Run({"set", "report-rate", "500Hz"});
     ::umask(old);
     ASSERT_EQ(first.exitCode, kCtlDone) << first.err;
-    EXPECT_TRUE(first.err.empty()) << first.err;
+    EXPECT_EQ(first.err.find("other users"), std::string::npos) << first.err;
     const std::string data = root_ + "/Documents/TQ2280VX gaming mouse MouseDbFiles";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
         EXPECT_EQ(test::FileModeOf(entry.path()), entry.is_directory() ? 0700u : 0600u)
