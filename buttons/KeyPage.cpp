@@ -157,6 +157,7 @@ void KeyPage::BuildButtons(MControl& container) {
     if (auto* edit = dialog.Create<NumberEdit>(kResponseTime, {}, {}, &container)) {
         edit->SetMaxLength(2);
         edit->SetAlignment(kAlignCenter);
+        edit->SetRange(0, kMaxResponseTime);
     }
     for (const int id :
          {kWriteButton, kReadButton, Id::kRestoreDefaults, Id::kImport, Id::kExport}) {

@@ -165,7 +165,14 @@ std::u16string MComboBox::AccessibleName() const {
 AccessibleItem MComboBox::AccessibleItemAt(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    return {AccessRole::kListItem, GetItemText(index), {}, index == current_, false};
+    // The chosen item reads as the field shows it: a page may show more than
+    // the item says (the key of "Keyboard key").
+    const bool chosen = index == current_;
+    return {AccessRole::kListItem,
+            chosen && !GetTitle().empty() ? GetTitle() : GetItemText(index),
+            {},
+            chosen,
+            false};
 }
 
 bool MComboBox::SelectData(intptr_t data) {
@@ -300,13 +307,21 @@ void MSlider::SetPos(int position) {
         AnnounceValue();
 }
 
+void MSlider::SetShownValues(std::vector<int> values) {
+    shown_ = std::move(values);
+    AnnounceValue();
+}
+
 std::u16string MSlider::AccessibleValue() const {
-    const std::string digits = std::to_string(GetValue());
+    const std::string digits = std::to_string(GetAccessibleRange()->value);
     return std::u16string(digits.begin(), digits.end());
 }
 
 std::optional<AccessibleRange> MSlider::GetAccessibleRange() const {
-    return AccessibleRange{min_, max_, GetValue()};
+    if (shown_.size() != static_cast<size_t>(max_ - min_ + 1))
+        return AccessibleRange{min_, max_, GetValue()};
+    const auto [low, high] = std::minmax_element(shown_.begin(), shown_.end());
+    return AccessibleRange{*low, *high, shown_[static_cast<size_t>(pos_)]};
 }
 
 bool MSlider::OnKey(const KeyPress& key) {
@@ -619,6 +634,19 @@ void MEdit::Paint(detail::Canvas& canvas) {
 
 NumberEdit::NumberEdit(MDialog& dialog, int id, std::u16string_view className)
     : MEdit(dialog, id, className) {}
+
+void NumberEdit::SetRange(int minimum, int maximum) {
+    min_ = std::min(minimum, maximum);
+    max_ = std::max(minimum, maximum);
+}
+
+std::optional<AccessibleRange> NumberEdit::GetAccessibleRange() const {
+    bool number = false;
+    const int value = detail::ToQString(GetTitle()).toInt(&number);
+    if (!number)
+        return std::nullopt;
+    return AccessibleRange{min_, max_, value};
+}
 
 bool NumberEdit::OnKey(const KeyPress& key) {
     if (key.ctrl || key.alt || (key.key != Key::kUp && key.key != Key::kDown))
