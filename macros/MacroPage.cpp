@@ -421,7 +421,7 @@ bool MacroPage::ExportSelectedMacro() {
 
 bool MacroPage::ImportMacro() {
     const std::u16string path =
-        GetOpenFileName(&host_.Dialog(), LookUpText(26), {}, u"Macros (*.xml)");
+        GetOpenFileName(&host_.Dialog(), LookUpText(26), {}, LookUpText(kTextMacroFiles));
     if (path.empty())
         return false;
     const MacroImport result = ImportMacroFile(store_, std::filesystem::path(ToUtf8(path)));
