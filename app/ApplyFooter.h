@@ -22,6 +22,9 @@ public:
     void ApplyLanguage();
     // pending: the current profile's changes are not all on the mouse.
     void Show(bool pending, bool deviceReady, bool storeProblem);
+    // The page shown has an Apply of its own (the key page's write button):
+    // the footer's stays hidden, so the window shows one.
+    void SetPageHasApply(bool hasApply);
     // The Apply button's click; true when id is the button.
     bool OnNotify(int id, int code);
 
@@ -31,6 +34,7 @@ private:
     bool pending_ = false;
     bool deviceReady_ = false;
     bool storeProblem_ = false;
+    bool pageHasApply_ = false;
 };
 
 } // namespace tq

@@ -285,6 +285,7 @@ void MacroPage::ShowMacro(int32_t macro_id) {
         shownMacro_ = 0;
         events_.clear();
         ShowSteps(-1);
+        ShowRecordAvailability();
         return;
     }
     MDialog& dialog = host_.Dialog();
@@ -317,6 +318,17 @@ void MacroPage::LoadSteps(int32_t macro_id) {
     (void)store_.ListMacroEvents(macro_id, events_);
     UpgradeWheelSteps(events_);
     ShowSteps(-1);
+    ShowRecordAvailability();
+}
+
+// Recording needs a macro to record into: without one Record is off and its
+// tool tip says why.
+void MacroPage::ShowRecordAvailability() {
+    if (record_ == nullptr || IsRecording())
+        return;
+    const bool available = shownMacro_ > 0;
+    record_->SetEnabled(available);
+    record_->SetTooltip(available ? std::u16string() : LookUpText(kTextRecordNeedsMacro));
 }
 
 void MacroPage::ShowSteps(int select) {

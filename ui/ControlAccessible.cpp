@@ -188,10 +188,7 @@ public:
         case QAccessible::Value:
             return ToQString(Owner().AccessibleValue());
         case QAccessible::Description:
-            // The tool tip explains; said only when it is not the name.
-            if (Owner().GetTooltip() != Owner().AccessibleName())
-                return ToQString(Owner().GetTooltip());
-            return {};
+            return ToQString(Owner().AccessibleDescription());
         default:
             return QAccessibleWidget::text(t);
         }

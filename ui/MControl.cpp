@@ -371,6 +371,10 @@ std::u16string MControl::AccessibleName() const {
     return IsActedOn(AccessibleRole()) ? CaptionText() : std::u16string{};
 }
 
+std::u16string MControl::AccessibleDescription() const {
+    return GetTooltip() != AccessibleName() ? GetTooltip() : std::u16string();
+}
+
 AccessibleItem MControl::AccessibleItemAt(int) const {
     return {};
 }

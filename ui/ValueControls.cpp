@@ -7,6 +7,7 @@
 #include "ui/detail/QtText.h"
 #include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -436,6 +437,18 @@ int EndingVirtualKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return ? 13 : 9;
 }
 
+// Between captures a key pressed on the focused field starts one, except
+// the keys that move on or answer the dialog (Tab, Shift+Tab, Return, Esc)
+// and the modifiers, which may begin a shortcut.
+bool StartsCapture(const QKeyEvent& key) {
+    const int k = key.key();
+    if (IsModifierKey(k) || key.isAutoRepeat() ||
+        key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Return && k != Qt::Key_Enter &&
+           k != Qt::Key_Escape;
+}
+
 // The line edit inside an MEdit: reports focus to its control and, in key
 // capture, applies the capture rule to every key.
 class FieldEdit : public QLineEdit {
@@ -453,11 +466,13 @@ protected:
         if (!owner_.IsEditing()) {
             // Between captures the keys work as anywhere (Return reaches the
             // dialog's default button); Space begins the next capture.
-            const bool again = type == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
-                               key->key() == Qt::Key_Space;
-            if (!again)
+            if (type != QEvent::KeyPress || !StartsCapture(*key))
                 return QLineEdit::event(event);
             Restart();
+            // Any key but Space is the first key of the capture: it comes
+            // again once the capture hears the keys.
+            if (key->key() != Qt::Key_Space)
+                QCoreApplication::postEvent(this, key->clone());
             return true;
         }
         event->accept();
@@ -534,6 +549,7 @@ void MEdit::OnAttached() {
                      [this](const QString& text) { EditTyped(detail::FromQString(text)); });
     QObject::connect(field, &QLineEdit::editingFinished, field, [this] { EditEnded(); });
     Widget()->setFocusProxy(field);
+    SetPlaceholder(std::u16string(placeholder_));
     OnTitleChanged();
 }
 
@@ -576,6 +592,18 @@ void MEdit::SetReadOnly(bool readOnly) {
 
 void MEdit::SetKeyCapture(bool capture) {
     keyCapture_ = capture;
+}
+
+void MEdit::SetPlaceholder(std::u16string_view text) {
+    placeholder_ = text;
+    if (FieldEdit* field = FieldOf(*this)) {
+        field->setPlaceholderText(detail::ToQString(text));
+        field->setAccessibleDescription(detail::ToQString(text));
+    }
+}
+
+std::u16string MEdit::AccessibleDescription() const {
+    return placeholder_.empty() ? MControlFont::AccessibleDescription() : placeholder_;
 }
 
 std::u16string MEdit::AccessibleName() const {

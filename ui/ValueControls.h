@@ -123,6 +123,10 @@ public:
     void SetReadOnly(bool readOnly);
     void SetKeyCapture(bool capture);
     bool IsKeyCapture() const { return keyCapture_; }
+    // What the empty field says to do; also its description for a screen
+    // reader.
+    void SetPlaceholder(std::u16string_view text);
+    std::u16string AccessibleDescription() const override;
     // Editing has begun (30) and not ended yet.
     bool IsEditing() const { return editing_; }
     std::u16string GetEditText() const { return GetTitle(); }
@@ -152,6 +156,7 @@ private:
     bool keyCapture_ = false;
     bool editing_ = false;
     std::u16string startText_;
+    std::u16string placeholder_;
 };
 
 // Digits only; Up and Down step the number by one (reported as typing, 26).
