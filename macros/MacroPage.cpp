@@ -181,6 +181,7 @@ void MacroPage::RefreshMacroList() {
         macros_->SetCurSel(0);
         ShowMacro(macros.front().macro_id);
     }
+    ShowRecordAvailability();
     UpdateMemory();
 }
 
@@ -242,6 +243,7 @@ void MacroPage::DeleteMacro() {
         macros_->SetCurSel(position - 1);
         ShowMacro(SelectedMacro());
     }
+    ShowRecordAvailability();
     UpdateMemory();
 }
 
