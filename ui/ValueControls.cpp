@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -470,9 +471,11 @@ protected:
                 return QLineEdit::event(event);
             Restart();
             // Any key but Space is the first key of the capture: it comes
-            // again once the capture hears the keys.
-            if (key->key() != Qt::Key_Space)
-                QCoreApplication::postEvent(this, key->clone());
+            // again, through the window as keys come, once the capture hears
+            // the window's keys.
+            if (QWindow* window = this->window()->windowHandle();
+                window != nullptr && key->key() != Qt::Key_Space)
+                QCoreApplication::postEvent(window, key->clone());
             return true;
         }
         event->accept();

@@ -274,6 +274,13 @@ TEST_F(KeyPageGestures, TheLastKeyPressedWhileCapturingCounts) {
          63,
          Dlg::kShift},
         {"a modifier alone captures nothing", {kClickField, kCtrl, kF5, kTab}, 62, Dlg::kShift},
+        // Reached by the keyboard the field starts a capture with the key
+        // pressed on it; before that Tab and Shift+Tab move on.
+        {"a key on the focused field is captured", {kF6, kTab}, 63, Dlg::kShift},
+        {"Tab and Shift+Tab move on before a capture",
+         {kTab, kBacktab, kF5, kTab},
+         62,
+         Dlg::kShift},
     };
     for (const auto& c : cases) {
         int focused = 0;

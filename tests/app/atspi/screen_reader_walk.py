@@ -124,7 +124,10 @@ def check_table(place, root, failures):
             if nodes[0].getState().contains(pyatspi.STATE_SENSITIVE):
                 failures.append("%s: %s %r is enabled" % (place, role, name))
             continue
-        got = reads(nodes[0], kind)
+        try:
+            got = reads(nodes[0], kind)
+        except (NotImplementedError, IndexError):
+            got = "nothing"
         if got != wanted:
             failures.append("%s: %s %r reads %s %r, not %r" % (place, role, name, kind, got, wanted))
 
