@@ -151,6 +151,10 @@ void ControlWidget::mousePressEvent(QMouseEvent* event) {
         return QWidget::mousePressEvent(event);
     pressed_ = true;
     update();
+    // A radio button that is not its group's Tab stop still takes the focus
+    // when clicked, as the keyboard's place follows the pointer's.
+    if (focusPolicy() == Qt::NoFocus && IsActedOn(owner_.AccessibleRole()))
+        setFocus(Qt::MouseFocusReason);
     owner_.OnPointerPress(ToPoint(event->position()));
 }
 
