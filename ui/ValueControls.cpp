@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
@@ -249,6 +250,8 @@ void MComboBox::OpenList() {
     popup.list->setFont(detail::WithCjkFor(
         detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))), allItems));
     popup.list->setAccessibleName(detail::ToQString(AccessibleName()));
+    // Its scroll bar says what it scrolls.
+    popup.list->verticalScrollBar()->setAccessibleName(popup.list->accessibleName());
     for (int i = 0; i < GetCount(); ++i)
         popup.list->addItem(detail::ToQString(GetItemText(i)));
     // Opened from the keyboard, the arrows start at the current item.

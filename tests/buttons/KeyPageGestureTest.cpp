@@ -30,6 +30,7 @@
 
 #include <QAccessible>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -410,9 +411,11 @@ TEST_F(KeyPageGestures, SelectorsAndTheirOpenListSayTheirValue) {
     EXPECT_FALSE(combo->child(1)->state().selected);
 
     std::u16string focusedRow;
+    QString scrollBarName;
     QAccessible::Role listRole = QAccessible::NoRole;
     gesture::When([] { return OpenList() != nullptr; },
                   [&] {
+                      scrollBarName = OpenList()->verticalScrollBar()->accessibleName();
                       gesture::Key(Qt::Key_Down);
                       QAccessibleInterface* list =
                           QAccessible::queryAccessibleInterface(OpenList());
@@ -428,6 +431,7 @@ TEST_F(KeyPageGestures, SelectorsAndTheirOpenListSayTheirValue) {
     key2.SetFocus();
     gesture::Key(Qt::Key_Space);
     EXPECT_EQ(listRole, QAccessible::List);
+    EXPECT_EQ(scrollBarName.toStdU16String(), key2.AccessibleName()); // named for what it scrolls
     EXPECT_EQ(focusedRow, LookUpText(124)) << "the row after Right click";
     EXPECT_EQ(key2.GetCurSel(), 2) << "Esc chose nothing";
 }
