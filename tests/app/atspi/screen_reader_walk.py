@@ -147,6 +147,12 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=False)
 
 
+def visible_windows():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                           capture_output=True, text=True, check=False)
+    return found.stdout.split()
+
+
 def click(node):
     box = extents(node)
     subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
@@ -193,8 +199,11 @@ def walk_key_dialog(app, frame, failures, counts):
     box = next(n for n in shown(frame) if n.getRoleName() == "combo box" and n.name == "Button 4")
     # The open list is a popup a reader meets by its focus, not in the tree:
     # its rows are chosen by keys, as a reader's user does.
+    before = visible_windows()
     click(box)
-    time.sleep(0.5)
+    if not wait_for(lambda: len(visible_windows()) > len(before)):
+        failures.append("the list of Button 4 did not open")
+        return
     subprocess.run(["xdotool", "type", "--delay", "50", "Keyboard"], check=False)
     key("Return")
     dialog = dialog_named(app, {"Keyboard key"})
