@@ -1,9 +1,11 @@
-"""A walk of every page and the key dialog as a screen reader makes it, and
-an export read back by Import through the desktop's file dialog by keys.
+"""A walk of every page and the assignment dialogs as a screen reader makes
+it, and an export read back by Import through the desktop's file dialog by
+keys.
 
-On every page and in the dialog: nothing showing has an empty size, every
-control a user acts on has a name, and the controls of the table below read
-the role, name and value the screen shows."""
+On every page and in every assignment dialog: nothing showing has an empty
+size, every control a user acts on has a name, a combo box's chosen item
+reads what its field shows, and the controls of the table below read the
+role, name and value the screen shows."""
 import os
 import subprocess
 import sys
@@ -171,6 +173,22 @@ def dialog_named(app, names):
     return wait_for(look)
 
 
+def combo_mismatches(root):
+    """A combo box whose chosen item reads other than what its field shows."""
+    found = []
+    for node in shown(root):
+        if node.getRoleName() != "combo box":
+            continue
+        try:
+            text = reads(node, "text")
+            chosen = reads(node, "selected")
+        except (NotImplementedError, IndexError):
+            continue
+        if text != chosen:
+            found.append("%r shows %r but its chosen item reads %r" % (node.name, text, chosen))
+    return found
+
+
 def walk_pages(app, frame, failures, counts):
     for _ in PAGES:
         page = current_page(frame)
@@ -180,6 +198,7 @@ def walk_pages(app, frame, failures, counts):
         counts[name] = len(empty)
         failures.extend("%s: showing with no size: %s" % (name, e) for e in empty)
         failures.extend("%s: no name: %s" % (name, u) for u in unnamed(frame))
+        failures.extend("%s: %s" % (name, m) for m in combo_mismatches(frame))
         check_table(name, frame, failures)
         key("ctrl+Tab")
         wait_for(lambda: current_page(frame) is not None and current_page(frame).name != name)
@@ -195,32 +214,42 @@ def go_to(frame, name):
     return False
 
 
-def walk_key_dialog(app, frame, failures, counts):
-    box = next(n for n in shown(frame) if n.getRoleName() == "combo box" and n.name == "Button 4")
-    # The open list is a popup a reader meets by its focus, not in the tree:
-    # its rows are chosen by keys, as a reader's user does.
-    before = visible_windows()
-    click(box)
-    if not wait_for(lambda: len(visible_windows()) > len(before)):
-        failures.append("the list of Button 4 did not open")
-        return
-    subprocess.run(["xdotool", "type", "--delay", "50", "Keyboard"], check=False)
-    key("Return")
-    dialog = dialog_named(app, {"Keyboard key"})
-    if dialog is None:
-        failures.append("no Keyboard key dialog")
-        return
-    empty = empty_size(dialog)
-    counts["Keyboard key dialog"] = len(empty)
-    failures.extend("Keyboard key: showing with no size: %s" % e for e in empty)
-    failures.extend("Keyboard key: no name: %s" % u for u in unnamed(dialog))
-    others = [n.name for n in shown(dialog) if n.getRoleName() == "combo box"]
-    if others:
-        failures.append("Keyboard key shows other categories' lists %r" % others)
-    check_table("Keyboard key", dialog, failures)
-    key("Escape")
-    if wait_for(lambda: not showing(dialog) or dialog not in list(app), 5.0) is False:
-        failures.append("Esc left the Keyboard key dialog open")
+# The assignment dialogs by the category Button 4's list opens them with:
+# (dialog name, what is typed in the open list, the lists it shows).
+DIALOGS = [("Keyboard key", "Keyboard", []), ("Multimedia", "Multimedia", ["Multimedia"]),
+           ("System shortcut", "System", ["System shortcut"]), ("Emoji", "Emoji", [])]
+
+
+def walk_dialogs(app, frame, failures, counts):
+    for title, typed, lists in DIALOGS:
+        box = next(n for n in shown(frame)
+                   if n.getRoleName() == "combo box" and n.name == "Button 4")
+        # The open list is a popup a reader meets by its focus, not in the
+        # tree: its rows are chosen by keys, as a reader's user does.
+        before = visible_windows()
+        click(box)
+        if not wait_for(lambda: len(visible_windows()) > len(before)):
+            failures.append("the list of Button 4 did not open for %s" % title)
+            return
+        subprocess.run(["xdotool", "type", "--delay", "50", typed], check=False)
+        key("Return")
+        dialog = dialog_named(app, {title})
+        if dialog is None:
+            failures.append("no %s dialog" % title)
+            return
+        empty = empty_size(dialog)
+        counts[title + " dialog"] = len(empty)
+        failures.extend("%s: showing with no size: %s" % (title, e) for e in empty)
+        failures.extend("%s: no name: %s" % (title, u) for u in unnamed(dialog))
+        failures.extend("%s: %s" % (title, m) for m in combo_mismatches(dialog))
+        shown_lists = [n.name for n in shown(dialog) if n.getRoleName() == "combo box"]
+        if shown_lists != lists:
+            failures.append("%s shows the lists %r, not %r" % (title, shown_lists, lists))
+        check_table(title, dialog, failures)
+        key("Escape")
+        if not wait_for(lambda: dialog_named(app, {title}) is None, 5.0):
+            failures.append("Esc left the %s dialog open" % title)
+            return
 
 
 def offers_file_type(dialog, wanted):
@@ -287,7 +316,7 @@ def main():
     counts = {}
     walk_pages(app, frame, failures, counts)
     if go_to(frame, "Buttons"):
-        walk_key_dialog(app, frame, failures, counts)
+        walk_dialogs(app, frame, failures, counts)
         round_trip(app, frame, failures)
     else:
         failures.append("never reached the Buttons page")
