@@ -68,7 +68,12 @@ void ApplyFooter::Show(bool pending, bool deviceReady, bool storeProblem, std::u
         note->SetVisible(!storeProblem);
     }
     if (MControl* apply = window_.GetControl(kFooterApply))
-        apply->SetVisible(pending && deviceReady && !storeProblem);
+        apply->SetVisible(pending && deviceReady && !storeProblem && !pageHasApply_);
+}
+
+void ApplyFooter::SetPageHasApply(bool hasApply) {
+    pageHasApply_ = hasApply;
+    Show(pending_, deviceReady_, storeProblem_, readGaps_);
 }
 
 bool ApplyFooter::OnNotify(int id, int code) {

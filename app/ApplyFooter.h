@@ -25,6 +25,9 @@ public:
     // pending: the current profile's changes are not all on the mouse.
     // readGaps: what the last read could not read (ReadGapText), or empty.
     void Show(bool pending, bool deviceReady, bool storeProblem, std::u16string readGaps = {});
+    // The page shown has an Apply of its own (the key page's write button):
+    // the footer's stays hidden, so the window shows one.
+    void SetPageHasApply(bool hasApply);
     // The Apply button's click; true when id is the button.
     bool OnNotify(int id, int code);
 
@@ -35,6 +38,7 @@ private:
     bool deviceReady_ = false;
     bool storeProblem_ = false;
     std::u16string readGaps_;
+    bool pageHasApply_ = false;
 };
 
 } // namespace tq

@@ -479,6 +479,7 @@ void DeviceMainDlg::OnTabChange(int position) {
     state_.currentPage = page;
     pages_->Tabs().Build(page);
     frame_.ShowLayoutOf(page, previous);
+    footer_.SetPageHasApply(page == kPageKeys);
     if (page != previous)
         pages_->Tabs().Shown(page);
 }

@@ -5,6 +5,7 @@
 #include "app/TrayIcon.h"
 #include "i18n/Language.h"
 #include "platform/AppTitle.h"
+#include "platform/Text.h"
 #include "settings/PerformanceIds.h"
 #include "ui/ButtonControls.h"
 #include "ui/Captions.h"
@@ -120,9 +121,27 @@ void MainFrame::ApplyLanguage(int32_t statusText) {
         battery->SetAccessibleName(LookUpText(kTextBattery));
     if (auto* state = window_.GetControl<CDeviceState>(kStatusLabel))
         state->SetTitle(LookUpText(statusText));
-    if (auto* tabs = window_.GetControl<MTabCtrl>(kTabControl))
+    if (auto* tabs = window_.GetControl<MTabCtrl>(kTabControl)) {
         for (const TabItem& item : kTabItems)
             tabs->SetItemText(item.id, LookUpText(item.textId));
+        tabs->SetAccessibleName(LookUpText(kTextPageTabs));
+    }
+    statusText_ = statusText;
+    NameMousePicture();
+}
+
+// The home page's picture is read with what the frame shows of the mouse.
+void MainFrame::NameMousePicture() {
+    MControl* picture = window_.GetControl(kMousePicture);
+    if (picture == nullptr)
+        return;
+    std::u16string battery = LookUpText(kTextTrayNoBattery);
+    if (auto* gauge = window_.GetControl<BatteryCtrl>(kBattery); gauge && gauge->HasLevel())
+        battery =
+            Format(LookUpText(gauge->IsCharging() ? kTextTrayBatteryCharging : kTextTrayBattery),
+                   gauge->GetValue());
+    picture->SetAccessibleName(
+        Format(LookUpText(kTextMousePicture), LookUpText(statusText_), battery));
 }
 
 void MainFrame::ShowBattery(int32_t level, int32_t state) {
@@ -133,6 +152,7 @@ void MainFrame::ShowBattery(int32_t level, int32_t state) {
             battery->ClearValue();
         battery->SetCharging(state == kBatteryCharging);
     }
+    NameMousePicture();
 }
 
 void MainFrame::ShowConnection(int32_t statusText, int mark) {
@@ -140,6 +160,8 @@ void MainFrame::ShowConnection(int32_t statusText, int mark) {
         label->SetState(mark);
         label->SetTitle(LookUpText(statusText));
     }
+    statusText_ = statusText;
+    NameMousePicture();
 }
 
 void MainFrame::ShowLayoutOf(int page, int previous) {

@@ -5,6 +5,7 @@
 // places and titles them.
 #pragma once
 
+#include "app/ConnectionDisplay.h"
 #include "ui/MDialog.h"
 
 #include <cstdint>
@@ -14,6 +15,10 @@ namespace tq {
 
 // The battery state of a refresh: no report yet.
 inline constexpr int kBatteryUnknown = 2;
+// Ours: what a screen reader calls the tab control and the home page's
+// picture of the mouse ("%s" the connection state, then the battery).
+inline constexpr int kTextPageTabs = 961;
+inline constexpr int kTextMousePicture = 963;
 
 class MainFrame {
 public:
@@ -34,7 +39,9 @@ public:
     void ShowLayoutOf(int page, int previous);
 
 private:
+    void NameMousePicture();
     Tessel::MDialog& window_;
+    int32_t statusText_ = kTextNoDevice;
 };
 
 } // namespace tq

@@ -61,6 +61,25 @@ void AppendModifier(std::u16string& prefix, std::u16string_view name) {
     prefix += name;
 }
 
+// The stored text names the Win modifier in MakeKeyText's form: at the
+// start or after "+ ", followed by "+ ", " + " or the end.
+std::u16string ShownModifiers(std::u16string text, const AssignmentLanguage& language) {
+    const std::u16string super =
+        language.lookUpText ? language.lookUpText(kTextSuperModifier) : u"";
+    if (super.empty())
+        return text;
+    constexpr std::u16string_view kWin = u"Win";
+    for (size_t at = text.find(kWin); at != std::u16string::npos; at = text.find(kWin, at + 1)) {
+        const std::u16string_view after = std::u16string_view(text).substr(at + kWin.size());
+        const bool starts = at == 0 || std::u16string_view(text).substr(0, at).ends_with(u"+ ");
+        if (starts && (after.empty() || after.starts_with(u"+ ") || after.starts_with(u" + "))) {
+            text.replace(at, kWin.size(), super);
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::u16string MakeKeyText(int32_t modifierBits, std::u16string_view keyText) {
@@ -95,7 +114,11 @@ std::u16string DescribeBinding(const ButtonBinding& binding, std::u16string_view
 std::u16string ResolveAssignmentText(const ButtonBinding& binding,
                                      const AssignmentLanguage& language) {
     std::u16string text;
-    if (binding.macro_type == FunctionType::Key || binding.macro_type == FunctionType::Macro) {
+    if (binding.macro_type == FunctionType::Key) {
+        text = ((binding.macro_value2 & kModifierWin) != 0)
+                   ? ShownModifiers(Localize(language, binding.macro_desc), language)
+                   : Localize(language, binding.macro_desc);
+    } else if (binding.macro_type == FunctionType::Macro) {
         text = Localize(language, binding.macro_desc);
     } else if (language.lookUpText) {
         text = language.lookUpText(ParseDecimal(binding.macro_desc));

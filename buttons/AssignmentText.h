@@ -26,14 +26,19 @@ struct AssignmentLanguage {
 // Right-hand modifier bits get no text. Either part may be missing.
 [[nodiscard]] std::u16string MakeKeyText(int32_t modifierBits, std::u16string_view keyText);
 
+// The text of a modifier as this desktop names it: "Super" for the key that
+// the stored texts and profile files call "Win".
+inline constexpr int32_t kTextSuperModifier = 986;
+
 // The text saved with a function just chosen on the key page or in the
 // assignment dialog; defaultText is the title of the control it came from.
 [[nodiscard]] std::u16string DescribeBinding(const ButtonBinding& binding,
                                              std::u16string_view defaultText,
                                              const AssignmentLanguage& language);
 
-// The text shown for a stored binding: key and macro texts localized, other
-// types by their label number, and the stored text when that gives nothing.
+// The text shown for a stored binding: key and macro texts localized (the
+// "Win" of a key text shown as kTextSuperModifier), other types by their
+// label number, and the stored text when that gives nothing.
 [[nodiscard]] std::u16string ResolveAssignmentText(const ButtonBinding& binding,
                                                    const AssignmentLanguage& language);
 

@@ -18,7 +18,9 @@
 #include "ui/MouseCtrl.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/WindowIds.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -157,6 +159,7 @@ void KeyPage::BuildButtons(MControl& container) {
     if (auto* edit = dialog.Create<NumberEdit>(kResponseTime, {}, {}, &container)) {
         edit->SetMaxLength(2);
         edit->SetAlignment(kAlignCenter);
+        edit->SetRange(0, kMaxResponseTime);
     }
     for (const int id :
          {kWriteButton, kReadButton, Id::kRestoreDefaults, Id::kImport, Id::kExport}) {
@@ -394,7 +397,7 @@ void KeyPage::RestoreDefaults() {
 
 void KeyPage::ImportFile() {
     const std::u16string path =
-        GetOpenFileName(&host_.Dialog(), LookUpText(113), {}, u"MouseKey (*.xml)");
+        GetOpenFileName(&host_.Dialog(), LookUpText(113), {}, LookUpText(KeyText::kProfileFiles));
     if (path.empty()) {
         return;
     }
@@ -415,9 +418,17 @@ void KeyPage::ImportFile() {
     }
 }
 
+// The profile's name as the profile choice shows it, made a file name.
+std::u16string KeyPage::SuggestedFileName() const {
+    const auto* profiles = host_.Dialog().GetControl<MComboBox>(kProfileCombo);
+    std::u16string name = profiles != nullptr ? profiles->GetTitle() : std::u16string();
+    std::replace(name.begin(), name.end(), u'/', u'-');
+    return name;
+}
+
 void KeyPage::ExportFile() {
-    const std::u16string path =
-        GetSaveFileName(&host_.Dialog(), LookUpText(114), {}, u"Profile (*.xml)");
+    const std::u16string path = GetSaveFileName(
+        &host_.Dialog(), LookUpText(114), SuggestedFileName(), LookUpText(KeyText::kProfileFiles));
     if (path.empty()) {
         return;
     }

@@ -49,6 +49,7 @@ private:
     void RestoreDefaults();
     void ImportFile();
     void ExportFile();
+    std::u16string SuggestedFileName() const;
     void OnResponseTime(int code);
 
     PageHost& host_;

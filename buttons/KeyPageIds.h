@@ -59,6 +59,8 @@ inline constexpr int kWin = 38;
 inline constexpr int kAlt = 39;
 inline constexpr int kEmoji = 40;
 inline constexpr int kOk = 41;
+// Ours: Cancel beside OK, as the close button does.
+inline constexpr int kCancel = 42;
 
 } // namespace tq::KeyDialogId
 
@@ -71,5 +73,9 @@ inline constexpr int32_t kEmojiCategory = 773;
 // Screen reader names of controls that show no name of their own.
 inline constexpr int32_t kMouseButtonsName = 774;
 inline constexpr int32_t kCaptureName = 775;
+// What the key capture field says to do, as its placeholder and description.
+inline constexpr int32_t kCapturePrompt = 964;
+// The file type of profile files in the import and export dialogs.
+inline constexpr int32_t kProfileFiles = 965;
 
 } // namespace tq::KeyText

@@ -151,6 +151,7 @@ void MouseKeyConfigDlg::InitUI(const MRect&) {
         // Tab, Esc and Return are keys to assign here, not moves out.
         capture->SetKeyCapture(true);
         capture->SetAccessibleName(LookUpText(KeyText::kCaptureName));
+        capture->SetPlaceholder(LookUpText(KeyText::kCapturePrompt));
     }
     BuildModifierBoxes();
     if (auto* emoji = Create<EmojiControl>(Id::kEmoji, {})) {
@@ -159,15 +160,20 @@ void MouseKeyConfigDlg::InitUI(const MRect&) {
             emoji->AddEmoji(n, EmojiName(n), EmojiGlyph(n));
         }
     }
-    if (auto* ok = Create<MButton>(Id::kOk, {}, LookUpText(22))) {
-        ok->SetImage(u"img_button.png", 4);
+    for (const auto& [id, text] : {std::pair{Id::kOk, 22}, std::pair{Id::kCancel, 25}}) {
+        if (auto* button = Create<MButton>(id, {}, LookUpText(text))) {
+            button->SetImage(u"img_button.png", 4);
+        }
     }
     EnableWndDrag(true);
 }
 
 void MouseKeyConfigDlg::BuildModifierBoxes() {
     for (const ModifierBox& box : kModifierBoxes) {
-        if (auto* check = Create<CCheckButton>(box.id, {}, box.title)) {
+        // The stored bit keeps its name; the box says the desktop's.
+        const std::u16string title =
+            box.id == Id::kWin ? LookUpText(kTextSuperModifier) : std::u16string(box.title);
+        if (auto* check = Create<CCheckButton>(box.id, {}, title)) {
             check->SetImage(u"btn_checkbox.png", 4);
         }
     }
@@ -190,6 +196,7 @@ void MouseKeyConfigDlg::UISize(int left, int top, int right, int bottom) {
         place(box.id, box.rect);
     }
     place(Id::kEmoji, {50, 50, 550, 600});
+    place(Id::kCancel, {w - 240, h - 50, w - 140, h - 12});
     place(Id::kOk, {w - 130, h - 50, w - 30, h - 12});
 }
 
@@ -302,7 +309,7 @@ intptr_t MouseKeyConfigDlg::OnMessage(int id, int code, intptr_t param) {
         ShowCategory();
     } else if (id == Id::kOk && code == kNotifyClick) {
         SaveAndClose();
-    } else if (id == Id::kClose && code == kNotifyClick) {
+    } else if ((id == Id::kClose || id == Id::kCancel) && code == kNotifyClick) {
         ended_ = true;
         DoCancel();
     }

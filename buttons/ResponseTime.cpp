@@ -12,7 +12,7 @@ std::u16string StoreResponseTime(DataStore& store, int32_t profile, std::u16stri
                                  bool committed) {
     std::u16string shown(text);
     if (!committed) {
-        shown = Format(u"%d", std::clamp(ParseDecimal(text), 0, 20));
+        shown = Format(u"%d", std::clamp(ParseDecimal(text), 0, kMaxResponseTime));
     }
     (void)store.SetConfig(profile, ConfigKey::button_respondtime, shown);
     return shown;

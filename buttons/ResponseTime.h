@@ -11,8 +11,11 @@ namespace tq {
 
 class DataStore;
 
+// The longest response time the box accepts, in ms.
+inline constexpr int32_t kMaxResponseTime = 20;
+
 // committed false: editing ended (code 29), the number is limited to 0 to
-// 20; true: a click (code 2), the text is stored unchanged. Returns the text
+// kMaxResponseTime; true: a click (code 2), the text is stored unchanged. Returns the text
 // the box should show.
 std::u16string StoreResponseTime(DataStore& store, int32_t profile, std::u16string_view text,
                                  bool committed);

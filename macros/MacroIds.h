@@ -97,5 +97,8 @@ inline constexpr int kTextImportFailed = 807;
 inline constexpr int kTextLeftOutCount = 808; // how many are left out
 inline constexpr int kTextStepsNotSaved = 809;
 inline constexpr int kTextFileTooLarge = 810; // with the limit in MiB
+inline constexpr int kTextMacroFiles = 966;   // the file type of the import dialog
+inline constexpr int kTextRecordNeedsMacro =
+    387; // Record's tool tip while it is off, and its answer
 
 } // namespace tq::macro_ids

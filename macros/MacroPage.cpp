@@ -181,6 +181,7 @@ void MacroPage::RefreshMacroList() {
         macros_->SetCurSel(0);
         ShowMacro(macros.front().macro_id);
     }
+    ShowRecordAvailability();
     UpdateMemory();
 }
 
@@ -242,6 +243,7 @@ void MacroPage::DeleteMacro() {
         macros_->SetCurSel(position - 1);
         ShowMacro(SelectedMacro());
     }
+    ShowRecordAvailability();
     UpdateMemory();
 }
 
@@ -285,6 +287,7 @@ void MacroPage::ShowMacro(int32_t macro_id) {
         shownMacro_ = 0;
         events_.clear();
         ShowSteps(-1);
+        ShowRecordAvailability();
         return;
     }
     MDialog& dialog = host_.Dialog();
@@ -317,6 +320,17 @@ void MacroPage::LoadSteps(int32_t macro_id) {
     (void)store_.ListMacroEvents(macro_id, events_);
     UpgradeWheelSteps(events_);
     ShowSteps(-1);
+    ShowRecordAvailability();
+}
+
+// Recording needs a macro to record into: without one Record is off and its
+// tool tip says why.
+void MacroPage::ShowRecordAvailability() {
+    if (record_ == nullptr || IsRecording())
+        return;
+    const bool available = shownMacro_ > 0;
+    record_->SetEnabled(available);
+    record_->SetTooltip(available ? std::u16string() : LookUpText(kTextRecordNeedsMacro));
 }
 
 void MacroPage::ShowSteps(int select) {
@@ -421,7 +435,7 @@ bool MacroPage::ExportSelectedMacro() {
 
 bool MacroPage::ImportMacro() {
     const std::u16string path =
-        GetOpenFileName(&host_.Dialog(), LookUpText(26), {}, u"Macros (*.xml)");
+        GetOpenFileName(&host_.Dialog(), LookUpText(26), {}, LookUpText(kTextMacroFiles));
     if (path.empty())
         return false;
     const MacroImport result = ImportMacroFile(store_, std::filesystem::path(ToUtf8(path)));

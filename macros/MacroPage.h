@@ -100,6 +100,7 @@ private:
     // The event list shows the model; the step at select is chosen.
     void ShowSteps(int select);
     void LoadSteps(int32_t macro_id);
+    void ShowRecordAvailability();
     [[nodiscard]] MacroEvent* SelectedStep();
     void RewritePair(const MacroEvent& first, const MacroEvent& second);
 

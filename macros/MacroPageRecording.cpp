@@ -52,7 +52,7 @@ bool IsModifierKey(int32_t code) {
 
 void MacroPage::ToggleRecording() {
     if (!IsRecording() && (SelectedMacro() <= 0 || SelectedMacro() != shownMacro_)) {
-        ShowMessage(387, 358);
+        ShowMessage(kTextRecordNeedsMacro, 358);
         return;
     }
     if (IsRecording())

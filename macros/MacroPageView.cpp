@@ -4,6 +4,7 @@
 
 #include "i18n/Language.h"
 #include "macros/MacroIds.h"
+#include "macros/MacroStepSpeech.h"
 #include "ui/ButtonControls.h"
 #include "ui/CIconButton.h"
 #include "ui/CRecordList.h"
@@ -172,6 +173,10 @@ void MacroPage::Build(MControl& container) {
             controls_.push_back(control);
     macros_ = dialog.GetControl<MacroList>(kMacroList);
     steps_ = dialog.GetControl<CRecordList>(kEventList);
+    if (steps_ != nullptr)
+        steps_->SetRecordSpeech([](const RecordItem& step, int64_t elapsedMs) {
+            return MacroStepSpeech(step.type, step.value, elapsedMs);
+        });
     record_ = dialog.GetControl<CIconButton>(kRecordButton);
     kinds_ = dialog.GetControl<MComboBox>(kKindCombo);
     buttons_ = dialog.GetControl<MComboBox>(kButtonCombo);

@@ -67,6 +67,7 @@ inline constexpr int kTextStepDown = 754;
 inline constexpr int kTextLevelName = 755; // "DPI level %d"
 inline constexpr int kTextHelpName = 776;  // "Help: %s"
 inline constexpr int kTextPaletteName = 756;
-inline constexpr int kTextFirstSwatch = 757; // 757 to 765: the swatches, the custom one last
+inline constexpr int kTextPaletteOfLevel = 962; // "Colour of DPI level %d"
+inline constexpr int kTextFirstSwatch = 757;    // 757 to 765: the swatches, the custom one last
 
 } // namespace tq::perf

@@ -314,6 +314,13 @@ void PerformancePage::ApplyLanguage() {
     }
 }
 
+// The palette is read with the level whose colour it changes.
+void PerformancePage::NamePalette(PaletteBar& palette) const {
+    palette.SetAccessibleName(paletteLevel_ < 0
+                                  ? LookUpText(kTextPaletteName)
+                                  : Format(LookUpText(kTextPaletteOfLevel), paletteLevel_ + 1));
+}
+
 // The controls that show no text of their own, for screen readers.
 void PerformancePage::NameDpiControls() {
     MDialog& dialog = host_.Dialog();
@@ -323,7 +330,7 @@ void PerformancePage::NameDpiControls() {
     if (MControl* slider = dialog.GetControl(kDpiSlider))
         slider->SetAccessibleName(LookUpText(kTextSliderName));
     if (auto* palette = dialog.GetControl<PaletteBar>(kPalette)) {
-        palette->SetAccessibleName(LookUpText(kTextPaletteName));
+        NamePalette(*palette);
         std::vector<std::u16string> names;
         for (int i = 0; i < palette->SwatchCount(); ++i)
             names.push_back(LookUpText(kTextFirstSwatch + i));
@@ -677,6 +684,7 @@ void PerformancePage::OnColorMark(int id) {
         return;
     }
     paletteLevel_ = index;
+    NamePalette(*palette);
     palette->SetSelectedColor(level->GetColor());
     const MRect below = level->GetRect();
     const int side = static_cast<int>(24.0f * scale_);

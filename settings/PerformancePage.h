@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+namespace Tessel {
+class PaletteBar;
+} // namespace Tessel
+
 namespace tq {
 
 class DataStore;
@@ -50,6 +54,7 @@ private:
     void BuildSettingsArea(Tessel::MControl& container);
     void LayoutRateRow(float scale);
     void NameDpiControls();
+    void NamePalette(Tessel::PaletteBar& palette) const;
 
     // Store of the current profile.
     [[nodiscard]] std::u16string ReadText(std::u16string_view key) const;

@@ -10,6 +10,8 @@
 #include "ui/ValueControls.h"
 #include <algorithm>
 #include <array>
+#include <numeric>
+#include <vector>
 
 namespace tq {
 
@@ -160,15 +162,24 @@ void PointerSection::Build(MControl& page) {
         if (auto* control = dialog_.Create<MSlider>(id, {}, {}, &page))
             control->SetRange(0, max);
     };
-    slider(kSpeedSlider, 19);
+    slider(kSpeedSlider, kPointerSpeedMax - 1);
     dialog_.Create<CCheckButton>(kPrecisionCheck, {}, {}, &page);
-    slider(kDoubleClickSlider, 10);
+    slider(kDoubleClickSlider, static_cast<int>(kDoubleClickTimes.size()) - 1);
+    // A screen reader reads the speed and the time the labels show, not the
+    // slider's step.
+    std::vector<int> speeds(static_cast<size_t>(kPointerSpeedMax));
+    std::iota(speeds.begin(), speeds.end(), 1);
+    if (auto* speed = dialog_.GetControl<MSlider>(kSpeedSlider))
+        speed->SetShownValues(std::move(speeds));
+    if (auto* time = dialog_.GetControl<MSlider>(kDoubleClickSlider))
+        time->SetShownValues({kDoubleClickTimes.begin(), kDoubleClickTimes.end()});
     for (int id : {kWheelLinesRadio, kWheelPageRadio})
         if (auto* radio = dialog_.Create<CRadioButton>(id, {}, {}, &page))
             radio->SetGroupName(kWheelGroup);
     if (auto* lines = dialog_.Create<NumberEdit2>(kWheelLinesEdit, {}, {}, &page)) {
         lines->SetMaxLength(2);
         lines->SetAlignment(kAlignCenter);
+        lines->SetRange(1, kMaxWheelLines);
     }
     slider(kWheelSlider, 11);
     if (auto* wheel = dialog_.GetControl<MSlider>(kWheelSlider))

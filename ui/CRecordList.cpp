@@ -26,8 +26,10 @@ public:
     explicit Rows(CRecordList& owner) : owner_(owner) {}
     int RowCount() const override { return owner_.GetItemCount(); }
     QString RowText(int row) const override {
+        const RecordItem& item = owner_.items_[static_cast<size_t>(row)];
+        std::u16string spoken = owner_.speech_ ? owner_.speech_(item, ElapsedBefore(row)) : u"";
         return QString::number(row + 1) + u' ' +
-               detail::ToQString(owner_.items_[static_cast<size_t>(row)].text);
+               detail::ToQString(spoken.empty() ? item.text : spoken);
     }
     void PaintRow(QPainter& p, const QRect& rect, int row, bool selected, bool hover) override {
         const RecordItem& item = owner_.items_[static_cast<size_t>(row)];
@@ -100,7 +102,12 @@ void CRecordList::Paint(detail::Canvas& canvas) {
 void CRecordList::SetAccessibleName(std::u16string_view name) {
     accessibleName_ = name;
     if (rows_->list != nullptr)
-        rows_->list->setAccessibleName(detail::ToQString(name));
+        detail::MakeAccessibleList(*rows_->list, detail::ToQString(name));
+}
+
+void CRecordList::SetRecordSpeech(RecordSpeech speech) {
+    speech_ = std::move(speech);
+    Changed();
 }
 
 void CRecordList::Changed() {

@@ -6,6 +6,7 @@
 #pragma once
 #include "ui/MControl.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ public:
 
     // What screen readers call the list.
     void SetAccessibleName(std::u16string_view name);
+    // What a screen reader says for a record after its number, given the
+    // record and the time column (the pauses before it, in ms); the record's
+    // text where none is set or it gives nothing.
+    using RecordSpeech = std::function<std::u16string(const RecordItem& item, int64_t elapsedMs)>;
+    void SetRecordSpeech(RecordSpeech speech);
     // Acts as the user choosing the record.
     void Choose(int position);
     MPoint LastContextPoint() const { return contextPoint_; }
@@ -67,6 +73,7 @@ private:
     void Changed();
     std::vector<RecordItem> items_;
     std::u16string accessibleName_;
+    RecordSpeech speech_;
     std::unique_ptr<Rows> rows_;
     MPoint contextPoint_;
 };

@@ -130,7 +130,9 @@ public:
         s.checked = item.checked;
         s.focused = item.selected && widget_->hasFocus();
         s.disabled = !widget_->isEnabled();
-        s.invisible = !widget_->isVisible();
+        // An item with no place is not on the screen (the rows of a closed
+        // list): found by a reader, but not showing.
+        s.invisible = !widget_->isVisible() || item.rect.IsEmpty();
         return s;
     }
 
@@ -140,7 +142,36 @@ private:
     int index_;
 };
 
-class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// The text a combo box's field shows, read as its text: a reader's flat
+// review and braille show what the screen shows, whatever item is chosen.
+class ShownText : public QAccessibleTextInterface {
+public:
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return Shown().mid(start, end < 0 ? -1 : end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = *end = 0;
+        return {};
+    }
+
+protected:
+    virtual QString Shown() const = 0;
+};
+
+class ControlAccessible : public QAccessibleWidget,
+                          public QAccessibleValueInterface,
+                          public ShownText {
 public:
     explicit ControlAccessible(ControlWidget* widget) : QAccessibleWidget(widget) {}
     ~ControlAccessible() override {
@@ -157,10 +188,7 @@ public:
         case QAccessible::Value:
             return ToQString(Owner().AccessibleValue());
         case QAccessible::Description:
-            // The tool tip explains; said only when it is not the name.
-            if (Owner().GetTooltip() != Owner().AccessibleName())
-                return ToQString(Owner().GetTooltip());
-            return {};
+            return ToQString(Owner().AccessibleDescription());
         default:
             return QAccessibleWidget::text(t);
         }
@@ -191,6 +219,8 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface && Owner().GetAccessibleRange())
             return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::TextInterface && Owner().AccessibleRole() == AccessRole::kComboBox)
+            return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -252,6 +282,9 @@ public:
         return range ? QVariant(range->minimum) : QVariant();
     }
     QVariant minimumStepSize() const override { return 1; }
+
+protected:
+    QString Shown() const override { return ToQString(Owner().AccessibleValue()); }
 
 private:
     ControlWidget* Widget() const { return static_cast<ControlWidget*>(widget()); }

@@ -151,6 +151,10 @@ void ControlWidget::mousePressEvent(QMouseEvent* event) {
         return QWidget::mousePressEvent(event);
     pressed_ = true;
     update();
+    // A radio button that is not its group's Tab stop still takes the focus
+    // when clicked, as the keyboard's place follows the pointer's.
+    if (focusPolicy() == Qt::NoFocus && IsActedOn(owner_.AccessibleRole()))
+        setFocus(Qt::MouseFocusReason);
     owner_.OnPointerPress(ToPoint(event->position()));
 }
 
@@ -369,6 +373,10 @@ std::u16string MControl::AccessibleName() const {
     // Only what a user acts on is called by the text beside it; a panel
     // or a picture is not.
     return IsActedOn(AccessibleRole()) ? CaptionText() : std::u16string{};
+}
+
+std::u16string MControl::AccessibleDescription() const {
+    return GetTooltip() != AccessibleName() ? GetTooltip() : std::u16string();
 }
 
 AccessibleItem MControl::AccessibleItemAt(int) const {

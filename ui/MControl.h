@@ -79,6 +79,8 @@ public:
     virtual AccessRole AccessibleRole() const;
     virtual std::u16string AccessibleName() const;
     virtual std::u16string AccessibleValue() const { return {}; }
+    // Read after the name: the tool tip, where it is not the name.
+    virtual std::u16string AccessibleDescription() const;
     virtual std::optional<AccessibleRange> GetAccessibleRange() const { return std::nullopt; }
     virtual bool IsAccessibleChecked() const { return false; }
     // The one chosen of a set (the active DPI level, say).

@@ -124,7 +124,7 @@ void MacroList::Paint(detail::Canvas& canvas) {
 void MacroList::SetAccessibleName(std::u16string_view name) {
     accessibleName_ = name;
     if (rows_->list != nullptr)
-        rows_->list->setAccessibleName(detail::ToQString(name));
+        detail::MakeAccessibleList(*rows_->list, detail::ToQString(name));
 }
 
 int MacroList::AddString(std::u16string_view text, intptr_t data) {

@@ -356,6 +356,9 @@ void MakeAccessibleList(RowList& list, const QString& name) {
     }();
     (void)installed;
     list.setAccessibleName(name);
+    // Its scroll bar is read as the list's, so a reader says what scrolls.
+    for (QScrollBar* bar : list.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        bar->setAccessibleName(name);
 }
 
 } // namespace Tessel::detail

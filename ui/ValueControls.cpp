@@ -7,6 +7,7 @@
 #include "ui/detail/QtText.h"
 #include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -165,7 +168,14 @@ std::u16string MComboBox::AccessibleName() const {
 AccessibleItem MComboBox::AccessibleItemAt(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    return {AccessRole::kListItem, GetItemText(index), {}, index == current_, false};
+    // The chosen item reads as the field shows it: a page may show more than
+    // the item says (the key of "Keyboard key").
+    const bool chosen = index == current_;
+    return {AccessRole::kListItem,
+            chosen && !GetTitle().empty() ? GetTitle() : GetItemText(index),
+            {},
+            chosen,
+            false};
 }
 
 bool MComboBox::SelectData(intptr_t data) {
@@ -240,6 +250,8 @@ void MComboBox::OpenList() {
     popup.list->setFont(detail::WithCjkFor(
         detail::MakeFont(GetFontName(), std::max(1, ToPixels(GetFontWidth()))), allItems));
     popup.list->setAccessibleName(detail::ToQString(AccessibleName()));
+    // Its scroll bar says what it scrolls.
+    popup.list->verticalScrollBar()->setAccessibleName(popup.list->accessibleName());
     for (int i = 0; i < GetCount(); ++i)
         popup.list->addItem(detail::ToQString(GetItemText(i)));
     // Opened from the keyboard, the arrows start at the current item.
@@ -300,13 +312,21 @@ void MSlider::SetPos(int position) {
         AnnounceValue();
 }
 
+void MSlider::SetShownValues(std::vector<int> values) {
+    shown_ = std::move(values);
+    AnnounceValue();
+}
+
 std::u16string MSlider::AccessibleValue() const {
-    const std::string digits = std::to_string(GetValue());
+    const std::string digits = std::to_string(GetAccessibleRange()->value);
     return std::u16string(digits.begin(), digits.end());
 }
 
 std::optional<AccessibleRange> MSlider::GetAccessibleRange() const {
-    return AccessibleRange{min_, max_, GetValue()};
+    if (shown_.size() != static_cast<size_t>(max_ - min_ + 1))
+        return AccessibleRange{min_, max_, GetValue()};
+    const auto [low, high] = std::minmax_element(shown_.begin(), shown_.end());
+    return AccessibleRange{*low, *high, shown_[static_cast<size_t>(pos_)]};
 }
 
 bool MSlider::OnKey(const KeyPress& key) {
@@ -421,6 +441,18 @@ int EndingVirtualKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return ? 13 : 9;
 }
 
+// Between captures a key pressed on the focused field starts one, except
+// the keys that move on or answer the dialog (Tab, Shift+Tab, Return, Esc)
+// and the modifiers, which may begin a shortcut.
+bool StartsCapture(const QKeyEvent& key) {
+    const int k = key.key();
+    if (IsModifierKey(k) || key.isAutoRepeat() ||
+        key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Return && k != Qt::Key_Enter &&
+           k != Qt::Key_Escape;
+}
+
 // The line edit inside an MEdit: reports focus to its control and, in key
 // capture, applies the capture rule to every key.
 class FieldEdit : public QLineEdit {
@@ -438,11 +470,15 @@ protected:
         if (!owner_.IsEditing()) {
             // Between captures the keys work as anywhere (Return reaches the
             // dialog's default button); Space begins the next capture.
-            const bool again = type == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
-                               key->key() == Qt::Key_Space;
-            if (!again)
+            if (type != QEvent::KeyPress || !StartsCapture(*key))
                 return QLineEdit::event(event);
             Restart();
+            // Any key but Space is the first key of the capture: it comes
+            // again, through the window as keys come, once the capture hears
+            // the window's keys.
+            if (QWindow* window = this->window()->windowHandle();
+                window != nullptr && key->key() != Qt::Key_Space)
+                QCoreApplication::postEvent(window, key->clone());
             return true;
         }
         event->accept();
@@ -519,6 +555,7 @@ void MEdit::OnAttached() {
                      [this](const QString& text) { EditTyped(detail::FromQString(text)); });
     QObject::connect(field, &QLineEdit::editingFinished, field, [this] { EditEnded(); });
     Widget()->setFocusProxy(field);
+    SetPlaceholder(std::u16string(placeholder_));
     OnTitleChanged();
 }
 
@@ -561,6 +598,18 @@ void MEdit::SetReadOnly(bool readOnly) {
 
 void MEdit::SetKeyCapture(bool capture) {
     keyCapture_ = capture;
+}
+
+void MEdit::SetPlaceholder(std::u16string_view text) {
+    placeholder_ = text;
+    if (FieldEdit* field = FieldOf(*this)) {
+        field->setPlaceholderText(detail::ToQString(text));
+        field->setAccessibleDescription(detail::ToQString(text));
+    }
+}
+
+std::u16string MEdit::AccessibleDescription() const {
+    return placeholder_.empty() ? MControlFont::AccessibleDescription() : placeholder_;
 }
 
 std::u16string MEdit::AccessibleName() const {
@@ -619,6 +668,19 @@ void MEdit::Paint(detail::Canvas& canvas) {
 
 NumberEdit::NumberEdit(MDialog& dialog, int id, std::u16string_view className)
     : MEdit(dialog, id, className) {}
+
+void NumberEdit::SetRange(int minimum, int maximum) {
+    min_ = std::min(minimum, maximum);
+    max_ = std::max(minimum, maximum);
+}
+
+std::optional<AccessibleRange> NumberEdit::GetAccessibleRange() const {
+    bool number = false;
+    const int value = detail::ToQString(GetTitle()).toInt(&number);
+    if (!number)
+        return std::nullopt;
+    return AccessibleRange{min_, max_, value};
+}
 
 bool NumberEdit::OnKey(const KeyPress& key) {
     if (key.ctrl || key.alt || (key.key != Key::kUp && key.key != Key::kDown))

@@ -77,6 +77,9 @@ public:
     int GetPos() const { return pos_; }
     // Minimum plus position.
     int GetValue() const { return min_ + pos_; }
+    // The number the page shows for each position (a speed from 1, a time in
+    // ms), so a screen reader reads what the screen shows; empty: the value.
+    void SetShownValues(std::vector<int> values);
     void SetBarColor(uint32_t argb);
     void Paint(detail::Canvas& canvas) override;
     void OnPointerPress(MPoint point) override;
@@ -96,6 +99,7 @@ protected:
     int max_ = 100;
     int pos_ = 0;
     uint32_t bar_ = 0xFF3D8FD6;
+    std::vector<int> shown_;
 };
 
 // A one-line edit field. Focus reports 30, typing 26, the end of editing
@@ -119,6 +123,10 @@ public:
     void SetReadOnly(bool readOnly);
     void SetKeyCapture(bool capture);
     bool IsKeyCapture() const { return keyCapture_; }
+    // What the empty field says to do; also its description for a screen
+    // reader.
+    void SetPlaceholder(std::u16string_view text);
+    std::u16string AccessibleDescription() const override;
     // Editing has begun (30) and not ended yet.
     bool IsEditing() const { return editing_; }
     std::u16string GetEditText() const { return GetTitle(); }
@@ -148,6 +156,7 @@ private:
     bool keyCapture_ = false;
     bool editing_ = false;
     std::u16string startText_;
+    std::u16string placeholder_;
 };
 
 // Digits only; Up and Down step the number by one (reported as typing, 26).
@@ -156,10 +165,18 @@ public:
     static constexpr std::u16string_view kClassName = u"NumberEdit";
     NumberEdit(MDialog& dialog, int id, std::u16string_view className = kClassName);
     AccessRole AccessibleRole() const override { return AccessRole::kSpin; }
+    // The numbers the page accepts, for a screen reader's value.
+    void SetRange(int minimum, int maximum);
+    // The number shown; none while the field is empty.
+    std::optional<AccessibleRange> GetAccessibleRange() const override;
     bool OnKey(const KeyPress& key) override;
 
 protected:
     bool DigitsOnly() const override { return true; }
+
+private:
+    int min_ = 0;
+    int max_ = 999999999;
 };
 
 class NumberEdit2 : public NumberEdit {

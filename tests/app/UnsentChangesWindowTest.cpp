@@ -96,6 +96,19 @@ TEST_F(UnsentWindowTest, WhatApplySendsIsMarkedUntilWrittenOrRead) {
     }
 }
 
+// The Buttons page has its own Apply (the write button): the window shows
+// one Apply at a time.
+TEST_F(UnsentWindowTest, TheButtonsPageShowsOneApply) {
+    OpenWith(SimInterface::Wired);
+    TypeResponseTime(u"12");
+    auto* tabs = Control<Tessel::MTabCtrl>(kTabControl);
+    for (const auto& [position, footerApply] : {std::pair{1, false}, {2, true}, {1, false}}) {
+        tabs->Choose(position);
+        Drain();
+        EXPECT_EQ(ApplyOffered(), footerApply) << position;
+    }
+}
+
 // Apply in the footer sends what the write button sends; then the footer
 // says the mouse holds the settings.
 TEST_F(UnsentWindowTest, TheFooterAppliesAndThenSaysTheMouseHoldsTheSettings) {

@@ -92,6 +92,32 @@ TEST(ResolveAssignmentText, ByTypeWithTheStoredTextAsFallback) {
     }
 }
 
+// The stored text keeps "Win"; the window says the desktop's name of it.
+TEST(ResolveAssignmentText, TheWinModifierIsShownAsSuper) {
+    struct Case {
+        int32_t bits;
+        const char16_t* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {8, u"Win + E", "Super + E"},
+        {10, u"Shift+ Win + E", "Shift+ Super + E"},
+        {15, u"Shift+ Ctrl+ Win+ Alt + F5", "Shift+ Ctrl+ Super+ Alt + F5"},
+        {8, u"Win", "Super"},
+        {8, u"Shift + Windows", "Shift + Windows"}, // a key name, not the modifier
+        {2, u"Shift + Win", "Shift + Win"},         // no Win bit: the key's name
+    };
+    AssignmentLanguage language;
+    language.lookUpText = [](int32_t id) {
+        return id == kTextSuperModifier ? std::u16string(u"Super") : std::u16string();
+    };
+    for (const Case& c : cases) {
+        ButtonBinding binding = Binding(22, 8, c.stored);
+        binding.macro_value2 = c.bits;
+        EXPECT_EQ(ToUtf8(ResolveAssignmentText(binding, language)), c.shown) << c.shown;
+    }
+}
+
 TEST(ResolveAssignmentText, WithoutLanguageShowsTheStoredText) {
     EXPECT_EQ(ResolveAssignmentText(Binding(1, 1, u"121"), {}), u"121");
     EXPECT_EQ(ResolveAssignmentText(Binding(23, 1, u"Custom 1"), {}), u"Custom 1");

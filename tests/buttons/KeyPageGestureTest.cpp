@@ -30,6 +30,7 @@
 
 #include <QAccessible>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -274,6 +275,13 @@ TEST_F(KeyPageGestures, TheLastKeyPressedWhileCapturingCounts) {
          63,
          Dlg::kShift},
         {"a modifier alone captures nothing", {kClickField, kCtrl, kF5, kTab}, 62, Dlg::kShift},
+        // Reached by the keyboard the field starts a capture with the key
+        // pressed on it; before that Tab and Shift+Tab move on.
+        {"a key on the focused field is captured", {kF6, kTab}, 63, Dlg::kShift},
+        {"Tab and Shift+Tab move on before a capture",
+         {kTab, kBacktab, kF5, kTab},
+         62,
+         Dlg::kShift},
     };
     for (const auto& c : cases) {
         int focused = 0;
@@ -403,9 +411,11 @@ TEST_F(KeyPageGestures, SelectorsAndTheirOpenListSayTheirValue) {
     EXPECT_FALSE(combo->child(1)->state().selected);
 
     std::u16string focusedRow;
+    QString scrollBarName;
     QAccessible::Role listRole = QAccessible::NoRole;
     gesture::When([] { return OpenList() != nullptr; },
                   [&] {
+                      scrollBarName = OpenList()->verticalScrollBar()->accessibleName();
                       gesture::Key(Qt::Key_Down);
                       QAccessibleInterface* list =
                           QAccessible::queryAccessibleInterface(OpenList());
@@ -421,6 +431,7 @@ TEST_F(KeyPageGestures, SelectorsAndTheirOpenListSayTheirValue) {
     key2.SetFocus();
     gesture::Key(Qt::Key_Space);
     EXPECT_EQ(listRole, QAccessible::List);
+    EXPECT_EQ(scrollBarName.toStdU16String(), key2.AccessibleName()); // named for what it scrolls
     EXPECT_EQ(focusedRow, LookUpText(124)) << "the row after Right click";
     EXPECT_EQ(key2.GetCurSel(), 2) << "Esc chose nothing";
 }

@@ -10,7 +10,9 @@
 
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
+#include "ui/detail/RowList.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
@@ -26,6 +28,7 @@ namespace tq::test {
 namespace {
 
 using namespace macro_ids;
+using namespace Qt::StringLiterals;
 
 const std::vector<MacroEvent> kThreeSteps = {
     {0, 0, MacroStep::KeyDown, 0, 66, 7, u"↓  B"},
@@ -150,6 +153,23 @@ TEST_F(MacroPageTest, DeletingAMacroGivesItsButtonsTheirDefaults) {
     ASSERT_TRUE(store.GetBinding(2, 4, binding));
     EXPECT_EQ(binding.macro_value, kept);
     EXPECT_EQ(host.bindingsChanged, 1); // the key page is shown again
+}
+
+// A screen reader reads each row as its number and the step in words, with
+// the time column, not the arrows the row draws.
+TEST_F(MacroPageTest, StepRowsAreReadInWords) {
+    (void)AddMacro(u"m", kThreeSteps);
+    auto* rows = Steps().Widget()->findChild<Tessel::detail::RowList*>();
+    ASSERT_NE(rows, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows);
+    ASSERT_NE(list, nullptr);
+    QStringList read;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->child(i)->role() == QAccessible::ListItem)
+            read << list->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(read,
+              (QStringList{u"1 Key B pressed, after 0 ms"_s, u"2 Pause of 40 ms, after 0 ms"_s,
+                           u"3 Key B released, after 40 ms"_s}));
 }
 
 TEST_F(MacroPageTest, InsertPutsPairsAfterAndPausesBeforeTheSelectedStep) {

@@ -329,6 +329,7 @@ TEST_F(PerformanceTest, AColourFromThePaletteIsStoredAndSentWithTheNextApply) {
     Level(2)->ClickColorMark();
     EXPECT_TRUE(palette->IsVisible());
     EXPECT_EQ(palette->GetSelectedColor(), Level(2)->GetColor());
+    EXPECT_EQ(palette->AccessibleName(), Format(LookUpText(kTextPaletteOfLevel), 3));
     Tessel::PaletteBar::SetNextCustomAnswer(0x123456);
     palette->Choose(palette->SwatchCount() - 1); // one's own colour
     EXPECT_FALSE(palette->IsVisible());

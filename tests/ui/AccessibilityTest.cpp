@@ -165,6 +165,49 @@ TEST_F(Accessibility, ValuesAreReadAndRanges) {
     EXPECT_EQ(Face(combo)->valueInterface(), nullptr);
 }
 
+// What the screen shows beside a control is what is read: the number a
+// page shows for a slider's step, a number field's number, the text a page
+// put in a combo box (as its text and its chosen item), a field's prompt.
+TEST_F(Accessibility, TheShownValueIsRead) {
+    auto* slider = dialog.Create<MSlider>(1, {0, 0, 200, 20});
+    slider->SetRange(0, 2);
+    slider->SetShownValues({900, 550, 200});
+    slider->SetPos(1);
+    auto* number = dialog.Create<NumberEdit>(2, {0, 30, 60, 60}, u"12");
+    number->SetRange(0, 20);
+    auto* combo = dialog.Create<MComboBox>(3, {0, 70, 200, 100});
+    combo->AddItem(u"Left click", 1);
+    combo->AddItem(u"Keyboard key", 22);
+    combo->SetCurSel(1);
+    combo->SetTitle(u"Shift + F6");
+    auto* field = dialog.Create<MEdit>(4, {0, 110, 200, 140});
+    field->SetPlaceholder(u"Press the key");
+
+    QAccessibleValueInterface* step = Face(slider)->valueInterface();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->currentValue().toInt(), 550);
+    EXPECT_EQ(step->minimumValue().toInt(), 200);
+    EXPECT_EQ(step->maximumValue().toInt(), 900);
+    EXPECT_EQ(Face(slider)->text(QAccessible::Value), QStringLiteral("550"));
+    QAccessibleValueInterface* typed = Face(number)->valueInterface();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->currentValue().toInt(), 12);
+    EXPECT_EQ(typed->maximumValue().toInt(), 20);
+    number->SetTitle(u"");
+    EXPECT_EQ(Face(number)->valueInterface(), nullptr); // nothing shown, no value
+
+    QAccessibleTextInterface* text = Face(combo)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("Shift + F6"));
+    QAccessibleInterface* chosen = Face(combo)->child(Face(combo)->childCount() - 1);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(chosen->state().selected);
+    EXPECT_EQ(chosen->text(QAccessible::Name), QStringLiteral("Shift + F6"));
+    // A closed list's rows are there for a reader, but not on the screen.
+    EXPECT_TRUE(chosen->state().invisible);
+    EXPECT_EQ(Face(field)->text(QAccessible::Description), QStringLiteral("Press the key"));
+}
+
 TEST_F(Accessibility, TabRowListsItsPagesAndTheSelectedOne) {
     auto* tabs = dialog.Create<MTabCtrl>(45, {20, 40, 380, 100});
     auto* home = dialog.Create<MTabLayout>(51, {0, 110, 600, 400});

@@ -191,6 +191,22 @@ TEST_F(Keyboard, ArrowsMoveAlongTheRadiosOfTheGroup) {
     EXPECT_FALSE(other->GetCheck());
 }
 
+// A click moves the keyboard's place too, onto a radio button that is not
+// its group's Tab stop, away from the field the focus was in.
+TEST_F(Keyboard, AClickedRadioTakesTheFocus) {
+    auto* edit = dialog.Create<MEdit>(9, {120, 10, 220, 30});
+    auto* a = dialog.Create<CRadioButton>(10, {10, 10, 110, 30}, u"a");
+    auto* b = dialog.Create<CRadioButton>(11, {10, 40, 110, 60}, u"b");
+    for (CRadioButton* radio : {a, b})
+        radio->SetGroupName(u"G");
+    a->SetCheck(true);
+    edit->SetFocus();
+    ASSERT_TRUE(edit->HasFocus());
+    QTest::mouseClick(b->Widget(), Qt::LeftButton, {}, b->Widget()->rect().center());
+    EXPECT_TRUE(b->GetCheck());
+    EXPECT_TRUE(b->HasFocus());
+}
+
 TEST_F(Keyboard, ComboOpensItsListFromTheKeyboard) {
     auto* combo = static_cast<MComboBox*>(Make(dialog, u"MComboBox"));
     combo->SetFocus();

@@ -12,6 +12,7 @@
 #include "ui/detail/RowList.h"
 #include <QAccessible>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -135,6 +136,10 @@ TEST_F(MacroControls, ListsAreListsForScreenReaders) {
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Macro list"));
     EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Fire"));
     EXPECT_EQ(Rows(records)->focusPolicy(), Qt::StrongFocus);
+    // Its scroll bar is named for what it scrolls.
+    for (QScrollBar* bar : Rows(macros)->findChildren<QScrollBar*>())
+        EXPECT_EQ(bar->accessibleName(), QStringLiteral("Macro list"));
+    EXPECT_FALSE(Rows(macros)->findChildren<QScrollBar*>().isEmpty());
 }
 
 // Both lists' rows are list items; the selected one is selected, and it is

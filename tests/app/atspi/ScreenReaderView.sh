@@ -2,8 +2,11 @@
 # The main window as a screen reader finds it over AT-SPI: a private X
 # server, a private session bus, the program with its simulated mouse, and
 # pyatspi reading the tree. Skipped (77) where one of them is missing.
-# Usage: ScreenReaderView.sh PROGRAM
+# Usage: ScreenReaderView.sh PROGRAM [SCRIPT]; SCRIPT defaults to
+# screen_reader_view.py beside this file.
 program="$1"
+here=$(dirname "$0")
+script="${2:-$here/screen_reader_view.py}"
 for tool in Xvfb dbus-run-session xdotool; do
     command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
 done
@@ -20,14 +23,13 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-here=$(dirname "$0")
 exec dbus-run-session -- sh -c '
     "$1" --simulate=wired >/dev/null 2>&1 &
     app=$!
     /usr/bin/python3 "$2"
     status=$?
     kill "$app" 2>/dev/null
-    exit $status' sh "$program" "$here/screen_reader_view.py"
+    exit $status' sh "$program" "$script"
