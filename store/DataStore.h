@@ -155,6 +155,9 @@ public:
     bool UpdateMacro(const MacroDefinition& macro);
     [[nodiscard]] bool GetMacro(int32_t macro_id, MacroDefinition& macro);
     [[nodiscard]] int ListMacros(std::vector<MacroDefinition>& list);
+    // ListMacros with each macro's number of steps, in one query that counts
+    // on the step table's macro index without reading a step row.
+    [[nodiscard]] int ListMacroSummaries(std::vector<MacroSummary>& list);
     // The macro and its steps (their macro_id set to the new one) in one
     // transaction: all of it is stored, or nothing when any insert fails.
     // Returns the new macro_id, 0 on failure.

@@ -158,6 +158,17 @@ int DataStore::ListMacros(std::vector<MacroDefinition>& list) {
     return static_cast<int>(list.size());
 }
 
+int DataStore::ListMacroSummaries(std::vector<MacroSummary>& list) {
+    list.clear();
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "SELECT m.*, (SELECT COUNT(*) FROM t_macrorecord r WHERE r.macro_id = "
+                           "m.macro_id) FROM t_macro_data m");
+    while (statement.Step() == SQLITE_ROW)
+        list.push_back({ReadMacro(statement), statement.ColumnInt(6)});
+    return static_cast<int>(list.size());
+}
+
 bool DataStore::DeleteMacro(int32_t macro_id) {
     Lock lock(mutex_);
     SQLiteStatement statement;

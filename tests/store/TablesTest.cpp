@@ -186,6 +186,24 @@ TEST_F(MacroTest, StepsReadBackByRecordIndex) {
     EXPECT_EQ(store.ListMacroEvents(other, steps), 1);
 }
 
+TEST_F(MacroTest, SummariesCountEachMacrosStepsInListOrder) {
+    const int32_t two = store.AddMacro(u"two");
+    const int32_t none = store.AddMacro(u"none");
+    const int32_t three = store.AddMacro(u"three");
+    store.AddMacroEvents({Event(three, 0, 1), Event(two, 0, 1), Event(three, 1, 2),
+                          Event(two, 1, 2), Event(three, 1, 3), Event(99, 0, 1)});
+    std::vector<MacroSummary> summaries(1);
+    ASSERT_EQ(store.ListMacroSummaries(summaries), 3);
+    std::vector<MacroDefinition> macros;
+    ASSERT_EQ(store.ListMacros(macros), 3);
+    const std::pair<int32_t, int> expected[] = {{two, 2}, {none, 0}, {three, 3}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(summaries[i].macro.macro_id, expected[i].first) << i;
+        EXPECT_EQ(summaries[i].macro.name, macros[i].name) << i;
+        EXPECT_EQ(summaries[i].steps, expected[i].second) << i;
+    }
+}
+
 TEST_F(MacroTest, DeleteRemovesStepsButNotTheBindingsThatUseIt) {
     const int32_t macro = store.AddMacro(u"m");
     const int32_t bare = store.AddMacro(u"no steps");
