@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     std::vector<double> tool, reference, ratios;
     bool failed = false;
     for (int i = 0; i < rounds; ++i) {
-        const tq::bench::ProcessRun a = tq::bench::RunProcess(dir + "/tq2280vxctl", {"show"},
-                                                              "/dev/null");
+        const tq::bench::ProcessRun a =
+            tq::bench::RunProcess(dir + "/tq2280vxctl", {"show"}, "/dev/null");
         const tq::bench::ProcessRun r =
             tq::bench::RunProcess(sqlite, {"-readonly", path, kSameFacts}, "/dev/null");
         failed = failed || !a.ok || !r.ok;
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         reference.push_back(r.ms);
         ratios.push_back(a.ms / r.ms);
     }
-    std::printf("tq2280vxctl show, %d macros of %d steps, median of %d%s\n", macros, steps,
-                rounds, failed ? " -- a run failed" : "");
+    std::printf("tq2280vxctl show, %d macros of %d steps, median of %d%s\n", macros, steps, rounds,
+                failed ? " -- a run failed" : "");
     std::printf("  tq2280vxctl show                 %8.1f ms\n", Median(tool));
     std::printf("  sqlite3, the same facts          %8.1f ms\n", Median(reference));
     std::printf("  ratio %.2f (%.2f to %.2f; goal <= 3)\n", Median(ratios),
