@@ -42,6 +42,16 @@ enum class StoreProblem {
     WriteFailed,   // a statement failed since the open (a full disk, a lock held too long)
 };
 
+// Where the stored macros stand: this store's writes to the macro tables,
+// and the file's version as other connections (another process) leave it.
+// Equal stamps mean the same macros and steps; a reader can keep what it
+// read while the stamp stays.
+struct MacroStamp {
+    uint64_t writes = 0;
+    int64_t fileVersion = 0;
+    bool operator==(const MacroStamp&) const = default;
+};
+
 struct StoreStatus {
     StoreProblem problem = StoreProblem::None;
     std::string path;   // the database file, in the system's bytes
@@ -191,6 +201,15 @@ public:
     // macro between the two, and a refused row or a crash keeps the old
     // steps whole. False when nothing was replaced.
     [[nodiscard]] bool ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events);
+    // The macro's steps made events, writing only what differs from stored
+    // (the steps as last read or written): rows of stored that events lack
+    // are deleted, changed ones updated by record_id, and steps without a
+    // stored row inserted, their record_id set. One write transaction; when
+    // the rows are not those of stored (another writer replaced them), all
+    // of events is written anew instead. False when nothing was written.
+    [[nodiscard]] bool UpdateMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                                         std::vector<MacroEvent>& events);
+    [[nodiscard]] MacroStamp GetMacroStamp();
 
     // --- light settings (t_light_data; the program never inserts rows) ---
 
@@ -238,8 +257,14 @@ private:
     // row's id, 0 for the default or a failure.
     int32_t ReplaceBinding(const ButtonBinding& binding);
 
+    // The writes of UpdateMacroEvents: false when the rows were not stored's.
+    bool WriteEventChanges(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                           std::vector<MacroEvent>& events);
+    bool InsertEventsWithIds(std::vector<MacroEvent>& events, bool onlyNew);
+
     SQLiteDB db_;
     mutable std::recursive_mutex mutex_;
+    std::atomic<uint64_t> macroWrites_{0}; // counted under mutex_, read by GetMacroStamp
     std::string path_;
     std::atomic<bool> opened_{false};
     StoreStatus openStatus_;

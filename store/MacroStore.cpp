@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace tq {
 namespace {
 
@@ -37,6 +40,16 @@ MacroEvent ReadEvent(SQLiteStatement& statement) {
     event.value = statement.ColumnInt(5);
     event.delay_time = statement.ColumnInt(6);
     return event;
+}
+
+// The parameters of kInsertEvent (BindEvent), then the row's record_id.
+constexpr const char* kUpdateEvent =
+    "UPDATE t_macrorecord SET type = ?2, record_index = ?3, desc = ?4, value = ?5, "
+    "delay_time = ?6 WHERE record_id = ?7 AND macro_id = ?1";
+
+bool SameStep(const MacroEvent& a, const MacroEvent& b) {
+    return a.type == b.type && a.record_index == b.record_index && a.value == b.value &&
+           a.delay_time == b.delay_time && a.desc == b.desc;
 }
 
 void BindEvent(SQLiteStatement& statement, const MacroEvent& event) {
@@ -75,6 +88,7 @@ int32_t DataStore::AddMacro(std::u16string_view name) {
 
 int32_t DataStore::AddMacro(const MacroDefinition& macro) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, kInsertMacro);
     statement.BindText(1, ToUtf8(macro.name));
@@ -91,6 +105,7 @@ int32_t DataStore::AddMacro(const MacroDefinition& macro) {
 int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
                                       std::vector<MacroEvent> events) {
     Lock lock(mutex_);
+    ++macroWrites_;
     if (db_.Execute("BEGIN") != SQLITE_OK)
         return 0;
     int32_t macro_id = AddMacro(macro);
@@ -114,6 +129,7 @@ int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
 
 bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?");
     statement.BindText(1, ToUtf8(name));
@@ -123,6 +139,7 @@ bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {
 
 bool DataStore::UpdateMacro(const MacroDefinition& macro) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, "
                            "delay_type = ?,delay_time = ? WHERE macro_id = ?");
@@ -171,6 +188,7 @@ int DataStore::ListMacroSummaries(std::vector<MacroSummary>& list) {
 
 bool DataStore::DeleteMacro(int32_t macro_id) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "DELETE FROM t_macro_data WHERE macro_id = ?");
     statement.BindInt(1, macro_id);
@@ -186,6 +204,7 @@ bool DataStore::DeleteMacro(int32_t macro_id) {
 // that is gone would show its name while the mouse plays its default.
 bool DataStore::DeleteMacroAndBindings(int32_t macro_id) {
     return WriteWhole([&] {
+        ++macroWrites_;
         SQLiteStatement statement;
         for (const char* sql :
              {"DELETE FROM t_macro_data WHERE macro_id = ?",
@@ -236,6 +255,7 @@ bool DataStore::GetImageMacros(std::vector<int32_t>& slots) {
 
 int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, kInsertEvent);
     BindEvent(statement, event);
@@ -247,6 +267,7 @@ int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
 
 void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteAutoTransaction transaction(&db_);
     InsertEvents(db_, events);
 }
@@ -255,6 +276,7 @@ void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
 // before it, so the macro keeps exactly the steps it had.
 bool DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events) {
     return WriteWhole([&] {
+        ++macroWrites_;
         SQLiteStatement statement;
         db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
         statement.BindInt(1, macro_id);
@@ -267,6 +289,93 @@ bool DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEven
         }
         return written;
     });
+}
+
+bool DataStore::UpdateMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                                  std::vector<MacroEvent>& events) {
+    std::vector<MacroEvent> written = events;
+    for (MacroEvent& event : written)
+        event.macro_id = macro_id;
+    const bool done = WriteWhole([&] {
+        ++macroWrites_;
+        if (WriteEventChanges(macro_id, stored, written))
+            return true;
+        // Not the rows the caller saw: every step anew, as a replace.
+        SQLiteStatement statement;
+        db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+        statement.BindInt(1, macro_id);
+        return StepSucceeded(statement.Step()) && InsertEventsWithIds(written, false);
+    });
+    if (done)
+        events = std::move(written);
+    return done;
+}
+
+// Deletes, updates and inserts of the rows that differ; false as soon as a
+// row is not where stored says (or a statement failed), with the count of
+// the macro's rows checked last, so that rows another writer added show.
+bool DataStore::WriteEventChanges(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                                  std::vector<MacroEvent>& events) {
+    std::unordered_map<int32_t, const MacroEvent*> before;
+    for (const MacroEvent& step : stored)
+        if (step.record_id > 0)
+            before.emplace(step.record_id, &step);
+    std::unordered_set<int32_t> kept;
+    for (MacroEvent& event : events)
+        if (event.record_id <= 0 || !before.contains(event.record_id) ||
+            !kept.insert(event.record_id).second)
+            event.record_id = 0; // a step of its own row, inserted below
+    SQLiteStatement statement;
+    db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE record_id = ? AND macro_id = ?");
+    for (const auto& [id, step] : before) {
+        if (kept.contains(id))
+            continue;
+        statement.BindInt(1, id);
+        statement.BindInt(2, macro_id);
+        if (!StepSucceeded(statement.Step()) || db_.Changes() != 1)
+            return false;
+        (void)statement.Reset();
+    }
+    db_.Prepare(statement, kUpdateEvent);
+    for (const MacroEvent& event : events) {
+        if (event.record_id <= 0 || SameStep(event, *before.at(event.record_id)))
+            continue;
+        BindEvent(statement, event);
+        statement.BindInt(7, event.record_id);
+        if (!StepSucceeded(statement.Step()) || db_.Changes() != 1)
+            return false;
+        (void)statement.Reset();
+    }
+    if (!InsertEventsWithIds(events, true))
+        return false;
+    db_.Prepare(statement, "SELECT COUNT(*) FROM t_macrorecord WHERE macro_id = ?");
+    statement.BindInt(1, macro_id);
+    return statement.Step() == SQLITE_ROW &&
+           statement.ColumnInt(0) == static_cast<int>(events.size());
+}
+
+// Inserts the steps (with onlyNew those without a row) and sets their ids.
+bool DataStore::InsertEventsWithIds(std::vector<MacroEvent>& events, bool onlyNew) {
+    SQLiteStatement statement;
+    db_.Prepare(statement, kInsertEvent);
+    for (MacroEvent& event : events) {
+        if (onlyNew && event.record_id > 0)
+            continue;
+        BindEvent(statement, event);
+        if (!StepSucceeded(statement.Step()))
+            return false;
+        event.record_id = static_cast<int32_t>(db_.LastInsertId());
+        (void)statement.Reset();
+    }
+    return true;
+}
+
+MacroStamp DataStore::GetMacroStamp() {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "PRAGMA data_version");
+    const int64_t version = statement.Step() == SQLITE_ROW ? statement.ColumnInt(0) : -1;
+    return {macroWrites_.load(), version};
 }
 
 int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) {
@@ -299,6 +408,7 @@ int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent
 
 bool DataStore::DeleteMacroEvents(int32_t macro_id) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
     statement.BindInt(1, macro_id);

@@ -29,6 +29,11 @@ public:
         return QString::number(row + 1) + u' ' +
                detail::ToQString(owner_.items_[static_cast<size_t>(row)].text);
     }
+    QString RowDescription(int row) const override {
+        if (!owner_.recordText_)
+            return {};
+        return detail::ToQString(owner_.recordText_(owner_.items_[static_cast<size_t>(row)], row));
+    }
     void PaintRow(QPainter& p, const QRect& rect, int row, bool selected, bool hover) override {
         const RecordItem& item = owner_.items_[static_cast<size_t>(row)];
         if (selected || hover) {
@@ -125,6 +130,17 @@ void CRecordList::ResetContent() {
     if (rows_->list != nullptr)
         rows_->list->SetSelected(-1);
     Changed();
+}
+
+void CRecordList::SetRecords(std::vector<RecordItem> items) {
+    items_ = std::move(items);
+    if (rows_->list != nullptr)
+        rows_->list->SetSelected(-1);
+    Changed();
+}
+
+void CRecordList::SetAccessibleRecordText(RecordText text) {
+    recordText_ = std::move(text);
 }
 
 bool CRecordList::GetRecordInfo(int position, RecordItem& item) const {

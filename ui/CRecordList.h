@@ -1,11 +1,13 @@
 // The event list of the macro page: one record per macro step, with its
 // text, step type, value and time stamp (records inserted together share a
 // time stamp). Choosing a record reports code 2 with its position; a context
-// request reports 9. Meant for a few hundred records: only the rows in view
-// are drawn and the list scrolls by pixels.
+// request reports 9. The list holds the records and its view draws only the
+// rows in view, so a macro of thousands of steps shows as fast as a short
+// one; it scrolls by pixels.
 #pragma once
 #include "ui/MControl.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +33,8 @@ public:
     int InsertString(int index, std::u16string_view text, int32_t type, int32_t value,
                      int32_t timestamp);
     void ResetContent();
+    // All records at once, the selection cleared.
+    void SetRecords(std::vector<RecordItem> items);
     int GetItemCount() const { return static_cast<int>(items_.size()); }
     const std::vector<RecordItem>& GetRecordItems() const { return items_; }
     bool GetRecordInfo(int position, RecordItem& item) const;
@@ -54,6 +58,10 @@ public:
 
     // What screen readers call the list.
     void SetAccessibleName(std::u16string_view name);
+    // What a screen reader says of a record besides its name (its
+    // accessible description), asked afresh each time; none by default.
+    using RecordText = std::function<std::u16string(const RecordItem& item, int position)>;
+    void SetAccessibleRecordText(RecordText text);
     // Acts as the user choosing the record.
     void Choose(int position);
     MPoint LastContextPoint() const { return contextPoint_; }
@@ -67,6 +75,7 @@ private:
     void Changed();
     std::vector<RecordItem> items_;
     std::u16string accessibleName_;
+    RecordText recordText_;
     std::unique_ptr<Rows> rows_;
     MPoint contextPoint_;
 };

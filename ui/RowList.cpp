@@ -36,7 +36,11 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? list_->RowText(row_) : QString();
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return list_->RowText(row_);
+        return t == QAccessible::Description ? list_->RowDescription(row_) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {

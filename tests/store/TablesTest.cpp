@@ -204,6 +204,40 @@ TEST_F(MacroTest, SummariesCountEachMacrosStepsInListOrder) {
     }
 }
 
+TEST_F(MacroTest, UpdatingStepsWritesOnlyWhatChangedAndRewritesRowsItDidNotSee) {
+    const int32_t macro = store.AddMacro(u"m");
+    store.AddMacroEvents({Event(macro, 0, 1), Event(macro, 1, 2), Event(macro, 2, 3)});
+    std::vector<MacroEvent> stored;
+    ASSERT_EQ(store.ListMacroEvents(macro, stored), 3);
+
+    // The second step changed, the third went, a new one came first.
+    std::vector<MacroEvent> events = {Event(macro, 0, 9), stored[0], stored[1]};
+    events[2].value = 20;
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i].record_index = static_cast<int32_t>(i);
+    ASSERT_TRUE(store.UpdateMacroEvents(macro, stored, events));
+    std::vector<MacroEvent> read;
+    ASSERT_EQ(store.ListMacroEvents(macro, read), 3);
+    const int32_t values[] = {9, 1, 20};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[i].value, values[i]) << i;
+        EXPECT_EQ(read[i].record_id, events[i].record_id) << i; // the ids it was given
+    }
+    EXPECT_EQ(read[1].record_id, stored[0].record_id); // kept its row
+    EXPECT_EQ(read[2].record_id, stored[1].record_id);
+
+    // Another writer replaced the rows: the update writes every step anew.
+    ASSERT_TRUE(store.ReplaceMacroEvents(
+        macro, {Event(macro, 0, 5), Event(macro, 1, 6), Event(macro, 2, 7), Event(macro, 3, 8)}));
+    std::vector<MacroEvent> again = read;
+    again[0].value = 10;
+    ASSERT_TRUE(store.UpdateMacroEvents(macro, read, again));
+    ASSERT_EQ(store.ListMacroEvents(macro, read), 3);
+    const int32_t rewritten[] = {10, 1, 20};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(read[i].value, rewritten[i]) << i;
+}
+
 TEST_F(MacroTest, DeleteRemovesStepsButNotTheBindingsThatUseIt) {
     const int32_t macro = store.AddMacro(u"m");
     const int32_t bare = store.AddMacro(u"no steps");

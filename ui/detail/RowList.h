@@ -17,6 +17,11 @@ public:
     virtual ~RowSource() = default;
     virtual int RowCount() const = 0;
     virtual QString RowText(int row) const = 0;
+    // What the row says to a screen reader besides its name.
+    virtual QString RowDescription(int row) const {
+        (void)row;
+        return {};
+    }
     virtual void PaintRow(QPainter& painter, const QRect& rect, int row, bool selected,
                           bool hover) = 0;
     // The user moved the selection to row (pointer or keyboard).
@@ -38,6 +43,7 @@ public:
     int Selected() const { return selected_; }
     int RowCount() const { return source_.RowCount(); }
     QString RowText(int row) const { return source_.RowText(row); }
+    QString RowDescription(int row) const { return source_.RowDescription(row); }
     // Scrolls (without the glide) so that row is wholly in view.
     void EnsureVisible(int row);
     // The row's rectangle in the list's coordinates at the current offset.
