@@ -2,7 +2,8 @@
 // (bench_macro_page [MACROS [STEPS]], 1000 of 200 steps unless told
 // otherwise), offscreen: the user-interface thread's work of a profile
 // switch (the macro list refreshed from the store, the first macro shown,
-// the memory meter), of a language switch, and of a step save (a pause of
+// the memory meter; also after another connection changed the macros, so
+// that the meter reads them all again), of a language switch, and of a step save (a pause of
 // the shown macro typed anew, as the value edit ends), each the best of
 // several runs and printed against the 16 ms of one frame at 60 Hz (goal:
 // each below it). The store's replace of the shown macro's steps is also
@@ -199,10 +200,15 @@ int main(int argc, char** argv) {
         RawReplace reference(raw);
         const int32_t shown = page.Steps().empty() ? 0 : page.Steps().front().macro_id;
         constexpr int kRuns = 15;
-        double refresh = 1e300, language = 1e300, save = 1e300, replace = 1e300, rawSave = 1e300;
+        double foreign = 1e300, refresh = 1e300, language = 1e300, save = 1e300, replace = 1e300,
+               rawSave = 1e300;
         const std::vector<MacroEvent> stored = page.Steps();
+        reference.Run(shown, steps);
         // The sides alternate, so a slower stretch of the machine hits both.
         for (int i = 0; i < kRuns; ++i) {
+            // Each round begins after the reference's write: the page's stored
+            // macros are stale, as after another program changed them.
+            foreign = std::min(foreign, ElapsedUs([&] { page.RefreshMacroList(); }));
             refresh = std::min(refresh, ElapsedUs([&] { page.RefreshMacroList(); }));
             language = std::min(language, ElapsedUs([&] { page.ApplyLanguage(); }));
             save = std::min(save, ElapsedUs([&] { TypePause(dialog, 1, 41 + i % 2); }));
@@ -213,6 +219,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%d macros of %d steps stored\n", macros, stepCount);
         Print("profile switch (macro list, shown macro, meter)", refresh);
+        Print("the same after another program changed macros", foreign);
         Print("language switch", language);
         Print("step save (one pause typed)", save);
         std::printf("the store's replace of all %d steps against raw SQLite's delete and inserts "
