@@ -13,8 +13,8 @@
 #include "i18n/Language.h"
 #include "macros/MacroIds.h"
 #include "platform/AppSettings.h"
-#include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
+#include "platform/PointerSettingsPlugin.h"
 #include "platform/Text.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
@@ -66,7 +66,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
         devices_.text = ownText_.get();
     }
     if (devices_.pointer == nullptr) {
-        ownPointer_ = CreateDesktopPointerSettings();
+        ownPointer_ = CreatePluginPointerSettings();
         devices_.pointer = ownPointer_.get();
     }
 }
