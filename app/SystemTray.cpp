@@ -5,6 +5,8 @@
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
+#include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -13,7 +15,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <functional>
 
 namespace tq {
 namespace {
@@ -46,9 +51,58 @@ QPixmap WithBadge(const QPixmap& base) {
     return badged;
 }
 
+// Runs work once the window on screen has drawn its first frame, so that
+// making the icon (its image, the tray's D-Bus or XEmbed set-up) does not
+// delay it; at once when no window is shown (a start with -hide). Asked from
+// the event loop, after the window was shown; dropped with context.
+class AfterFirstFrame : public QObject {
+public:
+    static void Run(QObject& context, std::function<void()> work) {
+        QMetaObject::invokeMethod(
+            &context,
+            [&context, work = std::move(work)] {
+                QWidget* shown = nullptr;
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (widget->isVisible() && shown == nullptr)
+                        shown = widget;
+                if (shown == nullptr) {
+                    work();
+                    return;
+                }
+                auto* waiter = new AfterFirstFrame(context, std::move(work));
+                shown->installEventFilter(waiter);
+                // A frame that never comes (a window never exposed) must not
+                // keep the icon away for good.
+                QTimer::singleShot(kLongestWaitMs, waiter, [waiter] { waiter->Done(); });
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    static constexpr int kLongestWaitMs = 2000;
+    AfterFirstFrame(QObject& context, std::function<void()> work)
+        : QObject(&context), work_(std::move(work)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Queued: the frame is drawn when the paint event has returned.
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this, [this] { Done(); }, Qt::QueuedConnection);
+        return false;
+    }
+    void Done() {
+        if (work_) {
+            std::function<void()> work = std::move(work_);
+            work_ = nullptr;
+            deleteLater();
+            work();
+        }
+    }
+    std::function<void()> work_;
+};
+
 class SystemTraySurface : public TraySurface {
 public:
-    SystemTraySurface() : base_(BaseIcon()) {}
+    SystemTraySurface() = default;
 
     // On X11 the icon docks by itself once a tray appears (a panel started
     // after this program at log-in), so it is made there in any case.
@@ -57,9 +111,16 @@ public:
                QGuiApplication::platformName() == QLatin1String("xcb");
     }
 
+    // The first show makes the icon after the window's first frame.
     void SetShown(bool shown) override {
-        if (shown && icon_ == nullptr)
-            Make();
+        shown_ = shown;
+        if (shown && icon_ == nullptr && !making_) {
+            making_ = true;
+            AfterFirstFrame::Run(menu_, [this] {
+                Make();
+                icon_->setVisible(shown_);
+            });
+        }
         if (icon_ != nullptr)
             icon_->setVisible(shown);
     }
@@ -113,6 +174,7 @@ public:
 private:
     // Made on first show: a desktop without a tray never gets one.
     void Make() {
+        base_ = BaseIcon();
         icon_ = std::make_unique<QSystemTrayIcon>(QIcon(low_ ? WithBadge(base_) : base_));
         icon_->setToolTip(toolTip_);
         SetMenu(items_);
@@ -131,9 +193,11 @@ private:
                          });
     }
 
-    QPixmap base_;
+    QPixmap base_; // loaded with the icon
     QString toolTip_;
     bool low_ = false;
+    bool shown_ = false;
+    bool making_ = false; // the icon waits for the first frame
     std::vector<MenuItem> items_;
     QMenu menu_; // before the icon, which points at it
     std::unique_ptr<QSystemTrayIcon> icon_;

@@ -12,6 +12,20 @@
 
 namespace Tessel::detail {
 
+namespace {
+
+// The format by the file's suffix: without one, Qt asks every image plug-in
+// in turn (and loads each) to recognise the file.
+const char* ImageFormat(const QString& path) {
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return "PNG";
+    if (path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        return "JPG";
+    return nullptr;
+}
+
+} // namespace
+
 QPixmap LoadSkin(std::u16string_view file) {
     static QHash<QString, QPixmap> cache;
     const std::u16string path = Manager::SkinPath(file);
@@ -20,7 +34,7 @@ QPixmap LoadSkin(std::u16string_view file) {
     const QString key = ToQString(path);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, QPixmap(key));
+        it = cache.insert(key, QPixmap(key, ImageFormat(key)));
     return it.value();
 }
 
