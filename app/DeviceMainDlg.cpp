@@ -1,5 +1,6 @@
 #include "app/DeviceMainDlg.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/ConnectionDisplay.h"
 #include "app/DeviceDatabase.h"
 #include "app/HotPlugWatch.h"
@@ -20,6 +21,7 @@
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/TextControls.h"
+#include "ui/detail/DialogWidget.h"
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -548,8 +550,9 @@ void DeviceMainDlg::ShowTransientMessage(std::u16string_view text) {
 bool DeviceMainDlg::OnInitDialog() {
     MDialog::OnInitDialog();
     // The icon is the task bar's, not part of what the window shows, and
-    // decoding it is a noticeable share of start-up: it comes after.
-    PostChange([this] { SetIcon(u"logo\\logo.png"); });
+    // decoding it is a noticeable share of start-up: it comes after the
+    // first frame.
+    RunAfterFirstFrame(*Widget(), [this] { SetIcon(u"logo\\logo.png"); });
     LoadCatalogue();
     (void)AppSettings().StoreDeviceType(kActiveDeviceType);
     {

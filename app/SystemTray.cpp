@@ -2,11 +2,11 @@
 // StatusNotifierItem over D-Bus or XEmbed, whichever the desktop offers.
 #include "app/TrayIcon.h"
 
+#include "app/AfterFirstFrame.h"
+
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
-#include <QApplication>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,10 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
-#include <QTimer>
-#include <QWidget>
 #include <algorithm>
-#include <functional>
 
 namespace tq {
 namespace {
@@ -51,55 +48,6 @@ QPixmap WithBadge(const QPixmap& base) {
     return badged;
 }
 
-// Runs work once the window on screen has drawn its first frame, so that
-// making the icon (its image, the tray's D-Bus or XEmbed set-up) does not
-// delay it; at once when no window is shown (a start with -hide). Asked from
-// the event loop, after the window was shown; dropped with context.
-class AfterFirstFrame : public QObject {
-public:
-    static void Run(QObject& context, std::function<void()> work) {
-        QMetaObject::invokeMethod(
-            &context,
-            [&context, work = std::move(work)] {
-                QWidget* shown = nullptr;
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (widget->isVisible() && shown == nullptr)
-                        shown = widget;
-                if (shown == nullptr) {
-                    work();
-                    return;
-                }
-                auto* waiter = new AfterFirstFrame(context, std::move(work));
-                shown->installEventFilter(waiter);
-                // A frame that never comes (a window never exposed) must not
-                // keep the icon away for good.
-                QTimer::singleShot(kLongestWaitMs, waiter, [waiter] { waiter->Done(); });
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    static constexpr int kLongestWaitMs = 2000;
-    AfterFirstFrame(QObject& context, std::function<void()> work)
-        : QObject(&context), work_(std::move(work)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        // Queued: the frame is drawn when the paint event has returned.
-        if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(
-                this, [this] { Done(); }, Qt::QueuedConnection);
-        return false;
-    }
-    void Done() {
-        if (work_) {
-            std::function<void()> work = std::move(work_);
-            work_ = nullptr;
-            deleteLater();
-            work();
-        }
-    }
-    std::function<void()> work_;
-};
-
 class SystemTraySurface : public TraySurface {
 public:
     SystemTraySurface() = default;
@@ -116,7 +64,7 @@ public:
         shown_ = shown;
         if (shown && icon_ == nullptr && !making_) {
             making_ = true;
-            AfterFirstFrame::Run(menu_, [this] {
+            RunAfterFirstFrame(menu_, [this] {
                 Make();
                 icon_->setVisible(shown_);
             });
