@@ -13,7 +13,10 @@ void StoredMacros::Load(DataStore& store, MacroImage& image) {
     (void)store.ListMacros(macros_);
     const size_t imageMacros = std::min(macros_.size(), kMacroImageSlots);
     std::vector<MacroEvent> grouped;
-    (void)store.ListLeadingMacroEvents(static_cast<int32_t>(imageMacros), grouped);
+    // A macro with more actions than the image has records is left out
+    // whatever its other steps: the first of those past the limit tells.
+    (void)store.ListLeadingMacroEvents(static_cast<int32_t>(imageMacros), grouped,
+                                       static_cast<int32_t>(kMacroImageRecords), MacroStep::Pause);
     UpgradeWheelSteps(grouped);
     steps_.assign(imageMacros, {});
     // The steps come grouped by macro; each group goes to its macro.

@@ -17,7 +17,8 @@ class DataStore;
 class StoredMacros {
 public:
     // Reads the macros and, in one query, the steps of the first 32 (the
-    // later ones are left out whatever their steps), then builds image.
+    // later ones are left out whatever their steps; of a macro with more
+    // actions than the image holds, only enough to tell), then builds image.
     void Load(DataStore& store, MacroImage& image);
     // The image of what Load read, with the changes made since.
     void Build(MacroImage& image) const;

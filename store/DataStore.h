@@ -191,10 +191,14 @@ public:
     void AddMacroEvents(const std::vector<MacroEvent>& events);
     // Sorted by record_index.
     [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
-    // The steps of the first macroCount macros in store order, in one query
-    // and one pass over the step table: by macro_id, then record_index
+    // The steps of the first macroCount macros in store order, each macro's
+    // read on the step table's macro index: by macro_id, then record_index
     // (equal indexes in the order they were stored).
-    [[nodiscard]] int ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list);
+    // With countedLimit above 0, each macro's steps end after the first
+    // countedLimit + 1 whose type is not uncountedType: a reader that needs
+    // no more of a longer macro does not pay for the rest of it.
+    [[nodiscard]] int ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list,
+                                             int32_t countedLimit = 0, int32_t uncountedType = 0);
     bool DeleteMacroEvents(int32_t macro_id);
     // DeleteMacroEvents and AddMacroEvents as one: under one hold of the
     // lock and in one write transaction, so the worker never uploads the

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -391,17 +393,31 @@ int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) 
     return static_cast<int>(list.size());
 }
 
-int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list) {
+int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list,
+                                      int32_t countedLimit, int32_t uncountedType) {
     list.clear();
     Lock lock(mutex_);
     SQLiteStatement statement;
-    // One query for the chosen macros; the index on macro_id finds their
-    // steps without reading the others'.
-    db_.Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id IN (SELECT macro_id FROM "
-                           "t_macro_data LIMIT ?) ORDER BY macro_id, record_index, record_id");
+    std::vector<int32_t> ids;
+    db_.Prepare(statement, "SELECT macro_id FROM t_macro_data LIMIT ?");
     statement.BindInt(1, macroCount);
-    while (statement.Step() == SQLITE_ROW) {
-        list.push_back(ReadEvent(statement));
+    while (statement.Step() == SQLITE_ROW)
+        ids.push_back(statement.ColumnInt(0));
+    std::sort(ids.begin(), ids.end());
+    // One statement, run once per macro: the (macro_id, record_index) index
+    // gives each macro's steps in order without reading the others', and a
+    // macro past the limit is left as soon as it is.
+    db_.Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index, "
+                           "record_id");
+    for (const int32_t id : ids) {
+        statement.BindInt(1, id);
+        int32_t counted = 0;
+        while ((countedLimit <= 0 || counted <= countedLimit) && statement.Step() == SQLITE_ROW) {
+            if (statement.ColumnInt(2) != uncountedType)
+                ++counted;
+            list.push_back(ReadEvent(statement));
+        }
+        (void)statement.Reset();
     }
     return static_cast<int>(list.size());
 }

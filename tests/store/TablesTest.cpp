@@ -238,6 +238,45 @@ TEST_F(MacroTest, UpdatingStepsWritesOnlyWhatChangedAndRewritesRowsItDidNotSee) 
         EXPECT_EQ(read[i].value, rewritten[i]) << i;
 }
 
+TEST_F(MacroTest, LeadingStepsComeByMacroAndEndPastTheLimitOfCountedSteps) {
+    const int32_t first = store.AddMacro(u"first");
+    const int32_t second = store.AddMacro(u"second");
+    const int32_t third = store.AddMacro(u"third"); // not among the leading two
+    const auto Typed = [](int32_t macro, int32_t index, int32_t type) {
+        MacroEvent e = Event(macro, index, index);
+        e.type = type;
+        return e;
+    };
+    // Type 1 is not counted: of first, the steps up to the third counted one.
+    store.AddMacroEvents({Typed(second, 0, 2), Typed(first, 0, 1), Typed(first, 1, 2),
+                          Typed(first, 2, 1), Typed(first, 3, 2), Typed(first, 4, 2),
+                          Typed(first, 5, 2), Typed(third, 0, 2), Typed(second, 1, 1)});
+    const struct {
+        int32_t limit;
+        std::vector<std::pair<int32_t, int32_t>> steps; // macro, record_index
+    } cases[] = {
+        {0,
+         {{first, 0},
+          {first, 1},
+          {first, 2},
+          {first, 3},
+          {first, 4},
+          {first, 5},
+          {second, 0},
+          {second, 1}}},
+        {2, {{first, 0}, {first, 1}, {first, 2}, {first, 3}, {first, 4}, {second, 0}, {second, 1}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<MacroEvent> steps;
+        ASSERT_EQ(store.ListLeadingMacroEvents(2, steps, c.limit, 1),
+                  static_cast<int>(c.steps.size()))
+            << c.limit;
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(std::make_pair(steps[i].macro_id, steps[i].record_index), c.steps[i])
+                << c.limit << " " << i;
+    }
+}
+
 TEST_F(MacroTest, DeleteRemovesStepsButNotTheBindingsThatUseIt) {
     const int32_t macro = store.AddMacro(u"m");
     const int32_t bare = store.AddMacro(u"no steps");
