@@ -1,5 +1,6 @@
 #include "app/DeviceMainDlg.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/ConnectionDisplay.h"
 #include "app/DeviceDatabase.h"
 #include "app/HotPlugWatch.h"
@@ -13,13 +14,14 @@
 #include "i18n/Language.h"
 #include "macros/MacroIds.h"
 #include "platform/AppSettings.h"
-#include "platform/DesktopPointerSettings.h"
 #include "platform/Folders.h"
+#include "platform/PointerSettingsPlugin.h"
 #include "platform/Text.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/Manager.h"
 #include "ui/TextControls.h"
+#include "ui/detail/DialogWidget.h"
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -66,7 +68,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowDevices devices)
         devices_.text = ownText_.get();
     }
     if (devices_.pointer == nullptr) {
-        ownPointer_ = CreateDesktopPointerSettings();
+        ownPointer_ = CreatePluginPointerSettings();
         devices_.pointer = ownPointer_.get();
     }
 }
@@ -579,8 +581,9 @@ void DeviceMainDlg::ShowTransientMessage(std::u16string_view text) {
 bool DeviceMainDlg::OnInitDialog() {
     MDialog::OnInitDialog();
     // The icon is the task bar's, not part of what the window shows, and
-    // decoding it is a noticeable share of start-up: it comes after.
-    PostChange([this] { SetIcon(u"logo\\logo.png"); });
+    // decoding it is a noticeable share of start-up: it comes after the
+    // first frame.
+    RunAfterFirstFrame(*Widget(), [this] { SetIcon(u"logo\\logo.png"); });
     LoadCatalogue();
     (void)AppSettings().StoreDeviceType(kActiveDeviceType);
     {

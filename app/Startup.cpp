@@ -361,7 +361,10 @@ int RunApplication(int argc, char** argv) {
     if (screenshot) {
         WaitForInitialRead(*window);
         const int code = TakeScreenshot(*window, options);
-        window.reset();
+        window.reset(); // stops and joins the worker: the store is as it left it
+        // The file is written and closed: the process ends as the close
+        // button ends it, without taking Qt's objects apart one by one.
+        Tessel::Manager::ExitProcess(code);
         return code;
     }
 

@@ -2,6 +2,8 @@
 // StatusNotifierItem over D-Bus or XEmbed, whichever the desktop offers.
 #include "app/TrayIcon.h"
 
+#include "app/AfterFirstFrame.h"
+
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
@@ -48,7 +50,7 @@ QPixmap WithBadge(const QPixmap& base) {
 
 class SystemTraySurface : public TraySurface {
 public:
-    SystemTraySurface() : base_(BaseIcon()) {}
+    SystemTraySurface() = default;
 
     // On X11 the icon docks by itself once a tray appears (a panel started
     // after this program at log-in), so it is made there in any case.
@@ -57,9 +59,16 @@ public:
                QGuiApplication::platformName() == QLatin1String("xcb");
     }
 
+    // The first show makes the icon after the window's first frame.
     void SetShown(bool shown) override {
-        if (shown && icon_ == nullptr)
-            Make();
+        shown_ = shown;
+        if (shown && icon_ == nullptr && !making_) {
+            making_ = true;
+            RunAfterFirstFrame(menu_, [this] {
+                Make();
+                icon_->setVisible(shown_);
+            });
+        }
         if (icon_ != nullptr)
             icon_->setVisible(shown);
     }
@@ -113,6 +122,7 @@ public:
 private:
     // Made on first show: a desktop without a tray never gets one.
     void Make() {
+        base_ = BaseIcon();
         icon_ = std::make_unique<QSystemTrayIcon>(QIcon(low_ ? WithBadge(base_) : base_));
         icon_->setToolTip(toolTip_);
         SetMenu(items_);
@@ -131,9 +141,11 @@ private:
                          });
     }
 
-    QPixmap base_;
+    QPixmap base_; // loaded with the icon
     QString toolTip_;
     bool low_ = false;
+    bool shown_ = false;
+    bool making_ = false; // the icon waits for the first frame
     std::vector<MenuItem> items_;
     QMenu menu_; // before the icon, which points at it
     std::unique_ptr<QSystemTrayIcon> icon_;

@@ -856,15 +856,14 @@ void Session::Show(int32_t profile, CtlValue& result) {
         result.Add("pending", "changes not on the mouse yet (apply sends them)");
     result.Add("settings", SettingsOf(profile));
     result.Add("buttons", ButtonsOf(profile));
-    std::vector<MacroDefinition> macros;
-    (void)store_.ListMacros(macros);
+    std::vector<MacroSummary> macros;
+    (void)store_.ListMacroSummaries(macros);
     CtlValue list = CtlValue::List();
-    for (const MacroDefinition& macro : macros) {
-        std::vector<MacroEvent> steps;
+    for (const MacroSummary& summary : macros) {
         CtlValue entry;
-        entry.Add("id", macro.macro_id);
-        entry.Add("name", Utf8(LocalizeName(macro.name)));
-        entry.Add("steps", store_.ListMacroEvents(macro.macro_id, steps));
+        entry.Add("id", summary.macro.macro_id);
+        entry.Add("name", Utf8(LocalizeName(summary.macro.name)));
+        entry.Add("steps", summary.steps);
         list.Append(std::move(entry));
     }
     result.Add("macros", std::move(list));

@@ -17,6 +17,8 @@ inline constexpr size_t kMacroImageSize = 4224;
 inline constexpr size_t kMacroImageSlots = 32;
 inline constexpr size_t kMacroTableSize = 64; // two bytes per slot
 inline constexpr size_t kMacroChunkSize = 56;
+// The 4-byte records the image holds after its offset table.
+inline constexpr size_t kMacroImageRecords = (kMacroImageSize - kMacroTableSize) / 4;
 inline constexpr int64_t kMaxRecordDelayMs = 65535; // a record's 16-bit delay
 inline constexpr int64_t kActionWaitMs = 10;        // between two actions with no pause
 

@@ -317,7 +317,8 @@ void MacroPage::ShowMacro(int32_t macro_id) {
 
 void MacroPage::LoadSteps(int32_t macro_id) {
     shownMacro_ = macro_id;
-    (void)store_.ListMacroEvents(macro_id, events_);
+    (void)store_.ListMacroEvents(macro_id, storedEvents_);
+    events_ = storedEvents_;
     UpgradeWheelSteps(events_);
     ShowSteps(-1);
     ShowRecordAvailability();
@@ -333,10 +334,14 @@ void MacroPage::ShowRecordAvailability() {
     record_->SetTooltip(available ? std::u16string() : LookUpText(kTextRecordNeedsMacro));
 }
 
+// The list gets all records at once: one change for it to take in, however
+// long the macro.
 void MacroPage::ShowSteps(int select) {
-    steps_->ResetContent();
+    std::vector<RecordItem> records;
+    records.reserve(events_.size());
     for (const MacroEvent& event : events_)
-        steps_->InsertString(-1, event.desc, event.type, event.value, event.delay_time);
+        records.push_back({event.desc, event.type, event.value, event.delay_time});
+    steps_->SetRecords(std::move(records));
     if (select >= 0 && select < static_cast<int>(events_.size()))
         steps_->SetCurSel(select);
 }
@@ -350,14 +355,16 @@ bool MacroPage::SaveSteps(int select) {
         events_[i].macro_id = shownMacro_;
         events_[i].record_index = static_cast<int32_t>(i);
     }
-    const bool saved = store_.ReplaceMacroEvents(shownMacro_, events_);
+    // Only the steps that differ from the stored ones are written.
+    const bool saved = store_.UpdateMacroEvents(shownMacro_, storedEvents_, events_);
     if (saved) {
+        storedEvents_ = events_;
         ShowSteps(select);
     } else {
         ShowMessage(kTextStepsNotSaved, 352);
         LoadSteps(shownMacro_);
     }
-    UpdateMemory();
+    UpdateMemory(saved);
     return saved;
 }
 
@@ -384,8 +391,7 @@ void MacroPage::SaveSettings() {
             SetEditText(kRepeatEdit, u"1");
         macro.play_times = ParseDecimal(EditText(kRepeatEdit));
     }
-    store_.UpdateMacro(macro);
-    UpdateMemory();
+    UpdateMemory(store_.UpdateMacro(macro));
 }
 
 // The edit's number limited to its range; the edit shows the limited value
@@ -463,10 +469,24 @@ bool MacroPage::ImportMacro() {
 
 // ---- The mouse's macro memory ---------------------------------------------------
 
-void MacroPage::UpdateMemory() {
-    StoredMacros stored;
+// The stored macros are read again only when the store changed since they
+// were read, other than by this page's own last write of the shown macro,
+// whose steps are then those of events_.
+void MacroPage::UpdateMemory(bool shownMacroWritten) {
+    const MacroStamp stamp = store_.GetMacroStamp();
     MacroImage image;
-    stored.Load(store_, image);
+    if (storedRead_ && stamp == storedStamp_) {
+        stored_.Build(image);
+    } else if (storedRead_ && shownMacroWritten && stamp.fileVersion == storedStamp_.fileVersion &&
+               stamp.writes == storedStamp_.writes + 1) {
+        stored_.ReplaceSteps(shownMacro_, events_);
+        stored_.Build(image);
+    } else {
+        stored_.Load(store_, image);
+    }
+    storedRead_ = true;
+    storedStamp_ = stamp;
+    const StoredMacros& stored = stored_;
     const std::vector<uint8_t> bytes(image.Bytes().begin(), image.Bytes().end());
     if (!image_.empty() && bytes != image_)
         host_.MarkUnsentImage();
@@ -474,10 +494,12 @@ void MacroPage::UpdateMemory() {
     memory_.bytes = image.Length();
     memory_.leftOut = image.LeftOut();
     memory_.macros = stored.Macros().size() - memory_.leftOut.size();
+    std::vector<int32_t> leftOut = memory_.leftOut;
+    std::sort(leftOut.begin(), leftOut.end());
     if (macros_ != nullptr)
         for (int i = 0; i < macros_->GetCount(); ++i)
-            macros_->SetItemMarked(i,
-                                   image.IsLeftOut(static_cast<int32_t>(macros_->GetItemData(i))));
+            macros_->SetItemMarked(
+                i, std::binary_search(leftOut.begin(), leftOut.end(), macros_->GetItemData(i)));
     if (meter_ == nullptr)
         return;
     std::u16string text =

@@ -10,7 +10,9 @@
 #pragma once
 
 #include "macros/MacroRecorder.h"
+#include "macros/StoredMacros.h"
 #include "platform/RawInput.h"
+#include "store/DataStore.h"
 #include "store/Records.h"
 #include "ui/Page.h"
 
@@ -125,7 +127,9 @@ private:
     [[nodiscard]] bool PointerOnRecordButton() const;
     [[nodiscard]] bool PointerOn(const Tessel::MControl& control) const;
 
-    void UpdateMemory();
+    // shownMacroWritten: the last write to the store was this page's, of
+    // the shown macro (its steps are events_).
+    void UpdateMemory(bool shownMacroWritten = false);
     void ShowMessage(int text, int title);
     [[nodiscard]] bool IsChecked(int id) const;
     void SetEnabled(int id, bool enabled);
@@ -142,6 +146,9 @@ private:
     // only draws them; every edit changes these and is then saved.
     int32_t shownMacro_ = 0;
     std::vector<MacroEvent> events_;
+    // The shown macro's steps as the store holds them: a save writes only
+    // what events_ changed of them.
+    std::vector<MacroEvent> storedEvents_;
     Purpose purpose_ = Purpose::None;
     int32_t capturedCode_ = 0;
     std::u16string capturedName_;
@@ -151,6 +158,10 @@ private:
     };
     HeldModifier pendingModifier_; // pressed after a capture, not yet let go
     MacroMemory memory_;
+    // The stored macros the meter measured, and where the store stood then.
+    StoredMacros stored_;
+    MacroStamp storedStamp_;
+    bool storedRead_ = false;
     std::unique_ptr<Tessel::WindowKeyBlock> keyBlock_; // while recording
     // The macro image as last measured: a change of it waits for the next
     // write (empty before the first measure).

@@ -12,22 +12,45 @@ void StoredMacros::Load(DataStore& store, MacroImage& image) {
     macros_.clear();
     (void)store.ListMacros(macros_);
     const size_t imageMacros = std::min(macros_.size(), kMacroImageSlots);
-    (void)store.ListLeadingMacroEvents(static_cast<int32_t>(imageMacros), steps_);
-    UpgradeWheelSteps(steps_);
-    inputs_.clear();
-    for (const MacroDefinition& macro : macros_)
-        inputs_.push_back({macro.macro_id, {}});
-    // The steps come grouped by macro; each group becomes its macro's span.
-    for (size_t first = 0; first < steps_.size();) {
+    std::vector<MacroEvent> grouped;
+    // A macro with more actions than the image has records is left out
+    // whatever its other steps: the first of those past the limit tells.
+    (void)store.ListLeadingMacroEvents(static_cast<int32_t>(imageMacros), grouped,
+                                       static_cast<int32_t>(kMacroImageRecords), MacroStep::Pause);
+    UpgradeWheelSteps(grouped);
+    steps_.assign(imageMacros, {});
+    // The steps come grouped by macro; each group goes to its macro.
+    for (size_t first = 0; first < grouped.size();) {
         size_t end = first;
-        while (end < steps_.size() && steps_[end].macro_id == steps_[first].macro_id)
+        while (end < grouped.size() && grouped[end].macro_id == grouped[first].macro_id)
             ++end;
         for (size_t i = 0; i < imageMacros; ++i)
-            if (macros_[i].macro_id == steps_[first].macro_id)
-                inputs_[i].events = std::span<const MacroEvent>(steps_.data() + first, end - first);
+            if (macros_[i].macro_id == grouped[first].macro_id)
+                steps_[i].assign(std::make_move_iterator(grouped.begin() + first),
+                                 std::make_move_iterator(grouped.begin() + end));
         first = end;
     }
-    image.Build(inputs_);
+    Build(image);
+}
+
+void StoredMacros::Build(MacroImage& image) const {
+    std::vector<MacroImageInput> inputs;
+    inputs.reserve(macros_.size());
+    for (size_t i = 0; i < macros_.size(); ++i)
+        inputs.push_back({macros_[i].macro_id, i < steps_.size()
+                                                   ? std::span<const MacroEvent>(steps_[i])
+                                                   : std::span<const MacroEvent>()});
+    image.Build(inputs);
+}
+
+void StoredMacros::ReplaceSteps(int32_t macro_id, std::vector<MacroEvent> steps) {
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (macros_[i].macro_id != macro_id)
+            continue;
+        UpgradeWheelSteps(steps);
+        steps_[i] = std::move(steps);
+        return;
+    }
 }
 
 std::vector<int32_t> StoredMacros::SlotMacros(const MacroImage& image) const {

@@ -7,6 +7,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +51,35 @@ bool IsTemporaryOf(std::string_view entry, std::string_view file) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     return true;
+}
+
+// The file as last read, kept while it is the same file unchanged (the
+// same inode, size and modification time: our writes rename a new file into
+// place), so that the values a start reads come from one read.
+struct KeptFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    std::string bytes;
+};
+
+std::optional<std::string> ReadSettingsFile(const std::string& path) {
+    static std::mutex mutex;
+    static KeptFile kept;
+    struct stat st {};
+    const bool found = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::lock_guard lock(mutex);
+    if (found && kept.path == path && kept.device == st.st_dev && kept.inode == st.st_ino &&
+        kept.size == st.st_size && kept.modified.tv_sec == st.st_mtim.tv_sec &&
+        kept.modified.tv_nsec == st.st_mtim.tv_nsec)
+        return kept.bytes;
+    std::optional<std::string> bytes = ReadFileBytes(path, kMaxFileBytes);
+    kept = {};
+    if (found && bytes && static_cast<off_t>(bytes->size()) == st.st_size)
+        kept = {path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, *bytes};
+    return bytes;
 }
 
 } // namespace
@@ -99,7 +130,7 @@ bool AppSettings::Create() {
 
 bool AppSettings::StoreValue(std::string_view name, int32_t value) {
     const std::string& path = path_;
-    auto bytes = ReadFileBytes(path, kMaxFileBytes);
+    auto bytes = ReadSettingsFile(path);
     if (!bytes) // opened without creating: a missing file stays missing
         return false;
     std::string line = std::string(name) + "=" + std::to_string(value);
@@ -122,7 +153,7 @@ bool AppSettings::StoreValue(std::string_view name, int32_t value) {
 }
 
 int32_t AppSettings::ReadValue(std::string_view name) const {
-    auto bytes = ReadFileBytes(path_, kMaxFileBytes);
+    auto bytes = ReadSettingsFile(path_);
     if (!bytes)
         return 0;
     for (const auto& line : Lines(*bytes)) {

@@ -112,6 +112,7 @@ bool DataStore::OpenStore(const std::string& dataFolder, std::u16string_view dev
         result = OpenFile(path_, exists);
     }
     failuresAfterOpen_ = db_.FailureCount();
+    ++macroWrites_; // another file, or the same one anew
     opened_ = result;
     return result;
 }
@@ -319,6 +320,7 @@ bool DataStore::RunInTransaction(const std::function<bool()>& work) {
 
 bool DataStore::ClearAll() {
     Lock lock(mutex_);
+    ++macroWrites_;
     // One transaction: a kill half way must not keep the row counters while
     // the profiles are gone, or the next ones would be numbered 6 to 10.
     SQLiteWriteTransaction transaction(db_);

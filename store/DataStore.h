@@ -42,6 +42,16 @@ enum class StoreProblem {
     WriteFailed,   // a statement failed since the open (a full disk, a lock held too long)
 };
 
+// Where the stored macros stand: this store's writes to the macro tables,
+// and the file's version as other connections (another process) leave it.
+// Equal stamps mean the same macros and steps; a reader can keep what it
+// read while the stamp stays.
+struct MacroStamp {
+    uint64_t writes = 0;
+    int64_t fileVersion = 0;
+    bool operator==(const MacroStamp&) const = default;
+};
+
 struct StoreStatus {
     StoreProblem problem = StoreProblem::None;
     std::string path;   // the database file, in the system's bytes
@@ -163,6 +173,9 @@ public:
     bool UpdateMacro(const MacroDefinition& macro);
     [[nodiscard]] bool GetMacro(int32_t macro_id, MacroDefinition& macro);
     [[nodiscard]] int ListMacros(std::vector<MacroDefinition>& list);
+    // ListMacros with each macro's number of steps, in one query that counts
+    // on the step table's macro index without reading a step row.
+    [[nodiscard]] int ListMacroSummaries(std::vector<MacroSummary>& list);
     // The macro and its steps (their macro_id set to the new one) in one
     // transaction: all of it is stored, or nothing when any insert fails.
     // Returns the new macro_id, 0 on failure.
@@ -186,16 +199,29 @@ public:
     void AddMacroEvents(const std::vector<MacroEvent>& events);
     // Sorted by record_index.
     [[nodiscard]] int ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list);
-    // The steps of the first macroCount macros in store order, in one query
-    // and one pass over the step table: by macro_id, then record_index
+    // The steps of the first macroCount macros in store order, each macro's
+    // read on the step table's macro index: by macro_id, then record_index
     // (equal indexes in the order they were stored).
-    [[nodiscard]] int ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list);
+    // With countedLimit above 0, each macro's steps end after the first
+    // countedLimit + 1 whose type is not uncountedType: a reader that needs
+    // no more of a longer macro does not pay for the rest of it.
+    [[nodiscard]] int ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list,
+                                             int32_t countedLimit = 0, int32_t uncountedType = 0);
     bool DeleteMacroEvents(int32_t macro_id);
     // DeleteMacroEvents and AddMacroEvents as one: under one hold of the
     // lock and in one write transaction, so the worker never uploads the
     // macro between the two, and a refused row or a crash keeps the old
     // steps whole. False when nothing was replaced.
     [[nodiscard]] bool ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events);
+    // The macro's steps made events, writing only what differs from stored
+    // (the steps as last read or written): rows of stored that events lack
+    // are deleted, changed ones updated by record_id, and steps without a
+    // stored row inserted, their record_id set. One write transaction; when
+    // the rows are not those of stored (another writer replaced them), all
+    // of events is written anew instead. False when nothing was written.
+    [[nodiscard]] bool UpdateMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                                         std::vector<MacroEvent>& events);
+    [[nodiscard]] MacroStamp GetMacroStamp();
 
     // --- light settings (t_light_data; the program never inserts rows) ---
 
@@ -247,8 +273,14 @@ private:
     // row's id, 0 for the default or a failure.
     int32_t ReplaceBinding(const ButtonBinding& binding);
 
+    // The writes of UpdateMacroEvents: false when the rows were not stored's.
+    bool WriteEventChanges(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                           std::vector<MacroEvent>& events);
+    bool InsertEventsWithIds(std::vector<MacroEvent>& events, bool onlyNew);
+
     SQLiteDB db_;
     mutable std::recursive_mutex mutex_;
+    std::atomic<uint64_t> macroWrites_{0}; // counted under mutex_, read by GetMacroStamp
     std::string path_;
     std::atomic<bool> opened_{false};
     StoreStatus openStatus_;

@@ -5,6 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
+#include <unordered_map>
+#include <unordered_set>
+
 namespace tq {
 namespace {
 
@@ -37,6 +42,16 @@ MacroEvent ReadEvent(SQLiteStatement& statement) {
     event.value = statement.ColumnInt(5);
     event.delay_time = statement.ColumnInt(6);
     return event;
+}
+
+// The parameters of kInsertEvent (BindEvent), then the row's record_id.
+constexpr const char* kUpdateEvent =
+    "UPDATE t_macrorecord SET type = ?2, record_index = ?3, desc = ?4, value = ?5, "
+    "delay_time = ?6 WHERE record_id = ?7 AND macro_id = ?1";
+
+bool SameStep(const MacroEvent& a, const MacroEvent& b) {
+    return a.type == b.type && a.record_index == b.record_index && a.value == b.value &&
+           a.delay_time == b.delay_time && a.desc == b.desc;
 }
 
 void BindEvent(SQLiteStatement& statement, const MacroEvent& event) {
@@ -75,6 +90,7 @@ int32_t DataStore::AddMacro(std::u16string_view name) {
 
 int32_t DataStore::AddMacro(const MacroDefinition& macro) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, kInsertMacro);
     statement.BindText(1, ToUtf8(macro.name));
@@ -94,6 +110,7 @@ int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
     // command line is one).
     int32_t macro_id = 0;
     const bool stored = RunInTransaction([&] {
+        ++macroWrites_;
         macro_id = AddMacro(macro);
         SQLiteStatement statement;
         for (MacroEvent& event : events) {
@@ -112,6 +129,7 @@ int32_t DataStore::AddMacroWithEvents(const MacroDefinition& macro,
 
 bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?");
     statement.BindText(1, ToUtf8(name));
@@ -121,6 +139,7 @@ bool DataStore::RenameMacro(int32_t macro_id, std::u16string_view name) {
 
 bool DataStore::UpdateMacro(const MacroDefinition& macro) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, "
                            "delay_type = ?,delay_time = ? WHERE macro_id = ?");
@@ -156,8 +175,20 @@ int DataStore::ListMacros(std::vector<MacroDefinition>& list) {
     return static_cast<int>(list.size());
 }
 
+int DataStore::ListMacroSummaries(std::vector<MacroSummary>& list) {
+    list.clear();
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "SELECT m.*, (SELECT COUNT(*) FROM t_macrorecord r WHERE r.macro_id = "
+                           "m.macro_id) FROM t_macro_data m");
+    while (statement.Step() == SQLITE_ROW)
+        list.push_back({ReadMacro(statement), statement.ColumnInt(6)});
+    return static_cast<int>(list.size());
+}
+
 bool DataStore::DeleteMacro(int32_t macro_id) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "DELETE FROM t_macro_data WHERE macro_id = ?");
     statement.BindInt(1, macro_id);
@@ -173,6 +204,7 @@ bool DataStore::DeleteMacro(int32_t macro_id) {
 // that is gone would show its name while the mouse plays its default.
 bool DataStore::DeleteMacroAndBindings(int32_t macro_id) {
     return WriteWhole([&] {
+        ++macroWrites_;
         SQLiteStatement statement;
         for (const char* sql :
              {"DELETE FROM t_macro_data WHERE macro_id = ?",
@@ -223,6 +255,7 @@ bool DataStore::GetImageMacros(std::vector<int32_t>& slots) {
 
 int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, kInsertEvent);
     BindEvent(statement, event);
@@ -234,6 +267,7 @@ int32_t DataStore::AddMacroEvent(const MacroEvent& event) {
 
 void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteAutoTransaction transaction(&db_);
     InsertEvents(db_, events);
 }
@@ -242,6 +276,7 @@ void DataStore::AddMacroEvents(const std::vector<MacroEvent>& events) {
 // before it, so the macro keeps exactly the steps it had.
 bool DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& events) {
     return WriteWhole([&] {
+        ++macroWrites_;
         SQLiteStatement statement;
         db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
         statement.BindInt(1, macro_id);
@@ -254,6 +289,93 @@ bool DataStore::ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEven
         }
         return written;
     });
+}
+
+bool DataStore::UpdateMacroEvents(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                                  std::vector<MacroEvent>& events) {
+    std::vector<MacroEvent> written = events;
+    for (MacroEvent& event : written)
+        event.macro_id = macro_id;
+    const bool done = WriteWhole([&] {
+        ++macroWrites_;
+        if (WriteEventChanges(macro_id, stored, written))
+            return true;
+        // Not the rows the caller saw: every step anew, as a replace.
+        SQLiteStatement statement;
+        db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+        statement.BindInt(1, macro_id);
+        return StepSucceeded(statement.Step()) && InsertEventsWithIds(written, false);
+    });
+    if (done)
+        events = std::move(written);
+    return done;
+}
+
+// Deletes, updates and inserts of the rows that differ; false as soon as a
+// row is not where stored says (or a statement failed), with the count of
+// the macro's rows checked last, so that rows another writer added show.
+bool DataStore::WriteEventChanges(int32_t macro_id, const std::vector<MacroEvent>& stored,
+                                  std::vector<MacroEvent>& events) {
+    std::unordered_map<int32_t, const MacroEvent*> before;
+    for (const MacroEvent& step : stored)
+        if (step.record_id > 0)
+            before.emplace(step.record_id, &step);
+    std::unordered_set<int32_t> kept;
+    for (MacroEvent& event : events)
+        if (event.record_id <= 0 || !before.contains(event.record_id) ||
+            !kept.insert(event.record_id).second)
+            event.record_id = 0; // a step of its own row, inserted below
+    SQLiteStatement statement;
+    db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE record_id = ? AND macro_id = ?");
+    for (const auto& [id, step] : before) {
+        if (kept.contains(id))
+            continue;
+        statement.BindInt(1, id);
+        statement.BindInt(2, macro_id);
+        if (!StepSucceeded(statement.Step()) || db_.Changes() != 1)
+            return false;
+        (void)statement.Reset();
+    }
+    db_.Prepare(statement, kUpdateEvent);
+    for (const MacroEvent& event : events) {
+        if (event.record_id <= 0 || SameStep(event, *before.at(event.record_id)))
+            continue;
+        BindEvent(statement, event);
+        statement.BindInt(7, event.record_id);
+        if (!StepSucceeded(statement.Step()) || db_.Changes() != 1)
+            return false;
+        (void)statement.Reset();
+    }
+    if (!InsertEventsWithIds(events, true))
+        return false;
+    db_.Prepare(statement, "SELECT COUNT(*) FROM t_macrorecord WHERE macro_id = ?");
+    statement.BindInt(1, macro_id);
+    return statement.Step() == SQLITE_ROW &&
+           statement.ColumnInt(0) == static_cast<int>(events.size());
+}
+
+// Inserts the steps (with onlyNew those without a row) and sets their ids.
+bool DataStore::InsertEventsWithIds(std::vector<MacroEvent>& events, bool onlyNew) {
+    SQLiteStatement statement;
+    db_.Prepare(statement, kInsertEvent);
+    for (MacroEvent& event : events) {
+        if (onlyNew && event.record_id > 0)
+            continue;
+        BindEvent(statement, event);
+        if (!StepSucceeded(statement.Step()))
+            return false;
+        event.record_id = static_cast<int32_t>(db_.LastInsertId());
+        (void)statement.Reset();
+    }
+    return true;
+}
+
+MacroStamp DataStore::GetMacroStamp() {
+    Lock lock(mutex_);
+    SQLiteStatement statement;
+    db_.Prepare(statement, "PRAGMA data_version");
+    const int64_t version = statement.Step() == SQLITE_ROW ? statement.ColumnInt(0) : -1;
+    return {macroWrites_.load(), version};
 }
 
 int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) {
@@ -269,23 +391,38 @@ int DataStore::ListMacroEvents(int32_t macro_id, std::vector<MacroEvent>& list) 
     return static_cast<int>(list.size());
 }
 
-int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list) {
+int DataStore::ListLeadingMacroEvents(int32_t macroCount, std::vector<MacroEvent>& list,
+                                      int32_t countedLimit, int32_t uncountedType) {
     list.clear();
     Lock lock(mutex_);
     SQLiteStatement statement;
-    // One query for the chosen macros; the index on macro_id finds their
-    // steps without reading the others'.
-    db_.Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id IN (SELECT macro_id FROM "
-                           "t_macro_data LIMIT ?) ORDER BY macro_id, record_index, record_id");
+    std::vector<int32_t> ids;
+    db_.Prepare(statement, "SELECT macro_id FROM t_macro_data LIMIT ?");
     statement.BindInt(1, macroCount);
-    while (statement.Step() == SQLITE_ROW) {
-        list.push_back(ReadEvent(statement));
+    while (statement.Step() == SQLITE_ROW)
+        ids.push_back(statement.ColumnInt(0));
+    std::sort(ids.begin(), ids.end());
+    // One statement, run once per macro: the (macro_id, record_index) index
+    // gives each macro's steps in order without reading the others', and a
+    // macro past the limit is left as soon as it is.
+    db_.Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index, "
+                           "record_id");
+    for (const int32_t id : ids) {
+        statement.BindInt(1, id);
+        int32_t counted = 0;
+        while ((countedLimit <= 0 || counted <= countedLimit) && statement.Step() == SQLITE_ROW) {
+            if (statement.ColumnInt(2) != uncountedType)
+                ++counted;
+            list.push_back(ReadEvent(statement));
+        }
+        (void)statement.Reset();
     }
     return static_cast<int>(list.size());
 }
 
 bool DataStore::DeleteMacroEvents(int32_t macro_id) {
     Lock lock(mutex_);
+    ++macroWrites_;
     SQLiteStatement statement;
     db_.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
     statement.BindInt(1, macro_id);

@@ -43,6 +43,12 @@ struct MacroDefinition {
     int32_t delay_time = 0;
 };
 
+// A macro as the listings show it: its row and how many steps it holds.
+struct MacroSummary {
+    MacroDefinition macro;
+    int steps = 0;
+};
+
 // One recorded macro step, a row of t_macrorecord. The table holds desc
 // between record_index and value; in memory the text comes last.
 struct MacroEvent {

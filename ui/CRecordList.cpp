@@ -134,6 +134,13 @@ void CRecordList::ResetContent() {
     Changed();
 }
 
+void CRecordList::SetRecords(std::vector<RecordItem> items) {
+    items_ = std::move(items);
+    if (rows_->list != nullptr)
+        rows_->list->SetSelected(-1);
+    Changed();
+}
+
 bool CRecordList::GetRecordInfo(int position, RecordItem& item) const {
     if (position < 0 || position >= GetItemCount())
         return false;

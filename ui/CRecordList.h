@@ -1,8 +1,9 @@
 // The event list of the macro page: one record per macro step, with its
 // text, step type, value and time stamp (records inserted together share a
 // time stamp). Choosing a record reports code 2 with its position; a context
-// request reports 9. Meant for a few hundred records: only the rows in view
-// are drawn and the list scrolls by pixels.
+// request reports 9. The list holds the records and its view draws only the
+// rows in view, so a macro of thousands of steps shows as fast as a short
+// one; it scrolls by pixels.
 #pragma once
 #include "ui/MControl.h"
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     int InsertString(int index, std::u16string_view text, int32_t type, int32_t value,
                      int32_t timestamp);
     void ResetContent();
+    // All records at once, the selection cleared.
+    void SetRecords(std::vector<RecordItem> items);
     int GetItemCount() const { return static_cast<int>(items_.size()); }
     const std::vector<RecordItem>& GetRecordItems() const { return items_; }
     bool GetRecordInfo(int position, RecordItem& item) const;

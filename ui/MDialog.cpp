@@ -6,6 +6,7 @@
 #include "ui/detail/ControlAccessible.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
+#include "ui/detail/PngFile.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/TextFit.h"
@@ -659,9 +660,7 @@ bool MDialog::RenderToFile(std::u16string_view path) {
                  layered ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(layered ? Qt::transparent : Qt::white);
     widget_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    // Quality 60 is zlib's level 3: half the default level's time for a
-    // file about a third larger.
-    return image.save(detail::ToQString(path), "PNG", 60);
+    return detail::SavePng(image, detail::ToQString(path));
 }
 
 void MDialog::PaintNow() {

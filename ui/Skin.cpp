@@ -4,6 +4,7 @@
 #include "ui/detail/QtText.h"
 #include "ui/detail/Theme.h"
 #include <QHash>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -11,6 +12,29 @@
 #include <numbers>
 
 namespace Tessel::detail {
+
+namespace {
+
+// The format by the file's suffix: without one, Qt asks every image plug-in
+// in turn (and loads each) to recognise the file.
+const char* ImageFormat(const QString& path) {
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return "PNG";
+    if (path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        return "JPG";
+    return nullptr;
+}
+
+// With the format known the reader looks for no other: left to detect it,
+// it asks every plug-in to judge the content before its own PNG reader.
+QPixmap ReadImage(const QString& path) {
+    const char* format = ImageFormat(path);
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(format == nullptr);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
 
 QPixmap LoadSkin(std::u16string_view file) {
     static QHash<QString, QPixmap> cache;
@@ -20,7 +44,7 @@ QPixmap LoadSkin(std::u16string_view file) {
     const QString key = ToQString(path);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, QPixmap(key));
+        it = cache.insert(key, ReadImage(key));
     return it.value();
 }
 

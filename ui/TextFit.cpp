@@ -67,8 +67,12 @@ void RecordCutText(std::u16string_view window, std::u16string_view kind, const Q
         Record({std::u16string(window), 0, std::u16string(kind), text.toStdU16String()});
 }
 
+// Most texts fit: one measure tells, where eliding lays the text out and
+// builds a copy whatever its width.
 QString FitText(const MControl& control, const QFontMetrics& metrics, const QString& text,
                 int width) {
+    if (text.indexOf(u'\n') < 0 && metrics.horizontalAdvance(text) <= width)
+        return text;
     QString fitted = metrics.elidedText(text, Qt::ElideRight, width);
     if (fitted != text)
         RecordCutText(control, text);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,10 +36,17 @@ struct ProcessRun {
     bool ok = false;   // it ended normally with exit code 0
 };
 
-inline ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args) {
+// With output, the child's standard output goes to that file.
+inline ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args,
+                             const char* output = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (output != nullptr) {
+            const int fd = open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || dup2(fd, 1) < 0)
+                _exit(126);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args)

@@ -3,7 +3,7 @@
 // and joined, exit) against a bare Qt window of the same size drawn into a
 // PNG file, in a private home, offscreen and then on a private X server.
 // The runs alternate, so a busy machine slows both alike; each round gives
-// one ratio, and the median of those is the figure (goal: at most 2). A
+// one ratio, and the median of those is the figure (goal: at most 1.6). A
 // second reference shows the application's own screenshot in the bare
 // window: a picture of a skinned window takes far longer to encode than a
 // plain one, and this one encodes the same pixels (after decoding them).
@@ -48,7 +48,7 @@ bool Series(const std::string& root, int rounds, const char* where) {
     std::printf("screenshot of the simulated mouse, whole process, median of %d (%s)\n", rounds,
                 where);
     std::printf("  tq2280vx --simulate --screenshot      %8.1f ms\n", Median(app));
-    std::printf("  bare Qt window to PNG                 %8.1f ms  ratio %.2f (goal <= 2)\n",
+    std::printf("  bare Qt window to PNG                 %8.1f ms  ratio %.2f (goal <= 1.6)\n",
                 Median(plain), Median(plainRatios));
     std::printf("  bare window, the same picture to PNG  %8.1f ms  ratio %.2f\n",
                 Median(samePicture), Median(sameRatios));

@@ -66,7 +66,7 @@ void Compare(const char* where, int rounds) {
     std::printf("  bare window, empty       %8.1f ms  peak RSS %6ld KiB\n", r.ms, r.maxRssKb);
     std::printf("  start time ratio to the one-text window  %5.2f (goal <= 1.2)\n",
                 MedianOf(timeRatios));
-    std::printf("  peak memory ratio to the one-text window %5.2f (goal <= 1.5)\n",
+    std::printf("  peak memory ratio to the one-text window %5.2f (goal <= 1.3)\n",
                 MedianOf(memoryRatios));
     std::printf("  start time ratio to the empty window     %5.2f\n", a.ms / r.ms);
 }

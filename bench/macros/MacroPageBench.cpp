@@ -1,20 +1,28 @@
-// The macro page over a real store in a temp folder holding 1000 macros of
-// 200 steps each, offscreen: the user-interface thread's work of a profile
+// The macro page over a real store in a temp folder holding many macros
+// (bench_macro_page [MACROS [STEPS]], 1000 of 200 steps unless told
+// otherwise), offscreen: the user-interface thread's work of a profile
 // switch (the macro list refreshed from the store, the first macro shown,
-// the memory meter), of a language switch, and of a step save, each the
-// best of several runs and printed against the 16 ms of one frame at 60 Hz
-// (goal: each below it). The save is also printed against the same delete
-// and 200 inserts straight through the SQLite C API, its statements
-// prepared once, run alternately with the page's save on the same file.
+// the memory meter; also after another connection changed the macros, so
+// that the meter reads them all again), of a language switch, and of a step save (a pause of
+// the shown macro typed anew, as the value edit ends), each the best of
+// several runs and printed against the 16 ms of one frame at 60 Hz (goal:
+// each below it). The store's replace of the shown macro's steps is also
+// printed against the same delete and inserts straight through the SQLite
+// C API, its statements prepared once, on a connection with the store's
+// settings: the two take turns on the same file, each right after a write
+// of the other connection, so both find their page cache equally stale.
 #include "macros/MacroIds.h"
 #include "macros/MacroModel.h"
 #include "macros/MacroPage.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
+#include "store/SQLiteDB.h"
 #include "tests/support/FakePageHost.h"
+#include "ui/CRecordList.h"
 #include "ui/CompositeControls.h"
 #include "ui/MDialog.h"
+#include "ui/ValueControls.h"
 
 #include <QApplication>
 #include <sqlite3.h>
@@ -32,9 +40,6 @@ namespace {
 using namespace tq;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kSteps = 200;
-
-constexpr int kMacros = 1000;
 constexpr double kFrameMs = 16.0;
 
 double ElapsedUs(const std::function<void()>& body) {
@@ -43,9 +48,9 @@ double ElapsedUs(const std::function<void()>& body) {
     return std::chrono::duration<double, std::micro>(Steady::now() - start).count();
 }
 
-std::vector<MacroEvent> Steps() {
+std::vector<MacroEvent> Steps(int count) {
     std::vector<MacroEvent> steps;
-    for (int i = 0; i < kSteps; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int32_t type = i % 3 == 1   ? MacroStep::Pause
                              : i % 3 == 0 ? MacroStep::KeyDown
                                           : MacroStep::KeyUp;
@@ -104,8 +109,8 @@ private:
     sqlite3_stmt* insert_ = nullptr;
 };
 
-// 1000 macros of 200 steps, in one transaction through the C API.
-void Fill(sqlite3* db, const std::vector<MacroEvent>& steps) {
+// macros macros of the steps, in one transaction through the C API.
+void Fill(sqlite3* db, int macros, const std::vector<MacroEvent>& steps) {
     RawReplace raw(db);
     sqlite3_stmt* macro = nullptr;
     sqlite3_prepare_v2(db,
@@ -113,7 +118,7 @@ void Fill(sqlite3* db, const std::vector<MacroEvent>& steps) {
                        "delay_time) VALUES (?, 0, 1, 1, 0)",
                        -1, &macro, nullptr);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (int i = 0; i < kMacros; ++i) {
+    for (int i = 0; i < macros; ++i) {
         const std::string name = "macro " + std::to_string(i + 1);
         sqlite3_bind_text(macro, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(macro);
@@ -139,9 +144,31 @@ std::filesystem::path MakeTempFolder() {
     return pattern;
 }
 
+// The connection the reference runs on, set up as the store sets up its own.
+sqlite3* OpenLikeTheStore(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return nullptr;
+    sqlite3_busy_timeout(db, SQLiteDB::kBusyTimeoutMs);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// A pause of the shown macro typed anew in the value edit, as a person
+// ends the edit: the page changes the step and saves.
+void TypePause(Tessel::MDialog& dialog, int position, int32_t ms) {
+    dialog.GetControl<Tessel::CRecordList>(macro_ids::kEventList)->Choose(position);
+    auto* edit = dialog.GetControl<Tessel::MEdit>(macro_ids::kValueEdit);
+    edit->EditStarted();
+    edit->SetTitle(Format(u"%d", ms));
+    edit->EditEnded();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const int macros = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int stepCount = argc > 2 ? std::max(2, std::atoi(argv[2])) : 200;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::filesystem::path folder = MakeTempFolder();
@@ -150,13 +177,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the store\n");
         return 1;
     }
-    const std::vector<MacroEvent> steps = Steps();
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(store.DatabasePath().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
+    const std::vector<MacroEvent> steps = Steps(stepCount);
+    sqlite3* raw = OpenLikeTheStore(store.DatabasePath());
+    if (raw == nullptr)
         return 1;
-    sqlite3_busy_timeout(raw, 5000);
-    Fill(raw, steps);
+    Fill(raw, macros, steps);
 
     test::FakePageHost host;
     host.systemWide = true;
@@ -167,6 +192,7 @@ int main(int argc, char** argv) {
     TestClock clock;
     {
         MacroPage page(host, store, clock);
+        host.dialog.page = &page;
         page.Build(*container);
         page.Layout(1121, 780, 1.0f);
         page.RefreshMacroList(); // selects and shows the first macro
@@ -174,25 +200,32 @@ int main(int argc, char** argv) {
         RawReplace reference(raw);
         const int32_t shown = page.Steps().empty() ? 0 : page.Steps().front().macro_id;
         constexpr int kRuns = 15;
-        double refresh = 1e300, language = 1e300, save = 1e300, replace = 1e300, rawSave = 1e300;
+        double foreign = 1e300, refresh = 1e300, language = 1e300, save = 1e300, replace = 1e300,
+               rawSave = 1e300;
         const std::vector<MacroEvent> stored = page.Steps();
+        reference.Run(shown, steps);
         // The sides alternate, so a slower stretch of the machine hits both.
         for (int i = 0; i < kRuns; ++i) {
+            // Each round begins after the reference's write: the page's stored
+            // macros are stale, as after another program changed them.
+            foreign = std::min(foreign, ElapsedUs([&] { page.RefreshMacroList(); }));
             refresh = std::min(refresh, ElapsedUs([&] { page.RefreshMacroList(); }));
             language = std::min(language, ElapsedUs([&] { page.ApplyLanguage(); }));
-            save = std::min(save, ElapsedUs([&] { (void)page.SaveSteps(); }));
+            save = std::min(save, ElapsedUs([&] { TypePause(dialog, 1, 41 + i % 2); }));
+            rawSave = std::min(rawSave, ElapsedUs([&] { reference.Run(shown, steps); }));
             replace = std::min(replace,
                                ElapsedUs([&] { (void)store.ReplaceMacroEvents(shown, stored); }));
-            rawSave = std::min(rawSave, ElapsedUs([&] { reference.Run(shown, steps); }));
+            reference.Run(shown, steps); // the store's next read finds a stale cache, too
         }
-        std::printf("%d macros of %d steps stored\n", kMacros, kSteps);
+        std::printf("%d macros of %d steps stored\n", macros, stepCount);
         Print("profile switch (macro list, shown macro, meter)", refresh);
+        Print("the same after another program changed macros", foreign);
         Print("language switch", language);
-        Print("step save", save);
-        std::printf("the store's replace against raw SQLite's delete and %d inserts (prepared "
-                    "once): %.0f us against %.0f us, ratio %.2f; the save's rest is the event "
-                    "list and the memory meter\n",
-                    kSteps, replace, rawSave, replace / rawSave);
+        Print("step save (one pause typed)", save);
+        std::printf("the store's replace of all %d steps against raw SQLite's delete and inserts "
+                    "(prepared once, same connection settings): %.0f us against %.0f us, ratio "
+                    "%.2f (goal >= 1)\n",
+                    stepCount, replace, rawSave, replace / rawSave);
     }
     sqlite3_close(raw);
     (void)store.CloseStore();

@@ -229,8 +229,8 @@ TEST_F(MacroPageTest, AFailedStepSaveKeepsTheStoredStepsAndSaysSo) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(store.DatabasePath().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord WHEN "
-                               "NEW.record_index = 1 BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               "CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
@@ -245,6 +245,30 @@ TEST_F(MacroPageTest, AFailedStepSaveKeepsTheStoredStepsAndSaysSo) {
     const auto stored = Stored(id);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[1].desc, u" -   40 ms");
+}
+
+TEST_F(MacroPageTest, ATypedPauseRewritesOnlyItsStepAndTheMeterSeesOtherPrograms) {
+    const int32_t id = AddMacro(u"m", kThreeSteps);
+    const auto before = Stored(id);
+    ChooseStep(1);
+    EndEdit(kValueEdit, u"250");
+    const auto after = Stored(id);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1].desc, PauseStepText(250));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i].record_id, before[i].record_id) << i;
+
+    // Another program adds a step: the next refresh measures it.
+    const size_t bytes = page.Memory().bytes;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.DatabasePath().c_str(), &db), SQLITE_OK);
+    const std::string insert = "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, "
+                               "value, delay_time) VALUES (" +
+                               std::to_string(id) + ", 2, 3, 'x', 67, 10)";
+    EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    page.RefreshMacroList();
+    EXPECT_EQ(page.Memory().bytes, bytes + 8); // the press and the release added for it
 }
 
 TEST_F(MacroPageTest, InsertRefusesAt200Records) {

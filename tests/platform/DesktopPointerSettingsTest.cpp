@@ -2,9 +2,11 @@
 // Cinnamon and MATE schemas, on the keyfile backend in a private folder;
 // what we write is checked through the gsettings program, another client.
 #include "platform/DesktopPointerSettings.h"
+#include "platform/PointerSettingsPlugin.h"
 #include "support/GSettingsKeyfile.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -132,6 +134,25 @@ TEST_P(GSettingsPointerTest, ReadsWhatAnotherClientWrote) {
         ASSERT_TRUE(SetElsewhere("speed", "0.3"));
         EXPECT_TRUE(PumpGLibUntil([&] { return settings_->Speed() == 13; }));
     }
+}
+
+// The window's settings come through the plug-in, loaded on first use; a
+// missing plug-in offers nothing.
+TEST(PointerPluginTest, TheLoadedPluginReachesGSettingsAndAMissingOneOffersNothing) {
+    test::ResetSchema("org.gnome.desktop.peripherals.mouse");
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    const auto settings =
+        CreatePluginPointerSettings(std::string(TQ_PROGRAM_DIR "/") + kPointerPluginFile);
+    EXPECT_TRUE(settings->Offers(PointerSetting::Speed));
+    EXPECT_TRUE(settings->SetDoubleClickTime(550));
+    EXPECT_EQ(RunGSettings("get org.gnome.desktop.peripherals.mouse double-click"), "550");
+
+    const auto missing = CreatePluginPointerSettings(std::string(TQ_PROGRAM_DIR "/none.so"));
+    for (PointerSetting setting : {PointerSetting::Speed, PointerSetting::Precision,
+                                   PointerSetting::WheelLines, PointerSetting::DoubleClick})
+        EXPECT_FALSE(missing->Offers(setting));
+    EXPECT_FALSE(missing->SetDoubleClickTime(550));
+    unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 INSTANTIATE_TEST_SUITE_P(

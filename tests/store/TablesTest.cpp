@@ -186,6 +186,97 @@ TEST_F(MacroTest, StepsReadBackByRecordIndex) {
     EXPECT_EQ(store.ListMacroEvents(other, steps), 1);
 }
 
+TEST_F(MacroTest, SummariesCountEachMacrosStepsInListOrder) {
+    const int32_t two = store.AddMacro(u"two");
+    const int32_t none = store.AddMacro(u"none");
+    const int32_t three = store.AddMacro(u"three");
+    store.AddMacroEvents({Event(three, 0, 1), Event(two, 0, 1), Event(three, 1, 2),
+                          Event(two, 1, 2), Event(three, 1, 3), Event(99, 0, 1)});
+    std::vector<MacroSummary> summaries(1);
+    ASSERT_EQ(store.ListMacroSummaries(summaries), 3);
+    std::vector<MacroDefinition> macros;
+    ASSERT_EQ(store.ListMacros(macros), 3);
+    const std::pair<int32_t, int> expected[] = {{two, 2}, {none, 0}, {three, 3}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(summaries[i].macro.macro_id, expected[i].first) << i;
+        EXPECT_EQ(summaries[i].macro.name, macros[i].name) << i;
+        EXPECT_EQ(summaries[i].steps, expected[i].second) << i;
+    }
+}
+
+TEST_F(MacroTest, UpdatingStepsWritesOnlyWhatChangedAndRewritesRowsItDidNotSee) {
+    const int32_t macro = store.AddMacro(u"m");
+    store.AddMacroEvents({Event(macro, 0, 1), Event(macro, 1, 2), Event(macro, 2, 3)});
+    std::vector<MacroEvent> stored;
+    ASSERT_EQ(store.ListMacroEvents(macro, stored), 3);
+
+    // The second step changed, the third went, a new one came first.
+    std::vector<MacroEvent> events = {Event(macro, 0, 9), stored[0], stored[1]};
+    events[2].value = 20;
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i].record_index = static_cast<int32_t>(i);
+    ASSERT_TRUE(store.UpdateMacroEvents(macro, stored, events));
+    std::vector<MacroEvent> read;
+    ASSERT_EQ(store.ListMacroEvents(macro, read), 3);
+    const int32_t values[] = {9, 1, 20};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[i].value, values[i]) << i;
+        EXPECT_EQ(read[i].record_id, events[i].record_id) << i; // the ids it was given
+    }
+    EXPECT_EQ(read[1].record_id, stored[0].record_id); // kept its row
+    EXPECT_EQ(read[2].record_id, stored[1].record_id);
+
+    // Another writer replaced the rows: the update writes every step anew.
+    ASSERT_TRUE(store.ReplaceMacroEvents(
+        macro, {Event(macro, 0, 5), Event(macro, 1, 6), Event(macro, 2, 7), Event(macro, 3, 8)}));
+    std::vector<MacroEvent> again = read;
+    again[0].value = 10;
+    ASSERT_TRUE(store.UpdateMacroEvents(macro, read, again));
+    ASSERT_EQ(store.ListMacroEvents(macro, read), 3);
+    const int32_t rewritten[] = {10, 1, 20};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(read[i].value, rewritten[i]) << i;
+}
+
+TEST_F(MacroTest, LeadingStepsComeByMacroAndEndPastTheLimitOfCountedSteps) {
+    const int32_t first = store.AddMacro(u"first");
+    const int32_t second = store.AddMacro(u"second");
+    const int32_t third = store.AddMacro(u"third"); // not among the leading two
+    const auto Typed = [](int32_t macro, int32_t index, int32_t type) {
+        MacroEvent e = Event(macro, index, index);
+        e.type = type;
+        return e;
+    };
+    // Type 1 is not counted: of first, the steps up to the third counted one.
+    store.AddMacroEvents({Typed(second, 0, 2), Typed(first, 0, 1), Typed(first, 1, 2),
+                          Typed(first, 2, 1), Typed(first, 3, 2), Typed(first, 4, 2),
+                          Typed(first, 5, 2), Typed(third, 0, 2), Typed(second, 1, 1)});
+    const struct {
+        int32_t limit;
+        std::vector<std::pair<int32_t, int32_t>> steps; // macro, record_index
+    } cases[] = {
+        {0,
+         {{first, 0},
+          {first, 1},
+          {first, 2},
+          {first, 3},
+          {first, 4},
+          {first, 5},
+          {second, 0},
+          {second, 1}}},
+        {2, {{first, 0}, {first, 1}, {first, 2}, {first, 3}, {first, 4}, {second, 0}, {second, 1}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<MacroEvent> steps;
+        ASSERT_EQ(store.ListLeadingMacroEvents(2, steps, c.limit, 1),
+                  static_cast<int>(c.steps.size()))
+            << c.limit;
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(std::make_pair(steps[i].macro_id, steps[i].record_index), c.steps[i])
+                << c.limit << " " << i;
+    }
+}
+
 TEST_F(MacroTest, DeleteRemovesStepsButNotTheBindingsThatUseIt) {
     const int32_t macro = store.AddMacro(u"m");
     const int32_t bare = store.AddMacro(u"no steps");
