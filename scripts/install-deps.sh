@@ -14,7 +14,7 @@ packages=(
   fonts-open-sans fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
   qt6-translations-l10n
   xvfb xauth weston xwayland xdotool
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi python3-gi
   appstream lintian desktop-file-utils
 )
 

@@ -39,8 +39,7 @@ Display& TheDisplay() {
 class X11ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TheDisplay().ready)
-            GTEST_SKIP() << "needs Xvfb";
+        ASSERT_TRUE(TheDisplay().ready) << "Xvfb did not start (scripts/install-deps.sh)";
         EnsureApp();
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 // The window in a Wayland session: a headless weston with XWayland, as a
-// Wayland desktop runs it. Skipped with a message where weston is missing.
+// Wayland desktop runs it. Fails where weston is missing: the project's
+// script installs it.
 #include "app/MainWindowFixture.h"
 #include "app/TextOutputs.h"
 #include "i18n/Language.h"
@@ -15,8 +16,8 @@ namespace {
 class WaylandSession : public MainWindowTest {
 protected:
     void SetUp() override {
-        if (!tqtest::Weston::Installed())
-            GTEST_SKIP() << "weston is not installed: no Wayland session to test in";
+        ASSERT_TRUE(tqtest::Weston::Installed())
+            << "weston is not installed (scripts/install-deps.sh): no Wayland session to test in";
         weston.emplace();
         ASSERT_TRUE(weston->Running()) << "weston did not start";
         MainWindowTest::SetUp();
