@@ -203,6 +203,7 @@ private:
     void OnLanguageChanged();
     void ShowBluetoothMessage();
     void MakeTrayIcon();
+    void OnTrayHostChanged(bool exists);
     void ShowUnsentMarker();
     void KeepFrameLastInTabOrder();
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev clang-format
-  libsqlite3-dev libhidapi-dev libudev-dev libx11-dev libxtst-dev libxi-dev
+  libsqlite3-dev libhidapi-dev libudev-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
