@@ -11,6 +11,7 @@
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/BuildVersion.h"
 #include "platform/CommandLine.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
@@ -229,7 +230,7 @@ std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const ch
             Complain(folder + "config.xml names no software version");
             return 1;
         }
-        std::printf("%s %s\n", ToUtf8(kAppTitle).c_str(), ToUtf8(catalogue.version).c_str());
+        std::fputs(VersionLine(ToUtf8(kAppTitle), ToUtf8(catalogue.version)).c_str(), stdout);
         return 0;
     }
     if (options.probe) {

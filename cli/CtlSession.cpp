@@ -17,6 +17,7 @@
 #include "i18n/LocalizeName.h"
 #include "macros/MacroFile.h"
 #include "platform/AppSettings.h"
+#include "platform/BuildVersion.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
@@ -169,7 +170,7 @@ CtlRunResult Session::Run() {
         return run_;
     }
     if (options_.version) {
-        run_.out += "tq2280vxctl " + Utf8(catalogue_.version) + "\n";
+        run_.out += VersionLine("tq2280vxctl", Utf8(catalogue_.version));
         if (options_.commands.empty())
             return run_;
     }

@@ -8,6 +8,7 @@
 #include "device/sim/SimulatedMouse.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/BuildVersion.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "store/DataStore.h"
@@ -64,7 +65,7 @@ TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
 
     EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--version")}), 0) << err;
-    EXPECT_EQ(out, "TQ2280VX gaming mouse V1.0.0\n");
+    EXPECT_EQ(out, "TQ2280VX gaming mouse V1.0.0 (" + std::string(BuildVersion()) + ")\n");
 
     struct Mistake {
         QStringList arguments;
