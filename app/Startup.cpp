@@ -3,6 +3,7 @@
 #include "app/DeviceMainDlg.h"
 #include "app/InstanceWatcher.h"
 #include "app/MessageBox.h"
+#include "app/QtPlatform.h"
 #include "app/Screenshot.h"
 #include "app/Simulation.h"
 #include "device/DeviceCatalogue.h"
@@ -162,7 +163,7 @@ Screen ScreenOfSession() {
 // screen the user looks at, in a box too: a menu entry has no terminal.
 void ComplainOnScreen(const std::string& text) {
     Complain(text);
-    if (ScreenOfSession() != Screen::Real)
+    if (!ChooseQtPlatform().empty() || ScreenOfSession() != Screen::Real)
         return;
     int argc = 1;
     char name[] = "tq2280vx";
@@ -298,7 +299,12 @@ int RunApplication(int argc, char** argv) {
     if (!screenshot)
         if (auto code = BecomeTheOnlyCopy(instance, options, ArgumentsNamed(argc, argv)))
             return *code;
-    // Qt aborts without a display; one line and a plain failure instead.
+    // Qt aborts without its platform plug-in or a display; one line and a
+    // plain failure instead.
+    if (const std::string why = ChooseQtPlatform(); !why.empty()) {
+        Complain(why);
+        return 1;
+    }
     if (ScreenOfSession() == Screen::None) {
         Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return 1;

@@ -5,6 +5,8 @@
 #include "app/TextOutputs.h"
 #include "i18n/Language.h"
 #include "support/Weston.h"
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdlib>
@@ -27,9 +29,10 @@ protected:
             ::unsetenv(name);
         MainWindowTest::TearDown();
     }
+    // As a Wayland desktop starts a program: no platform chosen for Qt.
     QProcessEnvironment SessionEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(weston->Display()));
         env.insert(QStringLiteral("WAYLAND_DISPLAY"),
                    QString::fromStdString(tqtest::Weston::Socket()));
@@ -41,14 +44,40 @@ protected:
     std::optional<tqtest::Weston> weston;
 };
 
-TEST_F(WaylandSession, TheWindowStartsThere) {
+// On XWayland on purpose: Qt is not left to look for a Wayland plug-in
+// and warn that it has none.
+TEST_F(WaylandSession, TheWindowStartsThereOnXWayland) {
     QProcess program;
     program.setProcessEnvironment(SessionEnvironment());
     program.start(QStringLiteral(TQ_PROGRAM_DIR "/tq2280vx"),
                   {QStringLiteral("--simulate"), QStringLiteral("--quit-when-shown")});
     ASSERT_TRUE(program.waitForFinished(30000));
+    const std::string err = program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << err;
+    EXPECT_EQ(err.find("plugin"), std::string::npos) << err;
+}
+
+// Without XWayland the window needs Qt's Wayland plug-in: where it is not
+// installed the start says so in one line instead of Qt's abort.
+TEST_F(WaylandSession, WithoutXWaylandTheStartSaysWhatIsMissing) {
+    QProcessEnvironment env = SessionEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TQ_PROGRAM_DIR "/tq2280vx"),
+                  {QStringLiteral("--simulate"), QStringLiteral("--quit-when-shown")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const std::string err = program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                          QStringLiteral("/platforms/libqwayland-generic.so"))) {
+        EXPECT_EQ(program.exitCode(), 0) << err; // natively, through qt6-wayland
+        return;
+    }
+    EXPECT_EQ(program.exitCode(), 1) << err;
+    EXPECT_EQ(err.rfind("tq2280vx: this Wayland session has no XWayland", 0), 0u) << err;
+    EXPECT_NE(err.find("qt6-wayland"), std::string::npos) << err;
 }
 
 // XWayland takes the injected keys but hands them to X11 programs only: the
