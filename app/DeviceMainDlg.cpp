@@ -526,9 +526,19 @@ void DeviceMainDlg::MakeTrayIcon() {
     TrayIcon::Actions actions;
     actions.click = [this] { OnWindowMessage(kMsgTrayCallback, 0, kTrayLeftDown); };
     actions.menu = [this] { trayMenu_.Show(true); };
+    actions.hostChanged = [this](bool exists) { OnTrayHostChanged(exists); };
     tray_ = std::make_unique<TrayIcon>(std::move(surface), std::move(actions));
     UpdateTrayMenu();
     tray_->SetEnabled(SettingsPage::TrayIconWanted());
+    pages_->ShowTrayHost(tray_->HostExists());
+}
+
+// A window hidden to an icon the desktop no longer shows would leave
+// nothing on screen: it comes back.
+void DeviceMainDlg::OnTrayHostChanged(bool exists) {
+    pages_->ShowTrayHost(exists);
+    if (!tray_->IsShown() && !IsWindowVisible())
+        ComeForward();
 }
 
 intptr_t DeviceMainDlg::OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {

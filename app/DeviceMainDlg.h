@@ -209,6 +209,7 @@ private:
     void OnLanguageChanged();
     void ShowBluetoothMessage();
     void MakeTrayIcon();
+    void OnTrayHostChanged(bool exists);
     void ShowUnsentMarker();
     void KeepFrameLastInTabOrder();
 

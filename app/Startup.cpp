@@ -3,6 +3,7 @@
 #include "app/DeviceMainDlg.h"
 #include "app/InstanceWatcher.h"
 #include "app/MessageBox.h"
+#include "app/QtPlatform.h"
 #include "app/Screenshot.h"
 #include "app/Simulation.h"
 #include "device/DeviceCatalogue.h"
@@ -11,6 +12,7 @@
 #include "i18n/Language.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/BuildVersion.h"
 #include "platform/CommandLine.h"
 #include "platform/Folders.h"
 #include "platform/PrivateFiles.h"
@@ -162,7 +164,7 @@ Screen ScreenOfSession() {
 // screen the user looks at, in a box too: a menu entry has no terminal.
 void ComplainOnScreen(const std::string& text) {
     Complain(text);
-    if (ScreenOfSession() != Screen::Real)
+    if (!ChooseQtPlatform().empty() || ScreenOfSession() != Screen::Real)
         return;
     int argc = 1;
     char name[] = "tq2280vx";
@@ -230,7 +232,7 @@ std::optional<int> AnswerWithoutWindow(const ParsedCommandLine& parsed, const ch
             Complain(folder + "config.xml names no software version");
             return 1;
         }
-        std::printf("%s %s\n", ToUtf8(kAppTitle).c_str(), ToUtf8(catalogue.version).c_str());
+        std::fputs(VersionLine(ToUtf8(kAppTitle), ToUtf8(catalogue.version)).c_str(), stdout);
         return 0;
     }
     if (options.probe) {
@@ -307,7 +309,12 @@ int RunApplication(int argc, char** argv) {
             return *code;
     if (const std::string closed = CloseStoreToOthers(); !closed.empty())
         Complain(closed);
-    // Qt aborts without a display; one line and a plain failure instead.
+    // Qt aborts without its platform plug-in or a display; one line and a
+    // plain failure instead.
+    if (const std::string why = ChooseQtPlatform(); !why.empty()) {
+        Complain(why);
+        return 1;
+    }
     if (ScreenOfSession() == Screen::None) {
         Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return 1;

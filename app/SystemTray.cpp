@@ -1,5 +1,6 @@
 // The system tray behind TraySurface: Qt's QSystemTrayIcon, which speaks
 // StatusNotifierItem over D-Bus or XEmbed, whichever the desktop offers.
+#include "app/TrayHostWatch.h"
 #include "app/TrayIcon.h"
 
 #include "app/AfterFirstFrame.h"
@@ -50,14 +51,15 @@ QPixmap WithBadge(const QPixmap& base) {
 
 class SystemTraySurface : public TraySurface {
 public:
-    SystemTraySurface() = default;
+    SystemTraySurface()
+        : hosts_([this] {
+              if (onHostChanged)
+                  onHostChanged();
+          }) {}
 
-    // On X11 the icon docks by itself once a tray appears (a panel started
-    // after this program at log-in), so it is made there in any case.
-    bool IsAvailable() const override {
-        return QSystemTrayIcon::isSystemTrayAvailable() ||
-               QGuiApplication::platformName() == QLatin1String("xcb");
-    }
+    // Only while a host is there to show the icon: Close hides the window
+    // to it, and a window hidden there must come back when it goes.
+    bool IsAvailable() const override { return hosts_.HostExists(); }
 
     // The first show makes the icon after the window's first frame.
     void SetShown(bool shown) override {
@@ -149,6 +151,7 @@ private:
     std::vector<MenuItem> items_;
     QMenu menu_; // before the icon, which points at it
     std::unique_ptr<QSystemTrayIcon> icon_;
+    TrayHostWatch hosts_;
 };
 
 } // namespace

@@ -16,6 +16,11 @@ TrayIcon::TrayIcon(std::unique_ptr<TraySurface> surface, Actions actions)
         if (shown_ && actions_.menu)
             actions_.menu();
     };
+    surface_->onHostChanged = [this] {
+        SetEnabled(enabled_);
+        if (actions_.hostChanged)
+            actions_.hostChanged(HostExists());
+    };
 }
 
 void TrayIcon::SetEnabled(bool enabled) {

@@ -56,9 +56,11 @@ public:
     virtual void SetMenu(std::vector<MenuItem> items) = 0;
 
     // Set by the icon's owner: a left click or double click on the icon,
-    // and the request for its menu.
+    // the request for its menu, and a notification area that came or went
+    // (IsAvailable changed).
     std::function<void()> onClick;
     std::function<void()> onMenu;
+    std::function<void()> onHostChanged;
 };
 
 // The desktop's system tray (StatusNotifierItem or XEmbed, as Qt finds).
@@ -75,12 +77,17 @@ public:
     struct Actions {
         std::function<void()> click; // what the tray callback with kTrayLeftDown does
         std::function<void()> menu;  // what it does with kTrayRightUp, with a show item
+        // The desktop's notification area came (true) or went; the icon
+        // already follows it.
+        std::function<void(bool exists)> hostChanged;
     };
     TrayIcon(std::unique_ptr<TraySurface> surface, Actions actions);
 
     // Shows the icon where a notification area exists, or takes it away.
     void SetEnabled(bool enabled);
+    // Shown: enabled, and the desktop hosts it now.
     bool IsShown() const { return shown_; }
+    bool HostExists() const { return surface_->IsAvailable(); }
 
     // A battery report as the window's battery control shows it.
     void SetBattery(int level, int state);

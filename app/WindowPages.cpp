@@ -21,6 +21,7 @@ enum ChangeKind {
     kChangeSoftwareVersion,
     kChangeVersion0,
     kChangeVersion1,
+    kChangeTrayHost,
 };
 
 } // namespace
@@ -108,6 +109,11 @@ void WindowPages::ShowVersion(int index, const std::u16string& text) {
 void WindowPages::ShowSoftwareVersion(const std::u16string& version) {
     tabs_.Deliver(kPageSettings, kChangeSoftwareVersion,
                   [this, version] { settings_->SetSoftwareVersion(version); });
+}
+
+void WindowPages::ShowTrayHost(bool exists) {
+    tabs_.Deliver(kPageSettings, kChangeTrayHost,
+                  [this, exists] { settings_->ShowTrayHost(exists); });
 }
 
 void WindowPages::ShowUnsent() {

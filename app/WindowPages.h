@@ -66,6 +66,8 @@ public:
     // The firmware versions: index 0 the mouse's, 1 the receiver's.
     void ShowVersion(int index, const std::u16string& text);
     void ShowSoftwareVersion(const std::u16string& version);
+    // Whether the desktop has a notification area for the icon.
+    void ShowTrayHost(bool exists);
     // The performance page's marker of changes not yet written.
     void ShowUnsent();
 

@@ -18,6 +18,7 @@
 #include "i18n/LocalizeName.h"
 #include "macros/MacroFile.h"
 #include "platform/AppSettings.h"
+#include "platform/BuildVersion.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/PrivateFiles.h"
@@ -286,7 +287,7 @@ CtlRunResult Session::Run() {
         return run_;
     }
     if (options_.version) {
-        run_.out += "tq2280vxctl " + Utf8(catalogue_.version) + "\n";
+        run_.out += VersionLine("tq2280vxctl", Utf8(catalogue_.version));
         if (options_.commands.empty())
             return run_;
     }

@@ -54,10 +54,13 @@ foreach(page tq2280vx.1 tq2280vxctl.1)
   list(APPEND TQ_GZ_OUTPUTS ${TQ_GZ_DIR}/${page}.gz)
   install(FILES ${TQ_GZ_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+# The changelog's first entry carries this build's version and date.
+configure_file(${CMAKE_SOURCE_DIR}/resources/debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog
+               @ONLY)
 add_custom_command(OUTPUT ${TQ_GZ_DIR}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TQ_GZ_DIR}
-  COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/resources/debian/changelog > ${TQ_GZ_DIR}/changelog.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/resources/debian/changelog)
+  COMMAND ${GZIP} -9n -c ${CMAKE_BINARY_DIR}/debian/changelog > ${TQ_GZ_DIR}/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog)
 list(APPEND TQ_GZ_OUTPUTS ${TQ_GZ_DIR}/changelog.gz)
 add_custom_target(tq_compressed_docs ALL DEPENDS ${TQ_GZ_OUTPUTS})
 set(TQ_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tq2280vx)
@@ -66,7 +69,7 @@ install(FILES ${TQ_GZ_DIR}/changelog.gz DESTINATION ${TQ_DOC_DIR})
 
 # The Debian package.
 set(CPACK_PACKAGE_NAME tq2280vx)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${TQ_BUILD_VERSION})
 set(CPACK_PACKAGE_CONTACT "TQ2280VX developers <tq2280vx@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration application for the TQ2280VX gaming mouse")
 # The long description, one paragraph; CPack puts the summary before it.

@@ -52,6 +52,9 @@ done
 echo "--- the Debian package"
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tq2280vx_*.deb)
+version=$(dpkg-deb -f "$deb" Version)
+"$prefix/bin/tq2280vx" --version | grep -qF "($version)" ||
+  fail "tq2280vx --version does not name the package's version $version"
 dpkg-deb -c "$deb" | awk '{print $6}'
 # Clean down to the informational tags (the hardening flags among them).
 lintian --display-info --fail-on error,warning,info --tag-display-limit 0 "$deb" 2>&1 |

@@ -25,8 +25,11 @@ inline constexpr int kAboutHeader = 279;
 // its caption, the last row of the general panel.
 inline constexpr int kTrayIconSwitch = 296;
 inline constexpr int kTrayIconCaption = 297;
+// Below them where the desktop has no notification area to show it in.
+inline constexpr int kTrayIconNote = 298;
 // Its value in the settings file: 1 when the icon is turned off.
 inline constexpr char kNoTrayIconValue[] = "NoTrayIcon";
 inline constexpr int kTextTrayIconSwitch = 744;
+inline constexpr int kTextNoNotificationArea = 987;
 
 } // namespace tq

@@ -163,6 +163,8 @@ void SettingsPage::ApplyLanguage() {
     pointer_.ApplyLanguage();
     if (auto* tray = dialog.GetControl<MControlFont>(kTrayIconCaption))
         tray->SetTitle(LookUpText(kTextTrayIconSwitch));
+    if (auto* note = dialog.GetControl<MControlFont>(kTrayIconNote))
+        note->SetTitle(LookUpText(kTextNoNotificationArea));
 }
 
 void SettingsPage::SetVersionLabel(int index, std::u16string_view text) {
@@ -232,6 +234,10 @@ void SettingsPage::BuildTrayIconRow(MControl& page) {
         tray->SetImages(u"img_switch_btn_off.png", u"img_switch_btn_on.png");
         tray->SetCheck(TrayIconWanted());
     }
+    if (auto* note = dialog.Create<MText>(kTrayIconNote, {}, {}, &page)) {
+        note->SetFontWidth(12);
+        note->SetVisible(false);
+    }
 }
 
 void SettingsPage::LayoutTrayIconRow(int dx) {
@@ -242,6 +248,12 @@ void SettingsPage::LayoutTrayIconRow(int dx) {
     };
     place(kTrayIconCaption, 90, 366, 320, 400);
     place(kTrayIconSwitch, 466, 372, 510, 394);
+    place(kTrayIconNote, 90, 398, 510, 426);
+}
+
+void SettingsPage::ShowTrayHost(bool exists) {
+    if (MControl* note = host_.Dialog().GetControl(kTrayIconNote))
+        note->SetVisible(!exists);
 }
 
 void SettingsPage::SetTrayIconHandler(std::function<void(bool)> handler) {

@@ -35,6 +35,9 @@ public:
     // after the settings file took it. TrayIconWanted reads that file.
     void SetTrayIconHandler(std::function<void(bool shown)> handler);
     static bool TrayIconWanted();
+    // Where the desktop has no notification area the switch's row says so:
+    // Close then ends the program.
+    void ShowTrayHost(bool exists);
 
     // index 0 the mouse's firmware label, 1 the receiver's.
     void SetVersionLabel(int index, std::u16string_view text);

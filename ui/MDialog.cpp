@@ -11,6 +11,7 @@
 #include "ui/detail/Skin.h"
 #include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
+#include "ui/detail/XlibRecords.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -271,6 +272,7 @@ int MWindow::ShowModal(int show) {
     self->modalRunning_ = false;
     if (widget_ != nullptr && widget_->parentWidget() != nullptr)
         widget_->hide();
+    detail::LetXlibDropItsRecords();
     return code;
 }
 

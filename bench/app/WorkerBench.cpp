@@ -13,6 +13,7 @@
 // Run offscreen in a private home; prints the figures.
 #include "app/DeviceMainDlg.h"
 #include "app/MessageBox.h"
+#include "bench/app/BenchWindow.h"
 #include "buttons/TextOutput.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
@@ -79,45 +80,8 @@ int SomePauseMs() {
     return std::uniform_int_distribution<int>(50, 400)(random);
 }
 
-void Spin(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-struct Rig {
-    Clock& clock = SystemClock::Instance();
-    std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
-    DeviceLink link{mouse, clock};
-    DataStore store;
-    RecordingTextOutput text{clock};
-    std::unique_ptr<DeviceMainDlg> window;
-
-    explicit Rig(bool plugged = true) {
-        mouse->SetLatencyMs(1);
-        if (plugged)
-            mouse->Plug(SimInterface::Wired);
-        MainWindowDevices devices;
-        devices.link = &link;
-        devices.store = &store;
-        devices.hid = mouse;
-        devices.clock = &clock;
-        devices.text = &text;
-        devices.watchHotPlug = false;
-        window = std::make_unique<DeviceMainDlg>(std::move(devices));
-        if (!window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}))
-            std::exit(2);
-        QElapsedTimer t;
-        t.start();
-        // Without a mouse the initial read is dropped.
-        while (t.elapsed() < 5000 && (plugged ? !window->Worker()->InitialReadDone()
-                                              : window->Worker()->TasksTaken() == 0))
-            Spin(10);
-        Spin(100);
-    }
-    ~Rig() { window.reset(); }
-};
+using bench::Spin;
+using Rig = bench::WindowRig;
 
 void TimerDelayDuringHangingTask() {
     Rig rig;
@@ -224,14 +188,9 @@ void StopToJoin() {
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    const std::string root = home.path().toStdString();
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    bench::EnterPrivateHome(home);
     QApplication app(argc, argv);
-    OverrideProgramFolder(FromUtf8(TQ_PROGRAM_DIR));
-    SetCurrentLanguageId(kEnglishLanguageId);
-    (void)CreateFolderTree(DataFolder() + "db");
+    bench::UseBuildProgramFolder();
     TimerDelayDuringHangingTask();
     IdleCost(true);
     IdleCost(false);

@@ -5,6 +5,7 @@
 #include "i18n/Language.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "support/SavedEnvironment.h"
 #include "ui/FileDialog.h"
 #include "ui/Manager.h"
 #include "ui/MenuWnd.h"
@@ -24,13 +25,13 @@ protected:
         EnsureApp();
         ASSERT_TRUE(home_.isValid());
         root = home_.path().toStdString();
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-        setenv("PATH", (root + "/nobin").c_str(), 1);
+        environment_.Set("HOME", root);
+        environment_.Set("XDG_CONFIG_HOME", root + "/config");
+        environment_.Set("XDG_RUNTIME_DIR", root + "/run");
+        environment_.Set("PATH", root + "/nobin");
         // A window built without pointer settings of its own must never
         // reach the desktop's real ones.
-        unsetenv("XDG_CURRENT_DESKTOP");
+        environment_.Set("XDG_CURRENT_DESKTOP", std::nullopt);
         std::string run = root + "/run";
         ASSERT_TRUE(CreateFolderTree(FromUtf8(run)));
         chmod(run.c_str(), 0700);
@@ -44,6 +45,7 @@ protected:
         ForgetRecordedAnswers();
         Tessel::Manager::SetExitHook(nullptr);
         OverrideProgramFolder(u"");
+        environment_.Restore();
     }
     // The answers a test set up for modal dialogs, and what they recorded,
     // are the test's own: none may reach the next test of the process.
@@ -53,6 +55,7 @@ protected:
         Tessel::ClearNextFileDialogAnswer();
     }
 
+    SavedEnvironment environment_;
     QTemporaryDir home_;
     std::string root;
     std::vector<int> exitCodes;

@@ -51,8 +51,7 @@ std::set<int> Sockets() {
 }
 
 TEST(WindowInputReaderX11, ALostDisplayConnectionFallsBackToTheWindow) {
-    if (!tqtest::Xvfb::Installed())
-        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(tqtest::Xvfb::Installed()) << "Xvfb is not installed (scripts/install-deps.sh)";
     static tqtest::Xvfb server;
     ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
     ASSERT_TRUE(tqtest::UsePrivateSessionBus()) << "dbus-daemon did not start";

@@ -40,8 +40,8 @@ Display& TheDisplay() {
 class X11ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TheDisplay().ready)
-            GTEST_SKIP() << "needs Xvfb and dbus-daemon";
+        ASSERT_TRUE(TheDisplay().ready)
+            << "Xvfb or dbus-daemon did not start (scripts/install-deps.sh)";
         EnsureApp();
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "device/sim/SimulatedMouse.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
+#include "platform/BuildVersion.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "store/DataStore.h"
@@ -26,8 +27,10 @@ const QString kProgram = QStringLiteral(TQ_PROGRAM_DIR "/tq2280vx");
 
 class Startup : public test::AppHome {
 protected:
-    int RunProgram(const QStringList& arguments) {
+    int RunProgram(const QStringList& arguments,
+                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
+        process.setProcessEnvironment(env);
         process.start(kProgram, arguments);
         EXPECT_TRUE(process.waitForFinished(20000));
         out = process.readAllStandardOutput().toStdString();
@@ -36,17 +39,11 @@ protected:
     }
     // Without any display: what must not need one never reaches Qt.
     int RunWithoutDisplay(const QStringList& arguments) {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        process.setProcessEnvironment(env);
-        process.start(kProgram, arguments);
-        EXPECT_TRUE(process.waitForFinished(20000));
-        out = process.readAllStandardOutput().toStdString();
-        err = process.readAllStandardError().toStdString();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return RunProgram(arguments, env);
     }
     bool DataFolderMade() const {
         return QDir(QString::fromStdString(root + "/Documents")).exists();
@@ -64,7 +61,7 @@ TEST_F(Startup, TheCommandLineIsAnsweredBeforeAnyDisplay) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
 
     EXPECT_EQ(RunWithoutDisplay({QStringLiteral("--version")}), 0) << err;
-    EXPECT_EQ(out, "TQ2280VX gaming mouse V1.0.0\n");
+    EXPECT_EQ(out, "TQ2280VX gaming mouse V1.0.0 (" + std::string(BuildVersion()) + ")\n");
 
     struct Mistake {
         QStringList arguments;
@@ -96,6 +93,29 @@ TEST_F(Startup, ProbeSaysWhatItFound) {
 }
 
 // A binary copied without its resources, or a folder that lacks them.
+// Qt aborts where the platform it is told to use has no plug-in: the start
+// ends before Qt with one line of ours; a list with one installed runs.
+TEST_F(Startup, APlatformQtLacksEndsWithOneLineOfOurs) {
+    struct Case {
+        const char* platform;
+        int code;
+    };
+    const Case cases[] = {{"nosuch", 1}, {"nosuch:arg=1;other", 1}, {"nosuch;offscreen", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        EXPECT_EQ(
+            RunProgram({QStringLiteral("--simulate"), QStringLiteral("--quit-when-shown")}, env),
+            c.code)
+            << err;
+        if (c.code == 0)
+            continue;
+        EXPECT_EQ(err.rfind("tq2280vx: QT_QPA_PLATFORM=" + std::string(c.platform), 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
 TEST_F(Startup, MissingProgramFilesAreNamedBeforeAnyWindowOrDatabase) {
     const std::string folder = root + "/empty-program";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/language")));

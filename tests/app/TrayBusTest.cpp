@@ -54,8 +54,8 @@ class TrayBus : public RealTimeWindowTest {
 protected:
     void SetUp() override {
         Desktop& desktop = TheDesktop();
-        if (!desktop.ready)
-            GTEST_SKIP() << "needs Xvfb, dbus-daemon, gdbus and python3-gi";
+        ASSERT_TRUE(desktop.ready) << "needs Xvfb, dbus-daemon, gdbus and python3-gi "
+                                      "(scripts/install-deps.sh)";
         bus_ = &*desktop.bus;
         host_ = &*desktop.host;
         RealTimeWindowTest::SetUp();

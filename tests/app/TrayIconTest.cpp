@@ -13,7 +13,9 @@
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/MenuWnd.h"
+#include "ui/TextControls.h"
 #include "ui/detail/ControlWidget.h"
+#include "ui/detail/DialogWidget.h"
 #include <QTest>
 #include <string>
 #include <vector>
@@ -88,7 +90,8 @@ TEST(TrayIcon, NothingShowsWithoutANotificationArea) {
     TrayLog log;
     log.available = false;
     int clicks = 0;
-    TrayIcon tray(std::make_unique<RecordingTray>(log), {[&] { ++clicks; }, [&] { ++clicks; }});
+    TrayIcon tray(std::make_unique<RecordingTray>(log),
+                  {[&] { ++clicks; }, [&] { ++clicks; }, nullptr});
     tray.SetEnabled(true);
     tray.SetBattery(5, 0);
     tray.WriteFailed(u"Apply", u"failed");
@@ -97,6 +100,32 @@ TEST(TrayIcon, NothingShowsWithoutANotificationArea) {
     EXPECT_FALSE(log.shown);
     EXPECT_TRUE(log.notified.empty());
     EXPECT_EQ(clicks, 0);
+}
+
+// A panel started after the program shows the icon; one that ends takes it
+// away, and the owner hears each change.
+TEST(TrayIcon, FollowsTheNotificationAreaAsItComesAndGoes) {
+    TrayLog log;
+    log.available = false;
+    std::vector<bool> heard;
+    TrayIcon tray(std::make_unique<RecordingTray>(log),
+                  {nullptr, nullptr, [&](bool exists) { heard.push_back(exists); }});
+    tray.SetEnabled(true);
+    EXPECT_FALSE(tray.IsShown());
+    log.available = true;
+    tray.Surface().onHostChanged();
+    EXPECT_TRUE(tray.IsShown());
+    EXPECT_TRUE(log.shown);
+    log.available = false;
+    tray.Surface().onHostChanged();
+    EXPECT_FALSE(tray.IsShown());
+    EXPECT_FALSE(log.shown);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    // Turned off on the settings page, a new host shows nothing.
+    tray.SetEnabled(false);
+    log.available = true;
+    tray.Surface().onHostChanged();
+    EXPECT_FALSE(tray.IsShown());
 }
 
 class TrayWindow : public MainWindowTest {
@@ -181,6 +210,51 @@ TEST_F(TrayWindow, CloseHidesToTheTrayWhileTheIconIsShown) {
     window->Tray()->SetEnabled(false);
     closeByClick();
     EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+// Without a notification area Close (and the window manager's close) ends
+// the program, asking first about changes the mouse lacks, and the settings
+// page says why; the note goes when a panel comes.
+TEST_F(TrayWindow, WithoutANotificationAreaCloseEndsTheProgram) {
+    log.available = false;
+    OpenWithTray();
+    window->ShowWindow(Tessel::kShowNormal);
+    window->ShowPage(kPageSettings);
+    auto* note = Control<Tessel::MText>(kTrayIconNote);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsVisible());
+    EXPECT_EQ(note->GetTitle(), LookUpText(kTextNoNotificationArea));
+    QWidget* button = Control(kCloseButton)->Widget();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    Drain();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(log.notified.empty());
+
+    exitCodes.clear();
+    window->Widget()->close(); // what the window manager's close sends
+    Drain();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+
+    log.available = true;
+    window->Tray()->Surface().onHostChanged();
+    EXPECT_TRUE(window->Tray()->IsShown());
+    EXPECT_FALSE(note->IsVisible());
+}
+
+// Hidden to the icon, the window comes back when the panel hosting it ends.
+TEST_F(TrayWindow, AHiddenWindowComesBackWhenTheNotificationAreaGoes) {
+    OpenWithTray();
+    window->ShowWindow(Tessel::kShowNormal);
+    QWidget* button = Control(kCloseButton)->Widget();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    Drain();
+    ASSERT_FALSE(window->IsWindowVisible());
+    log.available = false;
+    window->Tray()->Surface().onHostChanged();
+    Drain();
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_FALSE(log.shown);
+    EXPECT_TRUE(exitCodes.empty());
 }
 
 TEST_F(TrayWindow, AWriteTheMouseDidNotTakeIsNotified) {

@@ -491,9 +491,8 @@ TEST(EmojiPictures, EachNumberDrawsADistinctGlyphOfTheColourFont) {
     EnsureApp();
     const QString family = QString::fromUtf16(
         EmojiControl::kEmojiFont.data(), static_cast<qsizetype>(EmojiControl::kEmojiFont.size()));
-    if (!QFontDatabase::families().contains(family)) {
-        GTEST_SKIP() << "the colour emoji font is not installed (scripts/install-deps.sh)";
-    }
+    ASSERT_TRUE(QFontDatabase::families().contains(family))
+        << "the colour emoji font is not installed (scripts/install-deps.sh)";
     const QFontMetrics metrics{QFont(family)};
     std::set<std::u16string_view> seen;
     for (int n = 1; n <= kEmojiCount; ++n) {

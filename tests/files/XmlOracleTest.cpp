@@ -50,9 +50,8 @@ std::string XmllintString(const std::filesystem::path& file, const std::string& 
 class XmllintOracle : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveXmllint()) {
-            GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
-        }
+        ASSERT_TRUE(HaveXmllint())
+            << "xmllint is not installed (libxml2-utils, scripts/install-deps.sh)";
     }
     test::TempFolder folder;
 };

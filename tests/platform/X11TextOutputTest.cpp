@@ -323,9 +323,7 @@ TEST(X11TextOutputUnavailable, NoDisplayRefusesEveryUnit) {
 }
 
 TEST(X11TextOutputUnavailable, ServerWithoutXTestRefusesEveryUnit) {
-    if (!Xvfb::Installed()) {
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
+    ASSERT_TRUE(Xvfb::Installed()) << "Xvfb is not installed (scripts/install-deps.sh)";
     Xvfb server({"-extension", "XTEST"});
     ASSERT_FALSE(server.Name().empty());
     X11TextOutput output(server.Name());

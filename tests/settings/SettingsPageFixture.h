@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "settings/SettingsPage.h"
 #include "support/FakePageHost.h"
+#include "support/SavedEnvironment.h"
 #include "ui/CompositeControls.h"
 #include "ui/MDialog.h"
 #include "ui/QtTestApp.h"
@@ -32,9 +33,9 @@ protected:
         EnsureApp();
         ASSERT_TRUE(home_.isValid());
         const std::string root = home_.path().toStdString();
-        ::setenv("HOME", root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        ::setenv("PATH", (root + "/nobin").c_str(), 1);
+        environment_.Set("HOME", root);
+        environment_.Set("XDG_CONFIG_HOME", root + "/config");
+        environment_.Set("PATH", root + "/nobin");
         OverrideProgramFolder(FromUtf8(TQ_PROGRAM_DIR));
         SetCurrentLanguageId(kEnglishLanguageId);
     }
@@ -42,6 +43,7 @@ protected:
         page.reset();
         OverrideProgramFolder(u"");
         SetCurrentLanguageId(kEnglishLanguageId);
+        environment_.Restore();
     }
 
     void Open(PointerSettings& pointer) {
@@ -75,6 +77,7 @@ protected:
     int languageChanges = 0;
 
 private:
+    SavedEnvironment environment_;
     QTemporaryDir home_;
 };
 

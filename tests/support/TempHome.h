@@ -2,13 +2,13 @@
 // into a private temp folder and are restored afterwards.
 #pragma once
 
+#include "support/SavedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -28,25 +28,13 @@ protected:
         std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
     }
     void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
+        environment_.Restore();
         home_.reset();
     }
 
     // Sets (or with nullopt removes) a variable until the test ends.
     void Set(const std::string& name, std::optional<std::string> value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
+        environment_.Set(name, std::move(value));
     }
 
     void WriteFile(const std::string& path, const std::string& bytes) {
@@ -63,7 +51,7 @@ protected:
     std::string root_;
 
 private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    SavedEnvironment environment_;
 };
 
 } // namespace tq::test

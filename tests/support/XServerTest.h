@@ -36,8 +36,7 @@ protected:
         Base::TearDownTestSuite();
     }
     void SetUp() final {
-        if (!Xvfb::Installed())
-            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(Xvfb::Installed()) << "Xvfb is not installed (scripts/install-deps.sh)";
         ASSERT_NE(client_, nullptr) << "Xvfb did not start";
         Base::SetUp();
         if (!::testing::Test::HasFatalFailure() && !::testing::Test::IsSkipped())

@@ -1,16 +1,17 @@
 #!/bin/sh
 # The main window as a screen reader finds it over AT-SPI: a private X
 # server, a private session bus, the program with its simulated mouse, and
-# pyatspi reading the tree. Skipped (77) where one of them is missing.
+# pyatspi reading the tree. Fails where one of them is missing: the
+# project's script (scripts/install-deps.sh) installs them all.
 # Usage: ScreenReaderView.sh PROGRAM [SCRIPT]; SCRIPT defaults to
 # screen_reader_view.py beside this file.
 program="$1"
 here=$(dirname "$0")
 script="${2:-$here/screen_reader_view.py}"
 for tool in Xvfb dbus-run-session xdotool; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
+    command -v "$tool" >/dev/null 2>&1 || { echo "no $tool (scripts/install-deps.sh)"; exit 1; }
 done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "no python3-pyatspi"; exit 77; }
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "no python3-pyatspi (scripts/install-deps.sh)"; exit 1; }
 
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
