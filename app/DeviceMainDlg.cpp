@@ -6,7 +6,7 @@
 #include "app/HotPlugWatch.h"
 #include "app/MessageBox.h"
 #include "app/StoreNotice.h"
-#include "app/TextOutputs.h"
+#include "app/SystemTextOutput.h"
 #include "app/WriteOutcome.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"

@@ -1,7 +1,7 @@
 #include "app/NotKeptText.h"
 
-#include "buttons/ButtonFunction.h"
 #include "i18n/Language.h"
+#include "mouse/ButtonFunction.h"
 #include "platform/Text.h"
 #include "settings/PerformanceIds.h"
 #include "store/ConfigKeys.h"

@@ -1,13 +1,13 @@
 #include "cli/CtlBinding.h"
 
-#include "buttons/AssignmentText.h"
-#include "buttons/ButtonFunction.h"
-#include "buttons/CurrentLanguage.h"
-#include "buttons/EmojiTable.h"
-#include "buttons/KeyCodes.h"
 #include "cli/CtlSuggest.h"
 #include "i18n/Language.h"
 #include "i18n/LocalizeName.h"
+#include "mouse/AssignmentText.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/CurrentLanguage.h"
+#include "mouse/EmojiTable.h"
+#include "mouse/KeyCodes.h"
 #include "platform/InputDecoder.h"
 #include "platform/Text.h"
 

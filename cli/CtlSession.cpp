@@ -1,8 +1,5 @@
 #include "cli/CtlSession.h"
 
-#include "buttons/ButtonFunction.h"
-#include "buttons/CurrentLanguage.h"
-#include "cli/ConsoleWindow.h"
 #include "cli/CtlBinding.h"
 #include "cli/CtlFiles.h"
 #include "cli/CtlSettings.h"
@@ -12,11 +9,14 @@
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
 #include "device/HidTrace.h"
+#include "device/QuietListener.h"
 #include "device/WorkerWindow.h"
+#include "files/MacroFile.h"
 #include "files/ProfileFile.h"
 #include "i18n/Language.h"
 #include "i18n/LocalizeName.h"
-#include "macros/MacroFile.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/CurrentLanguage.h"
 #include "platform/AppSettings.h"
 #include "platform/BuildVersion.h"
 #include "platform/FileLock.h"
@@ -250,7 +250,7 @@ private:
     DataStore store_;
     std::unique_ptr<DeviceLink> link_;
     DeviceState state_;
-    ConsoleWindow window_;
+    QuietListener window_;
     std::unique_ptr<DeviceCommands> commands_;
     std::shared_ptr<SimulatedMouse> simulated_;
     bool onlyReads_ = true;

@@ -1,7 +1,7 @@
 #include "device/DeviceCommands.h"
 
-#include "buttons/ButtonCode.h"
-#include "buttons/ButtonFunction.h"
+#include "mouse/ButtonCode.h"
+#include "mouse/ButtonFunction.h"
 #include "platform/Text.h"
 #include "store/ConfigRanges.h"
 #include "store/DataStore.h"

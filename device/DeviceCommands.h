@@ -13,8 +13,8 @@
 #include "device/DeviceListener.h"
 #include "device/Protocol.h"
 #include "device/SettingsBlock.h"
-#include "macros/MacroImage.h"
-#include "macros/StoredMacros.h"
+#include "mouse/MacroImage.h"
+#include "mouse/StoredMacros.h"
 #include "store/Records.h"
 
 #include <cstdint>

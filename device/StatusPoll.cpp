@@ -1,6 +1,6 @@
 #include "device/StatusPoll.h"
 
-#include "buttons/TextOutput.h"
+#include "mouse/EmojiTyping.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"

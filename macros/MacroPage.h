@@ -9,8 +9,8 @@
 // records and while the value field captures a key.
 #pragma once
 
-#include "macros/MacroRecorder.h"
-#include "macros/StoredMacros.h"
+#include "mouse/MacroRecorder.h"
+#include "mouse/StoredMacros.h"
 #include "platform/RawInput.h"
 #include "store/DataStore.h"
 #include "store/Records.h"

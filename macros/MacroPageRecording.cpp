@@ -4,7 +4,7 @@
 
 #include "i18n/Language.h"
 #include "macros/MacroIds.h"
-#include "macros/MacroModel.h"
+#include "mouse/MacroModel.h"
 #include "platform/Text.h"
 #include "ui/CIconButton.h"
 #include "ui/CRecordList.h"

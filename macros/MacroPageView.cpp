@@ -4,7 +4,7 @@
 
 #include "i18n/Language.h"
 #include "macros/MacroIds.h"
-#include "macros/MacroStepSpeech.h"
+#include "mouse/MacroStepSpeech.h"
 #include "ui/ButtonControls.h"
 #include "ui/CIconButton.h"
 #include "ui/CRecordList.h"

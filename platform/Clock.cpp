@@ -33,30 +33,4 @@ SystemClock& SystemClock::Instance() {
     return clock;
 }
 
-uint64_t TestClock::NowMs() {
-    std::lock_guard lock(mutex_);
-    return now_;
-}
-
-void TestClock::SleepMs(uint32_t ms) {
-    std::lock_guard lock(mutex_);
-    sleeps_.push_back(ms);
-    now_ += ms;
-}
-
-void TestClock::Advance(uint64_t ms) {
-    std::lock_guard lock(mutex_);
-    now_ += ms;
-}
-
-std::vector<uint32_t> TestClock::Sleeps() const {
-    std::lock_guard lock(mutex_);
-    return sleeps_;
-}
-
-void TestClock::ClearSleeps() {
-    std::lock_guard lock(mutex_);
-    sleeps_.clear();
-}
-
 } // namespace tq

@@ -4,10 +4,10 @@
 // simulated mouse in real time, its initial read done.
 #pragma once
 #include "app/DeviceMainDlg.h"
-#include "buttons/TextOutput.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
 #include "i18n/Language.h"
+#include "mouse/EmojiTyping.h"
 #include "platform/AppTitle.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"

@@ -7,10 +7,10 @@
 // Run offscreen in a private home; prints the figures.
 #include "app/ControlIds.h"
 #include "app/DeviceMainDlg.h"
-#include "buttons/TextOutput.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
 #include "i18n/Language.h"
+#include "mouse/EmojiTyping.h"
 #include "platform/AppTitle.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"

@@ -9,14 +9,14 @@
 // times the initial read's store calls one transaction per row against one
 // per table, and the apply over 0 to 1000 stored macros of 200 steps (goal:
 // 1000 within 1.2 x of 32, since only 32 fit in the image).
-#include "buttons/ButtonCode.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceListener.h"
-#include "device/sim/QuietWindow.h"
+#include "device/QuietListener.h"
 #include "device/sim/SimulatedMouse.h"
-#include "macros/MacroImage.h"
-#include "macros/MacroModel.h"
+#include "mouse/ButtonCode.h"
+#include "mouse/MacroImage.h"
+#include "mouse/MacroModel.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
@@ -307,7 +307,7 @@ int main() {
         tq::DeviceLink link(mouse, clock);
         link.SetActiveType(101);
         link.Refresh({{0x1209, 0x000A, u"", 101, tq::kModeWired}});
-        tq::QuietWindow window;
+        tq::QuietListener window;
         tq::DeviceCommands commands(link, store, window);
 
         ImageAllocations();

@@ -13,7 +13,7 @@
 //     there: a mouse that promises only the command code must cost no more.
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/sim/QuietWindow.h"
+#include "device/QuietListener.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -137,7 +137,7 @@ struct Rig {
     }
     std::shared_ptr<tq::SimulatedMouse> mouse;
     tq::DeviceLink link;
-    tq::QuietWindow window;
+    tq::QuietListener window;
     tq::DeviceCommands commands;
 };
 

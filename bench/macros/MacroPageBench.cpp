@@ -12,12 +12,13 @@
 // settings: the two take turns on the same file, each right after a write
 // of the other connection, so both find their page cache equally stale.
 #include "macros/MacroIds.h"
-#include "macros/MacroModel.h"
 #include "macros/MacroPage.h"
+#include "mouse/MacroModel.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
 #include "store/SQLiteDB.h"
+#include "support/TestClock.h"
 #include "tests/support/FakePageHost.h"
 #include "ui/CRecordList.h"
 #include "ui/CompositeControls.h"

@@ -10,15 +10,16 @@
 // Input: one byte choosing the current profile, then reports, each a length
 // byte (0 a time-out, above 64 a read error) and that many bytes. Feature
 // reads take their reports from the same stream.
-#include "buttons/TextOutput.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceListener.h"
 #include "device/StatusPoll.h"
+#include "mouse/EmojiTyping.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "store/DataStore.h"
+#include "support/TestClock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,7 +95,7 @@ private:
     size_t size_ = 0;
 };
 
-class QuietWindow final : public DeviceListener {
+class CheckingListener final : public DeviceListener {
 public:
     int32_t profile = 1;
     int32_t CurrentProfile() const override { return profile; }
@@ -132,7 +133,7 @@ struct World {
     TestClock clock;
     std::shared_ptr<FuzzHid> hid = std::make_shared<FuzzHid>();
     DeviceLink link{hid, clock};
-    QuietWindow window;
+    CheckingListener window;
     NoText text;
     DeviceCommands commands{link, store, window};
 

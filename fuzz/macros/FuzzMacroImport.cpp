@@ -2,9 +2,9 @@
 // types and values unchecked) and then the macro image that the upload
 // sends. Each input is imported into a store on a real file and the image is
 // built from the whole store as the upload builds it.
-#include "macros/MacroFile.h"
-#include "macros/MacroImage.h"
-#include "macros/StoredMacros.h"
+#include "files/MacroFile.h"
+#include "mouse/MacroImage.h"
+#include "mouse/StoredMacros.h"
 #include "store/DataStore.h"
 
 #include <algorithm>

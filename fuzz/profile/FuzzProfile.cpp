@@ -9,12 +9,13 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceListener.h"
-#include "device/sim/QuietWindow.h"
+#include "device/QuietListener.h"
 #include "device/sim/SimulatedMouse.h"
 #include "files/ProfileFile.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/DataStore.h"
+#include "support/TestClock.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +32,7 @@ struct World {
     TestClock clock;
     std::shared_ptr<SimulatedMouse> mouse = std::make_shared<SimulatedMouse>(clock);
     DeviceLink link{mouse, clock};
-    QuietWindow window;
+    QuietListener window;
     DeviceCommands commands{link, store, window};
 
     World() {

@@ -5,13 +5,14 @@
 #include "app/AppFixture.h"
 #include "app/DeviceMainDlg.h"
 #include "app/MessageBox.h"
-#include "buttons/TextOutput.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
+#include "mouse/EmojiTyping.h"
 #include "platform/AppTitle.h"
 #include "platform/Clock.h"
 #include "store/DataStore.h"
 #include "support/FakePointerSettings.h"
+#include "support/TestClock.h"
 #include <QCoreApplication>
 #include <memory>
 

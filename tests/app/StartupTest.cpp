@@ -3,15 +3,16 @@
 #include "app/Startup.h"
 #include "app/AppFixture.h"
 #include "app/DeviceMainDlg.h"
-#include "buttons/TextOutput.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
+#include "mouse/EmojiTyping.h"
 #include "platform/AppSettings.h"
 #include "platform/AppTitle.h"
 #include "platform/BuildVersion.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "store/DataStore.h"
+#include "support/TestClock.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Wayland desktop runs it. Fails where weston is missing: the project's
 // script installs it.
 #include "app/MainWindowFixture.h"
-#include "app/TextOutputs.h"
+#include "app/SystemTextOutput.h"
 #include "i18n/Language.h"
 #include "support/SessionBus.h"
 #include "support/Weston.h"

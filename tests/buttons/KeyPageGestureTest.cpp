@@ -5,21 +5,22 @@
 // key table the mouse receives and the accessibility tree.
 #include "buttons/KeyPage.h"
 
-#include "ButtonTestSupport.h"
-#include "buttons/AssignmentText.h"
-#include "buttons/ButtonFunction.h"
-#include "buttons/KeyCodes.h"
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/sim/QuietWindow.h"
+#include "device/QuietListener.h"
 #include "device/sim/SimulatedMouse.h"
 #include "i18n/Language.h"
+#include "mouse/AssignmentText.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/ButtonTestSupport.h"
+#include "mouse/KeyCodes.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "support/FakePageHost.h"
 #include "support/Gestures.h"
+#include "support/TestClock.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/EmojiControl.h"
@@ -164,7 +165,7 @@ protected:
         DeviceLink link(mouse, clock);
         link.SetActiveType(101);
         link.Refresh({{SimulatedMouse::kVendorId, 0x000A, u"", 101, 0}});
-        QuietWindow window;
+        QuietListener window;
         DeviceCommands commands(link, store, window);
         mouse->ClearIoLog();
         commands.WriteKeyTables();

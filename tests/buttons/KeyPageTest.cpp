@@ -3,21 +3,22 @@
 // mouse's wire.
 #include "buttons/KeyPage.h"
 
-#include "ButtonTestSupport.h"
-#include "buttons/EmojiTable.h"
 #include "buttons/KeyPageIds.h"
 #include "buttons/MouseKeyConfigDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/sim/QuietWindow.h"
+#include "device/QuietListener.h"
 #include "device/sim/SimulatedMouse.h"
 #include "files/ProfileFile.h"
 #include "i18n/Language.h"
+#include "mouse/ButtonTestSupport.h"
+#include "mouse/EmojiTable.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "store/ConfigKeys.h"
 #include "support/FakePageHost.h"
 #include "support/TempFolder.h"
+#include "support/TestClock.h"
 #include "ui/ButtonControls.h"
 #include "ui/CompositeControls.h"
 #include "ui/EmojiControl.h"
@@ -401,7 +402,7 @@ std::vector<uint8_t> WrittenKeyTable(DataStore& store) {
     DeviceLink link(mouse, clock);
     link.SetActiveType(101);
     link.Refresh({{SimulatedMouse::kVendorId, 0x000A, u"", 101, 0}});
-    QuietWindow window;
+    QuietListener window;
     DeviceCommands commands(link, store, window);
     mouse->ClearIoLog();
     commands.WriteKeyTables();

@@ -1,10 +1,10 @@
 // tq2280vxctl against the simulated mouse, in virtual time, with a real
 // store in a private home. What reaches the mouse is read from the HID trace
 // the tool writes with --trace.
-#include "buttons/ButtonFunction.h"
 #include "cli/CtlSession.h"
 #include "cli/CtlValue.h"
 #include "device/sim/SimulatedMouse.h"
+#include "mouse/ButtonFunction.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
@@ -15,6 +15,7 @@
 #include "store/StoreFixture.h"
 #include "support/FileMode.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,6 +1,7 @@
 #include "SimFixture.h"
 
 #include "device/HidTrace.h"
+#include "support/TestClock.h"
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "store/ChildProcess.h"
 #include "store/StoreFixture.h"
 
-#include "buttons/ButtonFunction.h"
 #include "device/DeviceCommands.h"
-#include "macros/MacroModel.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/MacroModel.h"
 #include "store/ConfigKeys.h"
 
 #include <csignal>

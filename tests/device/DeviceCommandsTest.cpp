@@ -1,9 +1,9 @@
 #include "DeviceFixture.h"
 
-#include "buttons/ButtonFunction.h"
 #include "device/DeviceCommands.h"
 #include "device/WorkerWindow.h"
-#include "macros/MacroModel.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/MacroModel.h"
 #include "store/ConfigKeys.h"
 #include "store/ConfigRanges.h"
 

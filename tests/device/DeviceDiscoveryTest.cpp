@@ -4,6 +4,7 @@
 #include "device/DeviceCatalogue.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Text.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 

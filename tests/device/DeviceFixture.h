@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "store/DataStore.h"
 #include "support/TempDataFolder.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "SimFixture.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,11 @@
 #include "DeviceFixture.h"
 #include "WorkerDoubles.h"
 
-#include "buttons/TextOutput.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceWorker.h"
-#include "macros/MacroModel.h"
+#include "mouse/EmojiTyping.h"
+#include "mouse/MacroModel.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 

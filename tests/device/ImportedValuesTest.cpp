@@ -4,10 +4,10 @@
 // here by their positions on the wire.
 #include "DeviceFixture.h"
 
-#include "buttons/ButtonFunction.h"
 #include "device/DeviceCommands.h"
 #include "device/HidTrace.h"
 #include "files/ProfileFile.h"
+#include "mouse/ButtonFunction.h"
 #include "store/ConfigKeys.h"
 #include "support/TempFolder.h"
 

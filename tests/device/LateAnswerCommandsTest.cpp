@@ -2,9 +2,9 @@
 // and the next one of its command is lost.
 #include "DeviceFixture.h"
 
-#include "buttons/ButtonFunction.h"
 #include "device/DeviceCommands.h"
-#include "macros/MacroModel.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/MacroModel.h"
 
 namespace tq::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
 #include "platform/Clock.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 

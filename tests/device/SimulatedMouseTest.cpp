@@ -2,6 +2,7 @@
 #include "SimFixture.h"
 
 #include "device/HidApiAccess.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 

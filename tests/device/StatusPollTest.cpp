@@ -1,8 +1,8 @@
 #include "DeviceFixture.h"
 
-#include "buttons/EmojiTable.h"
-#include "buttons/TextOutput.h"
 #include "device/StatusPoll.h"
+#include "mouse/EmojiTable.h"
+#include "mouse/EmojiTyping.h"
 #include "store/ConfigKeys.h"
 
 namespace tq::test {

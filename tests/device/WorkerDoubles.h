@@ -9,6 +9,7 @@
 #include "device/WorkerWindow.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "support/TestClock.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -2,9 +2,9 @@
 // list's menus and the step and move editors.
 #include "MacroPageFixture.h"
 
-#include "buttons/ButtonFunction.h"
-#include "macros/MacroFile.h"
-#include "macros/MacroModel.h"
+#include "files/MacroFile.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/MacroModel.h"
 #include "platform/Text.h"
 #include "ui/FileDialog.h"
 

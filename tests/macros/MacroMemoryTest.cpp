@@ -2,11 +2,11 @@
 // when the macros are applied, read back from the written reports.
 #include "MacroPageFixture.h"
 
-#include "buttons/ButtonFunction.h"
 #include "device/DeviceCommands.h"
 #include "device/RecordingWindow.h"
 #include "device/sim/SimulatedMouse.h"
-#include "macros/MacroModel.h"
+#include "mouse/ButtonFunction.h"
+#include "mouse/MacroModel.h"
 #include "platform/Text.h"
 
 #include "ui/FileDialog.h"

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "store/DataStore.h"
 #include "support/FakePageHost.h"
+#include "support/TestClock.h"
 #include "ui/ButtonControls.h"
 #include "ui/CIconButton.h"
 #include "ui/CRecordList.h"

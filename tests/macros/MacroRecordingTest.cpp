@@ -2,7 +2,7 @@
 // and virtual time for the pauses.
 #include "MacroPageFixture.h"
 
-#include "macros/MacroModel.h"
+#include "mouse/MacroModel.h"
 #include "ui/WindowIds.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"

@@ -3,7 +3,7 @@
 // the pauses taken from the page's clock.
 #include "MacroPageFixture.h"
 
-#include "macros/MacroModel.h"
+#include "mouse/MacroModel.h"
 #include "platform/X11InputReader.h"
 
 #include <QCursor>

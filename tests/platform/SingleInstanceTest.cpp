@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 
 #include <fcntl.h>
 #include <functional>

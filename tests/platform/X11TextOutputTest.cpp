@@ -2,8 +2,9 @@
 // resolved against the server's keymap at the moment each key arrives.
 #include "platform/X11TextOutput.h"
 
-#include "buttons/TextOutput.h"
+#include "mouse/EmojiTyping.h"
 #include "platform/Clock.h"
+#include "support/TestClock.h"
 
 // Before the X11 headers: their macros (None, Bool, True) clash with it.
 #include <gtest/gtest.h>
