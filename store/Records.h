@@ -57,6 +57,8 @@ struct MacroEvent {
     int32_t type = 0;
     int32_t record_index = 0; // steps read back in ascending order of this
     int32_t value = 0;
+    // Not a delay: the step's time stamp (the column keeps its old name),
+    // which steps inserted together share; a pause's length is its value.
     int32_t delay_time = 0;
     std::u16string desc;
 };
