@@ -164,66 +164,6 @@ void CRecordList::EnsureVisible(int position) {
         rows_->list->EnsureVisible(position);
 }
 
-bool CRecordList::MoveTop(int position) {
-    if (position <= 0 || position >= GetItemCount())
-        return false;
-    std::rotate(items_.begin(), items_.begin() + position, items_.begin() + position + 1);
-    SetCurSel(0);
-    Changed();
-    return true;
-}
-
-bool CRecordList::MoveBottom(int position) {
-    if (position < 0 || position >= GetItemCount() - 1)
-        return false;
-    std::rotate(items_.begin() + position, items_.begin() + position + 1, items_.end());
-    SetCurSel(GetItemCount() - 1);
-    Changed();
-    return true;
-}
-
-bool CRecordList::Swap(int first, int second) {
-    const int count = GetItemCount();
-    if (first < 0 || second < 0 || first >= count || second >= count)
-        return false;
-    std::swap(items_[static_cast<size_t>(first)], items_[static_cast<size_t>(second)]);
-    Changed();
-    return true;
-}
-
-int CRecordList::DeleteTimeStamp(int32_t timestamp) {
-    const auto removed = std::erase_if(
-        items_, [timestamp](const RecordItem& item) { return item.timestamp == timestamp; });
-    if (removed > 0 && rows_->list != nullptr)
-        rows_->list->SetSelected(-1);
-    Changed();
-    return static_cast<int>(removed);
-}
-
-bool CRecordList::SetRecordInfo(int position, std::u16string_view text, int32_t value) {
-    if (position < 0 || position >= GetItemCount())
-        return false;
-    RecordItem& item = items_[static_cast<size_t>(position)];
-    item.text = text;
-    item.value = value;
-    Changed();
-    return true;
-}
-
-int CRecordList::SetRecordInfo(int32_t timestamp, int32_t type, std::u16string_view text,
-                               int32_t value) {
-    int changed = 0;
-    for (RecordItem& item : items_) {
-        if (item.timestamp == timestamp && item.type == type) {
-            item.text = text;
-            item.value = value;
-            ++changed;
-        }
-    }
-    Changed();
-    return changed;
-}
-
 void CRecordList::Choose(int position) {
     if (!IsEnabled() || position < 0 || position >= GetItemCount() || position == GetCurSel())
         return;

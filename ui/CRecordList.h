@@ -44,18 +44,6 @@ public:
     bool SetCurSel(int position);
     void EnsureVisible(int position);
 
-    // Moves the record to the first or last position; the selection follows it.
-    bool MoveTop(int position);
-    bool MoveBottom(int position);
-    bool Swap(int first, int second);
-    // Removes every record with the time stamp; returns how many went.
-    int DeleteTimeStamp(int32_t timestamp);
-    // Text and value of the record at position.
-    bool SetRecordInfo(int position, std::u16string_view text, int32_t value);
-    // Text and value of every record with the time stamp and type; returns
-    // how many changed.
-    int SetRecordInfo(int32_t timestamp, int32_t type, std::u16string_view text, int32_t value);
-
     // What screen readers call the list.
     void SetAccessibleName(std::u16string_view name);
     // What a screen reader says for a record after its number, given the

@@ -184,28 +184,6 @@ TEST_F(MacroControls, InsertStringTakesAnIndexOrTheEnd) {
     EXPECT_FALSE(records->GetRecordInfo(5, item));
 }
 
-TEST_F(MacroControls, MovesSwapsAndTimeStampEdits) {
-    for (const char16_t* text : {u"a", u"b", u"c", u"d"})
-        records->InsertString(-1, text, 2, 0, text[0] == u'b' || text[0] == u'c' ? 7 : 1);
-    EXPECT_FALSE(records->MoveTop(0));
-    ASSERT_TRUE(records->MoveTop(2));
-    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"c", u"a", u"b", u"d"}));
-    EXPECT_EQ(records->GetCurSel(), 0);
-    ASSERT_TRUE(records->MoveBottom(1));
-    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"c", u"b", u"d", u"a"}));
-    EXPECT_EQ(records->GetCurSel(), 3);
-    EXPECT_FALSE(records->MoveBottom(3));
-    ASSERT_TRUE(records->Swap(0, 1));
-    EXPECT_FALSE(records->Swap(0, 4));
-    EXPECT_EQ(records->SetRecordInfo(7, 2, u"new", 66), 2);
-    EXPECT_EQ(records->SetRecordInfo(7, 3, u"none", 1), 0);
-    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"new", u"new", u"d", u"a"}));
-    EXPECT_EQ(records->DeleteTimeStamp(7), 2);
-    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"d", u"a"}));
-    EXPECT_TRUE(records->SetRecordInfo(1, u" -   5 ms", 5));
-    EXPECT_EQ(records->GetRecordItems()[1].value, 5);
-}
-
 TEST_F(MacroControls, TwoHundredRecordsScrollByPixelsToTheEnd) {
     Fill(200);
     detail::RowList* rows = Rows(records);
