@@ -67,9 +67,8 @@ void WindowPages::Refresh(PageRefresh refresh) {
         // The lock over the key page's selector of button 1 follows the
         // stored state even while the performance page is not built.
         if (!tabs_.IsBuilt(kPageDpi)) {
-            std::u16string locked;
-            (void)store_.GetConfig(host_.CurrentProfile(), ConfigKey::leftbtn_lock, locked);
-            leftLock_->ShowStored(locked == u"1");
+            leftLock_->ShowStored(store_.Config(host_.CurrentProfile(), ConfigKey::leftbtn_lock) ==
+                                  1);
         }
         break;
     case PageRefresh::PointerSettings:

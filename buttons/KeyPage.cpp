@@ -246,9 +246,9 @@ void KeyPage::Refresh() {
     FillSelectors();
     ShowBindings();
     if (auto* edit = host_.Dialog().GetControl<MControlFont>(kResponseTime)) {
-        std::u16string value;
-        (void)store_.GetConfig(host_.CurrentProfile(), ConfigKey::button_respondtime, value);
-        edit->SetTitle(value);
+        const std::optional<int32_t> value =
+            store_.Config(host_.CurrentProfile(), ConfigKey::button_respondtime);
+        edit->SetTitle(value ? Format(u"%d", *value) : std::u16string());
     }
 }
 
@@ -267,9 +267,7 @@ void KeyPage::FillSelectors() {
     }
     // The left button's selector follows the left-button lock.
     if (auto* first = dialog.GetControl(Id::kRows[0].selector)) {
-        std::u16string lock;
-        (void)store_.GetConfig(host_.CurrentProfile(), ConfigKey::leftbtn_lock, lock);
-        first->SetEnabled(lock != u"1");
+        first->SetEnabled(store_.Config(host_.CurrentProfile(), ConfigKey::leftbtn_lock) != 1);
     }
 }
 
@@ -443,13 +441,10 @@ void KeyPage::OnResponseTime(int code) {
         return;
     }
     const int32_t profile = host_.CurrentProfile();
-    std::u16string before;
-    (void)store_.GetConfig(profile, ConfigKey::button_respondtime, before);
+    const std::optional<int32_t> before = store_.Config(profile, ConfigKey::button_respondtime);
     const std::u16string shown =
         StoreResponseTime(store_, profile, edit->GetTitle(), code == kNotifyClick);
-    std::u16string after;
-    (void)store_.GetConfig(profile, ConfigKey::button_respondtime, after);
-    if (after != before)
+    if (store_.Config(profile, ConfigKey::button_respondtime) != before)
         host_.MarkUnsent(profile);
     if (shown != edit->GetTitle()) {
         edit->SetTitle(shown);

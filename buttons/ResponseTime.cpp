@@ -10,12 +10,13 @@ namespace tq {
 
 std::u16string StoreResponseTime(DataStore& store, int32_t profile, std::u16string_view text,
                                  bool committed) {
-    std::u16string shown(text);
-    if (!committed) {
-        shown = Format(u"%d", std::clamp(ParseDecimal(text), 0, kMaxResponseTime));
+    if (committed) {
+        (void)store.KeepConfig(profile, ConfigKey::button_respondtime, ParseDecimal(text));
+        return std::u16string(text);
     }
-    (void)store.SetConfig(profile, ConfigKey::button_respondtime, shown);
-    return shown;
+    const int32_t limited = std::clamp(ParseDecimal(text), 0, kMaxResponseTime);
+    (void)store.SetConfig(profile, ConfigKey::button_respondtime, limited);
+    return Format(u"%d", limited);
 }
 
 } // namespace tq

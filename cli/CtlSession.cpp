@@ -376,7 +376,7 @@ void Session::SayImportedRanges(int32_t profile) {
     std::string list;
     for (const ConfigSetting& setting : kConfigSettings) {
         std::u16string stored;
-        if (!store_.GetConfig(profile, setting.key, stored))
+        if (!store_.ConfigText(profile, setting.key, stored))
             continue;
         const ConfigCheck check = CheckConfigValue(setting.key, stored);
         if (check != ConfigCheck::OutOfRange && check != ConfigCheck::NotANumber)
@@ -420,7 +420,7 @@ void Session::StopLine(size_t failed) {
 // that the next apply does not report it once more.
 void Session::KeepWhatTheMouseHolds() {
     for (const NotKept& field : heldByMouse_)
-        (void)store_.SetConfig(field.profile, field.key, FromUtf8(std::to_string(field.held)));
+        (void)store_.KeepConfig(field.profile, field.key, field.held);
 }
 
 // Before any command: the program files, the window's lock (unless every
@@ -565,7 +565,7 @@ int32_t Session::CurrentProfile() {
 // A stored setting; a key the file lacks (made before the key existed, and
 // opened read-only, so not upgraded) reads as the value the upgrade gives.
 bool Session::Setting(int32_t profile, std::u16string_view key, std::u16string& value) {
-    if (store_.GetConfig(profile, key, value))
+    if (store_.ConfigText(profile, key, value))
         return true;
     const ConfigSetting* setting = FindConfigSetting(key);
     if (!readOnly_ || setting == nullptr || !ProfileExists(profile))
@@ -598,7 +598,7 @@ std::optional<Failure> Session::CheckAgainstStore() {
             const SettingParse parsed = ParseSetting(
                 command.args[0], std::span<const std::string>(command.args).subspan(1));
             if (parsed.change && parsed.change->key == ConfigKey::leftbtn_lock)
-                locks[target] = parsed.change->value == u"1";
+                locks[target] = parsed.change->value == 1;
         } else if (name == "restore") {
             locks[profile] = FindConfigSetting(ConfigKey::leftbtn_lock)->resetValue == u"1";
         } else if (name == "read" || name == "import-profile") {
@@ -655,9 +655,7 @@ std::optional<Failure> Session::FindMacro(const std::string& reference, MacroDef
 // A failure when the profile's left button is locked, as the key page's
 // first selector is while the lock is on.
 std::optional<Failure> Session::LeftButtonLocked(int32_t profile) {
-    std::u16string lock;
-    (void)store_.GetConfig(profile, ConfigKey::leftbtn_lock, lock);
-    if (lock != u"1")
+    if (store_.Config(profile, ConfigKey::leftbtn_lock) != 1)
         return std::nullopt;
     return Failure{kCtlIncomplete, "the left button is locked in profile " +
                                        std::to_string(profile) +
@@ -891,10 +889,10 @@ std::optional<Failure> Session::Set(const CtlCommand& command, CtlValue& result)
     const std::span<const std::string> values = std::span(command.args).subspan(1);
     const SettingChange change = *ParseSetting(command.args[0], values).change;
     const int32_t profile = ProfileOf(command);
-    std::u16string stored;
-    if (!store_.SetConfig(profile, change.key, change.value) ||
-        !store_.GetConfig(profile, change.key, stored) || stored != change.value)
+    if (store_.SetConfig(profile, change.key, change.value) != ConfigCheck::Accepted ||
+        store_.Config(profile, change.key) != change.value)
         return StoreFailure("the value");
+    const std::u16string stored = Format(u"%d", change.value);
     result.Add("profile", profile);
     if (options_.json) {
         AddStoredSetting(result, change.key, stored);
@@ -1063,7 +1061,8 @@ std::optional<Failure> Session::Restore(CtlValue& result) {
     if (!store_.RestoreProfileDefaults(profile))
         return StoreFailure("the defaults");
     DeviceResult outcome = commands_->WriteAll();
-    outcome.storeFailed = !store_.SetConfig(profile, ConfigKey::light_mode, u"0");
+    outcome.storeFailed =
+        store_.SetConfig(profile, ConfigKey::light_mode, 0) != ConfigCheck::Accepted;
     AddResult(outcome, commands_->WriteLightMode());
     result.Add("profile", profile);
     return Outcome(outcome, result, false);

@@ -268,13 +268,14 @@ SettingParse ParseStoreKey(std::string_view name, std::string_view value) {
     const std::u16string text = FromUtf8(value);
     switch (CheckConfigValue(key, text)) {
     case ConfigCheck::Accepted:
-        return {SettingChange{key, text}, {}};
+        return {SettingChange{key, ParseDecimal(text)}, {}};
     case ConfigCheck::UnknownKey:
         return Refuse(NoSettingNamed(name));
     case ConfigCheck::NotEditable:
         return Refuse(std::string(name) + " is kept as the mouse reports it");
     case ConfigCheck::NotANumber:
     case ConfigCheck::OutOfRange:
+    case ConfigCheck::NotStored:
         break;
     }
     return Refuse(std::string(name) + " takes " + AcceptedValuesOf(key));
@@ -350,10 +351,9 @@ SettingParse ParseSetting(std::string_view name, std::span<const std::string> va
     }
     const std::u16string key = KeyOf(*setting, level);
     const std::optional<int32_t> code = CodeOf(*setting, values.back());
-    const std::u16string value = code ? FromUtf8(std::to_string(*code)) : u"";
-    if (!code || CheckConfigValue(key, value) != ConfigCheck::Accepted)
+    if (!code || CheckConfigNumber(key, *code) != ConfigCheck::Accepted)
         return Refuse(std::string(name) + " takes " + AcceptsOf(*setting));
-    return {SettingChange{key, value}, {}};
+    return {SettingChange{key, *code}, {}};
 }
 
 SettingKeyParse SettingKeyOf(std::string_view name, std::span<const std::string> level) {

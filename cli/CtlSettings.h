@@ -17,7 +17,7 @@ namespace tq {
 // One store row a `set` changes.
 struct SettingChange {
     std::u16string key;
-    std::u16string value;
+    int32_t value = 0;
 };
 
 // What `set NAME VALUE...` stands for, or why it is refused.

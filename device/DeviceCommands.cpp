@@ -204,9 +204,7 @@ bool DeviceCommands::RefusedProfile() {
 }
 
 int32_t DeviceCommands::ConfigValue(std::u16string_view key, int32_t profile) {
-    std::u16string text;
-    (void)store_.GetConfig(profile, key, text); // a missing key reads as 0
-    return ParseDecimal(text);
+    return store_.Config(profile, key).value_or(0); // a missing key reads as 0
 }
 
 int32_t DeviceCommands::ConfigValue(std::u16string_view key) {
@@ -222,7 +220,7 @@ bool DeviceCommands::StoreValue(std::u16string_view key, int32_t value) {
 }
 
 bool DeviceCommands::StoreValue(int32_t profile, std::u16string_view key, int32_t value) {
-    return store_.SetConfig(profile, key, Format(u"%d", value));
+    return store_.KeepConfig(profile, key, value);
 }
 
 DeviceResult DeviceCommands::Since(Counts before, std::vector<int32_t> leftOut) const {

@@ -277,7 +277,8 @@ bool DeviceWorker::WriteDefaults() {
     if (!Device([&] { return commands_.WriteAll(); }))
         return false;
     window_.RefreshPointerSettings();
-    if (!store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0"))
+    if (store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, 0) !=
+        ConfigCheck::Accepted)
         outcome_.storeFailed = true;
     return Device([&] { return commands_.WriteLightMode(); });
 }

@@ -15,7 +15,7 @@ StatusPoll::StatusPoll(DeviceLink& link, DataStore& store, DeviceListener& windo
     : link_(link), store_(store), window_(window), text_(text), queueTask_(std::move(queueTask)) {}
 
 void StatusPoll::StoreValue(std::u16string_view key, int32_t value) {
-    store_.SetConfig(window_.CurrentProfile(), key, Format(u"%d", value));
+    (void)store_.KeepConfig(window_.CurrentProfile(), key, value);
 }
 
 void StatusPoll::DpiAndRate(uint8_t level, uint8_t rate) {

@@ -96,16 +96,17 @@ bool ReadSettingsSection(XmlDocument& doc, DataStore& store, int32_t profile, Fi
     bool ok = true;
     size_t i = 0;
     for (; i < settings.size() && settings[i]->file.element.empty(); ++i) {
-        ok = ok && store.SetConfig(profile, settings[i]->key,
-                                   doc.GetAttribute(settings[i]->file.attribute));
+        ok = ok && store.SetConfigText(profile, settings[i]->key,
+                                       doc.GetAttribute(settings[i]->file.attribute));
     }
     doc.Enter();
     while (ok && i < settings.size()) {
         const std::u16string_view element = settings[i]->file.element;
         const bool found = doc.FindChild(element);
         for (; i < settings.size() && settings[i]->file.element == element; ++i) {
-            ok = ok && (!found || store.SetConfig(profile, settings[i]->key,
-                                                  doc.GetAttribute(settings[i]->file.attribute)));
+            ok = ok &&
+                 (!found || store.SetConfigText(profile, settings[i]->key,
+                                                doc.GetAttribute(settings[i]->file.attribute)));
         }
     }
     doc.Leave();
@@ -138,7 +139,7 @@ void AppendValue(XmlDocument& doc, std::u16string_view element, std::u16string_v
 
 std::u16string Config(DataStore& store, int32_t profile, std::u16string_view key) {
     std::u16string value;
-    (void)store.GetConfig(profile, key, value); // missing: the empty text
+    (void)store.ConfigText(profile, key, value); // missing: the empty text
     return value;
 }
 

@@ -103,8 +103,7 @@ void LeftButtonLock::OnSwitch() {
     lastState_ = state;
     SetSelector(state == 0);
     const int32_t profile = host_.CurrentProfile();
-    const std::u16string_view value = state == 1 ? u"1" : u"0";
-    (void)store_.SetConfig(profile, ConfigKey::leftbtn_lock, value);
+    (void)store_.SetConfig(profile, ConfigKey::leftbtn_lock, state);
 }
 
 } // namespace tq

@@ -351,32 +351,25 @@ void PerformancePage::NameDpiControls() {
 
 // ---- Store -----------------------------------------------------------------------
 
-std::u16string PerformancePage::ReadText(std::u16string_view key) const {
-    std::u16string value;
-    (void)store_.GetConfig(host_.CurrentProfile(), key, value);
-    return value;
-}
-
 // What the mouse is sent for the key: a file may have stored anything.
 int32_t PerformancePage::Read(std::u16string_view key) const {
-    return EffectiveConfigValue(key, ParseDecimal(ReadText(key)));
+    return EffectiveConfigValue(key, store_.Config(host_.CurrentProfile(), key).value_or(0));
 }
 
-// The rules above keep every value in its range; this is the last guard, so
-// that nothing the mouse cannot take is ever stored (and later sent).
-void PerformancePage::Store(std::u16string_view key, std::u16string_view value) {
-    const ConfigCheck check = CheckConfigValue(key, value);
-    if (check == ConfigCheck::NotANumber || check == ConfigCheck::OutOfRange)
-        return;
-    const int32_t profile = host_.CurrentProfile();
-    if (ReadText(key) == value)
-        return;
-    if (store_.SetConfig(profile, key, value))
-        unsent_.Mark(profile);
-}
-
+// The rules above keep every value in its range; the store's range check is
+// the last guard, so that nothing the mouse cannot take is ever stored (and
+// later sent). A key the mouse reports (the level count a reset of the
+// levels writes) has no range and is kept as given.
 void PerformancePage::Store(std::u16string_view key, int32_t value) {
-    Store(key, Decimal(value));
+    const int32_t profile = host_.CurrentProfile();
+    if (store_.Config(profile, key) == value)
+        return;
+    ConfigCheck check = store_.SetConfig(profile, key, value);
+    if (check == ConfigCheck::NotEditable)
+        check =
+            store_.KeepConfig(profile, key, value) ? ConfigCheck::Accepted : ConfigCheck::NotStored;
+    if (check == ConfigCheck::Accepted)
+        unsent_.Mark(profile);
 }
 
 // ---- Refresh -------------------------------------------------------------------
@@ -601,7 +594,7 @@ void PerformancePage::OnDpiReset() {
         return;
     MDialog& dialog = host_.Dialog();
     HidePalette();
-    Store(ConfigKey::dpi_count, u"5");
+    Store(ConfigKey::dpi_count, 5);
     for (int i = 0; i < kDpiLevels; ++i) {
         const auto index = static_cast<size_t>(i);
         Store(ConfigKey::dpi_group_value[index], kDefaultDpiValues[index]);
@@ -612,7 +605,7 @@ void PerformancePage::OnDpiReset() {
             level->SetColor(kDefaultDpiColors[index]);
         }
     }
-    Store(ConfigKey::dpi_index, u"1");
+    Store(ConfigKey::dpi_index, 1);
     ShowActiveLevel(1);
 }
 
@@ -623,7 +616,7 @@ void PerformancePage::OnRate(int id) {
 void PerformancePage::OnRateReset() {
     if (host_.ShowMessageBox(LookUpText(259), LookUpText(257), kOkCancel) != 1)
         return;
-    Store(ConfigKey::report_rate, u"4");
+    Store(ConfigKey::report_rate, 4);
     CheckRate(kRate1000);
 }
 
@@ -633,8 +626,7 @@ void PerformancePage::OnLightMode() {
     if (light == nullptr || light->GetCurData() < 0)
         return;
     currentLightMode_ = static_cast<int32_t>(light->GetCurData());
-    (void)store_.SetConfig(host_.CurrentProfile(), ConfigKey::light_mode,
-                           Decimal(currentLightMode_));
+    (void)store_.SetConfig(host_.CurrentProfile(), ConfigKey::light_mode, currentLightMode_);
     host_.QueueTask(DeviceTask::SendLightMode);
 }
 
@@ -652,7 +644,7 @@ bool Checked(const MDialog& dialog, int id) {
 } // namespace
 
 void PerformancePage::OnLiftOff() {
-    Store(ConfigKey::liftoff_height, Checked(host_.Dialog(), kLift2mm) ? u"2" : u"1");
+    Store(ConfigKey::liftoff_height, Checked(host_.Dialog(), kLift2mm) ? 2 : 1);
 }
 
 void PerformancePage::OnSensor() {
@@ -663,11 +655,11 @@ void PerformancePage::OnSensor() {
 }
 
 void PerformancePage::OnScroll() {
-    Store(ConfigKey::scroll_flag, Checked(host_.Dialog(), kScrollStandard) ? u"0" : u"1");
+    Store(ConfigKey::scroll_flag, Checked(host_.Dialog(), kScrollStandard) ? 0 : 1);
 }
 
 void PerformancePage::OnEsports() {
-    Store(ConfigKey::esports_flag, Checked(host_.Dialog(), kEsportsPerformance) ? u"2" : u"1");
+    Store(ConfigKey::esports_flag, Checked(host_.Dialog(), kEsportsPerformance) ? 2 : 1);
 }
 
 // ---- Colours ---------------------------------------------------------------------

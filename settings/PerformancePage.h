@@ -57,11 +57,9 @@ private:
     void NamePalette(Tessel::PaletteBar& palette) const;
 
     // Store of the current profile.
-    [[nodiscard]] std::u16string ReadText(std::u16string_view key) const;
     [[nodiscard]] int32_t Read(std::u16string_view key) const;
     // Stores value; a value that differs from the stored one is a change
     // the mouse does not have yet.
-    void Store(std::u16string_view key, std::u16string_view value);
     void Store(std::u16string_view key, int32_t value);
 
     // Handlers.

@@ -100,16 +100,31 @@ int32_t EffectiveConfigValue(std::u16string_view key, int32_t stored) {
     return setting != nullptr ? EffectiveConfigValue(*setting, stored) : stored;
 }
 
-ConfigCheck CheckConfigValue(std::u16string_view key, std::u16string_view value) {
-    const ConfigSetting* setting = FindConfigSetting(key);
+namespace {
+
+// The key's own refusal, before any value: none when it takes numbers.
+std::optional<ConfigCheck> KeyRefusal(const ConfigSetting* setting) {
     if (setting == nullptr)
         return ConfigCheck::UnknownKey;
     if (setting->accepts.kind == Accepts::Kept)
         return ConfigCheck::NotEditable;
+    return std::nullopt;
+}
+
+} // namespace
+
+ConfigCheck CheckConfigNumber(std::u16string_view key, int64_t value) {
+    const ConfigSetting* setting = FindConfigSetting(key);
+    if (const std::optional<ConfigCheck> refusal = KeyRefusal(setting))
+        return *refusal;
+    return IsAccepted(*setting, value) ? ConfigCheck::Accepted : ConfigCheck::OutOfRange;
+}
+
+ConfigCheck CheckConfigValue(std::u16string_view key, std::u16string_view value) {
+    if (const std::optional<ConfigCheck> refusal = KeyRefusal(FindConfigSetting(key)))
+        return *refusal;
     const std::optional<int64_t> number = ParseWhole(value);
-    if (!number)
-        return ConfigCheck::NotANumber;
-    return IsAccepted(*setting, *number) ? ConfigCheck::Accepted : ConfigCheck::OutOfRange;
+    return number ? CheckConfigNumber(key, *number) : ConfigCheck::NotANumber;
 }
 
 std::string AcceptedValuesOf(std::u16string_view key) {

@@ -19,11 +19,14 @@ enum class ConfigCheck {
     NotEditable, // a key the mouse reports and the pages only keep
     NotANumber,  // not a whole decimal number
     OutOfRange,
+    NotStored, // accepted, but the store did not take it (DataStore::SetConfig)
 };
 
 // Checks a value for a key. The value must be plain decimal digits with an
 // optional leading '-', without blanks.
 [[nodiscard]] ConfigCheck CheckConfigValue(std::u16string_view key, std::u16string_view value);
+// Checks a number for a key.
+[[nodiscard]] ConfigCheck CheckConfigNumber(std::u16string_view key, int64_t value);
 
 // What the key takes, for messages: "200 to 12800 in steps of 100",
 // "1, 3, 5, 10, 20, 30 or 60"; empty for a key that takes nothing.

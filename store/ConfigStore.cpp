@@ -1,4 +1,5 @@
-// Settings keys: one t_configdata row per (profile, key), value as text.
+// Settings keys: one t_configdata row per (profile, key), value as text;
+// the program reads and writes them as numbers.
 #include "store/ConfigTable.h"
 #include "store/DataStore.h"
 
@@ -8,7 +9,7 @@
 
 namespace tq {
 
-bool DataStore::GetConfig(int32_t profile, std::u16string_view key, std::u16string& value) {
+bool DataStore::ConfigText(int32_t profile, std::u16string_view key, std::u16string& value) {
     value.clear();
     Lock lock(mutex_);
     SQLiteStatement statement;
@@ -23,7 +24,7 @@ bool DataStore::GetConfig(int32_t profile, std::u16string_view key, std::u16stri
 }
 
 // A row that is missing stores nothing, so it must not report success.
-bool DataStore::SetConfig(int32_t profile, std::u16string_view key, std::u16string_view value) {
+bool DataStore::SetConfigText(int32_t profile, std::u16string_view key, std::u16string_view value) {
     Lock lock(mutex_);
     SQLiteStatement statement;
     db_.Prepare(statement, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?");
@@ -31,6 +32,24 @@ bool DataStore::SetConfig(int32_t profile, std::u16string_view key, std::u16stri
     statement.BindInt(2, profile);
     statement.BindText(3, ToUtf8(key));
     return StepSucceeded(statement.Step()) && db_.Changes() > 0;
+}
+
+std::optional<int32_t> DataStore::Config(int32_t profile, std::u16string_view key) {
+    std::u16string text;
+    if (!ConfigText(profile, key, text))
+        return std::nullopt;
+    return ParseDecimal(text);
+}
+
+ConfigCheck DataStore::SetConfig(int32_t profile, std::u16string_view key, int32_t value) {
+    const ConfigCheck check = CheckConfigNumber(key, value);
+    if (check != ConfigCheck::Accepted)
+        return check;
+    return KeepConfig(profile, key, value) ? ConfigCheck::Accepted : ConfigCheck::NotStored;
+}
+
+bool DataStore::KeepConfig(int32_t profile, std::u16string_view key, int32_t value) {
+    return SetConfigText(profile, key, Format(u"%d", value));
 }
 
 void DataStore::InsertDefaultConfig(int32_t profile) {
@@ -67,7 +86,7 @@ bool DataStore::ResetConfigDefaults(int32_t profile) {
     bool all = true;
     for (const ConfigSetting& row : kConfigSettings) {
         if (!row.resetValue.empty()) {
-            all = SetConfig(profile, row.key, row.resetValue) && all;
+            all = SetConfigText(profile, row.key, row.resetValue) && all;
         }
     }
     return all;

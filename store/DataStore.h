@@ -7,6 +7,7 @@
 // finalized, so multi-statement operations never interleave.
 #pragma once
 
+#include "store/ConfigRanges.h"
 #include "store/Records.h"
 #include "store/SQLiteDB.h"
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,14 +123,28 @@ public:
 
     // --- settings keys (t_configdata) ---
 
-    // True when the row exists; value is emptied first.
-    [[nodiscard]] bool GetConfig(int32_t profile, std::u16string_view key, std::u16string& value);
+    // A setting's number; none when the store holds no row for it. A text
+    // that is not a number (a profile file may store anything) reads as 0.
+    [[nodiscard]] std::optional<int32_t> Config(int32_t profile, std::u16string_view key);
+    // Stores a number the settings table accepts for the key and returns the
+    // range check's result: anything else is not stored, and NotStored says
+    // that an accepted value found no row or failed to be written.
+    ConfigCheck SetConfig(int32_t profile, std::u16string_view key, int32_t value);
+    // Stores a number the mouse holds, unchecked: its DPI range is wider
+    // than a person's and the kept keys are only ever reported. False when
+    // nothing was stored.
+    bool KeepConfig(int32_t profile, std::u16string_view key, int32_t value);
+    // The row's text as stored, for what must see it as it is: the profile
+    // file, which writes and reads the column's text unchanged, and the
+    // command line's report of it. True when the row exists; value is
+    // emptied first.
+    [[nodiscard]] bool ConfigText(int32_t profile, std::u16string_view key, std::u16string& value);
     // Updates an existing row only: false when it failed or there is no
     // such row (nothing was stored).
-    bool SetConfig(int32_t profile, std::u16string_view key, std::u16string_view value);
+    bool SetConfigText(int32_t profile, std::u16string_view key, std::u16string_view value);
     // Inserts the 25 keys with their creation values (runs under the caller's lock).
     void InsertDefaultConfig(int32_t profile);
-    // Writes the restore values of every key but version, one SetConfig
+    // Writes the restore values of every key but version, one SetConfigText
     // each; false when any of them stored nothing.
     bool ResetConfigDefaults(int32_t profile);
     // Restore defaults of one profile: its bindings deleted, every key but

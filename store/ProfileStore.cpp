@@ -77,7 +77,7 @@ bool DataStore::RestoreProfileDefaults(int32_t profile) {
         return false;
     (void)DeleteProfileBindings(profile);
     (void)ResetConfigDefaults(profile);
-    (void)SetConfig(profile, ConfigKey::report_rate, u"4");
+    (void)SetConfig(profile, ConfigKey::report_rate, 4);
     return transaction.Finish();
 }
 

@@ -219,7 +219,7 @@ double ReadStoreWork(tq::DataStore& store, bool batched) {
         batch.emplace(store);
     int value = 0;
     for (const std::u16string_view key : settings)
-        (void)store.SetConfig(1, key, tq::Format(u"%d", ++value % 4));
+        (void)store.KeepConfig(1, key, ++value % 4);
     if (batch)
         (void)batch->Finish();
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();

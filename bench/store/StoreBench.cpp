@@ -128,13 +128,12 @@ int main() {
 
     constexpr int kReads = 2000;
     constexpr int kWrites = 500;
-    std::u16string value;
-    const std::u16string values[] = {u"2400", u"3200"};
+    const int32_t values[] = {2400, 3200};
     const std::string rawValues[] = {"2400", "3200"};
     sqlite3_stmt* get = PrepareRaw(raw, kGetSql);
     sqlite3_stmt* set = PrepareRaw(raw, kSetSql);
     const std::vector<double> gets =
-        PairedPerCall(kReads, {[&](int) { (void)store.GetConfig(3, u"dpi_group2_value", value); },
+        PairedPerCall(kReads, {[&](int) { (void)store.Config(3, u"dpi_group2_value"); },
                                [&](int) { RawGetPrepared(get); }, [&](int) { RawGet(raw); }});
     const std::vector<double> sets = PairedPerCall(
         kWrites, {[&](int i) { (void)store.SetConfig(3, u"dpi_group2_value", values[i & 1]); },
@@ -155,7 +154,7 @@ int main() {
     }
     (void)store.CloseStore();
 
-    std::printf("GetConfig: %8.0f ns per call; raw SQLite prepared once %8.0f ns, ratio %.2f "
+    std::printf("Config:    %8.0f ns per call; raw SQLite prepared once %8.0f ns, ratio %.2f "
                 "(goal <= 1.3); prepared per call %8.0f ns\n",
                 gets[0], gets[1], gets[0] / gets[1], gets[2]);
     std::printf("SetConfig: %8.0f ns per call; raw SQLite prepared once %8.0f ns, ratio %.2f "

@@ -155,9 +155,7 @@ struct World {
 };
 
 int32_t Value(DataStore& store, int32_t profile, std::u16string_view key) {
-    std::u16string text;
-    (void)store.GetConfig(profile, key, text);
-    return ParseDecimal(text);
+    return store.Config(profile, key).value_or(0);
 }
 
 void CheckStore(DataStore& store) {
@@ -188,7 +186,7 @@ Snapshot Take(DataStore& store) {
     for (int32_t p = 1; p <= 5; ++p)
         for (const ConfigSetting& d : kConfigSettings) {
             std::u16string value;
-            (void)store.GetConfig(p, d.key, value);
+            (void)store.ConfigText(p, d.key, value);
             s.config.push_back(std::move(value));
         }
     for (int32_t p = 1; p <= 6; ++p) {
@@ -211,7 +209,7 @@ void Restore(DataStore& store, const Snapshot& s, const Snapshot& now) {
     for (int32_t p = 1; p <= 5; ++p)
         for (const ConfigSetting& d : kConfigSettings) {
             if (now.config[i] != s.config[i])
-                store.SetConfig(p, d.key, s.config[i]);
+                store.SetConfigText(p, d.key, s.config[i]);
             ++i;
         }
     for (int32_t p = 1; p <= 6; ++p) {

@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, ANotificationForAPageNotYetShownReachesItWhenItIs) {
     mouse->EmitDpiChanged(4, 3); // level 4, 500 Hz
     testClock.Advance(300);
     Pass();
-    ASSERT_TRUE(store.SetConfig(window->CurrentProfile(), ConfigKey::leftbtn_lock, u"0"));
+    ASSERT_TRUE(store.SetConfigText(window->CurrentProfile(), ConfigKey::leftbtn_lock, u"0"));
     window->Bridge()->RefreshPerformancePage();
     Drain();
     EXPECT_TRUE(Control(perf::kButtonOneSelector)->IsEnabled()); // the key page follows at once

@@ -90,7 +90,7 @@ TEST_F(RealTimeWindowTest, StartsOnAWiredMouseAndReadsItOnce) {
     EXPECT_EQ(CountOf(codes, 0x08), 6u); // the key tables of six profiles
 
     std::u16string value;
-    ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_index, value));
+    ASSERT_TRUE(store.ConfigText(1, ConfigKey::dpi_index, value));
     EXPECT_EQ(value, u"2");
     std::vector<ButtonBinding> bindings;
     EXPECT_GT(store.ListBindings(1, bindings), 0);
@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, WriteTasksTellWhatTheMouseTook) {
     };
     auto silent = [this] { mouse->DropNextRequests(1 << 20); };
     auto limited = [this] {
-        ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+        ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_group_value[2], u"12800"));
         mouse->ClampSettingsWord(13 + 2 * 2, 12000);
     };
     auto macros = [this] {
@@ -392,7 +392,7 @@ TEST_F(MainWindowTest, AValueTheMouseLimitsIsReportedOnce) {
     mouse->Plug(SimInterface::Wired);
     Open();
     RunQueued();
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[5], u"10000"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_group_value[5], u"10000"));
     mouse->ClampSettingsWord(13 + 2 * 5, 8000);
     auto apply = [this] {
         SetNextMessageBoxAnswer(1);
@@ -406,7 +406,7 @@ TEST_F(MainWindowTest, AValueTheMouseLimitsIsReportedOnce) {
     EXPECT_EQ(first->message, u"DPI level 6: sent 10000, the mouse holds 8000\n" +
                                   LookUpText(kTextMouseValuesKept));
     std::u16string held;
-    ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_group_value[5], held));
+    ASSERT_TRUE(store.ConfigText(1, ConfigKey::dpi_group_value[5], held));
     EXPECT_EQ(held, u"8000");
     EXPECT_FALSE(window->Unsent().IsPending(1));
     const auto second = apply();

@@ -280,7 +280,7 @@ TEST_F(UnsentWindowTest, AnExitWaitsForAQueuedWrite) {
 TEST_F(UnsentWindowTest, AStartAfterARunWithChangesPendingSaysWhatTheReadReplaced) {
     OpenWith(SimInterface::Wired);
     TypeResponseTime(u"12");
-    ASSERT_TRUE(store.SetConfig(2, ConfigKey::button_respondtime, u"3"));
+    ASSERT_TRUE(store.SetConfigText(2, ConfigKey::button_respondtime, u"3"));
     window->MarkUnsent(2); // as the key page does on profile 2
     window.reset();
     EXPECT_NE(AppSettings().ReadValue("UnsentChanges"), 0);

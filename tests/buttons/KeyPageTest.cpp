@@ -220,7 +220,7 @@ TEST_F(KeyPageTest, BindingOfKey6ShowsOnSelector76AndCallout7) {
 
 TEST_F(KeyPageTest, RestoreDefaults) {
     Bind(2, 24, 1, 0, u"162");
-    store.SetConfig(1, ConfigKey::dpi_group0_value, u"1500");
+    store.SetConfigText(1, ConfigKey::dpi_group0_value, u"1500");
     host->answers = {2};
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
     ASSERT_EQ(host->messages.size(), 1u);
@@ -233,8 +233,8 @@ TEST_F(KeyPageTest, RestoreDefaults) {
 
     bool refreshed = false;
     page->SetDefaultsRestoredHandler([&] { refreshed = true; });
-    (void)store.SetConfig(1, ConfigKey::button_respondtime, u"15");
-    (void)store.SetConfig(1, ConfigKey::leftbtn_lock, u"0");
+    (void)store.SetConfigText(1, ConfigKey::button_respondtime, u"15");
+    (void)store.SetConfigText(1, ConfigKey::leftbtn_lock, u"0");
     page->Refresh();
     ASSERT_TRUE(Selector(62).IsEnabled());
     page->OnNotify(KeyPageId::kRestoreDefaults, kNotifyClick, 0);
@@ -243,9 +243,9 @@ TEST_F(KeyPageTest, RestoreDefaults) {
     EXPECT_FALSE(Selector(62).IsEnabled()) << "the default lock is on again";
     EXPECT_EQ(Selector(64).GetTitle(), LookUpText(122)) << "key 2 back to right click";
     std::u16string value;
-    ASSERT_TRUE(store.GetConfig(1, ConfigKey::dpi_group0_value, value));
+    ASSERT_TRUE(store.ConfigText(1, ConfigKey::dpi_group0_value, value));
     EXPECT_EQ(value, u"800");
-    ASSERT_TRUE(store.GetConfig(1, ConfigKey::report_rate, value));
+    ASSERT_TRUE(store.ConfigText(1, ConfigKey::report_rate, value));
     EXPECT_EQ(value, u"4");
     EXPECT_TRUE(refreshed);
     EXPECT_EQ(host->waited, std::vector<DeviceTask>{DeviceTask::WriteDefaults});
@@ -437,7 +437,7 @@ TEST_F(KeyPageTest, AssignmentReachesTheMouseWire) {
 // Every button reassigned from its selector (the dialog for the key and
 // the multimedia function) reaches its slot of the key table.
 TEST_F(KeyPageTest, EveryButtonReachesItsSlot) {
-    (void)store.SetConfig(1, ConfigKey::leftbtn_lock, u"0");
+    (void)store.SetConfigText(1, ConfigKey::leftbtn_lock, u"0");
     page->Refresh();
     const auto volumeUp = [&](MouseKeyConfigDlg& d) {
         d.GetControl<MComboBox>(Dlg::kValueList)->SelectData(6);
@@ -483,7 +483,7 @@ TEST_F(KeyPageTest, ResponseTimeBoxLimitsWhenEditingEnds) {
     page->OnNotify(kResponseTime, kNotifyEditEnd, 0);
     EXPECT_EQ(edit->GetTitle(), u"20");
     std::u16string value;
-    ASSERT_TRUE(store.GetConfig(1, ConfigKey::button_respondtime, value));
+    ASSERT_TRUE(store.ConfigText(1, ConfigKey::button_respondtime, value));
     EXPECT_EQ(value, u"20");
 }
 

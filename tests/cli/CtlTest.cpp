@@ -114,7 +114,7 @@ protected:
         DataStore store;
         EXPECT_TRUE(store.OpenStore(DataFolder(), u"TQ2280VX"));
         std::u16string value;
-        (void)store.GetConfig(profile, key, value);
+        (void)store.ConfigText(profile, key, value);
         return value;
     }
     std::optional<ButtonBinding> StoredBinding(int32_t keyCode, int32_t profile = 1) {

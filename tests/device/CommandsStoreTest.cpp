@@ -104,7 +104,7 @@ TEST_P(CommandsStoreTest, ReadKilledAtAnyWriteLeavesTheStoreOldOrNew) {
         }
     }
     for (const ConfigSetting& row : kConfigSettings)
-        ASSERT_TRUE(store.SetConfig(1, row.key, u"999"));
+        ASSERT_TRUE(store.SetConfigText(1, row.key, u"999"));
     for (size_t slot = 0; slot < SimulatedMouse::kProfiles; ++slot) {
         auto table = SimulatedMouse::DefaultKeyTable();
         for (size_t s = 0; s < 9; ++s) {

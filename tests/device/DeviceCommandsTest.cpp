@@ -64,11 +64,11 @@ TEST_P(CommandsTest, SettingsBlockOfANewProfileByteForByte) {
 }
 
 TEST_P(CommandsTest, WriteSettingsEncodesOutOfRangeDpiAndSensorBits) {
-    store.SetConfig(2, ConfigKey::dpi_group0_value, u"49");
-    store.SetConfig(2, ConfigKey::dpi_group1_value, u"26001");
-    store.SetConfig(2, ConfigKey::dpi_group2_value, u"26000");
-    store.SetConfig(2, ConfigKey::dpi_group3_value, u"x50");
-    store.SetConfig(2, ConfigKey::sensor_flag, u"28");
+    store.SetConfigText(2, ConfigKey::dpi_group0_value, u"49");
+    store.SetConfigText(2, ConfigKey::dpi_group1_value, u"26001");
+    store.SetConfigText(2, ConfigKey::dpi_group2_value, u"26000");
+    store.SetConfigText(2, ConfigKey::dpi_group3_value, u"x50");
+    store.SetConfigText(2, ConfigKey::sensor_flag, u"28");
     window.profile = 2;
     commands.WriteSettings();
     const Bytes r = Requests().at(0);
@@ -139,7 +139,7 @@ TEST_P(CommandsTest, ReadSettingsRules) {
             << c.name;
         for (const auto& [key, value] : c.expected) {
             std::u16string stored;
-            (void)caseStore.GetConfig(1, key, stored);
+            (void)caseStore.ConfigText(1, key, stored);
             EXPECT_EQ(ToUtf8(stored), ToUtf8(value)) << c.name << " " << ToUtf8(key);
         }
         const auto codes = Codes();
@@ -216,7 +216,7 @@ TEST_P(CommandsTest, CutAnswersStoreNothing) {
         EXPECT_EQ(read.unanswered, (c.settingsAnswered ? 0 : 1) + (c.keysAnswered ? 0 : 6));
         for (const auto& [key, value] : held) {
             std::u16string stored;
-            (void)caseStore.GetConfig(1, key, stored);
+            (void)caseStore.ConfigText(1, key, stored);
             EXPECT_EQ(stored == value, c.settingsAnswered) << ToUtf8(key);
         }
         ButtonBinding key2;
@@ -250,7 +250,7 @@ TEST_P(CommandsTest, KeyTablesWrittenForFiveProfilesInSlotOrder) {
     Bind(2, 9, FunctionType::MiddleClick, 1, 0, u"123"); // no slot of its own when writing
     Bind(6, 1, FunctionType::MiddleClick, 1, 0, u"123");
     Bind(3, 1, FunctionType::Key, 4, 3, u"Shift+ Ctrl + A");
-    ASSERT_TRUE(store.SetConfig(3, ConfigKey::leftbtn_lock, u"0")); // key 1 may be changed
+    ASSERT_TRUE(store.SetConfigText(3, ConfigKey::leftbtn_lock, u"0")); // key 1 may be changed
     commands.WriteKeyTables();
 
     EXPECT_EQ(Codes(), (Bytes{0x09, 0x09, 0x09, 0x09, 0x09}));
@@ -307,10 +307,10 @@ TEST_P(CommandsTest, KeyTableReadDoesNotTakeANotificationForATable) {
 }
 
 TEST_P(CommandsTest, SingleSettingCommands) {
-    store.SetConfig(1, ConfigKey::light_mode, u"5");
-    store.SetConfig(1, ConfigKey::dpi_index, u"2");
-    store.SetConfig(1, ConfigKey::dpi_group2_value, u"26000");
-    store.SetConfig(1, ConfigKey::report_rate, u"3");
+    store.SetConfigText(1, ConfigKey::light_mode, u"5");
+    store.SetConfigText(1, ConfigKey::dpi_index, u"2");
+    store.SetConfigText(1, ConfigKey::dpi_group2_value, u"26000");
+    store.SetConfigText(1, ConfigKey::report_rate, u"3");
     commands.WriteLightMode();
     commands.WriteDpiLevel();
     commands.WriteReportRate();
@@ -328,7 +328,7 @@ TEST_P(CommandsTest, SingleSettingCommands) {
 }
 
 TEST_P(CommandsTest, DpiLevelRequestChecksum) {
-    store.SetConfig(1, ConfigKey::dpi_group1_value, u"1600");
+    store.SetConfigText(1, ConfigKey::dpi_group1_value, u"1600");
     commands.WriteDpiLevel();
     EXPECT_EQ(Requests().at(0)[3], 0x4B);
 }
@@ -414,7 +414,7 @@ TEST_P(CommandsTest, ThirtyThreeMacrosLeaveTheLastOut) {
         ids.push_back(AddKeyMacro(Format(u"m%d", i)));
     Bind(1, 1, FunctionType::Macro, ids[31], 0, u"m31");
     Bind(1, 2, FunctionType::Macro, ids[32], 0, u"m32");
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::leftbtn_lock, u"0"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::leftbtn_lock, u"0"));
     const DeviceResult upload = commands.MacroUpload();
     const DeviceResult write = commands.WriteAll();
     EXPECT_EQ(upload.macrosLeftOut, std::vector<int32_t>{ids[32]});
@@ -604,7 +604,7 @@ TEST_P(HeldImageTest, TheImageRecordIsUsedOnlyWhileItAgreesWithTheStore) {
 // A mouse that limits a value takes the write and holds another: the
 // read-back names the field, with what was sent and what the mouse holds.
 TEST_P(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_group_value[2], u"12800"));
     mouse->ClampSettingsWord(13 + 2 * 2, 12000);
     const DeviceResult r = commands.WriteAll();
     EXPECT_EQ(r.unanswered, 0);
@@ -627,7 +627,7 @@ TEST_P(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
 // A read-back that is lost or cut cannot check the write: it is counted as
 // unchecked, never as a write the mouse did not take or did not answer.
 TEST_P(CommandsTest, ALostOrCutReadBackIsUnchecked) {
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group_value[2], u"12800"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_group_value[2], u"12800"));
     mouse->ClampSettingsWord(13 + 2 * 2, 12000);
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut" : "lost");
@@ -713,8 +713,8 @@ TEST_P(CommandsTest, RoundTripThroughTheMouse) {
         {ConfigKey::sleep_light, u"60"},
         {ConfigKey::esports_flag, u"2"}};
     for (const auto& [key, value] : settings)
-        store.SetConfig(3, key, value);
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::leftbtn_lock, u"0"));
+        store.SetConfigText(3, key, value);
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::leftbtn_lock, u"0"));
     (void)commands.MacroUpload();
     ASSERT_EQ(commands.WriteAll().unanswered, 0);
 
@@ -743,7 +743,7 @@ TEST_P(CommandsTest, RoundTripThroughTheMouse) {
     }
     for (const auto& [key, value] : settings) {
         std::u16string back;
-        (void)other.GetConfig(3, key, back);
+        (void)other.ConfigText(3, key, back);
         EXPECT_EQ(ToUtf8(back), ToUtf8(value)) << ToUtf8(key);
     }
 }

@@ -54,7 +54,7 @@ protected:
 
     std::u16string Config(std::u16string_view key, int32_t profile = 1) {
         std::u16string value;
-        (void)store.GetConfig(profile, key, value);
+        (void)store.ConfigText(profile, key, value);
         return value;
     }
 

@@ -89,8 +89,8 @@ TEST_P(ImportedValuesTest, ApplyAfterAnAbsurdImportSendsOnlyValuesInRange) {
     ASSERT_EQ(ImportProfile(store, 1, path), ProfileImport::Imported);
     EXPECT_EQ(Config(ConfigKey::report_rate), u"-4"); // the store keeps what the file said
     EXPECT_EQ(Config(ConfigKey::button_respondtime), u"999999");
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::light_mode, u"-3"));
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::sleep_light, u"7"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::light_mode, u"-3"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::sleep_light, u"7"));
 
     const DeviceResult apply = commands.WriteAll();
     (void)commands.WriteLightMode();

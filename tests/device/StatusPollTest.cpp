@@ -47,7 +47,7 @@ TEST_P(StatusPollTest, DpiLevelIsStoredOnlyWhenItChanges) {
     EXPECT_TRUE(PollOf(Report(0x10, 3, 2)));
     EXPECT_EQ(Config(ConfigKey::dpi_index, 2), u"2");
     EXPECT_EQ(window.selectedDpiLevels, std::vector<int32_t>{2});
-    store.SetConfig(2, ConfigKey::dpi_index, u"0"); // changed on the page meanwhile
+    store.SetConfigText(2, ConfigKey::dpi_index, u"0"); // changed on the page meanwhile
     EXPECT_TRUE(PollOf(Report(0x10, 3, 4)));
     EXPECT_EQ(Config(ConfigKey::dpi_index, 2), u"0");
     EXPECT_EQ(Config(ConfigKey::report_rate, 2), u"4");

@@ -49,7 +49,7 @@ protected:
     }
     std::u16string Config(int32_t profile, std::u16string_view key) {
         std::u16string value;
-        (void)store.GetConfig(profile, key, value);
+        (void)store.ConfigText(profile, key, value);
         return value;
     }
     void BindThree(int32_t profile) {
@@ -87,19 +87,19 @@ TEST_F(ProfileFileTest, ImportOfTheHandWrittenFile) {
 TEST_F(ProfileFileTest, ExportThenImportReproducesTheProfile) {
     BindThree(1);
     Bind(1, 5, 25, 2, 0, u"179");
-    store.SetConfig(1, ConfigKey::dpi_group2_value, u"3100");
-    store.SetConfig(1, ConfigKey::dpi_group5_rgb, u"123456");
-    store.SetConfig(1, ConfigKey::dpi_index, u"3");
-    store.SetConfig(1, ConfigKey::dpi_count, u"6");
-    store.SetConfig(1, ConfigKey::report_rate, u"4");
-    store.SetConfig(1, ConfigKey::button_respondtime, u"12");
-    store.SetConfig(1, ConfigKey::esports_flag, u"2");
-    store.SetConfig(1, ConfigKey::leftbtn_lock, u"0");
-    store.SetConfig(1, ConfigKey::liftoff_height, u"2");
-    store.SetConfig(1, ConfigKey::scroll_flag, u"1");
-    store.SetConfig(1, ConfigKey::sensor_flag, u"17");
-    store.SetConfig(1, ConfigKey::light_mode, u"5");
-    store.SetConfig(1, ConfigKey::sleep_light, u"7");
+    store.SetConfigText(1, ConfigKey::dpi_group2_value, u"3100");
+    store.SetConfigText(1, ConfigKey::dpi_group5_rgb, u"123456");
+    store.SetConfigText(1, ConfigKey::dpi_index, u"3");
+    store.SetConfigText(1, ConfigKey::dpi_count, u"6");
+    store.SetConfigText(1, ConfigKey::report_rate, u"4");
+    store.SetConfigText(1, ConfigKey::button_respondtime, u"12");
+    store.SetConfigText(1, ConfigKey::esports_flag, u"2");
+    store.SetConfigText(1, ConfigKey::leftbtn_lock, u"0");
+    store.SetConfigText(1, ConfigKey::liftoff_height, u"2");
+    store.SetConfigText(1, ConfigKey::scroll_flag, u"1");
+    store.SetConfigText(1, ConfigKey::sensor_flag, u"17");
+    store.SetConfigText(1, ConfigKey::light_mode, u"5");
+    store.SetConfigText(1, ConfigKey::sleep_light, u"7");
     Bind(2, 8, 24, 1, 0, u"162"); // replaced by the import
     const std::filesystem::path file = files.path() / "p.xml";
     ASSERT_TRUE(ExportProfile(store, 1, u"P", file));
@@ -160,8 +160,8 @@ TEST_F(ProfileFileTest, SectionsByFileShape) {
     for (const Case& c : cases) {
         store.DeleteProfileBindings(1);
         BindThree(1);
-        store.SetConfig(1, ConfigKey::dpi_group0_value, u"800");
-        store.SetConfig(1, ConfigKey::report_rate, u"2");
+        store.SetConfigText(1, ConfigKey::dpi_group0_value, u"800");
+        store.SetConfigText(1, ConfigKey::report_rate, u"2");
         EXPECT_EQ(ImportText(c.text), c.result) << c.what;
         EXPECT_EQ(Bindings(1).size(), c.bindings) << c.what;
         EXPECT_EQ(Config(1, ConfigKey::dpi_group0_value), c.dpi1) << c.what;

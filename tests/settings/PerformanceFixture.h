@@ -28,11 +28,11 @@ protected:
     }
     std::u16string Config(std::u16string_view key) {
         std::u16string value;
-        (void)store.GetConfig(window->CurrentProfile(), key, value);
+        (void)store.ConfigText(window->CurrentProfile(), key, value);
         return value;
     }
     void SetConfig(std::u16string_view key, std::u16string_view value) {
-        ASSERT_TRUE(store.SetConfig(window->CurrentProfile(), key, value));
+        ASSERT_TRUE(store.SetConfigText(window->CurrentProfile(), key, value));
     }
     // The refresh the worker asks for, as the window runs it.
     void Refresh() {

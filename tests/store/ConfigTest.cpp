@@ -20,7 +20,7 @@ protected:
     }
     std::u16string Get(int32_t profile, std::u16string_view key) {
         std::u16string value;
-        EXPECT_TRUE(store.GetConfig(profile, key, value)) << ToUtf8(key);
+        EXPECT_TRUE(store.ConfigText(profile, key, value)) << ToUtf8(key);
         return value;
     }
     Rows ProfileRows(int profile) {
@@ -58,10 +58,10 @@ TEST_F(ConfigTest, NewProfileHas25RowsInOrderWithCreationValues) {
 }
 
 TEST_F(ConfigTest, ResetWritesRestoreValuesAndLeavesVersion) {
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::version, u"9.9"));
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group2_value, u"500"));
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_group4_rgb, u"1"));
-    ASSERT_TRUE(store.SetConfig(2, ConfigKey::dpi_group2_value, u"700"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::version, u"9.9"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_group2_value, u"500"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_group4_rgb, u"1"));
+    ASSERT_TRUE(store.SetConfigText(2, ConfigKey::dpi_group2_value, u"700"));
     store.ResetConfigDefaults(1);
 
     EXPECT_EQ(ProfileRows(1).size(), 25u);
@@ -76,11 +76,11 @@ TEST_F(ConfigTest, ResetWritesRestoreValuesAndLeavesVersion) {
 
 TEST_F(ConfigTest, KeyOutsideTheSetIsNotFoundAndNeverInserted) {
     std::u16string value = u"stale";
-    EXPECT_FALSE(store.GetConfig(1, u"no_such_key", value));
+    EXPECT_FALSE(store.ConfigText(1, u"no_such_key", value));
     EXPECT_EQ(value, u"");
-    EXPECT_FALSE(store.SetConfig(1, u"no_such_key", u"5"));       // matches no row: nothing stored
-    EXPECT_FALSE(store.SetConfig(9, ConfigKey::dpi_index, u"2")); // no such profile
-    EXPECT_FALSE(store.GetConfig(9, ConfigKey::dpi_index, value));
+    EXPECT_FALSE(store.SetConfigText(1, u"no_such_key", u"5")); // matches no row: nothing stored
+    EXPECT_FALSE(store.SetConfigText(9, ConfigKey::dpi_index, u"2")); // no such profile
+    EXPECT_FALSE(store.ConfigText(9, ConfigKey::dpi_index, value));
     EXPECT_EQ(Count("t_configdata"), "50");
 }
 
@@ -93,24 +93,69 @@ TEST_F(ConfigTest, ValuesComeBackUnchanged) {
         u"a'; DROP TABLE t_configdata;--", // bound, never part of the statement
     };
     for (const std::u16string& v : values) {
-        ASSERT_TRUE(store.SetConfig(1, ConfigKey::sleep_light, v));
+        ASSERT_TRUE(store.SetConfigText(1, ConfigKey::sleep_light, v));
         EXPECT_EQ(Get(1, ConfigKey::sleep_light), v);
         EXPECT_EQ(Get(2, ConfigKey::sleep_light), u"20");
     }
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::sleep_light, u"abc"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::sleep_light, u"abc"));
     EXPECT_EQ(ParseDecimal(Get(1, ConfigKey::sleep_light)), 0);
     EXPECT_EQ(Count("t_configdata"), "50");
+}
+
+// The typed write stores only what the range check accepts and says why it
+// did not; the row keeps its text otherwise.
+TEST_F(ConfigTest, TypedWriteStoresOnlyWhatTheRangeCheckAccepts) {
+    struct Case {
+        int32_t profile;
+        std::u16string_view key;
+        int32_t value;
+        ConfigCheck result;
+    };
+    const Case cases[] = {
+        {1, ConfigKey::dpi_group2_value, 12800, ConfigCheck::Accepted},
+        {1, ConfigKey::dpi_group2_value, 1250, ConfigCheck::OutOfRange}, // off the steps
+        {1, ConfigKey::dpi_group2_value, 26000,
+         ConfigCheck::OutOfRange}, // the mouse's, not a person's
+        {1, ConfigKey::sleep_light, 7, ConfigCheck::OutOfRange},
+        {1, ConfigKey::sensor_flag, 28, ConfigCheck::Accepted},
+        {1, ConfigKey::dpi_count, 6, ConfigCheck::NotEditable},
+        {1, u"no_such_key", 1, ConfigCheck::UnknownKey},
+        {9, ConfigKey::dpi_index, 2, ConfigCheck::NotStored}, // no such profile
+    };
+    for (const Case& c : cases) {
+        const std::optional<int32_t> before = store.Config(c.profile, c.key);
+        EXPECT_EQ(store.SetConfig(c.profile, c.key, c.value), c.result) << ToUtf8(c.key);
+        const std::optional<int32_t> expected =
+            c.result == ConfigCheck::Accepted ? std::optional(c.value) : before;
+        EXPECT_EQ(store.Config(c.profile, c.key), expected) << ToUtf8(c.key);
+    }
+    EXPECT_EQ(Get(1, ConfigKey::dpi_group2_value), u"12800"); // the column keeps decimal text
+    EXPECT_EQ(Count("t_configdata"), "50");
+}
+
+// What the mouse holds is stored unchecked; a missing row reads as none and
+// a text that is not a number as 0.
+TEST_F(ConfigTest, KeptValuesAndTextReadAsNumbers) {
+    EXPECT_TRUE(store.KeepConfig(1, ConfigKey::dpi_group2_value, 26000));
+    EXPECT_TRUE(store.KeepConfig(1, ConfigKey::dpi_count, 6));
+    EXPECT_EQ(store.Config(1, ConfigKey::dpi_group2_value), 26000);
+    EXPECT_EQ(store.Config(1, ConfigKey::dpi_count), 6);
+    EXPECT_FALSE(store.KeepConfig(9, ConfigKey::dpi_count, 6));
+    EXPECT_EQ(store.Config(9, ConfigKey::dpi_count), std::nullopt);
+    EXPECT_EQ(store.Config(1, u"no_such_key"), std::nullopt);
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::sleep_light, u"abc"));
+    EXPECT_EQ(store.Config(1, ConfigKey::sleep_light), 0);
 }
 
 // A store made before a key existed (here: with two keys' rows removed)
 // takes the key at the next open, each profile with the default; until then
 // a write of the key reports that it stored nothing.
 TEST_F(ConfigTest, OpeningAnOlderStoreAddsTheKeysItLacks) {
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_index, u"3"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_index, u"3"));
     Exec(Path(), "DELETE FROM t_configdata WHERE key = 'leftbtn_lock';"
                  "DELETE FROM t_configdata WHERE profile = 2 AND key = 'sleep_light'");
-    EXPECT_FALSE(store.SetConfig(1, ConfigKey::leftbtn_lock, u"0"));
-    EXPECT_FALSE(store.SetConfig(2, ConfigKey::sleep_light, u"5"));
+    EXPECT_FALSE(store.SetConfigText(1, ConfigKey::leftbtn_lock, u"0"));
+    EXPECT_FALSE(store.SetConfigText(2, ConfigKey::sleep_light, u"5"));
 
     ASSERT_TRUE(store.CloseStore());
     ASSERT_TRUE(store.OpenStore(folder.Folder(), u"TQ2280VX"));
@@ -121,7 +166,7 @@ TEST_F(ConfigTest, OpeningAnOlderStoreAddsTheKeysItLacks) {
     EXPECT_EQ(Get(2, ConfigKey::sleep_light), u"20");
     EXPECT_EQ(Get(1, ConfigKey::sleep_light), u"20");
     EXPECT_EQ(Get(1, ConfigKey::dpi_index), u"3"); // what was there stays
-    EXPECT_TRUE(store.SetConfig(2, ConfigKey::sleep_light, u"5"));
+    EXPECT_TRUE(store.SetConfigText(2, ConfigKey::sleep_light, u"5"));
     EXPECT_EQ(Get(2, ConfigKey::sleep_light), u"5");
 
     ASSERT_TRUE(store.CloseStore());
@@ -133,7 +178,7 @@ TEST_F(ConfigTest, OpeningAnOlderStoreAddsTheKeysItLacks) {
 TEST_F(ConfigTest, DuplicateRowsReadFirstAndUpdateAll) {
     Exec(Path(), "INSERT INTO t_configdata(profile, key, value) VALUES (1, 'dpi_index', '3')");
     EXPECT_EQ(Get(1, ConfigKey::dpi_index), u"1");
-    ASSERT_TRUE(store.SetConfig(1, ConfigKey::dpi_index, u"4"));
+    ASSERT_TRUE(store.SetConfigText(1, ConfigKey::dpi_index, u"4"));
     EXPECT_EQ(Scalar(Path(), "SELECT count(*) FROM t_configdata WHERE key='dpi_index' AND "
                              "profile=1 AND value='4'"),
               "2");

@@ -34,7 +34,7 @@ std::u16string_view KeyOf(int64_t sequence) {
     }
     for (int64_t sequence = 1; sequence < 10'000'000; ++sequence) {
         const std::u16string value = Ascii(std::to_string(sequence));
-        if (!store.SetConfig(ProfileOf(sequence), KeyOf(sequence), value)) {
+        if (!store.SetConfigText(ProfileOf(sequence), KeyOf(sequence), value)) {
             _exit(3);
         }
         if (write(reportFd, &sequence, sizeof sequence) != sizeof sequence) {
@@ -85,7 +85,7 @@ TEST_F(StoreTest, KilledWriterLeavesEveryAcknowledgedSetting) {
         // may not have reached the file when the child died.
         const int64_t last = acknowledged - ((acknowledged - row) % kRows + kRows) % kRows;
         std::u16string value;
-        ASSERT_TRUE(after.GetConfig(ProfileOf(row), KeyOf(row), value));
+        ASSERT_TRUE(after.ConfigText(ProfileOf(row), KeyOf(row), value));
         const int64_t stored = std::stoll(ToUtf8(value));
         EXPECT_GE(stored, last) << "row " << row;
         EXPECT_LE(stored, acknowledged + 1) << "row " << row;

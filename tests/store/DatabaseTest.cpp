@@ -277,9 +277,9 @@ TEST(DataStoreOpenTest, MissingFolderGivesAnEmptyStoreThatRefusesWrites) {
         EXPECT_FALSE(store.OpenStore(dataFolder, u"TQ2280VX"));
         EXPECT_FALSE(store.IsOpened());
         std::u16string value = u"junk";
-        EXPECT_FALSE(store.GetConfig(1, u"dpi_index", value));
+        EXPECT_FALSE(store.ConfigText(1, u"dpi_index", value));
         EXPECT_EQ(value, u"");
-        EXPECT_FALSE(store.SetConfig(1, u"dpi_index", u"2"));
+        EXPECT_FALSE(store.SetConfigText(1, u"dpi_index", u"2"));
         EXPECT_EQ(store.AddProfile(ProfileRecord{}), 0);
         EXPECT_FALSE(store.SetActiveProfile(1));
         EXPECT_EQ(store.GetActiveProfile(), 0);
@@ -310,9 +310,9 @@ TEST_F(StoreTest, ForeignRowsReadQuietly) {
     Exec(Path(), "INSERT INTO t_macro_data(name, play_type) VALUES (NULL, 'fast')");
 
     std::u16string value;
-    ASSERT_TRUE(store.GetConfig(1, u"dpi_index", value));
+    ASSERT_TRUE(store.ConfigText(1, u"dpi_index", value));
     EXPECT_EQ(value, u"\uFFFD1\uFFFD");
-    ASSERT_TRUE(store.GetConfig(1, u"dpi_count", value));
+    ASSERT_TRUE(store.ConfigText(1, u"dpi_count", value));
     EXPECT_EQ(value, u"");
 
     std::vector<ButtonBinding> bindings;

@@ -32,8 +32,8 @@ std::string MadeStoreFile(const TempDataFolder& folder) {
 
 void ExpectUnusable(DataStore& store) {
     std::u16string value;
-    EXPECT_FALSE(store.GetConfig(1, u"dpi_index", value));
-    EXPECT_FALSE(store.SetConfig(1, u"dpi_index", u"2"));
+    EXPECT_FALSE(store.ConfigText(1, u"dpi_index", value));
+    EXPECT_FALSE(store.SetConfigText(1, u"dpi_index", u"2"));
     const ProfileChoices choices = store.RefreshProfileList({});
     EXPECT_TRUE(choices.items.empty());
     EXPECT_EQ(choices.current, 0);
@@ -152,7 +152,7 @@ TEST(StoreProblemTest, ReadOnlyFileIsReadButReportedAsNotWritable) {
         DataStore store;
         ASSERT_TRUE(store.OpenStore(folder.Folder(), u"TQ2280VX"));
         (void)store.RefreshProfileList({});
-        ASSERT_TRUE(store.SetConfig(2, ConfigKey::dpi_index, u"3"));
+        ASSERT_TRUE(store.SetConfigText(2, ConfigKey::dpi_index, u"3"));
         ASSERT_TRUE(store.CloseStore());
     }
     ASSERT_EQ(chmod(folder.Root().c_str(), 0755), 0);
@@ -167,9 +167,9 @@ TEST(StoreProblemTest, ReadOnlyFileIsReadButReportedAsNotWritable) {
         if (store.Status().problem != StoreProblem::ReadOnly)
             return 2;
         std::u16string value;
-        if (!store.GetConfig(2, ConfigKey::dpi_index, value) || value != u"3")
+        if (!store.ConfigText(2, ConfigKey::dpi_index, value) || value != u"3")
             return 3;
-        if (store.SetConfig(2, ConfigKey::dpi_index, u"4"))
+        if (store.SetConfigText(2, ConfigKey::dpi_index, u"4"))
             return 4;
         const ProfileChoices choices = store.RefreshProfileList({});
         if (choices.items.size() != 5 || choices.current != 1)
@@ -187,7 +187,7 @@ TEST_F(StoreTest, FailedStatementAfterTheOpenIsReported) {
     EXPECT_EQ(store.Status().problem, StoreProblem::None);
     Exec(Path(), "CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata BEGIN "
                  "SELECT RAISE(ABORT, 'disk full'); END");
-    EXPECT_FALSE(store.SetConfig(1, ConfigKey::dpi_index, u"2"));
+    EXPECT_FALSE(store.SetConfigText(1, ConfigKey::dpi_index, u"2"));
     const StoreStatus status = store.Status();
     EXPECT_EQ(status.problem, StoreProblem::WriteFailed);
     EXPECT_EQ(status.detail, "disk full");
