@@ -403,6 +403,8 @@ int RunApplication(int argc, char** argv) {
             window->PaintNow();
             Tessel::Manager::ExitProcess(0);
         });
+    if (options.hide)
+        window->StartInTray();
     window->ShowModal(show);
     Tessel::Manager::SetExitCleanup(nullptr);
     watcher.reset();
