@@ -304,8 +304,9 @@ int RunApplication(int argc, char** argv) {
     const bool screenshot = !options.screenshot.empty();
 
     (void)CreateStoreFolders();
-    // From the lock on a signal to end waits for the window and its clean
-    // exit. A screenshot ends by them as before.
+    // From here on a signal to end waits for the window and its clean exit
+    // (a start that ends before it raises the signal again). A screenshot
+    // ends by them as before.
     std::unique_ptr<ExitSignals> exitSignals;
     if (!screenshot)
         exitSignals = std::make_unique<ExitSignals>();
