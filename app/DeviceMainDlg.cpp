@@ -22,6 +22,7 @@
 #include "ui/Manager.h"
 #include "ui/TextControls.h"
 #include "ui/detail/DialogWidget.h"
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -531,6 +532,21 @@ void DeviceMainDlg::MakeTrayIcon() {
     UpdateTrayMenu();
     tray_->SetEnabled(SettingsPage::TrayIconWanted());
     pages_->ShowTrayHost(tray_->HostExists());
+}
+
+void DeviceMainDlg::StartInTray() {
+    if (tray_->IsShown())
+        return;
+    if (!tray_->IsEnabled()) {
+        ComeForward();
+        return;
+    }
+    // A host that comes in time shows the icon and the window stays hidden;
+    // one that comes and goes already brought the window back.
+    QTimer::singleShot(devices_.trayHostGraceMs, Widget(), [this] {
+        if (!tray_->IsShown() && !IsWindowVisible())
+            ComeForward();
+    });
 }
 
 // A window hidden to an icon the desktop no longer shows would leave

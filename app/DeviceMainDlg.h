@@ -50,6 +50,11 @@ class HotPlugWatch;
 class HidAccess;
 class TextOutput;
 
+// A panel started with the session may come up after this program: a start
+// in the tray waits this long (ms) for a notification area before the
+// window shows instead.
+inline constexpr int kTrayHostGraceMs = 10000;
+
 // What the window talks to. Null members take the process's own: the
 // DeviceLink and DataStore instances, the system clock, a text output that
 // cannot type. hid is the layer the DeviceLink is built on (it tells an
@@ -68,6 +73,8 @@ struct MainWindowDevices {
     std::unique_ptr<TraySurface> tray;
     // The desktop's pointer settings (the settings page changes them).
     PointerSettings* pointer = nullptr;
+    // How long a start in the tray waits for a notification area to appear.
+    int trayHostGraceMs = kTrayHostGraceMs;
 };
 
 class DeviceMainDlg : public Tessel::MDialog, public PageHost {
@@ -94,6 +101,10 @@ public:
     void ApplyLanguage();
     // Shown normally, raised and focused (a second start, the tray icon).
     void ComeForward();
+    // The start with -hide: the window stays hidden while the icon is shown.
+    // Without a notification area it waits trayHostGraceMs for one, then
+    // shows; with the icon turned off it shows at once.
+    void StartInTray();
     // The notification-area icon, once OnInitDialog made it, and its menu.
     TrayIcon* Tray() const { return tray_.get(); }
     TrayMenu& TrayPopup() { return trayMenu_; }

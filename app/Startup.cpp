@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/DeviceMainDlg.h"
+#include "app/ExitSignals.h"
 #include "app/InstanceWatcher.h"
 #include "app/MessageBox.h"
 #include "app/QtPlatform.h"
@@ -303,6 +304,12 @@ int RunApplication(int argc, char** argv) {
     const bool screenshot = !options.screenshot.empty();
 
     (void)CreateStoreFolders();
+    // From here on a signal to end waits for the window and its clean exit
+    // (a start that ends before it raises the signal again). A screenshot
+    // ends by them as before.
+    std::unique_ptr<ExitSignals> exitSignals;
+    if (!screenshot)
+        exitSignals = std::make_unique<ExitSignals>();
     SingleInstance instance;
     if (!screenshot)
         if (auto code = BecomeTheOnlyCopy(instance, options, ArgumentsNamed(argc, argv)))
@@ -388,6 +395,9 @@ int RunApplication(int argc, char** argv) {
 
     // Requests of later starts arrive on the instance socket.
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    // A signal to end asks as a later start's exit request does.
+    (void)exitSignals->Watch(
+        [&window] { (void)window->PostMessage(kMsgExternalExit, 0, kExternalExitCode); });
     // The exit ends the process without unwinding, the worker as it stands
     // (a write under way was waited for), yet leaves nothing of the run
     // behind: the store closed, its write-ahead log checkpointed and removed,
@@ -403,8 +413,11 @@ int RunApplication(int argc, char** argv) {
             window->PaintNow();
             Tessel::Manager::ExitProcess(0);
         });
+    if (options.hide)
+        window->StartInTray();
     window->ShowModal(show);
     Tessel::Manager::SetExitCleanup(nullptr);
+    exitSignals.reset();
     watcher.reset();
     plugKey.reset();
     if (simulation)

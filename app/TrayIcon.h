@@ -85,6 +85,7 @@ public:
 
     // Shows the icon where a notification area exists, or takes it away.
     void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
     // Shown: enabled, and the desktop hosts it now.
     bool IsShown() const { return shown_; }
     bool HostExists() const { return surface_->IsAvailable(); }

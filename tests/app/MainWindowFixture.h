@@ -45,6 +45,7 @@ protected:
         devices.watchHotPlug = false;
         devices.tray = std::move(traySurface);
         devices.pointer = &pointer;
+        devices.trayHostGraceMs = trayHostGraceMs;
         window = std::make_unique<DeviceMainDlg>(std::move(devices));
         window->SetRefreshObserver([this](PageRefresh r) { refreshes.push_back(r); });
         ASSERT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
@@ -87,6 +88,7 @@ protected:
     FakePointerSettings pointer;
     TextOutput* textOutput = nullptr;         // another output than text, set before Open
     std::unique_ptr<TraySurface> traySurface; // the system tray when null
+    int trayHostGraceMs = kTrayHostGraceMs;   // set before Open
     std::unique_ptr<DeviceMainDlg> window;
     std::vector<PageRefresh> refreshes; // as the window carries them out
 };

@@ -7,6 +7,7 @@
 #include "support/FileMode.h"
 #include <QProcess>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,10 +40,14 @@ protected:
 
     // Starts the window on the simulated mouse, under the umask and the
     // file-size limit (bytes; 0: none), and waits until its socket answers.
-    bool StartWindow(mode_t mask = 022, rlim_t fileSizeLimit = 0) {
-        window_.setChildProcessModifier([mask, fileSizeLimit] {
+    // The signals to end are as a terminal gives them, unless ignored names
+    // one the program starts with ignored (as under nohup).
+    bool StartWindow(mode_t mask = 022, rlim_t fileSizeLimit = 0, int ignored = 0) {
+        window_.setChildProcessModifier([mask, fileSizeLimit, ignored] {
             ::umask(mask);
             LimitFileSize(fileSizeLimit);
+            for (int signal : {SIGTERM, SIGINT, SIGHUP})
+                (void)std::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
         });
         window_.start(kProgram, {QStringLiteral("--simulate")});
         return test::WaitUntil(
@@ -151,6 +156,45 @@ TEST_F(RunningWindow, AnExitLeavesNoSocketAndNoLog) {
     // The lock is free again: the next start is the only copy.
     SingleInstance next(DatabaseFolder(), std::string());
     EXPECT_EQ(next.AcquireLock(), SingleInstance::Role::Primary);
+}
+
+// A signal to end (the session's end, Ctrl+C, a closed terminal) is the
+// exit request: the process ends with 0 and leaves nothing of the run but
+// the store, whole.
+TEST_F(RunningWindow, ASignalToEndIsACleanExit) {
+    const std::string database = DatabaseFolder() + "TQ2280VX_data_kvp.db";
+    const std::string socket = SingleInstance(DatabaseFolder(), RuntimeFolder()).SocketPath();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        ASSERT_TRUE(StartWindow());
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return std::filesystem::exists(database + "-wal"); }, 20000));
+        ASSERT_EQ(::kill(static_cast<pid_t>(window_.processId()), signal), 0);
+        ASSERT_TRUE(window_.waitForFinished(10000)) << "still running";
+        EXPECT_EQ(window_.exitStatus(), QProcess::NormalExit) << "ended by the signal";
+        EXPECT_EQ(window_.exitCode(), 0);
+        for (const std::string& left : {socket, database + "-wal", database + "-shm"})
+            EXPECT_FALSE(std::filesystem::exists(left)) << left;
+        EXPECT_EQ(RunTool({QStringLiteral("get"), QStringLiteral("report-rate")}).exitCode, 0);
+    }
+}
+
+// As the exit request does, a signal to end asks first while changes are
+// pending (the question keeps the window); a signal the program was
+// started with ignored stays ignored.
+TEST_F(RunningWindow, ASignalToEndFollowsTheExitRequestsRules) {
+    ASSERT_TRUE(StartWindow(022, 0, SIGHUP));
+    ASSERT_EQ(::kill(static_cast<pid_t>(window_.processId()), SIGHUP), 0);
+    EXPECT_FALSE(window_.waitForFinished(1000)) << "nohup's SIGHUP ended it";
+    ASSERT_TRUE(RequestExit());
+
+    ASSERT_EQ(
+        RunTool({QStringLiteral("set"), QStringLiteral("report-rate"), QStringLiteral("500Hz")})
+            .exitCode,
+        0);
+    ASSERT_TRUE(StartWindow());
+    ASSERT_EQ(::kill(static_cast<pid_t>(window_.processId()), SIGTERM), 0);
+    EXPECT_FALSE(window_.waitForFinished(1000)) << "ended with changes pending, unasked";
 }
 
 // Under the loosest umask every folder and file the window makes for its

@@ -5,6 +5,8 @@
 #include "app/ControlIds.h"
 #include "app/MainWindowFixture.h"
 #include "app/TrayIcon.h"
+#include "platform/AppSettings.h"
+#include "settings/SettingsIds.h"
 #include "support/SessionBus.h"
 #include "support/Xvfb.h"
 #include "ui/detail/ControlWidget.h"
@@ -142,6 +144,49 @@ TEST_F(TrayHost, AStatusNotifierWatcherKeepsTheProgramAndItsEndBringsTheWindowBa
     EXPECT_FALSE(window->Tray()->IsShown());
     ClickClose();
     EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+// The start with -hide (the autostart): where no panel hosts the icon by
+// the end of the grace period the window shows; until then it waits.
+TEST_F(TrayHost, AStartInTheTrayWithoutAHostShowsTheWindowAfterTheGracePeriod) {
+    trayHostGraceMs = 400;
+    traySurface = CreateSystemTraySurface();
+    Open();
+    window->StartInTray();
+    Drain();
+    EXPECT_FALSE(window->IsWindowVisible()) << "a panel may still come";
+    EXPECT_TRUE(WaitUntil([&] { return window->IsWindowVisible(); }, 5000));
+    EXPECT_FALSE(window->Tray()->IsShown());
+    EXPECT_TRUE(exitCodes.empty());
+}
+
+// A panel that comes up after the program, within the period, hosts the
+// icon and the window stays hidden past the period's end.
+TEST_F(TrayHost, AHostAppearingInTheGracePeriodKeepsTheWindowInTheTray) {
+    trayHostGraceMs = 1500;
+    traySurface = CreateSystemTraySurface();
+    Open();
+    window->StartInTray();
+    Drain();
+    StartWatcher();
+    ASSERT_TRUE(WaitUntil([&] { return window->Tray()->IsShown(); }, 5000));
+    EXPECT_FALSE(WaitUntil([&] { return window->IsWindowVisible(); }, trayHostGraceMs + 1000));
+    EXPECT_TRUE(exitCodes.empty());
+}
+
+// With the icon turned off nothing can hold the window: it shows at once,
+// a host or not.
+TEST_F(TrayHost, AStartInTheTrayWithTheIconOffShowsTheWindow) {
+    AppSettings settings;
+    ASSERT_TRUE(settings.Create());
+    ASSERT_TRUE(settings.StoreValue(kNoTrayIconValue, 1));
+    StartWatcher();
+    traySurface = CreateSystemTraySurface();
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->Tray()->HostExists(); }, 5000));
+    window->StartInTray();
+    Drain();
+    EXPECT_TRUE(window->IsWindowVisible());
 }
 
 // A panel started after the program, and one that ends, on X11's tray.
