@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #if QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
@@ -46,6 +47,19 @@ int ScreenNumber() {
 }
 #endif
 
+// A session bus to ask: named in the environment, or the usual socket in
+// the runtime folder. Without either, libdbus would try to start one by
+// itself (forking dbus-launch from this process); a desktop session always
+// has one of the two.
+bool SessionBusNamed() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    return runtime != nullptr && *runtime != 0 &&
+           ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 } // namespace
 
 TrayHostWatch::TrayHostWatch(std::function<void()> changed) : changed_(std::move(changed)) {
@@ -59,6 +73,8 @@ TrayHostWatch::~TrayHostWatch() {
 }
 
 void TrayHostWatch::WatchSessionBus() {
+    if (!SessionBusNamed())
+        return;
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
         return;
