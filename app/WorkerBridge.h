@@ -56,9 +56,9 @@ public:
     void SelectDpiLevel(int32_t level) override;
     void CheckReportRate(int32_t rateCode) override;
     void RefreshProfileList() override;
-    void RefreshKeyPage() override;
-    void RefreshMacroList() override;
-    void RefreshPerformancePage() override;
+    void BindingsChanged(int32_t profile) override;
+    void SettingsChanged(int32_t profile) override;
+    void MacrosChanged() override;
     bool DevicePresent() const override { return state_.devicePresent.load(); }
     void ApplyDeviceState(const DeviceState& state) override;
     void EndWaitDialog() override;
