@@ -293,47 +293,42 @@ std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLine
     return std::nullopt;
 }
 
-} // namespace
-
-int RunApplication(int argc, char** argv) {
-    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
-    if (auto code = AnswerWithoutWindow(parsed, argc > 0 && argv[0] ? argv[0] : kProgramName))
-        return *code;
-    const CommandLineOptions& options = parsed.options;
-    const bool screenshot = !options.screenshot.empty();
-
-    (void)CreateStoreFolders();
-    SingleInstance instance;
-    if (!screenshot)
-        if (auto code = BecomeTheOnlyCopy(instance, options, ArgumentsNamed(argc, argv)))
-            return *code;
-    if (const std::string closed = CloseStoreToOthers(); !closed.empty())
-        Complain(closed);
-    // Qt aborts without its platform plug-in or a display; one line and a
-    // plain failure instead.
+// Qt aborts without its platform plug-in or a display; one line and a
+// plain failure instead.
+bool QtCanStart() {
     if (const std::string why = ChooseQtPlatform(); !why.empty()) {
         Complain(why);
-        return 1;
+        return false;
     }
     if (ScreenOfSession() == Screen::None) {
         Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-        return 1;
+        return false;
     }
+    return true;
+}
 
-    // The HID access layer the DeviceLink is built on, chosen before its
-    // first use: the simulated mouse, or hidapi.
+// The HID access layer the DeviceLink is built on: the simulated mouse, or
+// hidapi.
+struct MouseAccess {
     std::unique_ptr<Simulation> simulation;
     std::shared_ptr<HidAccess> hid;
-    if (options.simulate) {
-        simulation = std::make_unique<Simulation>(*ParseSimulateOption(*options.simulate),
-                                                  SystemClock::Instance());
-        hid = simulation->Mouse();
-    } else {
-        hid = std::make_shared<HidApiAccess>(); // the link adds the trace itself
-    }
-    (void)DeviceLink::ConfigureInstance(hid, SystemClock::Instance());
+};
 
-    QApplication app(argc, argv);
+// Chosen before the link's first use.
+MouseAccess ConfigureMouseAccess(const CommandLineOptions& options) {
+    MouseAccess access;
+    if (options.simulate) {
+        access.simulation = std::make_unique<Simulation>(*ParseSimulateOption(*options.simulate),
+                                                         SystemClock::Instance());
+        access.hid = access.simulation->Mouse();
+    } else {
+        access.hid = std::make_shared<HidApiAccess>(); // the link adds the trace itself
+    }
+    (void)DeviceLink::ConfigureInstance(access.hid, SystemClock::Instance());
+    return access;
+}
+
+void PrepareToolkit(QApplication& app, bool screenshot) {
     QApplication::setApplicationName(Tessel::detail::ToQString(kAppTitle));
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -348,44 +343,56 @@ int RunApplication(int argc, char** argv) {
     Tessel::Manager::SetFontName(u"Open Sans Semibold");
     Tessel::Manager::SetInstance(&app);
     Tessel::Manager::SetSkinFolder(ProgramFolder() + u"skin/");
+}
 
-    const int show = options.hide ? 0 : 1;
-
+// The main window, made and placed; null when it could not be made.
+std::unique_ptr<DeviceMainDlg> OpenMainWindow(const MouseAccess& access, bool screenshot) {
     MainWindowDevices devices;
-    devices.hid = hid;
+    devices.hid = access.hid;
     // A screenshot of the simulated mouse needs no udev notifications.
-    devices.watchHotPlug = !(screenshot && simulation);
+    devices.watchHotPlug = !(screenshot && access.simulation);
     auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
     PublishMainWindow(window.get());
     if (!window->Create(nullptr, kAppTitle, kMainStyle, 0,
-                        {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight}))
-        return 1;
+                        {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight})) {
+        PublishMainWindow(nullptr);
+        return nullptr;
+    }
     // A screenshot keeps the design size whatever the virtual screen.
     if (screenshot)
         window->CenterWindow();
     else
         window->FitToScreen();
-    if (screenshot) {
-        WaitForInitialRead(*window);
-        const int code = TakeScreenshot(*window, options);
-        window.reset(); // stops and joins the worker: the store is as it left it
-        // The file is written and closed: the process ends as the close
-        // button ends it, without taking Qt's objects apart one by one.
-        Tessel::Manager::ExitProcess(code);
-        return code;
-    }
+    return window;
+}
 
+int RunScreenshot(std::unique_ptr<DeviceMainDlg> window, const CommandLineOptions& options) {
+    WaitForInitialRead(*window);
+    const int code = TakeScreenshot(*window, options);
+    window.reset(); // stops and joins the worker: the store is as it left it
+    // The file is written and closed: the process ends as the close
+    // button ends it, without taking Qt's objects apart one by one.
+    Tessel::Manager::ExitProcess(code);
+    return code;
+}
+
+// The window plugs and unplugs the simulated mouse; F8 unplugs it and plugs
+// it in again.
+std::unique_ptr<QShortcut> AttachSimulation(Simulation& simulation, DeviceMainDlg& window) {
+    simulation.Attach(window);
+    window.SetSimulatedPlugHandler([&simulation](bool plug) { simulation.SetPlugged(plug); });
+    auto plugKey = std::make_unique<QShortcut>(QKeySequence(Qt::Key_F8), window.Widget());
+    plugKey->setContext(Qt::ApplicationShortcut);
+    QObject::connect(plugKey.get(), &QShortcut::activated, [&simulation] { simulation.Toggle(); });
+    return plugKey;
+}
+
+// The window's run, until the user ends it.
+int RunWindow(std::unique_ptr<DeviceMainDlg>& window, SingleInstance& instance,
+              const MouseAccess& access, const CommandLineOptions& options) {
     std::unique_ptr<QShortcut> plugKey;
-    if (simulation) {
-        simulation->Attach(*window);
-        window->SetSimulatedPlugHandler([&simulation](bool plug) { simulation->SetPlugged(plug); });
-        // F8 unplugs the simulated mouse and plugs it in again.
-        plugKey = std::make_unique<QShortcut>(QKeySequence(Qt::Key_F8), window->Widget());
-        plugKey->setContext(Qt::ApplicationShortcut);
-        QObject::connect(plugKey.get(), &QShortcut::activated,
-                         [&simulation] { simulation->Toggle(); });
-    }
-
+    if (access.simulation)
+        plugKey = AttachSimulation(*access.simulation, *window);
     // Requests of later starts arrive on the instance socket.
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
     // The exit ends the process without unwinding, the worker as it stands
@@ -403,15 +410,44 @@ int RunApplication(int argc, char** argv) {
             window->PaintNow();
             Tessel::Manager::ExitProcess(0);
         });
-    window->ShowModal(show);
+    window->ShowModal(options.hide ? 0 : 1);
     Tessel::Manager::SetExitCleanup(nullptr);
     watcher.reset();
     plugKey.reset();
-    if (simulation)
-        simulation->Mouse()->SetHotPlugCallback(nullptr);
+    if (access.simulation)
+        access.simulation->Mouse()->SetHotPlugCallback(nullptr);
     PublishMainWindow(nullptr);
     window.reset();
     return 1;
 }
 
+} // namespace
+
+int RunApplication(int argc, char** argv) {
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (auto code = AnswerWithoutWindow(parsed, argc > 0 && argv[0] ? argv[0] : kProgramName))
+        return *code;
+    const CommandLineOptions& options = parsed.options;
+    const bool screenshot = !options.screenshot.empty();
+
+    (void)CreateStoreFolders();
+    SingleInstance instance;
+    if (!screenshot)
+        if (auto code = BecomeTheOnlyCopy(instance, options, ArgumentsNamed(argc, argv)))
+            return *code;
+    if (const std::string closed = CloseStoreToOthers(); !closed.empty())
+        Complain(closed);
+    if (!QtCanStart())
+        return 1;
+    const MouseAccess access = ConfigureMouseAccess(options);
+
+    QApplication app(argc, argv);
+    PrepareToolkit(app, screenshot);
+    std::unique_ptr<DeviceMainDlg> window = OpenMainWindow(access, screenshot);
+    if (!window)
+        return 1;
+    if (screenshot)
+        return RunScreenshot(std::move(window), options);
+    return RunWindow(window, instance, access, options);
+}
 } // namespace tq
