@@ -184,6 +184,10 @@ private:
     void ShowBindingsChanged() { RefreshPage(PageRefresh::KeyPage); }
     void ShowSettingsChanged() { RefreshPage(PageRefresh::PerformancePage); }
     void ShowMacrosChanged() { RefreshPage(PageRefresh::MacroList); }
+    // The desktop's pointer settings follow the defaults the mouse took.
+    void ShowDefaultsWritten() { RefreshPage(PageRefresh::PointerSettings); }
+    // After a factory reset no macro is being edited.
+    void ShowFactoryResetApplied() { RefreshPage(PageRefresh::MacroEditingHidden); }
     void RefreshPage(PageRefresh refresh);
     void EndWaitFor(uint64_t task);
     void ShowWriteDone(int32_t kind, const DeviceResult& outcome);

@@ -90,12 +90,12 @@ void WorkerBridge::MacrosChanged() {
     Post([this] { window_.ShowMacrosChanged(); });
 }
 
-void WorkerBridge::RefreshPointerSettings() {
-    Post([this] { window_.RefreshPage(PageRefresh::PointerSettings); });
+void WorkerBridge::DefaultsWritten() {
+    Post([this] { window_.ShowDefaultsWritten(); });
 }
 
-void WorkerBridge::HideMacroEditing() {
-    Post([this] { window_.RefreshPage(PageRefresh::MacroEditingHidden); });
+void WorkerBridge::FactoryResetApplied() {
+    Post([this] { window_.ShowFactoryResetApplied(); });
 }
 
 void WorkerBridge::ApplyDeviceState(const DeviceState& state) {

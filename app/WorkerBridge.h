@@ -64,8 +64,8 @@ public:
     void EndWaitDialog() override;
     void TaskDropped(DeviceTask task) override;
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
-    void RefreshPointerSettings() override;
-    void HideMacroEditing() override;
+    void DefaultsWritten() override;
+    void FactoryResetApplied() override;
     void FactoryResetDone(const DeviceResult& outcome) override;
     void WriteTaskEnded(uint64_t number) override;
     void StoreReadFromMouse(int32_t profile) override;

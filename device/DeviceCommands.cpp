@@ -682,7 +682,7 @@ DeviceResult DeviceCommands::VersionDisplay(bool withVersionCommand) {
 DeviceResult DeviceCommands::RestoreDefaults() {
     const Counts before = Now();
     window_.RefreshProfileList();
-    // The page restored the bindings and the macros before asking for this.
+    // The store was rebuilt with the defaults before this task was queued.
     window_.BindingsChanged(Profile());
     window_.MacrosChanged();
     bool stored = false;

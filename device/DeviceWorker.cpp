@@ -279,7 +279,7 @@ bool DeviceWorker::VersionDisplay(bool withVersionCommand) {
 bool DeviceWorker::WriteDefaults() {
     if (!Device([&] { return commands_.WriteAll(); }))
         return false;
-    window_.RefreshPointerSettings();
+    window_.DefaultsWritten();
     if (!store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, u"0"))
         outcome_.storeFailed = true;
     return Device([&] { return commands_.WriteLightMode(); });
@@ -288,8 +288,8 @@ bool DeviceWorker::WriteDefaults() {
 bool DeviceWorker::RestoreDevice() {
     if (!Device([&] { return commands_.RestoreDefaults(); }))
         return false;
-    window_.HideMacroEditing();
-    window_.RefreshPointerSettings();
+    window_.FactoryResetApplied();
+    window_.DefaultsWritten();
     window_.FactoryResetDone(outcome_);
     return true;
 }

@@ -117,8 +117,8 @@ public:
         posted_.push_back({lParam, outcome, clock_.NowMs()});
         calls_.push_back("1714 " + std::to_string(lParam));
     }
-    void RefreshPointerSettings() override { Record("pointer"); }
-    void HideMacroEditing() override { Record("hide macro editing"); }
+    void DefaultsWritten() override { Record("defaults written"); }
+    void FactoryResetApplied() override { Record("reset applied"); }
     void FactoryResetDone(const DeviceResult& outcome) override {
         Record("reset done " + std::to_string(outcome.exchanges) + " " +
                std::to_string(outcome.unanswered));
