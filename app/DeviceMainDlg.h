@@ -191,6 +191,14 @@ private:
     // reports them, for the performance page.
     void ShowMouseValue(MouseValue value, int32_t number) { pages_->ShowMouseValue(value, number); }
     void ShowProfiles(const ProfileChoices& choices);
+    // What the worker changed in the store, on the pages that show it.
+    void ShowBindingsChanged() { RefreshPage(PageRefresh::KeyPage); }
+    void ShowSettingsChanged() { RefreshPage(PageRefresh::PerformancePage); }
+    void ShowMacrosChanged() { RefreshPage(PageRefresh::MacroList); }
+    // The desktop's pointer settings follow the defaults the mouse took.
+    void ShowDefaultsWritten() { RefreshPage(PageRefresh::PointerSettings); }
+    // After a factory reset no macro is being edited.
+    void ShowFactoryResetApplied() { RefreshPage(PageRefresh::MacroEditingHidden); }
     void RefreshPage(PageRefresh refresh);
     void EndWaitFor(uint64_t task);
     void ShowWriteDone(int32_t kind, const DeviceResult& outcome);

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
+#include "app/ExitSignals.h"
 
 #include "app/DeviceMainDlg.h"
-#include "app/ExitSignals.h"
 #include "app/InstanceWatcher.h"
 #include "app/MessageBox.h"
 #include "app/QtPlatform.h"
@@ -294,6 +294,140 @@ std::optional<int> BecomeTheOnlyCopy(SingleInstance& instance, const CommandLine
     return std::nullopt;
 }
 
+// Qt aborts without its platform plug-in or a display; one line and a
+// plain failure instead.
+bool QtCanStart() {
+    if (const std::string why = ChooseQtPlatform(); !why.empty()) {
+        Complain(why);
+        return false;
+    }
+    if (ScreenOfSession() == Screen::None) {
+        Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return false;
+    }
+    return true;
+}
+
+// The HID access layer the DeviceLink is built on: the simulated mouse, or
+// hidapi.
+struct MouseAccess {
+    std::unique_ptr<Simulation> simulation;
+    std::shared_ptr<HidAccess> hid;
+};
+
+// Chosen before the link's first use.
+MouseAccess ConfigureMouseAccess(const CommandLineOptions& options) {
+    MouseAccess access;
+    if (options.simulate) {
+        access.simulation = std::make_unique<Simulation>(*ParseSimulateOption(*options.simulate),
+                                                         SystemClock::Instance());
+        access.hid = access.simulation->Mouse();
+    } else {
+        access.hid = std::make_shared<HidApiAccess>(); // the link adds the trace itself
+    }
+    (void)DeviceLink::ConfigureInstance(access.hid, SystemClock::Instance());
+    return access;
+}
+
+void PrepareToolkit(QApplication& app, bool screenshot) {
+    QApplication::setApplicationName(Tessel::detail::ToQString(kAppTitle));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Every start begins in English, whatever an earlier run stored.
+    AppSettings settings;
+    if (!screenshot) // only under the lock: no write of another copy is under way
+        settings.RemoveStaleTemporaries();
+    if (settings.Create())
+        (void)settings.StoreLanguageId(kEnglishLanguageId);
+    SetCurrentLanguageId(kEnglishLanguageId);
+
+    Tessel::Manager::SetFontName(u"Open Sans Semibold");
+    Tessel::Manager::SetInstance(&app);
+    Tessel::Manager::SetSkinFolder(ProgramFolder() + u"skin/");
+}
+
+// The main window, made and placed; null when it could not be made.
+std::unique_ptr<DeviceMainDlg> OpenMainWindow(const MouseAccess& access, bool screenshot) {
+    MainWindowDevices devices;
+    devices.hid = access.hid;
+    // A screenshot of the simulated mouse needs no udev notifications.
+    devices.watchHotPlug = !(screenshot && access.simulation);
+    auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
+    PublishMainWindow(window.get());
+    if (!window->Create(nullptr, kAppTitle, kMainStyle, 0,
+                        {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight})) {
+        PublishMainWindow(nullptr);
+        return nullptr;
+    }
+    // A screenshot keeps the design size whatever the virtual screen.
+    if (screenshot)
+        window->CenterWindow();
+    else
+        window->FitToScreen();
+    return window;
+}
+
+int RunScreenshot(std::unique_ptr<DeviceMainDlg> window, const CommandLineOptions& options) {
+    WaitForInitialRead(*window);
+    const int code = TakeScreenshot(*window, options);
+    window.reset(); // stops and joins the worker: the store is as it left it
+    // The file is written and closed: the process ends as the close
+    // button ends it, without taking Qt's objects apart one by one.
+    Tessel::Manager::ExitProcess(code);
+    return code;
+}
+
+// The window plugs and unplugs the simulated mouse; F8 unplugs it and plugs
+// it in again.
+std::unique_ptr<QShortcut> AttachSimulation(Simulation& simulation, DeviceMainDlg& window) {
+    simulation.Attach(window);
+    window.SetSimulatedPlugHandler([&simulation](bool plug) { simulation.SetPlugged(plug); });
+    auto plugKey = std::make_unique<QShortcut>(QKeySequence(Qt::Key_F8), window.Widget());
+    plugKey->setContext(Qt::ApplicationShortcut);
+    QObject::connect(plugKey.get(), &QShortcut::activated, [&simulation] { simulation.Toggle(); });
+    return plugKey;
+}
+
+// The window's run, until the user ends it.
+int RunWindow(std::unique_ptr<DeviceMainDlg>& window, SingleInstance& instance,
+              const MouseAccess& access, const CommandLineOptions& options,
+              ExitSignals& exitSignals) {
+    std::unique_ptr<QShortcut> plugKey;
+    if (access.simulation)
+        plugKey = AttachSimulation(*access.simulation, *window);
+    // Requests of later starts arrive on the instance socket.
+    std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
+    // A signal to end asks as a later start's exit request does.
+    (void)exitSignals.Watch(
+        [&window] { (void)window->PostMessage(kMsgExternalExit, 0, kExternalExitCode); });
+    // The exit ends the process without unwinding, the worker as it stands
+    // (a write under way was waited for), yet leaves nothing of the run
+    // behind: the store closed, its write-ahead log checkpointed and removed,
+    // once a store operation under way is over; then the socket file.
+    Tessel::Manager::SetExitCleanup([&instance] {
+        (void)DataStore::Instance().CloseStore();
+        instance.Release();
+    });
+    // The start-up benchmark's exit: once the first frame is drawn, end the
+    // process at once, as the close button does.
+    if (options.quitWhenShown)
+        Tessel::Manager::PostToUI([&window] {
+            window->PaintNow();
+            Tessel::Manager::ExitProcess(0);
+        });
+    if (options.hide)
+        window->StartInTray();
+    window->ShowModal(options.hide ? 0 : 1);
+    Tessel::Manager::SetExitCleanup(nullptr);
+    watcher.reset();
+    plugKey.reset();
+    if (access.simulation)
+        access.simulation->Mouse()->SetHotPlugCallback(nullptr);
+    PublishMainWindow(nullptr);
+    window.reset();
+    return 1;
+}
+
 } // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -316,115 +450,17 @@ int RunApplication(int argc, char** argv) {
             return *code;
     if (const std::string closed = CloseStoreToOthers(); !closed.empty())
         Complain(closed);
-    // Qt aborts without its platform plug-in or a display; one line and a
-    // plain failure instead.
-    if (const std::string why = ChooseQtPlatform(); !why.empty()) {
-        Complain(why);
+    if (!QtCanStart())
         return 1;
-    }
-    if (ScreenOfSession() == Screen::None) {
-        Complain("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-        return 1;
-    }
-
-    // The HID access layer the DeviceLink is built on, chosen before its
-    // first use: the simulated mouse, or hidapi.
-    std::unique_ptr<Simulation> simulation;
-    std::shared_ptr<HidAccess> hid;
-    if (options.simulate) {
-        simulation = std::make_unique<Simulation>(*ParseSimulateOption(*options.simulate),
-                                                  SystemClock::Instance());
-        hid = simulation->Mouse();
-    } else {
-        hid = std::make_shared<HidApiAccess>(); // the link adds the trace itself
-    }
-    (void)DeviceLink::ConfigureInstance(hid, SystemClock::Instance());
+    const MouseAccess access = ConfigureMouseAccess(options);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(Tessel::detail::ToQString(kAppTitle));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    // Every start begins in English, whatever an earlier run stored.
-    AppSettings settings;
-    if (!screenshot) // only under the lock: no write of another copy is under way
-        settings.RemoveStaleTemporaries();
-    if (settings.Create())
-        (void)settings.StoreLanguageId(kEnglishLanguageId);
-    SetCurrentLanguageId(kEnglishLanguageId);
-
-    Tessel::Manager::SetFontName(u"Open Sans Semibold");
-    Tessel::Manager::SetInstance(&app);
-    Tessel::Manager::SetSkinFolder(ProgramFolder() + u"skin/");
-
-    const int show = options.hide ? 0 : 1;
-
-    MainWindowDevices devices;
-    devices.hid = hid;
-    // A screenshot of the simulated mouse needs no udev notifications.
-    devices.watchHotPlug = !(screenshot && simulation);
-    auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
-    PublishMainWindow(window.get());
-    if (!window->Create(nullptr, kAppTitle, kMainStyle, 0,
-                        {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight}))
+    PrepareToolkit(app, screenshot);
+    std::unique_ptr<DeviceMainDlg> window = OpenMainWindow(access, screenshot);
+    if (!window)
         return 1;
-    // A screenshot keeps the design size whatever the virtual screen.
     if (screenshot)
-        window->CenterWindow();
-    else
-        window->FitToScreen();
-    if (screenshot) {
-        WaitForInitialRead(*window);
-        const int code = TakeScreenshot(*window, options);
-        window.reset(); // stops and joins the worker: the store is as it left it
-        // The file is written and closed: the process ends as the close
-        // button ends it, without taking Qt's objects apart one by one.
-        Tessel::Manager::ExitProcess(code);
-        return code;
-    }
-
-    std::unique_ptr<QShortcut> plugKey;
-    if (simulation) {
-        simulation->Attach(*window);
-        window->SetSimulatedPlugHandler([&simulation](bool plug) { simulation->SetPlugged(plug); });
-        // F8 unplugs the simulated mouse and plugs it in again.
-        plugKey = std::make_unique<QShortcut>(QKeySequence(Qt::Key_F8), window->Widget());
-        plugKey->setContext(Qt::ApplicationShortcut);
-        QObject::connect(plugKey.get(), &QShortcut::activated,
-                         [&simulation] { simulation->Toggle(); });
-    }
-
-    // Requests of later starts arrive on the instance socket.
-    std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, *window);
-    // A signal to end asks as a later start's exit request does.
-    (void)exitSignals->Watch(
-        [&window] { (void)window->PostMessage(kMsgExternalExit, 0, kExternalExitCode); });
-    // The exit ends the process without unwinding, the worker as it stands
-    // (a write under way was waited for), yet leaves nothing of the run
-    // behind: the store closed, its write-ahead log checkpointed and removed,
-    // once a store operation under way is over; then the socket file.
-    Tessel::Manager::SetExitCleanup([&instance] {
-        (void)DataStore::Instance().CloseStore();
-        instance.Release();
-    });
-    // The start-up benchmark's exit: once the first frame is drawn, end the
-    // process at once, as the close button does.
-    if (options.quitWhenShown)
-        Tessel::Manager::PostToUI([&window] {
-            window->PaintNow();
-            Tessel::Manager::ExitProcess(0);
-        });
-    if (options.hide)
-        window->StartInTray();
-    window->ShowModal(show);
-    Tessel::Manager::SetExitCleanup(nullptr);
-    exitSignals.reset();
-    watcher.reset();
-    plugKey.reset();
-    if (simulation)
-        simulation->Mouse()->SetHotPlugCallback(nullptr);
-    PublishMainWindow(nullptr);
-    window.reset();
-    return 1;
+        return RunScreenshot(std::move(window), options);
+    return RunWindow(window, instance, access, options, *exitSignals);
 }
-
 } // namespace tq

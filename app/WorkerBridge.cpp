@@ -75,24 +75,27 @@ void WorkerBridge::RefreshProfileList() {
     Post([this, choices] { window_.ShowProfiles(choices); });
 }
 
-void WorkerBridge::RefreshKeyPage() {
-    Post([this] { window_.RefreshPage(PageRefresh::KeyPage); });
+// The pages show the current profile and read it again for a change to any
+// profile: the one a change came with may be the one a switch is about to
+// show, and rows that did not change are shown as they were.
+void WorkerBridge::BindingsChanged(int32_t /*profile*/) {
+    Post([this] { window_.ShowBindingsChanged(); });
 }
 
-void WorkerBridge::RefreshMacroList() {
-    Post([this] { window_.RefreshPage(PageRefresh::MacroList); });
+void WorkerBridge::SettingsChanged(int32_t /*profile*/) {
+    Post([this] { window_.ShowSettingsChanged(); });
 }
 
-void WorkerBridge::RefreshPerformancePage() {
-    Post([this] { window_.RefreshPage(PageRefresh::PerformancePage); });
+void WorkerBridge::MacrosChanged() {
+    Post([this] { window_.ShowMacrosChanged(); });
 }
 
-void WorkerBridge::RefreshPointerSettings() {
-    Post([this] { window_.RefreshPage(PageRefresh::PointerSettings); });
+void WorkerBridge::DefaultsWritten() {
+    Post([this] { window_.ShowDefaultsWritten(); });
 }
 
-void WorkerBridge::HideMacroEditing() {
-    Post([this] { window_.RefreshPage(PageRefresh::MacroEditingHidden); });
+void WorkerBridge::FactoryResetApplied() {
+    Post([this] { window_.ShowFactoryResetApplied(); });
 }
 
 void WorkerBridge::ApplyDeviceState(const DeviceState& state) {

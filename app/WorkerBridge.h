@@ -56,16 +56,16 @@ public:
     void SelectDpiLevel(int32_t level) override;
     void CheckReportRate(int32_t rateCode) override;
     void RefreshProfileList() override;
-    void RefreshKeyPage() override;
-    void RefreshMacroList() override;
-    void RefreshPerformancePage() override;
+    void BindingsChanged(int32_t profile) override;
+    void SettingsChanged(int32_t profile) override;
+    void MacrosChanged() override;
     bool DevicePresent() const override { return state_.devicePresent.load(); }
     void ApplyDeviceState(const DeviceState& state) override;
     void EndWaitDialog() override;
     void TaskDropped(DeviceTask task) override;
     void PostWriteDone(int32_t lParam, const DeviceResult& outcome) override;
-    void RefreshPointerSettings() override;
-    void HideMacroEditing() override;
+    void DefaultsWritten() override;
+    void FactoryResetApplied() override;
     void FactoryResetDone(const DeviceResult& outcome) override;
     void WriteTaskEnded(uint64_t number) override;
     void StoreReadFromMouse(int32_t profile) override;

@@ -498,7 +498,7 @@ void DeviceCommands::CheckSettingsKept(std::vector<NotKept>& notKept) {
         notKept.push_back(field);
     }
     if (stored)
-        window_.RefreshPerformancePage();
+        window_.SettingsChanged(profile);
 }
 
 void DeviceCommands::CheckKeyTableKept(int32_t profile, std::vector<NotKept>& notKept) {
@@ -525,7 +525,7 @@ void DeviceCommands::CheckKeyTableKept(int32_t profile, std::vector<NotKept>& no
         notKept.push_back(field);
     }
     if (stored)
-        window_.RefreshKeyPage();
+        window_.BindingsChanged(profile);
 }
 
 // The lock is on unless the profile's leftbtn_lock is 0 (or a text that
@@ -680,15 +680,16 @@ DeviceResult DeviceCommands::VersionDisplay(bool withVersionCommand) {
 DeviceResult DeviceCommands::RestoreDefaults() {
     const Counts before = Now();
     window_.RefreshProfileList();
-    window_.RefreshKeyPage();
-    window_.RefreshMacroList();
+    // The store was rebuilt with the defaults before this task was queued.
+    window_.BindingsChanged(Profile());
+    window_.MacrosChanged();
     bool stored = false;
     {
         DataStore::Batch batch(store_);
         stored = StoreValue(ConfigKey::report_rate, 4) && StoreValue(ConfigKey::light_mode, 0);
         stored = batch.Finish() && stored;
     }
-    window_.RefreshPerformancePage();
+    window_.SettingsChanged(Profile());
     DeviceResult upload = MacroUpload();
     WriteKeyTables();
     WriteSettings();

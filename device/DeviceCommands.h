@@ -95,7 +95,7 @@ struct DeviceResult {
 // Adds what one more operation achieved to a task's outcome.
 void AddResult(DeviceResult& outcome, const DeviceResult& more);
 
-// The buttons by profile, each by the digit the key page prints beside it:
+// The buttons by profile, each by its printed digit (PhysicalButton::pageLabel):
 // "1: 4, 8; 3: 2" (in the given order, a profile's buttons together).
 [[nodiscard]] std::u16string ButtonListText(const std::vector<ButtonRef>& buttons);
 
@@ -148,7 +148,7 @@ public:
     // The feature-report versions into the two labels, then (the initial
     // read, an arrival) the version command into the first.
     DeviceResult VersionDisplay(bool withVersionCommand);
-    // After the store was rebuilt with defaults: page refreshes, rate 4 and
+    // After the store was rebuilt with defaults: the changes reported, rate 4 and
     // light mode 0 stored, then macro upload, key tables, settings, light
     // mode and the battery query.
     DeviceResult RestoreDefaults();

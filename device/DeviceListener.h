@@ -1,5 +1,5 @@
 // DeviceListener: whom the device commands and the status poll tell what they
-// read from the mouse and which store views went stale, and whom they ask
+// read from the mouse and what they changed in the store, and whom they ask
 // for the current profile. The main window listens (posting every call to
 // its own thread in order), the command-line tool too; tests record the
 // calls. Values themselves always go through the store of the current
@@ -10,6 +10,9 @@
 #include <string_view>
 
 namespace tq {
+
+// BindingsChanged's profile when the bindings of every profile changed.
+inline constexpr int32_t kEveryProfile = 0;
 
 class DeviceListener {
 public:
@@ -30,12 +33,18 @@ public:
     // 4 1000 Hz; the settings block may hold other codes.
     virtual void CheckReportRate(int32_t rateCode) = 0;
 
-    // Views of the store that went stale: the profile list, the bindings,
-    // the macro list and the performance settings.
+    // The profile list went stale (the store's current profile may be
+    // another one now).
     virtual void RefreshProfileList() = 0;
-    virtual void RefreshKeyPage() = 0;
-    virtual void RefreshMacroList() = 0;
-    virtual void RefreshPerformancePage() = 0;
+
+    // What changed in the store, one call per kind of change; the listener
+    // decides where it shows. The button bindings of profile (kEveryProfile
+    // after a read of the mouse's key tables):
+    virtual void BindingsChanged(int32_t profile) = 0;
+    // The settings block of profile:
+    virtual void SettingsChanged(int32_t profile) = 0;
+    // The macros, which every profile shares:
+    virtual void MacrosChanged() = 0;
 };
 
 } // namespace tq

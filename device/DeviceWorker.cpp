@@ -153,7 +153,7 @@ void DeviceWorker::RunTask(DeviceTask task) {
         break;
     case DeviceTask::ProfileSwitched:
         window_.RefreshProfileList();
-        RefreshPages();
+        ReportAllChanged();
         Close(true);
         break;
     case DeviceTask::ApplyAll:
@@ -232,18 +232,18 @@ bool DeviceWorker::ReadAllSequence() {
     window_.RefreshProfileList();
     if (!ReadFromMouse())
         return false;
-    RefreshPages();
+    ReportAllChanged();
     return true;
 }
 
 // ReadAll: the device read without the profile combo box, and its own order
-// of page refreshes.
+// of changes.
 bool DeviceWorker::ReadBack() {
     if (!ReadFromMouse())
         return false;
-    window_.RefreshKeyPage();
-    window_.RefreshPerformancePage();
-    window_.RefreshMacroList();
+    window_.BindingsChanged(kEveryProfile);
+    window_.SettingsChanged(window_.CurrentProfile());
+    window_.MacrosChanged();
     return true;
 }
 
@@ -263,10 +263,13 @@ bool DeviceWorker::ReadFromMouse() {
     return true;
 }
 
-void DeviceWorker::RefreshPages() {
-    window_.RefreshKeyPage();
-    window_.RefreshMacroList();
-    window_.RefreshPerformancePage();
+// A read of the mouse replaced every profile's bindings and the current
+// profile's settings; after a switch of profile, what the window shows of
+// a profile is another profile's. Either way all of it changed.
+void DeviceWorker::ReportAllChanged() {
+    window_.BindingsChanged(kEveryProfile);
+    window_.MacrosChanged();
+    window_.SettingsChanged(window_.CurrentProfile());
 }
 
 bool DeviceWorker::VersionDisplay(bool withVersionCommand) {
@@ -276,7 +279,7 @@ bool DeviceWorker::VersionDisplay(bool withVersionCommand) {
 bool DeviceWorker::WriteDefaults() {
     if (!Device([&] { return commands_.WriteAll(); }))
         return false;
-    window_.RefreshPointerSettings();
+    window_.DefaultsWritten();
     if (store_.SetConfig(window_.CurrentProfile(), ConfigKey::light_mode, 0) !=
         ConfigCheck::Accepted)
         outcome_.storeFailed = true;
@@ -286,8 +289,8 @@ bool DeviceWorker::WriteDefaults() {
 bool DeviceWorker::RestoreDevice() {
     if (!Device([&] { return commands_.RestoreDefaults(); }))
         return false;
-    window_.HideMacroEditing();
-    window_.RefreshPointerSettings();
+    window_.FactoryResetApplied();
+    window_.DefaultsWritten();
     window_.FactoryResetDone(outcome_);
     return true;
 }

@@ -1,6 +1,6 @@
 // The device worker: the runner of the passes that talk to the mouse.
 // Window handlers change the store and append a DeviceTask; each pass takes
-// one, runs its commands, refreshes the pages through the window and, after
+// one, runs its commands, tells the window what changed in the store and, after
 // ApplyAll and WriteDefaults, reports the write's outcome. With
 // nothing queued and a device present it polls the mouse for notifications.
 //
@@ -115,7 +115,7 @@ private:
     bool ReadFromMouse();
     bool VersionDisplay(bool withVersionCommand);
     void RefreshState();
-    void RefreshPages();
+    void ReportAllChanged();
     bool WriteDefaults();
     bool RestoreDevice();
 

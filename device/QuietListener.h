@@ -31,9 +31,9 @@ public:
     void SelectDpiLevel(int32_t) override {}
     void CheckReportRate(int32_t) override {}
     void RefreshProfileList() override {}
-    void RefreshKeyPage() override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
+    void BindingsChanged(int32_t) override {}
+    void SettingsChanged(int32_t) override {}
+    void MacrosChanged() override {}
 };
 
 } // namespace tq

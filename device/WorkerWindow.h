@@ -4,8 +4,8 @@
 //
 // Every operation is called on the worker thread. Control changes must be
 // posted to the user-interface thread, each in the order the worker calls
-// them (one queue for all of them, DeviceListener's included), so the page
-// refreshes after a task arrive in the order the worker asks for them. The
+// them (one queue for all of them, DeviceListener's included), so the changes
+// a task reports arrive in the order the worker reports them. The
 // worker never waits for a posted change to be applied.
 #pragma once
 
@@ -77,11 +77,12 @@ public:
     // image again, and until then the mouse may not hold what the store says.
     virtual void ImageStale() {}
 
-    // The pointer settings section of the settings page, from the system
-    // (after restoring defaults and after a factory reset).
-    virtual void RefreshPointerSettings() = 0;
-    // Hides the macro page's editing controls (after a factory reset).
-    virtual void HideMacroEditing() = 0;
+    // The defaults were written to the mouse (restoring defaults, a factory
+    // reset): the desktop's pointer settings go back to theirs too.
+    virtual void DefaultsWritten() = 0;
+    // A factory reset replaced the store and the mouse with the defaults:
+    // nothing that was being edited is left to edit.
+    virtual void FactoryResetApplied() = 0;
 };
 
 } // namespace tq

@@ -7,12 +7,10 @@
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
+#include "ui/detail/RowsAccessible.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 #include <atomic>
-#include <vector>
 
 namespace Tessel::detail {
 namespace {
@@ -78,70 +76,6 @@ MControl* OwnerOf(QWidget* widget) {
     return control != nullptr ? &control->Owner() : nullptr;
 }
 
-// One item of a control; it lives as long as Qt's cache keeps it and reads
-// its control afresh on every question.
-class ItemAccessible : public QAccessibleInterface {
-public:
-    ItemAccessible(ControlWidget* widget, int index) : widget_(widget), index_(index) {}
-
-    bool isValid() const override {
-        return widget_ != nullptr && index_ < widget_->Owner().AccessibleItemCount();
-    }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return widget_ != nullptr ? widget_->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return widget_ != nullptr ? QAccessible::queryAccessibleInterface(widget_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid())
-            return {};
-        return ToQString(Item().name);
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const MRect r = Item().rect;
-        const MControl& owner = widget_->Owner();
-        const QPoint topLeft(owner.ToPixels(r.left), owner.ToPixels(r.top));
-        return QRect(widget_->mapToGlobal(topLeft), QSize(owner.ToPixels(r.right) - topLeft.x(),
-                                                          owner.ToPixels(r.bottom) - topLeft.y()));
-    }
-    QAccessible::Role role() const override {
-        return isValid() ? RoleOf(Item().role) : QAccessible::ListItem;
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        const AccessibleItem item = Item();
-        s.selectable = true;
-        s.selected = item.selected;
-        s.checkable = item.role == AccessRole::kListItem && item.checked;
-        s.checked = item.checked;
-        s.focused = item.selected && widget_->hasFocus();
-        s.disabled = !widget_->isEnabled();
-        // An item with no place is not on the screen (the rows of a closed
-        // list): found by a reader, but not showing.
-        s.invisible = !widget_->isVisible() || item.rect.IsEmpty();
-        return s;
-    }
-
-private:
-    AccessibleItem Item() const { return widget_->Owner().AccessibleItemAt(index_); }
-    QPointer<ControlWidget> widget_;
-    int index_;
-};
-
 // The text a combo box's field shows, read as its text: a reader's flat
 // review and braille show what the screen shows, whatever item is chosen.
 class ShownText : public QAccessibleTextInterface {
@@ -169,15 +103,12 @@ protected:
     virtual QString Shown() const = 0;
 };
 
-class ControlAccessible : public QAccessibleWidget,
+// A control; the items it lists (tabs, rows) are its rows.
+class ControlAccessible : public RowsAccessible,
                           public QAccessibleValueInterface,
                           public ShownText {
 public:
-    explicit ControlAccessible(ControlWidget* widget) : QAccessibleWidget(widget) {}
-    ~ControlAccessible() override {
-        for (QAccessible::Id id : items_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit ControlAccessible(ControlWidget* widget) : RowsAccessible(widget) {}
 
     QAccessible::Role role() const override { return RoleOf(Owner().AccessibleRole()); }
 
@@ -224,29 +155,28 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override {
-        return QAccessibleWidget::childCount() + Owner().AccessibleItemCount();
-    }
+    int RowCount() const override { return Owner().AccessibleItemCount(); }
 
-    QAccessibleInterface* child(int index) const override {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
-        const int item = index - widgets;
-        if (item < 0 || item >= Owner().AccessibleItemCount())
-            return nullptr;
-        while (static_cast<int>(items_.size()) <= item) {
-            auto* made = new ItemAccessible(Widget(), static_cast<int>(items_.size()));
-            items_.push_back(QAccessible::registerAccessibleInterface(made));
-        }
-        return QAccessible::accessibleInterface(items_[static_cast<size_t>(item)]);
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (QAccessible::accessibleInterface(items_[i]) == child)
-                return QAccessibleWidget::childCount() + static_cast<int>(i);
-        return QAccessibleWidget::indexOfChild(child);
+    RowFacts Row(int row) const override {
+        const AccessibleItem item = Owner().AccessibleItemAt(row);
+        const MControl& owner = Owner();
+        const QPoint topLeft(owner.ToPixels(item.rect.left), owner.ToPixels(item.rect.top));
+        RowFacts facts{ToQString(item.name),
+                       QRect(topLeft, QSize(owner.ToPixels(item.rect.right) - topLeft.x(),
+                                            owner.ToPixels(item.rect.bottom) - topLeft.y())),
+                       RoleOf(item.role),
+                       {}};
+        QAccessible::State& s = facts.state;
+        s.selectable = true;
+        s.selected = item.selected;
+        s.checkable = item.role == AccessRole::kListItem && item.checked;
+        s.checked = item.checked;
+        s.focused = item.selected && Widget()->hasFocus();
+        s.disabled = !Widget()->isEnabled();
+        // An item with no place is not on the screen (the rows of a closed
+        // list): found by a reader, but not showing.
+        s.invisible = !Widget()->isVisible() || item.rect.IsEmpty();
+        return facts;
     }
 
     QStringList actionNames() const override {
@@ -289,7 +219,6 @@ protected:
 private:
     ControlWidget* Widget() const { return static_cast<ControlWidget*>(widget()); }
     MControl& Owner() const { return Widget()->Owner(); }
-    mutable std::vector<QAccessible::Id> items_;
 };
 
 // Our top-level windows: a window or, over an owner, a dialog, named by

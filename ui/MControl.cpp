@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tessel {
 
@@ -23,64 +24,28 @@ namespace Tessel {
 
 namespace detail {
 
+namespace {
+
+// The keys the controls handle by name; any other key travels as its text.
+constexpr std::pair<int, Key> kNamedKeys[] = {
+    {Qt::Key_Space, Key::kSpace},   {Qt::Key_Return, Key::kReturn},
+    {Qt::Key_Enter, Key::kReturn},  {Qt::Key_Escape, Key::kEscape},
+    {Qt::Key_Tab, Key::kTab},       {Qt::Key_Backtab, Key::kBacktab},
+    {Qt::Key_Left, Key::kLeft},     {Qt::Key_Right, Key::kRight},
+    {Qt::Key_Up, Key::kUp},         {Qt::Key_Down, Key::kDown},
+    {Qt::Key_Home, Key::kHome},     {Qt::Key_End, Key::kEnd},
+    {Qt::Key_PageUp, Key::kPageUp}, {Qt::Key_PageDown, Key::kPageDown},
+    {Qt::Key_F2, Key::kF2},         {Qt::Key_F4, Key::kF4},
+    {Qt::Key_Delete, Key::kDelete}, {Qt::Key_Backspace, Key::kBackspace},
+};
+
+} // namespace
+
 KeyPress ToKeyPress(const QKeyEvent& event) {
     KeyPress key;
-    switch (event.key()) {
-    case Qt::Key_Space:
-        key.key = Key::kSpace;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key.key = Key::kReturn;
-        break;
-    case Qt::Key_Escape:
-        key.key = Key::kEscape;
-        break;
-    case Qt::Key_Tab:
-        key.key = Key::kTab;
-        break;
-    case Qt::Key_Backtab:
-        key.key = Key::kBacktab;
-        break;
-    case Qt::Key_Left:
-        key.key = Key::kLeft;
-        break;
-    case Qt::Key_Right:
-        key.key = Key::kRight;
-        break;
-    case Qt::Key_Up:
-        key.key = Key::kUp;
-        break;
-    case Qt::Key_Down:
-        key.key = Key::kDown;
-        break;
-    case Qt::Key_Home:
-        key.key = Key::kHome;
-        break;
-    case Qt::Key_End:
-        key.key = Key::kEnd;
-        break;
-    case Qt::Key_PageUp:
-        key.key = Key::kPageUp;
-        break;
-    case Qt::Key_PageDown:
-        key.key = Key::kPageDown;
-        break;
-    case Qt::Key_F2:
-        key.key = Key::kF2;
-        break;
-    case Qt::Key_F4:
-        key.key = Key::kF4;
-        break;
-    case Qt::Key_Delete:
-        key.key = Key::kDelete;
-        break;
-    case Qt::Key_Backspace:
-        key.key = Key::kBackspace;
-        break;
-    default:
-        break;
-    }
+    for (const auto& [qtKey, named] : kNamedKeys)
+        if (event.key() == qtKey)
+            key.key = named;
     const Qt::KeyboardModifiers mods = event.modifiers();
     key.ctrl = mods.testFlag(Qt::ControlModifier);
     key.shift = mods.testFlag(Qt::ShiftModifier);

@@ -1,15 +1,14 @@
 #include "ui/detail/RowList.h"
 
+#include "ui/detail/RowsAccessible.h"
 #include "ui/detail/Theme.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
-#include <vector>
 
 namespace Tessel::detail {
 
@@ -18,101 +17,35 @@ namespace {
 constexpr int kBarWidth = 8;
 constexpr int kGlideMs = 120;
 
-// One row of a list, read afresh from its list on every question.
-class AccessibleRow : public QAccessibleInterface {
+// The list and its rows as list items; the selected row is the focus
+// inside it.
+class AccessibleRowList : public RowsAccessible {
 public:
-    AccessibleRow(RowList* list, int row) : list_(list), row_(row) {}
-    bool isValid() const override { return list_ != nullptr && row_ < list_->RowCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return list_ != nullptr ? list_->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return list_ != nullptr ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    explicit AccessibleRowList(RowList* list) : RowsAccessible(list, QAccessible::List) {}
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? list_->RowText(row_) : QString();
+        if (t == QAccessible::Value)
+            return List()->Selected() < 0 ? QString() : List()->accessibleDescription();
+        return QAccessibleWidget::text(t);
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const QRect r = list_->RowRect(row_);
-        return {list_->mapToGlobal(r.topLeft()), r.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        const bool selected = list_->Selected() == row_;
+    int RowCount() const override { return List()->RowCount(); }
+    RowFacts Row(int row) const override {
+        RowFacts facts{List()->RowText(row), List()->RowRect(row), QAccessible::ListItem, {}};
+        QAccessible::State& s = facts.state;
+        const bool selected = List()->Selected() == row;
         s.selectable = true;
         s.selected = selected;
         s.focusable = true;
-        s.focused = selected && list_->hasFocus();
-        const QRect r = list_->RowRect(row_);
-        s.offscreen = r.bottom() < 0 || r.top() > list_->height();
-        return s;
-    }
-
-private:
-    QPointer<RowList> list_;
-    int row_;
-};
-
-// The list and its rows as list items; the selected row is the focus
-// inside it.
-class AccessibleRowList : public QAccessibleWidget {
-public:
-    explicit AccessibleRowList(RowList* list) : QAccessibleWidget(list, QAccessible::List) {}
-    ~AccessibleRowList() override {
-        for (QAccessible::Id id : rows_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) {
-            auto* list = static_cast<RowList*>(widget());
-            return list->Selected() < 0 ? QString() : list->accessibleDescription();
-        }
-        return QAccessibleWidget::text(t);
-    }
-    // The rows come after the list's own widgets (its scroll bar).
-    int childCount() const override { return QAccessibleWidget::childCount() + List()->RowCount(); }
-    QAccessibleInterface* child(int index) const override {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
-        const int row = index - widgets;
-        if (row < 0 || row >= List()->RowCount())
-            return nullptr;
-        while (static_cast<int>(rows_.size()) <= row) {
-            auto* made = new AccessibleRow(List(), static_cast<int>(rows_.size()));
-            rows_.push_back(QAccessible::registerAccessibleInterface(made));
-        }
-        return QAccessible::accessibleInterface(rows_[static_cast<size_t>(row)]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (QAccessible::accessibleInterface(rows_[i]) == child)
-                return QAccessibleWidget::childCount() + static_cast<int>(i);
-        return QAccessibleWidget::indexOfChild(child);
+        s.focused = selected && List()->hasFocus();
+        s.offscreen = facts.rect.bottom() < 0 || facts.rect.top() > List()->height();
+        return facts;
     }
     QAccessibleInterface* focusChild() const override {
         const int row = List()->Selected();
-        return List()->hasFocus() && row >= 0 ? child(QAccessibleWidget::childCount() + row)
-                                              : nullptr;
+        return List()->hasFocus() && row >= 0 ? RowChild(row) : nullptr;
     }
 
 private:
     RowList* List() const { return static_cast<RowList*>(widget()); }
-    mutable std::vector<QAccessible::Id> rows_;
 };
 
 QAccessibleInterface* RowListFactory(const QString&, QObject* object) {

@@ -117,9 +117,9 @@ public:
     }
     void CheckReportRate(int32_t) override {}
     void RefreshProfileList() override {}
-    void RefreshKeyPage() override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
+    void BindingsChanged(int32_t) override {}
+    void SettingsChanged(int32_t) override {}
+    void MacrosChanged() override {}
 };
 
 class NoText final : public TextOutput {

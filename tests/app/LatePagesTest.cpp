@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, ANotificationForAPageNotYetShownReachesItWhenItIs) {
     testClock.Advance(300);
     Pass();
     ASSERT_TRUE(store.SetConfigText(window->CurrentProfile(), ConfigKey::leftbtn_lock, u"0"));
-    window->Bridge()->RefreshPerformancePage();
+    window->Bridge()->SettingsChanged(window->CurrentProfile());
     Drain();
     EXPECT_TRUE(Control(perf::kButtonOneSelector)->IsEnabled()); // the key page follows at once
 

@@ -552,7 +552,7 @@ TEST_F(MainWindowTest, TheMacroPageShowsTheStoreAndTakesItsControlsAndMenus) {
     std::vector<MacroDefinition> macros;
     ASSERT_TRUE(store.ListMacros(macros));
     EXPECT_EQ(macros.size(), 3u);
-    window->Bridge()->HideMacroEditing();
+    window->Bridge()->FactoryResetApplied();
     Drain();
     EXPECT_EQ(refreshes.back(), PR::MacroEditingHidden);
 }

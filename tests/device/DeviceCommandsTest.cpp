@@ -617,7 +617,7 @@ TEST_P(CommandsTest, AWriteNamesEachFieldTheMouseDidNotKeep) {
     // reports nothing, the limit still in place.
     EXPECT_TRUE(r.notKept[0].stored);
     EXPECT_EQ(Config(ConfigKey::dpi_group_value[2]), u"12000");
-    EXPECT_EQ(window.refreshes.back(), "performance");
+    EXPECT_EQ(window.refreshes.back(), "settings 1");
     const DeviceResult again = commands.WriteAll();
     EXPECT_TRUE(again.notKept.empty());
     EXPECT_TRUE(AllWentThrough(again));
@@ -679,7 +679,7 @@ TEST_P(CommandsTest, UnansweredExchangesAreCountedWithTheirLadder) {
 TEST_P(CommandsTest, RestoreDefaultsOrder) {
     const DeviceResult r = commands.RestoreDefaults();
     EXPECT_EQ(window.refreshes,
-              (std::vector<std::string>{"profiles", "keys", "macros", "performance"}));
+              (std::vector<std::string>{"profiles", "bindings 1", "macros", "settings 1"}));
     EXPECT_EQ(Config(ConfigKey::report_rate), u"4");
     EXPECT_EQ(Config(ConfigKey::light_mode), u"0");
     EXPECT_EQ(Codes(), (Bytes{0x0D, 0x0D, 0x10, 0x09, 0x09, 0x09, 0x09, 0x09, 0x0F, 0x21, 0x0E,

@@ -92,7 +92,7 @@ const Bytes kDeviceRead = Concat({{0x30}, Bytes(6, 0x08), {0x0E}});
 const Bytes kWriteCheck = {0x0E};
 const Bytes kWriteAll = Concat({Bytes(5, 0x09), {0x0F, 0x22, 0x23}, kWriteCheck});
 const Bytes kMacroUpload = {0x0D, 0x0D, 0x10};
-const Calls kReadAllCalls = {"profiles", "battery 80 0", "keys", "macros", "performance"};
+const Calls kReadAllCalls = {"profiles", "battery 80 0", "bindings 0", "macros", "settings 1"};
 const Calls kVersionsWithCommand = {"label0", "label1", "label0"};
 
 Calls Join(std::initializer_list<Calls> parts) {
@@ -127,18 +127,24 @@ TEST(WorkerTasks, EachTaskRunsItsSequenceInTheTableOrder) {
          Concat({kDeviceRead, {0x03}}), false},
         {T::DeviceRemoved, Join({{"battery 0 2", "state 0"}, kReadAllCalls, {"label0", "label1"}}),
          kDeviceRead, false},
-        {T::ProfileSwitched, {"profiles", "keys", "macros", "performance", "end wait"}, {}, true},
+        {T::ProfileSwitched,
+         {"profiles", "bindings 0", "macros", "settings 1", "end wait"},
+         {},
+         true},
         {T::ApplyAll, {"end wait", "1714 1"}, Concat({kMacroUpload, kWriteAll}), true},
         {T::ReadAll,
-         {"battery 80 0", "keys", "performance", "macros", "end wait"},
+         {"battery 80 0", "bindings 0", "settings 1", "macros", "end wait"},
          kDeviceRead,
          true},
         {T::SendLightMode, {"end wait"}, {0x21}, true},
         {T::SendDpiLevel, {"end wait"}, {0x22}, true},
-        {T::WriteDefaults, {"pointer", "end wait", "1714 2"}, Concat({kWriteAll, {0x21}}), true},
+        {T::WriteDefaults,
+         {"defaults written", "end wait", "1714 2"},
+         Concat({kWriteAll, {0x21}}),
+         true},
         {T::FactoryReset,
-         {"profiles", "keys", "macros", "performance", "battery 80 0", "hide macro editing",
-          "pointer", "reset done 12 0"},
+         {"profiles", "bindings 1", "macros", "settings 1", "battery 80 0", "reset applied",
+          "defaults written", "reset done 12 0"},
          Concat({kMacroUpload, Bytes(5, 0x09), {0x0F, 0x21}, kWriteCheck, {0x30}}),
          false},
     };
@@ -205,8 +211,8 @@ TEST_P(WorkerTest, DeviceNotificationsDoNotPileUp) {
 TEST_P(WorkerTest, WithoutADeviceOnlyArrivalAndRemovalRun) {
     rig.mouse->Unplug(SimInterface::Wired);
     rig.Run(DeviceTask::DeviceRemoved);
-    EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state -1", "profiles", "keys", "macros",
-                                         "performance", "label0", "label1"}}));
+    EXPECT_EQ(rig.window.Calls(), Join({{"battery 0 2", "state -1", "profiles", "bindings 0",
+                                         "macros", "settings 1", "label0", "label1"}}));
     EXPECT_EQ(ToUtf8(rig.window.Label(0)), "0.0.0");
     EXPECT_FALSE(rig.window.DevicePresent());
     rig.Forget();

@@ -18,7 +18,9 @@ public:
     std::vector<int32_t> selectedLightModes;
     std::vector<int32_t> selectedDpiLevels;
     std::vector<int32_t> checkedRates;
-    std::vector<std::string> refreshes; // "profiles", "keys", "macros", "performance"
+    // "profiles", "bindings 1", "settings 1", "macros"; a profile of 0 is
+    // kEveryProfile.
+    std::vector<std::string> refreshes;
 
     int32_t CurrentProfile() const override { return profile; }
     void SetBatteryInfo(int32_t level, int32_t state) override {
@@ -32,9 +34,13 @@ public:
     void SelectDpiLevel(int32_t level) override { selectedDpiLevels.push_back(level); }
     void CheckReportRate(int32_t rateCode) override { checkedRates.push_back(rateCode); }
     void RefreshProfileList() override { refreshes.emplace_back("profiles"); }
-    void RefreshKeyPage() override { refreshes.emplace_back("keys"); }
-    void RefreshMacroList() override { refreshes.emplace_back("macros"); }
-    void RefreshPerformancePage() override { refreshes.emplace_back("performance"); }
+    void BindingsChanged(int32_t changed) override {
+        refreshes.push_back("bindings " + std::to_string(changed));
+    }
+    void SettingsChanged(int32_t changed) override {
+        refreshes.push_back("settings " + std::to_string(changed));
+    }
+    void MacrosChanged() override { refreshes.emplace_back("macros"); }
 };
 
 } // namespace tq

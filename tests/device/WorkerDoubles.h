@@ -20,7 +20,7 @@
 
 namespace tq::test {
 
-// Calls are recorded as short texts ("keys", "battery 0 2", "1714 1") in the
+// Calls are recorded as short texts ("bindings 1", "battery 0 2", "1714 1") in the
 // order the worker makes them. The worker thread writes while the test
 // thread reads, hence the lock.
 class RecordingWorkerWindow final : public WorkerWindow {
@@ -80,9 +80,13 @@ public:
     void SelectDpiLevel(int32_t level) override { Record("dpi level " + std::to_string(level)); }
     void CheckReportRate(int32_t code) override { Record("rate " + std::to_string(code)); }
     void RefreshProfileList() override { Record("profiles"); }
-    void RefreshKeyPage() override { Record("keys"); }
-    void RefreshMacroList() override { Record("macros"); }
-    void RefreshPerformancePage() override { Record("performance"); }
+    void BindingsChanged(int32_t profile) override {
+        Record("bindings " + std::to_string(profile));
+    }
+    void SettingsChanged(int32_t profile) override {
+        Record("settings " + std::to_string(profile));
+    }
+    void MacrosChanged() override { Record("macros"); }
 
     // WorkerWindow
     bool DevicePresent() const override {
@@ -113,8 +117,8 @@ public:
         posted_.push_back({lParam, outcome, clock_.NowMs()});
         calls_.push_back("1714 " + std::to_string(lParam));
     }
-    void RefreshPointerSettings() override { Record("pointer"); }
-    void HideMacroEditing() override { Record("hide macro editing"); }
+    void DefaultsWritten() override { Record("defaults written"); }
+    void FactoryResetApplied() override { Record("reset applied"); }
     void FactoryResetDone(const DeviceResult& outcome) override {
         Record("reset done " + std::to_string(outcome.exchanges) + " " +
                std::to_string(outcome.unanswered));

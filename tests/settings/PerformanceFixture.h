@@ -34,9 +34,9 @@ protected:
     void SetConfig(std::u16string_view key, std::u16string_view value) {
         ASSERT_TRUE(store.SetConfigText(window->CurrentProfile(), key, value));
     }
-    // The refresh the worker asks for, as the window runs it.
+    // The worker changed the settings: the window shows them.
     void Refresh() {
-        window->Bridge()->RefreshPerformancePage();
+        window->Bridge()->SettingsChanged(window->CurrentProfile());
         Drain();
     }
     Tessel::DPIControl* Level(int index) { return Control<Tessel::DPIControl>(101 + index); }
