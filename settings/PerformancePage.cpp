@@ -502,30 +502,26 @@ void PerformancePage::RouteControls() {
     for (int rate = 0; rate <= kRate1000 - kRate125; ++rate)
         routes_.On(kRate125 + rate, kNotifyClick, [this, rate](intptr_t) { OnRate(rate + 1); });
     for (int sensor = 0; sensor < 3; ++sensor)
-        OnClick(kFirstSensor + sensor, [this] { OnSensor(); });
+        routes_.OnClick(kFirstSensor + sensor, [this] { OnSensor(); });
     RouteSettingControls();
 }
 
 void PerformancePage::RouteSettingControls() {
-    OnClick(kDpiReset, [this] { OnDpiReset(); });
-    OnClick(kSliderUp, [this] { OnSliderStep(1); });
-    OnClick(kSliderDown, [this] { OnSliderStep(-1); });
-    OnClick(kRateReset, [this] { OnRateReset(); });
+    routes_.OnClick(kDpiReset, [this] { OnDpiReset(); });
+    routes_.OnClick(kSliderUp, [this] { OnSliderStep(1); });
+    routes_.OnClick(kSliderDown, [this] { OnSliderStep(-1); });
+    routes_.OnClick(kRateReset, [this] { OnRateReset(); });
     routes_.On(kLightMode, kNotifyClick,
                [this](intptr_t position) { OnLightMode(static_cast<int>(position)); });
     routes_.On(kSleepLight, kNotifyClick,
                [this](intptr_t position) { OnSleepLight(static_cast<int>(position)); });
     for (int id : {kLift1mm, kLift2mm})
-        OnClick(id, [this] { OnLiftOff(); });
+        routes_.OnClick(id, [this] { OnLiftOff(); });
     for (int id : {kScrollStandard, kScrollReversed})
-        OnClick(id, [this] { OnScroll(); });
+        routes_.OnClick(id, [this] { OnScroll(); });
     for (int id : {kEsportsPerformance, kEsportsPowerSaving})
-        OnClick(id, [this] { OnEsports(); });
+        routes_.OnClick(id, [this] { OnEsports(); });
     routes_.Claim(kUnsentMarker);
-}
-
-void PerformancePage::OnClick(int id, std::function<void()> action) {
-    routes_.On(id, kNotifyClick, [action = std::move(action)](intptr_t) { action(); });
 }
 
 DPIControl* PerformancePage::DpiLevel(int level) const {

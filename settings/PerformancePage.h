@@ -13,7 +13,6 @@
 #include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -70,7 +69,6 @@ private:
     // Handlers; level 0 to 5.
     void RouteControls();
     void RouteSettingControls();
-    void OnClick(int id, std::function<void()> action);
     void OnDpiLevelClick(int level);
     void OnDpiLevelCommitted(int level, int32_t typed);
     void OnDpiLevelTyping(int level, int32_t typed);

@@ -1,5 +1,7 @@
 #include "ui/NotifyRoutes.h"
 
+#include "ui/Notify.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -13,6 +15,10 @@ void NotifyRoutes::On(int id, int code, Handler handler) {
         same->handler = std::move(handler);
     else
         actions.push_back(Action{code, std::move(handler)});
+}
+
+void NotifyRoutes::OnClick(int id, std::function<void()> action) {
+    On(id, Tessel::kNotifyClick, [action = std::move(action)](intptr_t) { action(); });
 }
 
 void NotifyRoutes::Claim(int id) {

@@ -21,6 +21,8 @@ public:
     // The handler of one notification code of the control id; a second
     // handler of the same pair replaces the first.
     void On(int id, int code, Handler handler);
+    // The action of a click (or committed change) of the control id.
+    void OnClick(int id, std::function<void()> action);
     // The control is the page's and none of its notifications acts.
     void Claim(int id);
     // Runs the handler of (id, code), if any; true when the control is in
