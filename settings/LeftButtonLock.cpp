@@ -6,6 +6,7 @@
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
 #include "ui/MDialog.h"
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 #include "ui/TextControls.h"
 
@@ -47,12 +48,8 @@ void LeftButtonLock::ApplyLanguage() {
         caption->SetTitle(LookUpText(275));
 }
 
-bool LeftButtonLock::OnNotify(int id, int code) {
-    if (id != perf::kLeftLock)
-        return false;
-    if (code == kNotifyClick)
-        OnSwitch();
-    return true;
+void LeftButtonLock::Route(NotifyRoutes& routes) {
+    routes.OnClick(perf::kLeftLock, [this] { OnSwitch(); });
 }
 
 void LeftButtonLock::ShowStored(bool locked) {

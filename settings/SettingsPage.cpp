@@ -47,6 +47,7 @@ SettingsPage::SettingsPage(PageHost& host, PointerSettings& pointer,
 
 void SettingsPage::Build(MControl& page) {
     MDialog& dialog = host_.Dialog();
+    RouteControls();
     auto text = [&](int id, int size) {
         auto* control = dialog.Create<MText>(id, {}, {}, &page);
         if (control != nullptr)
@@ -121,27 +122,16 @@ void SettingsPage::Layout(int right, int, float) {
     LayoutTrayIconRow(dx);
 }
 
-bool SettingsPage::OnNotify(int id, int code, intptr_t) {
-    switch (id) {
-    case kLanguageCombo:
-        if (code == kNotifyClick)
-            OnLanguageChange();
-        return true;
-    case kAutostartSwitch:
-        if (code == kNotifyClick)
-            OnAutostartSwitch();
-        return true;
-    case kMouseSettingsButton:
-        if (code == kNotifyClick)
-            OnMouseSettingsButton();
-        return true;
-    case kTrayIconSwitch:
-        if (code == kNotifyClick)
-            OnTrayIconSwitch();
-        return true;
-    default:
-        return pointer_.OnNotify(id, code);
-    }
+bool SettingsPage::OnNotify(int id, int code, intptr_t param) {
+    return routes_.Route(id, code, param);
+}
+
+void SettingsPage::RouteControls() {
+    routes_.OnClick(kLanguageCombo, [this] { OnLanguageChange(); });
+    routes_.OnClick(kAutostartSwitch, [this] { OnAutostartSwitch(); });
+    routes_.OnClick(kMouseSettingsButton, [this] { OnMouseSettingsButton(); });
+    routes_.OnClick(kTrayIconSwitch, [this] { OnTrayIconSwitch(); });
+    pointer_.Route(routes_);
 }
 
 void SettingsPage::OnActivate(bool active) {

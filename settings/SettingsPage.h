@@ -3,6 +3,7 @@
 // pointer settings and the way to the desktop's own mouse settings.
 #pragma once
 #include "settings/PointerSection.h"
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 #include <functional>
 #include <string>
@@ -44,6 +45,7 @@ public:
     void SetSoftwareVersion(std::u16string_view text);
 
 private:
+    void RouteControls();
     void OnAutostartSwitch();
     void FollowTrayInAutostart(bool trayShown);
     void OnLanguageChange();
@@ -53,6 +55,7 @@ private:
     void OnMouseSettingsButton();
 
     PageHost& host_;
+    NotifyRoutes routes_;
     PointerSection pointer_;
     std::function<void()> languageChanged_;
     std::function<void(bool)> trayIconChanged_;
