@@ -49,7 +49,7 @@ void LeftButtonLock::ApplyLanguage() {
 }
 
 void LeftButtonLock::Route(NotifyRoutes& routes) {
-    routes.OnClick(perf::kLeftLock, [this] { OnSwitch(); });
+    routes.On(perf::kLeftLock, kNotifyClick, [this](intptr_t locked) { OnSwitch(locked != 0); });
 }
 
 void LeftButtonLock::ShowStored(bool locked) {
@@ -76,10 +76,7 @@ void LeftButtonLock::Relock(bool disableSelector) {
         SetSelector(false);
 }
 
-void LeftButtonLock::OnSwitch() {
-    auto* lock = host_.Dialog().GetControl<CSwitchButton>(perf::kLeftLock);
-    if (lock == nullptr)
-        return;
+void LeftButtonLock::OnSwitch(bool locked) {
     if (!host_.IsDeviceReady()) {
         Relock(true);
         host_.ShowMessageBox(LookUpText(kTextNotReady), LookUpText(kTitleLock), 0);
@@ -90,7 +87,7 @@ void LeftButtonLock::OnSwitch() {
         host_.ShowMessageBox(LookUpText(kTextBluetooth), LookUpText(kTitleLock), 0);
         return;
     }
-    const int state = lock->GetCheck() ? 1 : 0;
+    const int state = locked ? 1 : 0;
     if (state == 0 && state != lastState_ &&
         host_.ShowMessageBox(LookUpText(kTextUnlockQuestion), LookUpText(kTitleLock), kOkCancel) !=
             1) {

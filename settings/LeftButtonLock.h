@@ -42,7 +42,8 @@ public:
     [[nodiscard]] int LastState() const { return lastState_; }
 
 private:
-    void OnSwitch();
+    // locked: the switch's new state.
+    void OnSwitch(bool locked);
     void Relock(bool disableSelector);
     void SetSelector(bool enabled);
 

@@ -303,10 +303,8 @@ void PointerSection::Route(NotifyRoutes& routes) {
               [this](intptr_t position) { OnSpeedSlider(static_cast<int>(position), true); });
     routes.On(kWheelLinesEdit, kNotifyEditEnd, [this](intptr_t) { OnWheelLinesEnd(); });
     routes.OnClick(kWheelLinesEdit, [this] { OnWheelLinesCommit(); });
-    routes.OnClick(kPrecisionCheck, [this] {
-        if (auto* check = dialog_.GetControl<CCheckButton>(kPrecisionCheck))
-            (void)settings_.SetPrecision(check->GetCheck());
-    });
+    routes.On(kPrecisionCheck, kNotifyClick,
+              [this](intptr_t checked) { (void)settings_.SetPrecision(checked != 0); });
     routes.On(kWheelSlider, kNotifyClick, [this](intptr_t position) {
         (void)settings_.SetWheelLines(static_cast<int32_t>(position));
     });

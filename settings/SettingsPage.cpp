@@ -128,9 +128,10 @@ bool SettingsPage::OnNotify(int id, int code, intptr_t param) {
 
 void SettingsPage::RouteControls() {
     routes_.OnClick(kLanguageCombo, [this] { OnLanguageChange(); });
-    routes_.OnClick(kAutostartSwitch, [this] { OnAutostartSwitch(); });
+    routes_.On(kAutostartSwitch, kNotifyClick, [this](intptr_t on) { OnAutostartSwitch(on != 0); });
     routes_.OnClick(kMouseSettingsButton, [this] { OnMouseSettingsButton(); });
-    routes_.OnClick(kTrayIconSwitch, [this] { OnTrayIconSwitch(); });
+    routes_.On(kTrayIconSwitch, kNotifyClick,
+               [this](intptr_t shown) { OnTrayIconSwitch(shown != 0); });
     pointer_.Route(routes_);
 }
 
@@ -174,13 +175,10 @@ void SettingsPage::OnMouseSettingsButton() {
         host_.ShowMessageBox(LookUpText(kTextNoMouseSettings), LookUpText(658), kMessageBoxOk);
 }
 
-void SettingsPage::OnAutostartSwitch() {
-    auto* autostart = host_.Dialog().GetControl<CSwitchButton>(kAutostartSwitch);
-    if (autostart == nullptr)
-        return;
+void SettingsPage::OnAutostartSwitch(bool on) {
     Autostart entry;
     // Failures are not reported: the switch keeps what the user chose.
-    if (autostart->GetCheck())
+    if (on)
         (void)entry.Enable(ExecutablePath(), TrayIconWanted());
     else
         (void)entry.Disable();
@@ -256,11 +254,7 @@ bool SettingsPage::TrayIconWanted() {
 
 // The icon follows the switch even when the file cannot take it; it is
 // then back on at the next start, as the file says.
-void SettingsPage::OnTrayIconSwitch() {
-    auto* tray = host_.Dialog().GetControl<CSwitchButton>(kTrayIconSwitch);
-    if (tray == nullptr)
-        return;
-    const bool shown = tray->GetCheck();
+void SettingsPage::OnTrayIconSwitch(bool shown) {
     (void)AppSettings().StoreValue(kNoTrayIconValue, shown ? 0 : 1);
     FollowTrayInAutostart(shown);
     if (trayIconChanged_)

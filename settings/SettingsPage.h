@@ -46,12 +46,13 @@ public:
 
 private:
     void RouteControls();
-    void OnAutostartSwitch();
+    // on, shown: the switch's new state.
+    void OnAutostartSwitch(bool on);
     void FollowTrayInAutostart(bool trayShown);
     void OnLanguageChange();
     void BuildTrayIconRow(Tessel::MControl& page);
     void LayoutTrayIconRow(int dx);
-    void OnTrayIconSwitch();
+    void OnTrayIconSwitch(bool shown);
     void OnMouseSettingsButton();
 
     PageHost& host_;
