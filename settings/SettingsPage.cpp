@@ -127,7 +127,8 @@ bool SettingsPage::OnNotify(int id, int code, intptr_t param) {
 }
 
 void SettingsPage::RouteControls() {
-    routes_.OnClick(kLanguageCombo, [this] { OnLanguageChange(); });
+    routes_.On(kLanguageCombo, kNotifyClick,
+               [this](intptr_t position) { OnLanguageChange(static_cast<int>(position)); });
     routes_.On(kAutostartSwitch, kNotifyClick, [this](intptr_t on) { OnAutostartSwitch(on != 0); });
     routes_.OnClick(kMouseSettingsButton, [this] { OnMouseSettingsButton(); });
     routes_.On(kTrayIconSwitch, kNotifyClick,
@@ -194,13 +195,13 @@ void SettingsPage::FollowTrayInAutostart(bool trayShown) {
 
 // The language changes only while a configurable mouse is connected, as the
 // mouse's own texts follow it; otherwise the combo box goes back.
-void SettingsPage::OnLanguageChange() {
+void SettingsPage::OnLanguageChange(int position) {
     auto* combo = host_.Dialog().GetControl<MComboBox>(kLanguageCombo);
     if (combo == nullptr)
         return;
     const bool ready = host_.IsDeviceReady();
     if (ready && host_.ConnectionMode() != kConnectionBluetooth) {
-        const auto id = static_cast<int32_t>(combo->GetCurData());
+        const auto id = static_cast<int32_t>(combo->GetItemData(position));
         SetCurrentLanguageId(id);
         (void)AppSettings().StoreLanguageId(id);
         Manager::SetFontName(u"Open Sans Semibold");

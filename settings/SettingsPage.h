@@ -49,7 +49,8 @@ private:
     // on, shown: the switch's new state.
     void OnAutostartSwitch(bool on);
     void FollowTrayInAutostart(bool trayShown);
-    void OnLanguageChange();
+    // position: the item chosen in the list.
+    void OnLanguageChange(int position);
     void BuildTrayIconRow(Tessel::MControl& page);
     void LayoutTrayIconRow(int dx);
     void OnTrayIconSwitch(bool shown);
