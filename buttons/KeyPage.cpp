@@ -82,15 +82,6 @@ const Id::SelectorRow* RowOfKey(int32_t keyCode) {
     return nullptr;
 }
 
-const Id::SelectorRow* RowOfSelector(int selector) {
-    for (const Id::SelectorRow& row : Id::kRows) {
-        if (row.selector == selector) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 KeyPage::KeyPage(PageHost& host, DataStore& store) : host_(host), store_(store) {}
@@ -101,6 +92,7 @@ void KeyPage::SetDefaultsRestoredHandler(std::function<void()> handler) {
 
 void KeyPage::Build(MControl& container) {
     MDialog& dialog = host_.Dialog();
+    RouteControls();
     const std::array<std::pair<int, uint32_t>, 3> panels = {{{Id::kSelectorPanel, 0xE60F161E},
                                                              {Id::kMousePanel, 0xE61F2C37},
                                                              {Id::kButtonPanel, 0xE60F161E}}};
@@ -307,46 +299,35 @@ void KeyPage::ShowBindings() {
     }
 }
 
-bool KeyPage::OnNotify(int id, int code, intptr_t) {
-    if (id == kResponseTime) {
-        OnResponseTime(code);
-        return true;
-    }
-    if (id >= Id::kFirstSelector && id <= Id::kLastRouted) {
-        const Id::SelectorRow* row = RowOfSelector(id);
-        selectedKey_ = row != nullptr ? row->keyCode : 0;
-        if (row != nullptr && code == kNotifyClick) {
-            OnSelectorChanged(id, row->keyCode);
-        }
-        return true;
-    }
-    if (code != kNotifyClick) {
-        return id >= kWriteButton && id <= Id::kExport;
-    }
-    switch (id) {
-    case kWriteButton:
-        host_.RunTaskWithWait(DeviceTask::ApplyAll);
-        return true;
-    case kReadButton:
-        host_.RunTaskWithWait(DeviceTask::ReadAll);
-        return true;
-    case Id::kRestoreDefaults:
-        RestoreDefaults();
-        return true;
-    case Id::kImport:
-        ImportFile();
-        return true;
-    case Id::kExport:
-        ExportFile();
-        return true;
-    default:
-        return false;
-    }
+bool KeyPage::OnNotify(int id, int code, intptr_t param) {
+    return routes_.Route(id, code, param);
 }
 
-void KeyPage::OnSelectorChanged(int selectorId, int32_t keyCode) {
+// A button's selector hands its handler the position chosen; any
+// notification of it makes its button the selected one.
+void KeyPage::RouteControls() {
+    for (int code : {kNotifyEditEnd, kNotifyClick})
+        routes_.On(kResponseTime, code, [this, code](intptr_t) { OnResponseTime(code); });
+    for (const Id::SelectorRow& row : Id::kRows) {
+        routes_.On(row.selector, kNotifyContextMenu,
+                   [this, key = row.keyCode](intptr_t) { selectedKey_ = key; });
+        routes_.On(row.selector, kNotifyClick, [this, row](intptr_t position) {
+            selectedKey_ = row.keyCode;
+            OnSelectorChanged(row.selector, row.keyCode, static_cast<int>(position));
+        });
+    }
+    routes_.OnClick(kWriteButton, [this] { host_.RunTaskWithWait(DeviceTask::ApplyAll); });
+    routes_.OnClick(kReadButton, [this] { host_.RunTaskWithWait(DeviceTask::ReadAll); });
+    routes_.OnClick(Id::kRestoreDefaults, [this] { RestoreDefaults(); });
+    routes_.OnClick(Id::kImport, [this] { ImportFile(); });
+    routes_.OnClick(Id::kExport, [this] { ExportFile(); });
+}
+
+void KeyPage::OnSelectorChanged(int selectorId, int32_t keyCode, int position) {
     auto* selector = host_.Dialog().GetControl<MComboBox>(selectorId);
-    const auto type = static_cast<int32_t>(selector->GetCurData());
+    if (selector == nullptr)
+        return;
+    const auto type = static_cast<int32_t>(selector->GetItemData(position));
     if (OpensDialog(type)) {
         OpenDialog(keyCode, type);
         ShowBindings();

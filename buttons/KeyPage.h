@@ -7,6 +7,7 @@
 // profile files.
 #pragma once
 
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 
 #include <cstdint>
@@ -44,7 +45,9 @@ private:
     void BuildButtons(Tessel::MControl& container);
     void BuildCallouts(Tessel::MControl& container);
     void SelectDefaults();
-    void OnSelectorChanged(int selector, int32_t keyCode);
+    void RouteControls();
+    // position: the item chosen in the selector.
+    void OnSelectorChanged(int selector, int32_t keyCode, int position);
     void OpenDialog(int32_t keyCode, int32_t category);
     void RestoreDefaults();
     void ImportFile();
@@ -54,6 +57,7 @@ private:
 
     PageHost& host_;
     DataStore& store_;
+    NotifyRoutes routes_;
     int32_t selectedKey_ = 0;
     std::function<void()> defaultsRestored_;
 };

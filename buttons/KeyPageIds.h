@@ -22,7 +22,6 @@ inline constexpr int kExport = 92;
 // Page labels and function selectors come in pairs, label first.
 inline constexpr int kFirstLabel = 61;
 inline constexpr int kFirstSelector = 62;
-inline constexpr int kLastRouted = 82;
 
 // One row of the page: its selector, the key_code it assigns, and the
 // callout index that shows the key's function.

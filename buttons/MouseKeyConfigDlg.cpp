@@ -86,7 +86,23 @@ bool IsModifierKey(int32_t virtualKey) {
 
 MouseKeyConfigDlg::MouseKeyConfigDlg(PageHost& host, DataStore& store, int32_t profile,
                                      int32_t keyCode, int32_t category)
-    : host_(host), store_(store), profile_(profile), keyCode_(keyCode), category_(category) {}
+    : host_(host), store_(store), profile_(profile), keyCode_(keyCode), category_(category) {
+    RouteControls();
+}
+
+// The capture field's end hands its handler the key that ended it.
+void MouseKeyConfigDlg::RouteControls() {
+    routes_.On(Id::kCapture, kNotifyEditBegin, [this](intptr_t) { StartCapture(); });
+    routes_.On(Id::kCapture, kNotifyEditEnd,
+               [this](intptr_t endingKey) { EndCapture(static_cast<int32_t>(endingKey)); });
+    routes_.OnClick(Id::kCategory, [this] { ShowCategory(); });
+    routes_.OnClick(Id::kOk, [this] { SaveAndClose(); });
+    for (int id : {Id::kClose, Id::kCancel})
+        routes_.OnClick(id, [this] {
+            ended_ = true;
+            DoCancel();
+        });
+}
 
 MouseKeyConfigDlg::~MouseKeyConfigDlg() {
     EndCapture();
@@ -301,18 +317,7 @@ void MouseKeyConfigDlg::PreselectStored() {
 }
 
 intptr_t MouseKeyConfigDlg::OnMessage(int id, int code, intptr_t param) {
-    if (id == Id::kCapture && code == kNotifyEditBegin) {
-        StartCapture();
-    } else if (id == Id::kCapture && code == kNotifyEditEnd) {
-        EndCapture(static_cast<int32_t>(param));
-    } else if (id == Id::kCategory && code == kNotifyClick) {
-        ShowCategory();
-    } else if (id == Id::kOk && code == kNotifyClick) {
-        SaveAndClose();
-    } else if ((id == Id::kClose || id == Id::kCancel) && code == kNotifyClick) {
-        ended_ = true;
-        DoCancel();
-    }
+    (void)routes_.Route(id, code, param);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/RawInput.h"
 #include "ui/MDialog.h"
+#include "ui/NotifyRoutes.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,7 @@ public:
     void OnInput(const InputEvent& event) override;
 
 private:
+    void RouteControls();
     void BuildModifierBoxes();
     void ShowCategory();
     void FillValueList(int32_t category);
@@ -75,6 +77,7 @@ private:
     std::vector<std::pair<int32_t, std::u16string>> heard_;
     bool capturing_ = false;
     bool ended_ = false;
+    NotifyRoutes routes_;
 };
 
 } // namespace tq

@@ -42,97 +42,55 @@ MacroPage::~MacroPage() {
 // ---- Dispatch -----------------------------------------------------------------
 
 bool MacroPage::OnNotify(int id, int code, intptr_t param) {
-    switch (id) {
-    case kMacroList:
-        if (code == kNotifyClick)
-            ShowMacro(SelectedMacro());
-        else if (code == kNotifyContextMenu)
-            OpenMacroMenu();
-        else if (code == kNotifyEditEnd)
-            RenameMacro(static_cast<int>(param));
-        return true;
-    case kEventList:
-        if (code == kNotifyClick)
-            ShowStepEditor();
-        else if (code == kNotifyContextMenu)
-            OpenEventMenu();
-        return true;
-    case kFixedEdit:
-        if (code == kNotifyEditEnd)
-            EditFixedDelay();
-        return true;
-    case kRepeatEdit:
-        if (code == kNotifyEditEnd)
-            EditRepeatCount();
-        return true;
-    case kValueEdit:
-        if (code == kNotifyEditBegin)
-            BeginKeyCapture();
-        else if (code == kNotifyEditEnd)
-            EndValueEdit();
-        return true;
-    case kXEdit:
-    case kYEdit:
-        if (code == kNotifyEditEnd)
-            EditMove();
-        return true;
-    default:
-        break;
-    }
-    if (code != kNotifyClick)
-        return id == kSettingsPanel || (id >= kListPanel && id <= kInputNote);
-    switch (id) {
-    case kNewButton:
-        NewMacro();
-        return true;
-    case kImportButton:
-        (void)ImportMacro();
-        return true;
-    case kExportButton:
-        (void)ExportSelectedMacro();
-        return true;
-    case kInsertButton:
-        OpenInsertMenu();
-        return true;
-    case kDeleteStepButton:
-        DeleteStep();
-        return true;
-    case kUpButton:
-        MoveStep(kItemUp);
-        return true;
-    case kDownButton:
-        MoveStep(kItemDown);
-        return true;
-    case kRecordButton:
-        ToggleRecording();
-        return true;
-    case kNoDelayRadio:
-    case kMeasuredRadio:
-    case kFixedRadio:
-        SetEnabled(kFixedEdit, id == kFixedRadio);
-        SaveSettings();
-        return true;
-    case kWhileHeldRadio:
-    case kUntilPressedAgainRadio:
-    case kRepeatRadio:
-        SetEnabled(kRepeatEdit, id == kRepeatRadio);
-        SaveSettings();
-        return true;
-    case kKindCombo:
-        ChooseKind();
-        return true;
-    case kButtonCombo:
-        ChooseMouseButton();
-        return true;
-    case kLeftRadio:
-    case kRightRadio:
-    case kUpRadio:
-    case kDownRadio:
-        EditMove();
-        return true;
-    default:
-        return false;
-    }
+    return routes_.Route(id, code, param);
+}
+
+// The lists and edits, with what their notifications carry: the row a
+// name was edited in, the position chosen in a list.
+void MacroPage::RouteLists() {
+    routes_.OnClick(kMacroList, [this] { ShowMacro(SelectedMacro()); });
+    routes_.On(kMacroList, kNotifyContextMenu, [this](intptr_t) { OpenMacroMenu(); });
+    routes_.On(kMacroList, kNotifyEditEnd,
+               [this](intptr_t row) { RenameMacro(static_cast<int>(row)); });
+    routes_.OnClick(kEventList, [this] { ShowStepEditor(); });
+    routes_.On(kEventList, kNotifyContextMenu, [this](intptr_t) { OpenEventMenu(); });
+    routes_.On(kFixedEdit, kNotifyEditEnd, [this](intptr_t) { EditFixedDelay(); });
+    routes_.On(kRepeatEdit, kNotifyEditEnd, [this](intptr_t) { EditRepeatCount(); });
+    routes_.On(kValueEdit, kNotifyEditBegin, [this](intptr_t) { BeginKeyCapture(); });
+    routes_.On(kValueEdit, kNotifyEditEnd, [this](intptr_t) { EndValueEdit(); });
+    for (int id : {kXEdit, kYEdit})
+        routes_.On(id, kNotifyEditEnd, [this](intptr_t) { EditMove(); });
+    routes_.On(kKindCombo, kNotifyClick,
+               [this](intptr_t position) { ChooseKind(static_cast<int>(position)); });
+    routes_.On(kButtonCombo, kNotifyClick,
+               [this](intptr_t position) { ChooseMouseButton(static_cast<int>(position)); });
+}
+
+// The buttons, and the radio groups whose choice is the radio clicked.
+void MacroPage::RouteButtons() {
+    routes_.OnClick(kNewButton, [this] { NewMacro(); });
+    routes_.OnClick(kImportButton, [this] { (void)ImportMacro(); });
+    routes_.OnClick(kExportButton, [this] { (void)ExportSelectedMacro(); });
+    routes_.OnClick(kInsertButton, [this] { OpenInsertMenu(); });
+    routes_.OnClick(kDeleteStepButton, [this] { DeleteStep(); });
+    routes_.OnClick(kUpButton, [this] { MoveStep(kItemUp); });
+    routes_.OnClick(kDownButton, [this] { MoveStep(kItemDown); });
+    routes_.OnClick(kRecordButton, [this] { ToggleRecording(); });
+    for (int id : {kNoDelayRadio, kMeasuredRadio, kFixedRadio})
+        routes_.OnClick(id,
+                        [this, fixed = id == kFixedRadio] { ChooseSetting(kFixedEdit, fixed); });
+    for (int id : {kWhileHeldRadio, kUntilPressedAgainRadio, kRepeatRadio})
+        routes_.OnClick(
+            id, [this, repeat = id == kRepeatRadio] { ChooseSetting(kRepeatEdit, repeat); });
+    for (int id : {kLeftRadio, kRightRadio, kUpRadio, kDownRadio})
+        routes_.OnClick(id, [this] { EditMove(); });
+}
+
+// A delay or repeat choice: its number edit counts only for the one radio
+// that takes a number.
+void MacroPage::ChooseSetting(int edit, bool takesNumber) {
+    SetEnabled(edit, takesNumber);
+    SaveSettings();
 }
 
 bool MacroPage::OnWindowMessage(unsigned message, uintptr_t, intptr_t lParam, intptr_t& result) {

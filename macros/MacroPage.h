@@ -14,6 +14,7 @@
 #include "platform/RawInput.h"
 #include "store/DataStore.h"
 #include "store/Records.h"
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 
 #include <cstddef>
@@ -83,6 +84,11 @@ public:
 private:
     enum class Purpose { None, Recording, KeyCapture };
 
+    // What each control's notifications do (NotifyRoutes).
+    void RouteLists();
+    void RouteButtons();
+    void ChooseSetting(int edit, bool takesNumber);
+
     // Macro list.
     void NewMacro();
     void CopyMacro();
@@ -109,10 +115,11 @@ private:
     // Step editor and move editor.
     void ShowStepEditor();
     void ShowEditors(bool step, bool move);
-    void ChooseKind();
+    // position: the item chosen in the list.
+    void ChooseKind(int position);
     void BeginKeyCapture();
     void EndValueEdit();
-    void ChooseMouseButton();
+    void ChooseMouseButton(int position);
     void EditMove();
 
     // Settings and recording.
@@ -170,6 +177,7 @@ private:
     Tessel::MacroList* macros_ = nullptr;
     Tessel::CRecordList* steps_ = nullptr;
     Tessel::CIconButton* record_ = nullptr;
+    NotifyRoutes routes_;
     Tessel::MComboBox* kinds_ = nullptr;
     Tessel::MComboBox* buttons_ = nullptr;
     Tessel::MEdit* value_ = nullptr;

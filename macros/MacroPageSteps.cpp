@@ -256,8 +256,8 @@ void MacroPage::ShowStepEditor() {
     }
 }
 
-void MacroPage::ChooseKind() {
-    const intptr_t kind = kinds_->GetCurData();
+void MacroPage::ChooseKind(int position) {
+    const intptr_t kind = kinds_->GetItemData(position);
     SetVisible(kValueEdit, kind != kKindMouse);
     SetVisible(kButtonCombo, kind == kKindMouse);
     if (kind == kKindPause)
@@ -338,10 +338,10 @@ void MacroPage::EndValueEdit() {
     SaveSteps(steps_->GetCurSel());
 }
 
-void MacroPage::ChooseMouseButton() {
+void MacroPage::ChooseMouseButton(int position) {
     if (SelectedStep() == nullptr)
         return;
-    const intptr_t item = buttons_->GetCurData();
+    const intptr_t item = buttons_->GetItemData(position);
     if (item == 7 || item == 8) {
         const int32_t type = item == 7 ? MacroStep::WheelUp : MacroStep::WheelDown;
         const std::u16string text =

@@ -168,6 +168,8 @@ int Scaled(int value, float scale) {
 
 void MacroPage::Build(MControl& container) {
     MDialog& dialog = host_.Dialog();
+    RouteLists();
+    RouteButtons();
     for (const ControlEntry& entry : kControls)
         if (MControl* control = Make(dialog, entry, container))
             controls_.push_back(control);

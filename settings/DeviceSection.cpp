@@ -28,6 +28,8 @@ void DeviceSection::Build(MControl& container) {
     }
     lock_.Build(container);
     reset_.Build(container);
+    lock_.Route(routes_);
+    reset_.Route(routes_);
 }
 
 // Beside the settings page's panels, which end at 400.
@@ -42,8 +44,8 @@ void DeviceSection::Layout(int right, int, float) {
     reset_.Layout(610 + dx, 386, 1030 + dx);
 }
 
-bool DeviceSection::OnNotify(int id, int code, intptr_t) {
-    return lock_.OnNotify(id, code) || reset_.OnNotify(id, code);
+bool DeviceSection::OnNotify(int id, int code, intptr_t param) {
+    return routes_.Route(id, code, param);
 }
 
 void DeviceSection::ApplyLanguage() {

@@ -2,6 +2,7 @@
 // and the factory reset, in a panel of their own under the page's other
 // panels. The window hosts it as a part of tab 6 beside the settings page.
 #pragma once
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 
 namespace tq {
@@ -24,6 +25,7 @@ private:
     PageHost& host_;
     LeftButtonLock& lock_;
     FactoryReset& reset_;
+    NotifyRoutes routes_;
 };
 
 } // namespace tq

@@ -7,6 +7,7 @@
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
 #include "ui/MDialog.h"
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 #include "ui/TextControls.h"
 
@@ -53,12 +54,8 @@ void FactoryReset::ApplyLanguage() {
         button->SetTitle(LookUpText(kTextResetButton));
 }
 
-bool FactoryReset::OnNotify(int id, int code) {
-    if (id != perf::kFactoryReset)
-        return false;
-    if (code == kNotifyClick)
-        Run();
-    return true;
+void FactoryReset::Route(NotifyRoutes& routes) {
+    routes.OnClick(perf::kFactoryReset, [this] { Run(); });
 }
 
 void FactoryReset::Run() {

@@ -15,6 +15,7 @@ class MControl;
 namespace tq {
 
 class DataStore;
+class NotifyRoutes;
 class PageHost;
 class UnsentChanges;
 
@@ -33,8 +34,8 @@ public:
     void Build(Tessel::MControl& container);
     void Layout(int left, int top, int right);
     void ApplyLanguage();
-    // The button's click; true when id is the button.
-    bool OnNotify(int id, int code);
+    // Registers the button's click in the page's table.
+    void Route(NotifyRoutes& routes);
 
 private:
     void Run();

@@ -6,6 +6,7 @@
 #include "store/DataStore.h"
 #include "ui/ButtonControls.h"
 #include "ui/MDialog.h"
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 #include "ui/TextControls.h"
 
@@ -47,12 +48,8 @@ void LeftButtonLock::ApplyLanguage() {
         caption->SetTitle(LookUpText(275));
 }
 
-bool LeftButtonLock::OnNotify(int id, int code) {
-    if (id != perf::kLeftLock)
-        return false;
-    if (code == kNotifyClick)
-        OnSwitch();
-    return true;
+void LeftButtonLock::Route(NotifyRoutes& routes) {
+    routes.On(perf::kLeftLock, kNotifyClick, [this](intptr_t locked) { OnSwitch(locked != 0); });
 }
 
 void LeftButtonLock::ShowStored(bool locked) {
@@ -79,10 +76,7 @@ void LeftButtonLock::Relock(bool disableSelector) {
         SetSelector(false);
 }
 
-void LeftButtonLock::OnSwitch() {
-    auto* lock = host_.Dialog().GetControl<CSwitchButton>(perf::kLeftLock);
-    if (lock == nullptr)
-        return;
+void LeftButtonLock::OnSwitch(bool locked) {
     if (!host_.IsDeviceReady()) {
         Relock(true);
         host_.ShowMessageBox(LookUpText(kTextNotReady), LookUpText(kTitleLock), 0);
@@ -93,7 +87,7 @@ void LeftButtonLock::OnSwitch() {
         host_.ShowMessageBox(LookUpText(kTextBluetooth), LookUpText(kTitleLock), 0);
         return;
     }
-    const int state = lock->GetCheck() ? 1 : 0;
+    const int state = locked ? 1 : 0;
     if (state == 0 && state != lastState_ &&
         host_.ShowMessageBox(LookUpText(kTextUnlockQuestion), LookUpText(kTitleLock), kOkCancel) !=
             1) {

@@ -18,6 +18,7 @@ class MControl;
 namespace tq {
 
 class DataStore;
+class NotifyRoutes;
 class PageHost;
 
 class LeftButtonLock {
@@ -29,8 +30,8 @@ public:
     // Caption and switch in one row: left, top and right of the row.
     void Layout(int left, int top, int right);
     void ApplyLanguage();
-    // The switch's click; true when id is the switch.
-    bool OnNotify(int id, int code);
+    // Registers the switch's click in the page's table.
+    void Route(NotifyRoutes& routes);
 
     // Refresh: the stored state on the switch and the selector.
     void ShowStored(bool locked);
@@ -41,7 +42,8 @@ public:
     [[nodiscard]] int LastState() const { return lastState_; }
 
 private:
-    void OnSwitch();
+    // locked: the switch's new state.
+    void OnSwitch(bool locked);
     void Relock(bool disableSelector);
     void SetSelector(bool enabled);
 

@@ -114,6 +114,7 @@ PerformancePage::PerformancePage(PageHost& host, DataStore& store, LeftButtonLoc
 void PerformancePage::Build(MControl& container) {
     BuildDpiArea(container);
     BuildSettingsArea(container);
+    RouteControls();
     ApplyLanguage();
 }
 
@@ -467,116 +468,104 @@ void PerformancePage::CheckReportRate(int32_t rateCode) {
 // ---- Notifications -----------------------------------------------------------------
 
 bool PerformancePage::OnNotify(int id, int code, intptr_t param) {
-    if (id >= kFirstDpiLevel && id <= kLastDpiLevel) {
-        if (code == kNotifyColorMark)
-            OnColorMark(id);
-        else
-            OnDpiLevel(id, code);
-        return true;
-    }
-    if (id == kDpiSlider) {
-        OnSlider(code);
-        return true;
-    }
-    if (id == kPalette && code == kNotifyPaletteClosed) {
-        ReturnFromPalette();
-        return true;
-    }
-    const bool ours =
-        (id >= kDpiCaption && id <= kEsportsPowerSaving) || id == kPalette || id == kUnsentMarker;
-    if (!ours)
-        return false;
-    if (code != kNotifyClick)
-        return true;
-    if (id >= kRate125 && id <= kRate1000) {
-        OnRate(id);
-        return true;
-    }
-    if (id >= kFirstSensor && id < kFirstSensor + 3) {
-        OnSensor();
-        return true;
-    }
-    switch (id) {
-    case kDpiReset:
-        OnDpiReset();
-        break;
-    case kSliderUp:
-        OnSliderStep(1);
-        break;
-    case kSliderDown:
-        OnSliderStep(-1);
-        break;
-    case kRateReset:
-        OnRateReset();
-        break;
-    case kLightMode:
-        OnLightMode();
-        break;
-    case kSleepLight:
-        OnSleepLight();
-        break;
-    case kLift1mm:
-    case kLift2mm:
-        OnLiftOff();
-        break;
-    case kScrollStandard:
-    case kScrollReversed:
-        OnScroll();
-        break;
-    case kEsportsPerformance:
-    case kEsportsPowerSaving:
-        OnEsports();
-        break;
-    case kPalette:
-        OnPaletteChoice(param);
-        break;
-    default:
-        break;
-    }
-    return true;
+    return routes_.Route(id, code, param);
 }
 
-void PerformancePage::OnDpiLevel(int id, int code) {
-    auto* control = host_.Dialog().GetControl<DPIControl>(id);
+// Each control's notifications, with the value they carry: a DPI level's
+// typed value and its colour mark, the slider's position, the palette's
+// colour, the choice of a list.
+void PerformancePage::RouteControls() {
+    for (int level = 0; level < kDpiLevels; ++level) {
+        const int id = kFirstDpiLevel + level;
+        routes_.On(id, kNotifyClick, [this, level](intptr_t) { OnDpiLevelClick(level); });
+        routes_.On(id, kNotifyEditEnd, [this, level](intptr_t value) {
+            OnDpiLevelCommitted(level, static_cast<int32_t>(value));
+        });
+        routes_.On(id, kNotifyTextChanging, [this, level](intptr_t value) {
+            OnDpiLevelTyping(level, static_cast<int32_t>(value));
+        });
+        routes_.On(id, kNotifyColorMark, [this, level](intptr_t) { OnColorMark(level); });
+    }
+    routes_.On(kDpiSlider, kNotifyTextChanging,
+               [this](intptr_t position) { OnSlider(static_cast<int>(position), false); });
+    routes_.On(kDpiSlider, kNotifyClick,
+               [this](intptr_t position) { OnSlider(static_cast<int>(position), true); });
+    routes_.On(kPalette, kNotifyPaletteClosed, [this](intptr_t) { ReturnFromPalette(); });
+    routes_.On(kPalette, kNotifyClick, [this](intptr_t color) { OnPaletteChoice(color); });
+    for (int rate = 0; rate <= kRate1000 - kRate125; ++rate)
+        routes_.On(kRate125 + rate, kNotifyClick, [this, rate](intptr_t) { OnRate(rate + 1); });
+    for (int sensor = 0; sensor < 3; ++sensor)
+        routes_.OnClick(kFirstSensor + sensor, [this] { OnSensor(); });
+    RouteSettingControls();
+}
+
+void PerformancePage::RouteSettingControls() {
+    routes_.OnClick(kDpiReset, [this] { OnDpiReset(); });
+    routes_.OnClick(kSliderUp, [this] { OnSliderStep(1); });
+    routes_.OnClick(kSliderDown, [this] { OnSliderStep(-1); });
+    routes_.OnClick(kRateReset, [this] { OnRateReset(); });
+    routes_.On(kLightMode, kNotifyClick,
+               [this](intptr_t position) { OnLightMode(static_cast<int>(position)); });
+    routes_.On(kSleepLight, kNotifyClick,
+               [this](intptr_t position) { OnSleepLight(static_cast<int>(position)); });
+    for (int id : {kLift1mm, kLift2mm})
+        routes_.OnClick(id, [this] { OnLiftOff(); });
+    for (int id : {kScrollStandard, kScrollReversed})
+        routes_.OnClick(id, [this] { OnScroll(); });
+    for (int id : {kEsportsPerformance, kEsportsPowerSaving})
+        routes_.OnClick(id, [this] { OnEsports(); });
+    routes_.Claim(kUnsentMarker);
+}
+
+DPIControl* PerformancePage::DpiLevel(int level) const {
+    return host_.Dialog().GetControl<DPIControl>(kFirstDpiLevel + level);
+}
+
+void PerformancePage::OnDpiLevelClick(int level) {
+    auto* control = DpiLevel(level);
     if (control == nullptr)
         return;
-    const int level = id - kFirstDpiLevel;
-    if (code == kNotifyClick) {
-        if (paletteLevel_ != level)
-            HidePalette();
-        selectedDpi_ = id;
-        ShowSlider(control->GetDPIValue());
-        Store(ConfigKey::dpi_index, level);
-    } else if (code == kNotifyEditEnd) {
-        selectedDpi_ = id;
-        control->SetCheckState(1);
-        const int32_t value = CommittedDpi(control->GetDPIValue());
-        control->SetDPIValue(value);
-        ShowSlider(value);
-        Store(ConfigKey::dpi_index, level);
-        Store(ConfigKey::dpi_group_value[static_cast<size_t>(level)], value);
-    } else if (code == kNotifyTextChanging) {
-        // The level being typed is limited; the slider follows it when it is
-        // the selected level (it becomes so when the value is committed).
-        const int32_t value = TypingDpi(control->GetDPIValue());
-        if (value != control->GetDPIValue())
-            control->SetDPIValue(value);
-        if (id == selectedDpi_)
-            ShowSlider(value);
-    }
+    if (paletteLevel_ != level)
+        HidePalette();
+    selectedDpi_ = kFirstDpiLevel + level;
+    ShowSlider(control->GetDPIValue());
+    Store(ConfigKey::dpi_index, level);
 }
 
-void PerformancePage::OnSlider(int code) {
-    MDialog& dialog = host_.Dialog();
-    auto* slider = dialog.GetControl<DPISlider>(kDpiSlider);
-    if (slider == nullptr)
+void PerformancePage::OnDpiLevelCommitted(int level, int32_t typed) {
+    auto* control = DpiLevel(level);
+    if (control == nullptr)
         return;
-    const SliderDpi dpi = SliderValue(slider->GetProgress());
-    if (dpi.position != slider->GetProgress())
-        slider->SetProgress(dpi.position);
+    selectedDpi_ = kFirstDpiLevel + level;
+    control->SetCheckState(1);
+    const int32_t value = CommittedDpi(typed);
+    control->SetDPIValue(value);
+    ShowSlider(value);
+    Store(ConfigKey::dpi_index, level);
+    Store(ConfigKey::dpi_group_value[static_cast<size_t>(level)], value);
+}
+
+// The level being typed is limited; the slider follows it when it is the
+// selected level (it becomes so when the value is committed).
+void PerformancePage::OnDpiLevelTyping(int level, int32_t typed) {
+    const int32_t value = TypingDpi(typed);
+    if (value != typed)
+        if (auto* control = DpiLevel(level))
+            control->SetDPIValue(value);
+    if (kFirstDpiLevel + level == selectedDpi_)
+        ShowSlider(value);
+}
+
+// position: where the knob was dragged to; committed on letting go.
+void PerformancePage::OnSlider(int position, bool committed) {
+    MDialog& dialog = host_.Dialog();
+    const SliderDpi dpi = SliderValue(position);
+    if (dpi.position != position)
+        if (auto* slider = dialog.GetControl<DPISlider>(kDpiSlider))
+            slider->SetProgress(dpi.position);
     if (auto* control = dialog.GetControl<DPIControl>(selectedDpi_))
         control->SetDPIValue(dpi.value);
-    if (code == kNotifyClick)
+    if (committed)
         Store(ConfigKey::dpi_group_value[static_cast<size_t>(selectedDpi_ - kFirstDpiLevel)],
               dpi.value);
 }
@@ -586,7 +575,7 @@ void PerformancePage::OnSliderStep(int delta) {
     if (slider == nullptr)
         return;
     slider->SetProgress(slider->GetProgress() + delta);
-    OnSlider(kNotifyClick);
+    OnSlider(slider->GetProgress(), true);
 }
 
 void PerformancePage::OnDpiReset() {
@@ -609,8 +598,8 @@ void PerformancePage::OnDpiReset() {
     ShowActiveLevel(1);
 }
 
-void PerformancePage::OnRate(int id) {
-    Store(ConfigKey::report_rate, id - kRate125 + 1);
+void PerformancePage::OnRate(int rateCode) {
+    Store(ConfigKey::report_rate, rateCode);
 }
 
 void PerformancePage::OnRateReset() {
@@ -621,19 +610,25 @@ void PerformancePage::OnRateReset() {
 }
 
 // The light mode goes to the mouse at once (SendLightMode): it is never pending.
-void PerformancePage::OnLightMode() {
-    auto* light = host_.Dialog().GetControl<MComboBox>(kLightMode);
-    if (light == nullptr || light->GetCurData() < 0)
+void PerformancePage::OnLightMode(int position) {
+    const intptr_t mode = ItemData(kLightMode, position);
+    if (mode < 0)
         return;
-    currentLightMode_ = static_cast<int32_t>(light->GetCurData());
+    currentLightMode_ = static_cast<int32_t>(mode);
     (void)store_.SetConfig(host_.CurrentProfile(), ConfigKey::light_mode, currentLightMode_);
     host_.QueueTask(DeviceTask::SendLightMode);
 }
 
-void PerformancePage::OnSleepLight() {
-    auto* sleep = host_.Dialog().GetControl<MComboBox>(kSleepLight);
-    if (sleep != nullptr && sleep->GetCurData() >= 0)
-        Store(ConfigKey::sleep_light, static_cast<int32_t>(sleep->GetCurData()));
+void PerformancePage::OnSleepLight(int position) {
+    const intptr_t delay = ItemData(kSleepLight, position);
+    if (delay >= 0)
+        Store(ConfigKey::sleep_light, static_cast<int32_t>(delay));
+}
+
+// What the list's item at position stands for; -1 for none.
+intptr_t PerformancePage::ItemData(int id, int position) const {
+    const auto* list = host_.Dialog().GetControl<MComboBox>(id);
+    return list != nullptr ? list->GetItemData(position) : -1;
 }
 
 namespace {
@@ -664,13 +659,12 @@ void PerformancePage::OnEsports() {
 
 // ---- Colours ---------------------------------------------------------------------
 
-void PerformancePage::OnColorMark(int id) {
+void PerformancePage::OnColorMark(int index) {
     MDialog& dialog = host_.Dialog();
     auto* palette = dialog.GetControl<PaletteBar>(kPalette);
-    auto* level = dialog.GetControl<DPIControl>(id);
+    auto* level = DpiLevel(index);
     if (palette == nullptr || level == nullptr)
         return;
-    const int index = id - kFirstDpiLevel;
     if (paletteLevel_ == index && palette->IsVisible()) {
         HidePalette(); // a second click on the mark closes it
         return;

@@ -10,12 +10,14 @@
 // User-interface thread only: the worker's refreshes and the mouse's own
 // changes reach it posted by the window.
 #pragma once
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Tessel {
+class DPIControl;
 class PaletteBar;
 } // namespace Tessel
 
@@ -62,23 +64,29 @@ private:
     // the mouse does not have yet.
     void Store(std::u16string_view key, int32_t value);
 
-    // Handlers.
-    void OnDpiLevel(int id, int code);
-    void OnSlider(int code);
+    // Handlers; level 0 to 5.
+    void RouteControls();
+    void RouteSettingControls();
+    void OnDpiLevelClick(int level);
+    void OnDpiLevelCommitted(int level, int32_t typed);
+    void OnDpiLevelTyping(int level, int32_t typed);
+    void OnSlider(int position, bool committed);
     void OnSliderStep(int delta);
     void OnDpiReset();
-    void OnRate(int id);
+    void OnRate(int rateCode);
     void OnRateReset();
-    void OnLightMode();
-    void OnSleepLight();
+    void OnLightMode(int position);
+    void OnSleepLight(int position);
     void OnLiftOff();
     void OnSensor();
     void OnScroll();
     void OnEsports();
-    void OnColorMark(int id);
+    void OnColorMark(int level);
     void OnPaletteChoice(intptr_t color);
 
     // Refresh steps and shared pieces.
+    [[nodiscard]] Tessel::DPIControl* DpiLevel(int level) const;
+    [[nodiscard]] intptr_t ItemData(int id, int position) const;
     void ShowActiveLevel(int level);
     void CheckRate(int buttonId);
     void ShowSlider(int value);
@@ -89,6 +97,7 @@ private:
     DataStore& store_;
     LeftButtonLock& lock_;
     UnsentChanges& unsent_;
+    NotifyRoutes routes_;
     int selectedDpi_ = 101;
     int paletteLevel_ = -1; // the level whose colour the palette edits
     int32_t currentLightMode_ = 0;

@@ -294,67 +294,52 @@ void PointerSection::LoadDoubleClick() {
 
 // ---- Handlers ------------------------------------------------------------------
 
-bool PointerSection::OnNotify(int id, int code) {
-    switch (id) {
-    case kSpeedSlider:
-        OnSpeedSlider(code);
-        return true;
-    case kWheelLinesEdit:
-        OnWheelLinesEdit(code);
-        return true;
-    case kPrecisionCheck:
-        if (auto* check = dialog_.GetControl<CCheckButton>(kPrecisionCheck);
-            check != nullptr && code == kNotifyClick)
-            (void)settings_.SetPrecision(check->GetCheck());
-        return true;
-    case kWheelSlider:
-        if (auto* slider = dialog_.GetControl<MSlider>(kWheelSlider);
-            slider != nullptr && code == kNotifyClick)
-            (void)settings_.SetWheelLines(slider->GetValue());
-        return true;
-    case kWheelPageRadio:
-    case kWheelLinesRadio:
-        if (code == kNotifyClick)
-            OnWheelRadio();
-        return true;
-    case kDoubleClickSlider:
-        if (code == kNotifyClick)
-            OnDoubleClickSlider();
-        return true;
-    default:
-        return false;
-    }
+// The sliders' handlers take the position they were moved to: their
+// ranges start at 0, so the position is the slider's value.
+void PointerSection::Route(NotifyRoutes& routes) {
+    routes.On(kSpeedSlider, kNotifyTextChanging,
+              [this](intptr_t position) { OnSpeedSlider(static_cast<int>(position), false); });
+    routes.On(kSpeedSlider, kNotifyClick,
+              [this](intptr_t position) { OnSpeedSlider(static_cast<int>(position), true); });
+    routes.On(kWheelLinesEdit, kNotifyEditEnd, [this](intptr_t) { OnWheelLinesEnd(); });
+    routes.OnClick(kWheelLinesEdit, [this] { OnWheelLinesCommit(); });
+    routes.On(kPrecisionCheck, kNotifyClick,
+              [this](intptr_t checked) { (void)settings_.SetPrecision(checked != 0); });
+    routes.On(kWheelSlider, kNotifyClick, [this](intptr_t position) {
+        (void)settings_.SetWheelLines(static_cast<int32_t>(position));
+    });
+    for (int id : {kWheelPageRadio, kWheelLinesRadio})
+        routes.OnClick(id, [this, byPage = id == kWheelPageRadio] { OnWheelRadio(byPage); });
+    routes.On(kDoubleClickSlider, kNotifyClick,
+              [this](intptr_t position) { OnDoubleClickSlider(static_cast<int>(position)); });
 }
 
 // The number follows the slider while it is dragged; the desktop changes
 // only when the slider is let go.
-void PointerSection::OnSpeedSlider(int code) {
-    auto* slider = dialog_.GetControl<MSlider>(kSpeedSlider);
-    if (slider == nullptr)
-        return;
-    const int32_t speed = slider->GetValue() + 1;
+void PointerSection::OnSpeedSlider(int position, bool letGo) {
+    const int32_t speed = position + 1;
     SetLabel(kSpeedLabel, speed);
-    if (code == kNotifyClick)
+    if (letGo)
         (void)settings_.SetSpeed(speed);
 }
 
-void PointerSection::OnWheelLinesEdit(int code) {
+// The field's text is not in its notifications: it is read from the field.
+void PointerSection::OnWheelLinesEnd() {
     auto* edit = dialog_.GetControl<NumberEdit2>(kWheelLinesEdit);
     if (edit == nullptr)
         return;
-    if (code == kNotifyEditEnd) {
-        const int32_t typed = ParseDecimal(edit->GetTitle());
-        const int32_t lines = std::clamp(typed, 1, kMaxWheelLines);
-        if (lines != typed)
-            edit->SetTitle(Format(u"%d", lines));
-    } else if (code == kNotifyClick) {
-        (void)settings_.SetWheelLines(ParseDecimal(edit->GetTitle()));
-    }
+    const int32_t typed = ParseDecimal(edit->GetTitle());
+    const int32_t lines = std::clamp(typed, 1, kMaxWheelLines);
+    if (lines != typed)
+        edit->SetTitle(Format(u"%d", lines));
 }
 
-void PointerSection::OnWheelRadio() {
-    auto* page = dialog_.GetControl<CRadioButton>(kWheelPageRadio);
-    const bool byPage = page != nullptr && page->GetCheck();
+void PointerSection::OnWheelLinesCommit() {
+    if (auto* edit = dialog_.GetControl<NumberEdit2>(kWheelLinesEdit))
+        (void)settings_.SetWheelLines(ParseDecimal(edit->GetTitle()));
+}
+
+void PointerSection::OnWheelRadio(bool byPage) {
     (void)settings_.SetWheelLines(byPage ? kWheelScrollPage : kDefaultWheelLines);
     if (auto* edit = dialog_.GetControl<NumberEdit2>(kWheelLinesEdit)) {
         edit->SetTitle(Format(u"%d", byPage ? 0 : kDefaultWheelLines));
@@ -362,11 +347,8 @@ void PointerSection::OnWheelRadio() {
     }
 }
 
-void PointerSection::OnDoubleClickSlider() {
-    auto* slider = dialog_.GetControl<MSlider>(kDoubleClickSlider);
-    if (slider == nullptr)
-        return;
-    const int32_t time = DoubleClickTimeOfStep(slider->GetValue());
+void PointerSection::OnDoubleClickSlider(int step) {
+    const int32_t time = DoubleClickTimeOfStep(step);
     (void)settings_.SetDoubleClickTime(time);
     SetLabel(kDoubleClickLabel, time);
 }

@@ -5,6 +5,7 @@
 // Everything runs on the user-interface thread.
 #pragma once
 #include "platform/PointerSettings.h"
+#include "ui/NotifyRoutes.h"
 #include <cstdint>
 
 namespace Tessel {
@@ -26,8 +27,8 @@ public:
     // dx: how far the page is shifted right in a window wider than designed.
     // dx and dy move the section from its place in the design.
     void Layout(int dx, int dy);
-    // True when the control is the section's.
-    bool OnNotify(int id, int code);
+    // Registers the section's handlers in the page's table.
+    void Route(NotifyRoutes& routes);
     void ApplyLanguage();
 
     // Fills the controls from the desktop's current values.
@@ -42,10 +43,11 @@ private:
     void LoadWheel();
     void LoadDoubleClick();
     void ShowWheelLines(int32_t lines);
-    void OnSpeedSlider(int code);
-    void OnWheelLinesEdit(int code);
-    void OnWheelRadio();
-    void OnDoubleClickSlider();
+    void OnSpeedSlider(int position, bool letGo);
+    void OnWheelLinesEnd();
+    void OnWheelLinesCommit();
+    void OnWheelRadio(bool byPage);
+    void OnDoubleClickSlider(int step);
     void SetLabel(int id, int32_t value);
     void Offer(PointerSetting setting, bool offered);
 

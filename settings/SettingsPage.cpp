@@ -47,6 +47,7 @@ SettingsPage::SettingsPage(PageHost& host, PointerSettings& pointer,
 
 void SettingsPage::Build(MControl& page) {
     MDialog& dialog = host_.Dialog();
+    RouteControls();
     auto text = [&](int id, int size) {
         auto* control = dialog.Create<MText>(id, {}, {}, &page);
         if (control != nullptr)
@@ -121,27 +122,18 @@ void SettingsPage::Layout(int right, int, float) {
     LayoutTrayIconRow(dx);
 }
 
-bool SettingsPage::OnNotify(int id, int code, intptr_t) {
-    switch (id) {
-    case kLanguageCombo:
-        if (code == kNotifyClick)
-            OnLanguageChange();
-        return true;
-    case kAutostartSwitch:
-        if (code == kNotifyClick)
-            OnAutostartSwitch();
-        return true;
-    case kMouseSettingsButton:
-        if (code == kNotifyClick)
-            OnMouseSettingsButton();
-        return true;
-    case kTrayIconSwitch:
-        if (code == kNotifyClick)
-            OnTrayIconSwitch();
-        return true;
-    default:
-        return pointer_.OnNotify(id, code);
-    }
+bool SettingsPage::OnNotify(int id, int code, intptr_t param) {
+    return routes_.Route(id, code, param);
+}
+
+void SettingsPage::RouteControls() {
+    routes_.On(kLanguageCombo, kNotifyClick,
+               [this](intptr_t position) { OnLanguageChange(static_cast<int>(position)); });
+    routes_.On(kAutostartSwitch, kNotifyClick, [this](intptr_t on) { OnAutostartSwitch(on != 0); });
+    routes_.OnClick(kMouseSettingsButton, [this] { OnMouseSettingsButton(); });
+    routes_.On(kTrayIconSwitch, kNotifyClick,
+               [this](intptr_t shown) { OnTrayIconSwitch(shown != 0); });
+    pointer_.Route(routes_);
 }
 
 void SettingsPage::OnActivate(bool active) {
@@ -184,13 +176,10 @@ void SettingsPage::OnMouseSettingsButton() {
         host_.ShowMessageBox(LookUpText(kTextNoMouseSettings), LookUpText(658), kMessageBoxOk);
 }
 
-void SettingsPage::OnAutostartSwitch() {
-    auto* autostart = host_.Dialog().GetControl<CSwitchButton>(kAutostartSwitch);
-    if (autostart == nullptr)
-        return;
+void SettingsPage::OnAutostartSwitch(bool on) {
     Autostart entry;
     // Failures are not reported: the switch keeps what the user chose.
-    if (autostart->GetCheck())
+    if (on)
         (void)entry.Enable(ExecutablePath(), TrayIconWanted());
     else
         (void)entry.Disable();
@@ -206,13 +195,13 @@ void SettingsPage::FollowTrayInAutostart(bool trayShown) {
 
 // The language changes only while a configurable mouse is connected, as the
 // mouse's own texts follow it; otherwise the combo box goes back.
-void SettingsPage::OnLanguageChange() {
+void SettingsPage::OnLanguageChange(int position) {
     auto* combo = host_.Dialog().GetControl<MComboBox>(kLanguageCombo);
     if (combo == nullptr)
         return;
     const bool ready = host_.IsDeviceReady();
     if (ready && host_.ConnectionMode() != kConnectionBluetooth) {
-        const auto id = static_cast<int32_t>(combo->GetCurData());
+        const auto id = static_cast<int32_t>(combo->GetItemData(position));
         SetCurrentLanguageId(id);
         (void)AppSettings().StoreLanguageId(id);
         Manager::SetFontName(u"Open Sans Semibold");
@@ -266,11 +255,7 @@ bool SettingsPage::TrayIconWanted() {
 
 // The icon follows the switch even when the file cannot take it; it is
 // then back on at the next start, as the file says.
-void SettingsPage::OnTrayIconSwitch() {
-    auto* tray = host_.Dialog().GetControl<CSwitchButton>(kTrayIconSwitch);
-    if (tray == nullptr)
-        return;
-    const bool shown = tray->GetCheck();
+void SettingsPage::OnTrayIconSwitch(bool shown) {
     (void)AppSettings().StoreValue(kNoTrayIconValue, shown ? 0 : 1);
     FollowTrayInAutostart(shown);
     if (trayIconChanged_)

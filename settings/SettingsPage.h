@@ -3,6 +3,7 @@
 // pointer settings and the way to the desktop's own mouse settings.
 #pragma once
 #include "settings/PointerSection.h"
+#include "ui/NotifyRoutes.h"
 #include "ui/Page.h"
 #include <functional>
 #include <string>
@@ -44,15 +45,19 @@ public:
     void SetSoftwareVersion(std::u16string_view text);
 
 private:
-    void OnAutostartSwitch();
+    void RouteControls();
+    // on, shown: the switch's new state.
+    void OnAutostartSwitch(bool on);
     void FollowTrayInAutostart(bool trayShown);
-    void OnLanguageChange();
+    // position: the item chosen in the list.
+    void OnLanguageChange(int position);
     void BuildTrayIconRow(Tessel::MControl& page);
     void LayoutTrayIconRow(int dx);
-    void OnTrayIconSwitch();
+    void OnTrayIconSwitch(bool shown);
     void OnMouseSettingsButton();
 
     PageHost& host_;
+    NotifyRoutes routes_;
     PointerSection pointer_;
     std::function<void()> languageChanged_;
     std::function<void(bool)> trayIconChanged_;

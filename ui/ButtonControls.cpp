@@ -56,7 +56,7 @@ void MButton::Click() {
     if (!IsEnabled())
         return;
     OnClicked();
-    Notify(kNotifyClick);
+    Notify(kNotifyClick, ClickValue());
 }
 
 void MButton::OnPointerRelease(MPoint, bool inside) {

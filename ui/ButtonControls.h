@@ -1,5 +1,6 @@
 // Buttons. Every kind reports code 2 when clicked (pressed and released over
-// it); check, radio and switch buttons change their state first.
+// it); check, radio and switch buttons change their state first and report
+// it with the click (1 checked, 0 not).
 #pragma once
 #include "ui/MControl.h"
 #include <string>
@@ -26,6 +27,8 @@ public:
 
 protected:
     virtual void OnClicked() {}
+    // What the click reports besides its code.
+    [[nodiscard]] virtual intptr_t ClickValue() const { return 0; }
     // The state of the image strip to draw: 0 normal, 1 hover, 2 pressed,
     // 3 disabled.
     int VisualState(const detail::Canvas& canvas) const;
@@ -78,6 +81,7 @@ public:
 
 protected:
     void OnClicked() override;
+    [[nodiscard]] intptr_t ClickValue() const override { return checked_ ? 1 : 0; }
     virtual void OnCheckChanged() {}
     bool checked_ = false;
 };

@@ -279,8 +279,7 @@ TEST_F(TrayWindow, TheSettingsSwitchTurnsItOffAcrossStarts) {
     auto* toggle = Control<Tessel::CSwitchButton>(kTrayIconSwitch);
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->GetCheck()); // on by default
-    toggle->SetCheck(false);
-    window->OnMessage(kTrayIconSwitch, Tessel::kNotifyClick, 0);
+    toggle->Click();
     EXPECT_FALSE(log.shown);
     EXPECT_EQ(AppSettings().ReadValue(kNoTrayIconValue), 1);
 
@@ -290,8 +289,7 @@ TEST_F(TrayWindow, TheSettingsSwitchTurnsItOffAcrossStarts) {
     window->ShowPage(kPageSettings);
     EXPECT_FALSE(log.shown);
     EXPECT_FALSE(Control<Tessel::CSwitchButton>(kTrayIconSwitch)->GetCheck());
-    Control<Tessel::CSwitchButton>(kTrayIconSwitch)->SetCheck(true);
-    window->OnMessage(kTrayIconSwitch, Tessel::kNotifyClick, 0);
+    Control<Tessel::CSwitchButton>(kTrayIconSwitch)->Click();
     EXPECT_TRUE(log.shown);
     EXPECT_EQ(AppSettings().ReadValue(kNoTrayIconValue), 0);
 }

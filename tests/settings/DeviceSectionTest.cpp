@@ -6,6 +6,7 @@
 #include "settings/UnsentChanges.h"
 #include "store/ConfigKeys.h"
 #include "support/FakePageHost.h"
+#include "ui/NotifyRoutes.h"
 #include "ui/ValueControls.h"
 #include <gtest/gtest.h>
 
@@ -172,8 +173,10 @@ TEST_F(DeviceSectionTest, AResetWhoseDatabaseCannotBeReopenedSendsNothing) {
     FactoryReset reset(host, store, unsent,
                        {[] { return DataFolder(); }, [] { return std::u16string(u"../outside"); },
                         [&] { cleared = true; }});
+    NotifyRoutes routes;
+    reset.Route(routes);
     host.answers = {1};
-    EXPECT_TRUE(reset.OnNotify(kFactoryReset, Tessel::kNotifyClick));
+    EXPECT_TRUE(routes.Route(kFactoryReset, Tessel::kNotifyClick, 0));
     EXPECT_EQ(host.MessageTexts(),
               (std::vector<std::u16string>{WithPointerDefaultsNote(LookUpText(671)),
                                            LookUpText(kTextResetFailed)}));

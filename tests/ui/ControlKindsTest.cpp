@@ -41,18 +41,23 @@ protected:
     RecordingDialog dialog;
 };
 
+// A check kind reports the state the click gave it: checked from unchecked.
 TEST_F(ControlKinds, EveryButtonKindReportsAClickWithCode2) {
-    const std::u16string_view kinds[] = {
-        u"MButton",      u"CImageButton", u"CTextButton",   u"CIconButton",  u"CHelpButton",
-        u"CCheckButton", u"CRadioButton", u"CSwitchButton", u"CColorButton", u"ColorButtonEx"};
+    const struct {
+        std::u16string_view kind;
+        intptr_t value;
+    } kinds[] = {{u"MButton", 0},      {u"CImageButton", 0},  {u"CTextButton", 0},
+                 {u"CIconButton", 0},  {u"CHelpButton", 0},   {u"CCheckButton", 1},
+                 {u"CRadioButton", 1}, {u"CSwitchButton", 1}, {u"CColorButton", 0},
+                 {u"ColorButtonEx", 1}};
     int id = 100;
-    for (std::u16string_view kind : kinds) {
+    for (const auto& [kind, value] : kinds) {
         MControl* control = dialog.CreateControl(kind, id, {10, 10, 110, 40}, u"x");
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->GetClassName(), kind);
         dialog.notes.clear();
         Click(control);
-        EXPECT_EQ(dialog.notes, (std::vector<Note>{{id, kNotifyClick, 0}})) << id;
+        EXPECT_EQ(dialog.notes, (std::vector<Note>{{id, kNotifyClick, value}})) << id;
         control->SetVisible(false);
         ++id;
     }

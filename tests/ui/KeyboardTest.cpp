@@ -126,9 +126,10 @@ TEST_F(Keyboard, EachKindActsOnItsKeys) {
         {u"MButton", Qt::Key_Enter, Qt::KeypadModifier, {{10, kNotifyClick, 0}}},
         {u"MButton", Qt::Key_Space, Qt::ControlModifier, {}},
         {u"CImageButton", Qt::Key_Space, {}, {{10, kNotifyClick, 0}}},
-        {u"CCheckButton", Qt::Key_Space, {}, {{10, kNotifyClick, 0}}},
-        {u"CSwitchButton", Qt::Key_Return, {}, {{10, kNotifyClick, 0}}},
-        {u"ColorButtonEx", Qt::Key_Space, {}, {{10, kNotifyClick, 0}}},
+        // A check kind reports the state the key gave it.
+        {u"CCheckButton", Qt::Key_Space, {}, {{10, kNotifyClick, 1}}},
+        {u"CSwitchButton", Qt::Key_Return, {}, {{10, kNotifyClick, 1}}},
+        {u"ColorButtonEx", Qt::Key_Space, {}, {{10, kNotifyClick, 1}}},
         {u"MSlider", Qt::Key_Right, {}, {{10, kNotifyTextChanging, 1}, {10, kNotifyClick, 1}}},
         {u"MSlider", Qt::Key_Up, {}, {{10, kNotifyTextChanging, 1}, {10, kNotifyClick, 1}}},
         {u"MSlider", Qt::Key_End, {}, {{10, kNotifyTextChanging, 19}, {10, kNotifyClick, 19}}},
@@ -187,7 +188,7 @@ TEST_F(Keyboard, ArrowsMoveAlongTheRadiosOfTheGroup) {
     EXPECT_TRUE(a->HasFocus()); // round to the first
     EXPECT_EQ(
         dialog.notes,
-        (std::vector<Note>{{11, kNotifyClick, 0}, {13, kNotifyClick, 0}, {10, kNotifyClick, 0}}));
+        (std::vector<Note>{{11, kNotifyClick, 1}, {13, kNotifyClick, 1}, {10, kNotifyClick, 1}}));
     EXPECT_FALSE(other->GetCheck());
 }
 
