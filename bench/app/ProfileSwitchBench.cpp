@@ -7,6 +7,7 @@
 // Run offscreen in a private home; prints the figures.
 #include "app/ControlIds.h"
 #include "app/DeviceMainDlg.h"
+#include "bench/app/BenchWindow.h"
 #include "device/DeviceLink.h"
 #include "device/sim/SimulatedMouse.h"
 #include "i18n/Language.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace tq;
+using tq::bench::Spin;
 
 // Times every event the user-interface thread delivers (outermost only).
 class TimedApp : public QApplication {
@@ -57,13 +59,6 @@ private:
     int depth_ = 0;
 };
 
-void Spin(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 struct Switch {
     double refreshMs = 0;     // events that applied a refresh of the profile switch
     double performanceMs = 0; // of which the performance page's
@@ -81,37 +76,12 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    const std::string root = home.path().toStdString();
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    bench::EnterPrivateHome(home);
     TimedApp app(argc, argv);
-    OverrideProgramFolder(FromUtf8(TQ_PROGRAM_DIR));
-    SetCurrentLanguageId(kEnglishLanguageId);
-    (void)CreateFolderTree(DataFolder() + "db");
-
-    Clock& clock = SystemClock::Instance();
-    auto mouse = std::make_shared<SimulatedMouse>(clock);
-    mouse->SetLatencyMs(1);
-    mouse->Plug(SimInterface::Wired);
-    DeviceLink link{mouse, clock};
-    DataStore store;
-    RecordingTextOutput text{clock};
-    MainWindowDevices devices;
-    devices.link = &link;
-    devices.store = &store;
-    devices.hid = mouse;
-    devices.clock = &clock;
-    devices.text = &text;
-    devices.watchHotPlug = false;
-    auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
-    if (!window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}))
-        return 2;
+    bench::UseBuildProgramFolder();
+    bench::WindowRig rig;
+    std::unique_ptr<DeviceMainDlg>& window = rig.window;
     window->ShowWindow(Tessel::kShowNormal);
-    QElapsedTimer wait;
-    wait.start();
-    while (!window->Worker()->InitialReadDone() && wait.elapsed() < 5000)
-        Spin(10);
     Spin(200);
     if (auto* tabs = window->GetControl<Tessel::MTabCtrl>(kTabControl))
         tabs->Choose(kPageDpi - 1);
@@ -152,6 +122,7 @@ int main(int argc, char** argv) {
         return 3;
     constexpr int kSwitches = 100;
     std::vector<Switch> switches;
+    QElapsedTimer wait;
     for (int i = 0; i < kSwitches; ++i) {
         refreshes.clear();
         current = {};
