@@ -2,6 +2,7 @@
 #include "app/ExitSignals.h"
 
 #include "app/DeviceMainDlg.h"
+#include "app/FontWarmUp.h"
 #include "app/InstanceWatcher.h"
 #include "app/MessageBox.h"
 #include "app/QtPlatform.h"
@@ -24,6 +25,7 @@
 #include "ui/detail/QtText.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -452,9 +454,14 @@ int RunApplication(int argc, char** argv) {
         Complain(closed);
     if (!QtCanStart())
         return 1;
+    // A window follows: its fonts are read beside its set-up, not in its
+    // first frame.
+    FontWarmUp fonts;
     const MouseAccess access = ConfigureMouseAccess(options);
 
     QApplication app(argc, argv);
+    fonts.ApplicationMade();
+    const auto fontsRead = qScopeGuard([&fonts] { fonts.Finish(); });
     PrepareToolkit(app, screenshot);
     std::unique_ptr<DeviceMainDlg> window = OpenMainWindow(access, screenshot);
     if (!window)

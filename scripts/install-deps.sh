@@ -16,7 +16,7 @@ set_name=${1:-all}
 # without a display.
 run=(
   build-essential cmake ninja-build pkg-config ccache
-  libsqlite3-dev libhidapi-dev libudev-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev libpng-dev
+  libsqlite3-dev libhidapi-dev libudev-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev libpng-dev libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gsettings-desktop-schemas

@@ -1,0 +1,41 @@
+#include "app/FontWarmUp.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+#include <fontconfig/fontconfig.h>
+
+namespace tq {
+
+// FcInit reads the configuration once for the process; Qt's own calls then
+// find it read. The list comes after it, not beside it, or the
+// configuration would be read twice.
+FontWarmUp::FontWarmUp()
+    : thread_([list = listFonts_.get_future()]() mutable {
+          (void)FcInit();
+          // QFontDatabase's functions are thread-safe: the list is made
+          // once for the process, under the database's lock.
+          if (list.get())
+              (void)QFontDatabase::families();
+      }) {}
+
+FontWarmUp::~FontWarmUp() {
+    Finish();
+}
+
+void FontWarmUp::ApplicationMade() {
+    if (told_)
+        return;
+    told_ = true;
+    listFonts_.set_value(true);
+}
+
+void FontWarmUp::Finish() {
+    if (!told_) {
+        told_ = true;
+        listFonts_.set_value(false);
+    }
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace tq
