@@ -180,6 +180,9 @@ void Canvas::DrawTitle(const MControlFont& control, const QRect& r) const {
     DrawTitle(control, r, color);
 }
 
+// A wrapped text that does not fit shrinks down to this size, no further.
+constexpr int kSmallestWrappedPixels = 9;
+
 void Canvas::DrawTitle(const MControlFont& control, const QRect& r, const QColor& color) const {
     int flags = 0;
     switch (control.GetAlignment()) {
@@ -208,10 +211,9 @@ void Canvas::DrawTitle(const MControlFont& control, const QRect& r, const QColor
     QFont font = WithCjkFor(FontOf(control), text);
     // A wrapped text that does not fit shrinks rather than being cut off.
     if (control.multiLine_) {
-        while (font.pixelSize() > 9 &&
-               QFontMetrics(font).boundingRect(r, flags, text).height() > r.height())
-            font.setPixelSize(font.pixelSize() - 1);
-        if (QFontMetrics(font).boundingRect(r, flags, text).height() > r.height())
+        const WrappedSize fitted = FitWrappedText(font, r, flags, text, kSmallestWrappedPixels);
+        font.setPixelSize(fitted.pixelSize);
+        if (!fitted.fits)
             RecordCutText(control, text);
     }
     painter.setFont(font);

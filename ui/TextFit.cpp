@@ -6,6 +6,7 @@
 #include "ui/detail/TextFit.h"
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 namespace Tessel {
@@ -77,6 +78,41 @@ QString FitText(const MControl& control, const QFontMetrics& metrics, const QStr
     if (fitted != text)
         RecordCutText(control, text);
     return fitted;
+}
+
+namespace {
+
+int WrappedHeight(QFont& font, int pixelSize, const QRect& room, int flags, const QString& text) {
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).boundingRect(room, flags, text).height();
+}
+
+} // namespace
+
+// Each size measured is a font of its own for Qt to find and set up, so the
+// search starts where the text's area says it fits (a wrapped text's height
+// grows about with the square of its size) and steps from there, rather
+// than trying every size down from the largest.
+WrappedSize FitWrappedText(QFont font, const QRect& room, int flags, const QString& text,
+                           int smallest) {
+    const int largest = font.pixelSize();
+    const int height = WrappedHeight(font, largest, room, flags, text);
+    if (height <= room.height() || largest <= smallest)
+        return {largest, height <= room.height()};
+    const double scale = std::sqrt(std::max(0, room.height()) / static_cast<double>(height));
+    int size = std::clamp(static_cast<int>(largest * scale), smallest, largest - 1);
+    if (WrappedHeight(font, size, room, flags, text) <= room.height()) {
+        while (size + 1 < largest &&
+               WrappedHeight(font, size + 1, room, flags, text) <= room.height())
+            ++size;
+        return {size, true};
+    }
+    while (size > smallest) {
+        --size;
+        if (WrappedHeight(font, size, room, flags, text) <= room.height())
+            return {size, true};
+    }
+    return {smallest, false};
 }
 
 } // namespace detail

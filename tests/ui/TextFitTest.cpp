@@ -6,6 +6,7 @@
 #include "ui/QtTestApp.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/detail/TextFit.h"
 #include "ui/detail/Theme.h"
 #include <QFontMetrics>
 #include <algorithm>
@@ -69,6 +70,39 @@ TEST_F(TextFitRecording, SeesEachWayAControlShortensItsText) {
     SetCutTextRecording(false);
     ClearCutTexts();
     EXPECT_TRUE(CutControls().empty()) << "only while recording";
+}
+
+// A wrapped text takes the largest size that fits, the same as trying each
+// size down from its own: rooms that fit it at once, a little smaller, much
+// smaller, and not even at the smallest size.
+TEST(WrappedTextFit, TakesTheLargestSizeThatFits) {
+    tq::test::EnsureApp();
+    const QString text = QString::fromStdU16String(
+        u"No mouse to set up. Connect it with its cable, or switch it on near its receiver.");
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QFont font = detail::MakeFont(u"Open Sans Semibold", 20);
+    auto fitsAt = [&](int size, const QRect& room) {
+        QFont f = font;
+        f.setPixelSize(size);
+        return QFontMetrics(f).boundingRect(room, flags, text).height() <= room.height();
+    };
+    const struct {
+        QRect room;
+    } cases[] = {{{0, 0, 900, 80}}, {{0, 0, 420, 60}}, {{0, 0, 420, 44}}, {{0, 0, 300, 60}},
+                 {{0, 0, 160, 70}}, {{0, 0, 120, 40}}, {{0, 0, 40, 12}},  {{0, 0, 420, 0}}};
+    for (const auto& c : cases) {
+        int expected = 20;
+        while (expected > 9 && !fitsAt(expected, c.room))
+            --expected;
+        const detail::WrappedSize fitted = detail::FitWrappedText(font, c.room, flags, text, 9);
+        EXPECT_EQ(fitted.pixelSize, expected) << c.room.width() << "x" << c.room.height();
+        EXPECT_EQ(fitted.fits, fitsAt(expected, c.room))
+            << c.room.width() << "x" << c.room.height();
+    }
+    QFont small = font;
+    small.setPixelSize(8);
+    EXPECT_EQ(detail::FitWrappedText(small, {0, 0, 20, 10}, flags, text, 9).pixelSize, 8)
+        << "a font below the smallest size keeps its own";
 }
 
 } // namespace
