@@ -356,6 +356,8 @@ std::unique_ptr<DeviceMainDlg> OpenMainWindow(const MouseAccess& access, bool sc
     devices.watchHotPlug = !(screenshot && access.simulation);
     auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
     PublishMainWindow(window.get());
+    if (!screenshot)
+        window->FitToScreenFromTheStart();
     if (!window->Create(nullptr, kAppTitle, kMainStyle, 0,
                         {0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight})) {
         PublishMainWindow(nullptr);

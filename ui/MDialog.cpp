@@ -408,6 +408,11 @@ MDialog::~MDialog() {
 
 void MDialog::OnCreateWindow(const MRect& client) {
     ApplyLook();
+    if (fitFromStart_)
+        if (QScreen* screen = widget_->screen()) {
+            const QRect area = screen->availableGeometry();
+            SetDisplayScale(FitScale(design_, {area.width(), area.height()}));
+        }
     InitUI(client);
     built_ = true;
     UISize(client.left, client.top, client.right, client.bottom);

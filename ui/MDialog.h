@@ -182,6 +182,9 @@ public:
     // grows back to 1 where it does, now and whenever the window changes
     // screens or the area changes (not while maximised). Centred at start.
     void FitToScreen();
+    // Asked before Create: the controls are made at the scale FitToScreen
+    // will choose, placed and drawn once rather than again after it.
+    void FitToScreenFromTheStart() { fitFromStart_ = true; }
     // The factor FitToScreen chooses for an available area.
     static double FitScale(const MSize& design, const MSize& available);
 
@@ -227,6 +230,7 @@ private:
     double scale_ = 1.0;
     MSize design_;            // the client size in design units
     bool fitsScreen_ = false; // FitToScreen follows screen changes
+    bool fitFromStart_ = false;
     void WatchScreen();
     bool built_ = false;
     bool modalRunning_ = false;

@@ -34,7 +34,7 @@ protected:
     }
 
     // Builds and initialises the window (the start-up refresh runs here).
-    void Open(bool startWorker = false) {
+    void Open(bool startWorker = false, bool fitFromTheStart = false) {
         MainWindowDevices devices;
         devices.link = &link;
         devices.store = &store;
@@ -48,6 +48,8 @@ protected:
         devices.trayHostGraceMs = trayHostGraceMs;
         window = std::make_unique<DeviceMainDlg>(std::move(devices));
         window->SetRefreshObserver([this](PageRefresh r) { refreshes.push_back(r); });
+        if (fitFromTheStart)
+            window->FitToScreenFromTheStart();
         ASSERT_TRUE(window->Create(nullptr, kAppTitle, 0, 0, {0, 0, 1121, 780}));
     }
     // Runs what the worker posted to this thread.

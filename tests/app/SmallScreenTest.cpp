@@ -70,6 +70,19 @@ TEST_F(SmallScreen, TheWholeWindowFitsTheScreenItIsOn) {
     }
 }
 
+// Fitted from the start, the window is made at the scale fitting its screen
+// and looks as one fitted afterwards.
+TEST_F(SmallScreen, FittedFromTheStartItIsMadeAtItsScale) {
+    Open(false, true);
+    const double scale = window->DisplayScale();
+    EXPECT_NEAR(scale, 768.0 / 780, 1e-9) << "the first screen, before it is shown";
+    const QRect close = Control(kCloseButton)->Widget()->geometry();
+    window->FitToScreen();
+    EXPECT_EQ(window->DisplayScale(), scale);
+    EXPECT_EQ(Control(kCloseButton)->Widget()->geometry(), close);
+    EXPECT_NEAR(Frame().width(), 1121 * scale, 1.0);
+}
+
 TEST_F(SmallScreen, StartsCentredOnItsScreen) {
     Open();
     window->FitToScreen();
