@@ -1,7 +1,10 @@
 #include "ui/TextControls.h"
 
+#include "ui/MDialog.h"
 #include "ui/Manager.h"
+#include "ui/detail/ArtAhead.h"
 #include "ui/detail/Canvas.h"
+#include "ui/detail/ControlWidget.h"
 #include "ui/detail/QtText.h"
 #include "ui/detail/Skin.h"
 #include "ui/detail/Theme.h"
@@ -26,11 +29,43 @@ void MText::Paint(detail::Canvas& canvas) {
 // ---- MPicture ----------------------------------------------------------------
 
 MPicture::MPicture(MDialog& dialog, int id, std::u16string_view className)
-    : MControl(dialog, id, className) {}
+    : MControl(dialog, id, className), ahead_(std::make_unique<detail::ArtAhead>()) {}
+
+MPicture::~MPicture() = default;
 
 void MPicture::SetImage(std::u16string_view file) {
     image_ = file;
+    PlanArt();
     UpdateControl();
+}
+
+void MPicture::OnGeometryChanged() {
+    PlanArt();
+}
+
+namespace {
+
+// What the paint of picture draws its art for now: its place and size, the
+// window's scale, the screen's pixel ratio.
+detail::ArtAhead::Key ArtKey(const MPicture& picture) {
+    const MRect& design = picture.GetRect();
+    const QWidget* widget = picture.Widget();
+    return {picture.GetImage(),
+            QSize(design.Width(), design.Height()),
+            widget->size(),
+            picture.GetDialog().DisplayScale(),
+            widget->devicePixelRatioF(),
+            Argb(theme::kText).rgba()};
+}
+
+} // namespace
+
+// Only art: a skin file is read (when shown), not drawn.
+void MPicture::PlanArt() {
+    if (!drawsArt_ || Widget() == nullptr || detail::ArtSize(image_).isEmpty() ||
+        !Manager::SkinPath(image_).empty())
+        return;
+    ahead_->Plan(ArtKey(*this));
 }
 
 MSize MPicture::GetImageSize() const {
@@ -49,6 +84,14 @@ void MPicture::Paint(detail::Canvas& canvas) {
         canvas.painter.drawPixmap(canvas.rect, pixmap);
         return;
     }
+    if (const QImage* picture = ahead_->Picture(ArtKey(*this))) {
+        // Pixel for pixel onto the widget: the picture was drawn at its scale.
+        canvas.painter.save();
+        canvas.painter.resetTransform();
+        canvas.painter.drawImage(QPointF(0, 0), *picture);
+        canvas.painter.restore();
+        return;
+    }
     detail::DrawArt(canvas.painter, canvas.rect, image_, Argb(theme::kText));
 }
 
@@ -58,7 +101,9 @@ struct CGifPicture::Movie {
     std::unique_ptr<QMovie> movie;
 };
 
-CGifPicture::CGifPicture(MDialog& dialog, int id) : MPicture(dialog, id, kClassName) {}
+CGifPicture::CGifPicture(MDialog& dialog, int id) : MPicture(dialog, id, kClassName) {
+    drawsArt_ = false;
+}
 
 CGifPicture::~CGifPicture() {
     delete movie_;

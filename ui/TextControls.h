@@ -1,10 +1,15 @@
 // Texts, pictures and areas.
 #pragma once
 #include "ui/MControl.h"
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace Tessel {
+
+namespace detail {
+class ArtAhead;
+}
 
 class MText : public MControlFont {
 public:
@@ -23,6 +28,7 @@ class MPicture : public MControl {
 public:
     static constexpr std::u16string_view kClassName = u"MPicture";
     MPicture(MDialog& dialog, int id, std::u16string_view className = kClassName);
+    ~MPicture() override;
     void SetImage(std::u16string_view file);
     const std::u16string& GetImage() const { return image_; }
     // The image's natural size; {0, 0} without an image.
@@ -36,7 +42,16 @@ public:
     }
 
 protected:
+    void OnGeometryChanged() override;
+
     std::u16string image_;
+    // Whether Paint draws the art of image_ (an animation draws its own).
+    bool drawsArt_ = true;
+
+private:
+    void PlanArt();
+
+    std::unique_ptr<detail::ArtAhead> ahead_;
 };
 
 // An animated picture: the frames of a GIF skin file, or a spinning arc.

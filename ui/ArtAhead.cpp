@@ -1,0 +1,56 @@
+#include "ui/detail/ArtAhead.h"
+
+#include "ui/detail/Skin.h"
+#include <QPainter>
+#include <chrono>
+
+namespace Tessel::detail {
+
+namespace {
+
+// Below this many pixels a picture draws in less time than a thread takes
+// to start.
+constexpr int kPixelsWorthAThread = 128 * 128;
+
+// Drawn as the control's paint draws it: the same hints, the same scale.
+QImage DrawPicture(const ArtAhead::Key& key) {
+    QImage picture(key.pixels * key.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(key.pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(key.scale, key.scale);
+    (void)DrawArt(painter, QRectF(QPointF(0, 0), key.design), key.file,
+                  QColor::fromRgba(key.color));
+    return picture;
+}
+
+} // namespace
+
+void ArtAhead::Plan(const Key& key) {
+    if (picture_.valid() && key == key_)
+        return;
+    key_ = key;
+    // A drawing for the old key finishes on its own thread: dropping its
+    // last handle would wait for it here, on the window's thread.
+    if (picture_.valid())
+        stale_.push_back(std::move(picture_));
+    std::erase_if(stale_, [](const std::shared_future<QImage>& drawing) {
+        return drawing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    picture_ = {};
+    if (key.pixels.width() * key.pixels.height() < kPixelsWorthAThread ||
+        ArtSize(key.file).isEmpty())
+        return;
+    // QPainter on a QImage is safe on any thread; the art draws no text.
+    picture_ = std::async(std::launch::async, DrawPicture, key).share();
+}
+
+const QImage* ArtAhead::Picture(const Key& key) {
+    if (!picture_.valid() || !(key == key_))
+        return nullptr;
+    return &picture_.get();
+}
+
+} // namespace Tessel::detail
