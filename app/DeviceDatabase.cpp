@@ -9,9 +9,11 @@ namespace tq {
 bool OpenStoreOfActiveType(DataStore& store, const std::vector<DeviceInfo>& mice) {
     // The start-up stored the active type; a settings file that could not be
     // written reads 0, and the database is still the one of the active type then.
-    int32_t type = AppSettings().ReadDeviceType();
-    if (type == 0)
-        type = kActiveDeviceType;
+    const int32_t type = AppSettings().ReadDeviceType();
+    return OpenStoreOfType(store, mice, type != 0 ? type : kActiveDeviceType);
+}
+
+bool OpenStoreOfType(DataStore& store, const std::vector<DeviceInfo>& mice, int32_t type) {
     const DeviceInfo* mouse = nullptr;
     for (const DeviceInfo& record : mice)
         if (record.dev_type == type) {

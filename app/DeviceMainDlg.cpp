@@ -85,6 +85,9 @@ DeviceMainDlg::~DeviceMainDlg() {
 // ---- Building -----------------------------------------------------------------
 
 void DeviceMainDlg::InitUI(const MRect& client) {
+    // Nothing reads the store while another thread may still be opening it.
+    if (devices_.awaitStore)
+        devices_.awaitStore();
     state_.fontName = u"Open Sans Semibold";
     frame_.Build(client, state_.fontName);
     footer_.Build();
@@ -618,7 +621,8 @@ bool DeviceMainDlg::OnInitDialog() {
         link.SetActiveType(kActiveDeviceType);
         link.ClearCachedHandle();
     }
-    (void)OpenStoreOfActiveType(*devices_.store, state_.mouseList);
+    if (!devices_.awaitStore)
+        (void)OpenStoreOfActiveType(*devices_.store, state_.mouseList);
     UpdateStoreNotice(*this, *devices_.store);
     bridge_ = std::make_unique<WorkerBridge>(*this, state_,
                                              WorkerBridge::Parts{*devices_.link, *devices_.store,

@@ -75,6 +75,10 @@ struct MainWindowDevices {
     PointerSettings* pointer = nullptr;
     // How long a start in the tray waits for a notification area to appear.
     int trayHostGraceMs = kTrayHostGraceMs;
+    // Set when the store is being opened elsewhere (at start-up, on a thread
+    // of its own): the window waits for that open, before it builds its
+    // controls, instead of opening the store itself.
+    std::function<void()> awaitStore = nullptr;
 };
 
 class DeviceMainDlg : public Tessel::MDialog, public PageHost {

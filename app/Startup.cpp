@@ -8,6 +8,7 @@
 #include "app/QtPlatform.h"
 #include "app/Screenshot.h"
 #include "app/Simulation.h"
+#include "app/StoreOpenAhead.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceLink.h"
 #include "device/HidApiAccess.h"
@@ -20,6 +21,7 @@
 #include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
+#include "store/DataStore.h"
 #include "ui/Manager.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/QtText.h"
@@ -349,9 +351,11 @@ void PrepareToolkit(QApplication& app, bool screenshot) {
 }
 
 // The main window, made and placed; null when it could not be made.
-std::unique_ptr<DeviceMainDlg> OpenMainWindow(const MouseAccess& access, bool screenshot) {
+std::unique_ptr<DeviceMainDlg> OpenMainWindow(const MouseAccess& access, bool screenshot,
+                                              StoreOpenAhead& storeOpening) {
     MainWindowDevices devices;
     devices.hid = access.hid;
+    devices.awaitStore = [&storeOpening] { storeOpening.Wait(); };
     // A screenshot of the simulated mouse needs no udev notifications.
     devices.watchHotPlug = !(screenshot && access.simulation);
     auto window = std::make_unique<DeviceMainDlg>(std::move(devices));
@@ -459,13 +463,15 @@ int RunApplication(int argc, char** argv) {
     // A window follows: its fonts are read beside its set-up, not in its
     // first frame.
     FontWarmUp fonts;
+    // So is the store, beside Qt's set-up.
+    StoreOpenAhead storeOpening(DataStore::Instance());
     const MouseAccess access = ConfigureMouseAccess(options);
 
     QApplication app(argc, argv);
     fonts.ApplicationMade();
     const auto fontsRead = qScopeGuard([&fonts] { fonts.Finish(); });
     PrepareToolkit(app, screenshot);
-    std::unique_ptr<DeviceMainDlg> window = OpenMainWindow(access, screenshot);
+    std::unique_ptr<DeviceMainDlg> window = OpenMainWindow(access, screenshot, storeOpening);
     if (!window)
         return 1;
     if (screenshot)
