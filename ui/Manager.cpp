@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 
 namespace Tessel {
 namespace {
@@ -19,6 +20,9 @@ struct ManagerState {
     void* instance = nullptr;
     std::u16string fontName = u"Open Sans Semibold";
     std::u16string skinFolder;
+    // What SkinPath found for each name in the skin folder; emptied when the
+    // folder changes.
+    std::unordered_map<std::u16string, std::u16string> skinPaths;
     std::function<void(int)> exitHook;
     std::function<void()> exitCleanup;
 };
@@ -116,6 +120,7 @@ void Manager::SetSkinFolder(std::u16string_view folder) {
     State().skinFolder = folder;
     if (!State().skinFolder.empty() && State().skinFolder.back() != u'/')
         State().skinFolder += u'/';
+    State().skinPaths.clear();
 }
 
 std::u16string Manager::GetSkinFolder() {
@@ -123,19 +128,28 @@ std::u16string Manager::GetSkinFolder() {
     return State().skinFolder;
 }
 
+// The skin folder is the program's own and its files do not change while it
+// runs: each name is looked up on the disk once, not on every paint (the
+// art drawn in place of an absent file asks on each).
 std::u16string Manager::SkinPath(std::u16string_view file) {
     if (file.empty())
         return {};
-    std::u16string path = GetSkinFolder();
+    std::lock_guard lock(State().mutex);
+    const std::u16string key(file);
+    if (auto known = State().skinPaths.find(key); known != State().skinPaths.end())
+        return known->second;
+    std::u16string path = State().skinFolder;
     if (path.empty())
         return {};
     // Callers name images with Windows separators ("icon\tab_home.png").
     for (char16_t c : file)
         path += c == u'\\' ? u'/' : c;
     if (path.find(u"/../") != std::u16string::npos)
-        return {};
-    QFileInfo info(detail::ToQString(path));
-    return info.isFile() ? path : std::u16string{};
+        path.clear();
+    else if (!QFileInfo(detail::ToQString(path)).isFile())
+        path.clear();
+    State().skinPaths.emplace(key, path);
+    return path;
 }
 
 bool Manager::PostToUI(std::function<void()> fn) {
