@@ -1,5 +1,6 @@
 #include "app/FontWarmUp.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
@@ -30,12 +31,19 @@ void FontWarmUp::ApplicationMade() {
 }
 
 void FontWarmUp::Finish() {
+    // Qt keeps fontconfig's objects once an application has used it.
+    const bool noApplication = !told_ && QCoreApplication::instance() == nullptr;
     if (!told_) {
         told_ = true;
         listFonts_.set_value(false);
     }
-    if (thread_.joinable())
-        thread_.join();
+    if (!thread_.joinable())
+        return;
+    thread_.join();
+    // Without an application nothing else uses fontconfig: what it read is
+    // given back rather than left for the exit.
+    if (noApplication)
+        FcFini();
 }
 
 } // namespace tq

@@ -1,9 +1,9 @@
 // The first text a Qt program measures makes Qt read fontconfig's
 // configuration and list every installed font: a few milliseconds that,
 // left to the first frame, nothing else runs beside. Here a thread reads the
-// configuration from the moment a window is known to follow, while the
-// program opens its store and builds the window, and lists Qt's fonts as
-// soon as the application object exists. The first text measured waits on
+// configuration from the start, while the program takes its lock, opens its
+// store and builds the window, and lists Qt's fonts as soon as the
+// application object exists. The first text measured waits on
 // the font database's lock, so it never sees a half-made list.
 #pragma once
 
@@ -23,6 +23,7 @@ public:
     // Once the QApplication exists: Qt's font list follows the configuration.
     void ApplicationMade();
     // Waits for what was started; before the QApplication is destroyed.
+    // Without one, fontconfig's configuration is freed again.
     void Finish();
 
 private:

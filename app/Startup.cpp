@@ -444,6 +444,10 @@ int RunApplication(int argc, char** argv) {
         return *code;
     const CommandLineOptions& options = parsed.options;
     const bool screenshot = !options.screenshot.empty();
+    // Most starts go on to make a window: its fonts are read from here on,
+    // beside everything before its first frame. A start that ends sooner
+    // waits for the reading and gives it back.
+    FontWarmUp fonts;
 
     (void)CreateStoreFolders();
     // From here on a signal to end waits for the window and its clean exit
@@ -460,10 +464,7 @@ int RunApplication(int argc, char** argv) {
         Complain(closed);
     if (!QtCanStart())
         return 1;
-    // A window follows: its fonts are read beside its set-up, not in its
-    // first frame.
-    FontWarmUp fonts;
-    // So is the store, beside Qt's set-up.
+    // A window follows: the store is opened beside Qt's set-up.
     StoreOpenAhead storeOpening(DataStore::Instance());
     const MouseAccess access = ConfigureMouseAccess(options);
 
