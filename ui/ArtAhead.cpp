@@ -12,6 +12,16 @@ namespace {
 // to start.
 constexpr int kPixelsWorthAThread = 128 * 128;
 
+bool IsOpaque(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 // Drawn as the control's paint draws it: the same hints, the same scale.
 QImage DrawPicture(const ArtAhead::Key& key) {
     QImage picture(key.pixels * key.pixelRatio, QImage::Format_ARGB32_Premultiplied);
@@ -23,6 +33,11 @@ QImage DrawPicture(const ArtAhead::Key& key) {
     painter.scale(key.scale, key.scale);
     (void)DrawArt(painter, QRectF(QPointF(0, 0), key.design), key.file,
                   QColor::fromRgba(key.color));
+    painter.end();
+    // An opaque picture (the window's background) is copied where it is
+    // shown, not blended pixel by pixel.
+    if (IsOpaque(picture))
+        (void)picture.reinterpretAsFormat(QImage::Format_RGB32);
     return picture;
 }
 

@@ -173,39 +173,44 @@ TEST_F(PictureControls, ComboShowsTheChosenItemUntilAPageRetitlesIt) {
 // picture follows a change of scale.
 TEST(PictureArt, DrawnAheadItLooksAsDrawnInPlace) {
     tq::test::EnsureApp();
-    for (double scale : {1.0, 0.714, 1.5}) {
-        MDialog dialog;
-        ASSERT_TRUE(dialog.Create(nullptr, u"test", kStylePopup, 0, {0, 0, 300, 400}));
-        auto* picture = dialog.Create<MPicture>(1, {30, 20, 250, 360});
-        ASSERT_NE(picture, nullptr);
-        picture->SetImage(u"device\\img_mouse.png");
-        dialog.SetDisplayScale(scale);
-        const QImage shown =
-            dialog.Widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const char16_t* art : {u"img_mouse", u"background"})
+        for (double scale : {1.0, 0.714, 1.5}) {
+            MDialog dialog;
+            ASSERT_TRUE(dialog.Create(nullptr, u"test", kStylePopup, 0, {0, 0, 300, 400}));
+            auto* picture = dialog.Create<MPicture>(1, {30, 20, 250, 360});
+            ASSERT_NE(picture, nullptr);
+            picture->SetImage(std::u16string(art) + u".png");
+            dialog.SetDisplayScale(scale);
+            const QImage shown = dialog.Widget()->grab().toImage().convertToFormat(
+                QImage::Format_ARGB32_Premultiplied);
 
-        picture->SetVisible(false);
-        QImage expected =
-            dialog.Widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.translate(picture->Widget()->geometry().topLeft());
-            painter.scale(scale, scale);
-            ASSERT_TRUE(detail::DrawArt(painter, QRectF(0, 0, 220, 340), u"img_mouse",
-                                        detail::Argb(detail::theme::kText)));
-        }
-        ASSERT_EQ(shown.size(), expected.size()) << scale;
-        int worst = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb a = shown.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
-                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            picture->SetVisible(false);
+            QImage expected = dialog.Widget()->grab().toImage().convertToFormat(
+                QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                // A widget's paint reaches no further than the widget.
+                painter.setClipRect(picture->Widget()->geometry());
+                painter.translate(picture->Widget()->geometry().topLeft());
+                painter.scale(scale, scale);
+                ASSERT_TRUE(detail::DrawArt(painter, QRectF(0, 0, 220, 340), art,
+                                            detail::Argb(detail::theme::kText)));
             }
-        EXPECT_LE(worst, 2) << "at scale " << scale;
-    }
+            ASSERT_EQ(shown.size(), expected.size()) << scale;
+            int worst = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    worst =
+                        std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(worst, 2) << "at scale " << scale << " of "
+                                << QString::fromUtf16(art).toStdString();
+        }
 }
 
 } // namespace
