@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
 
 namespace tq {
 
@@ -12,6 +13,7 @@ namespace tq {
 // configuration would be read twice.
 FontWarmUp::FontWarmUp()
     : thread_([list = listFonts_.get_future()]() mutable {
+          (void)pthread_setname_np(pthread_self(), "tq-fonts");
           (void)FcInit();
           // QFontDatabase's functions are thread-safe: the list is made
           // once for the process, under the database's lock.

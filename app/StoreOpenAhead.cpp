@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/Text.h"
 #include <filesystem>
+#include <pthread.h>
 
 namespace tq {
 
@@ -13,6 +14,7 @@ namespace tq {
 // type is the active one: the start stores it before anything reads it.
 StoreOpenAhead::StoreOpenAhead(DataStore& store)
     : thread_([&store] {
+          (void)pthread_setname_np(pthread_self(), "tq-store");
           const DeviceCatalogue catalogue =
               LoadCatalogue(std::filesystem::path(ToUtf8(ProgramFolder())));
           (void)OpenStoreOfType(store, catalogue.mice, kActiveDeviceType);

@@ -3,6 +3,7 @@
 #include "ui/detail/Skin.h"
 #include <QPainter>
 #include <chrono>
+#include <pthread.h>
 
 namespace Tessel::detail {
 
@@ -24,6 +25,7 @@ bool IsOpaque(const QImage& picture) {
 
 // Drawn as the control's paint draws it: the same hints, the same scale.
 QImage DrawPicture(const ArtAhead::Key& key) {
+    (void)pthread_setname_np(pthread_self(), "tq-art");
     QImage picture(key.pixels * key.pixelRatio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(key.pixelRatio);
     picture.fill(Qt::transparent);
