@@ -2,8 +2,8 @@
 
 #include "ui/detail/Skin.h"
 #include <QPainter>
-#include <chrono>
-#include <pthread.h>
+#include <QThreadPool>
+#include <memory>
 
 namespace Tessel::detail {
 
@@ -14,18 +14,21 @@ namespace {
 constexpr int kPixelsWorthAThread = 128 * 128;
 
 bool IsOpaque(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y) {
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return false;
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if (qAlpha(all) != 255)
+            return false;
     }
     return true;
 }
 
 // Drawn as the control's paint draws it: the same hints, the same scale.
 QImage DrawPicture(const ArtAhead::Key& key) {
-    (void)pthread_setname_np(pthread_self(), "tq-art");
     QImage picture(key.pixels * key.pixelRatio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(key.pixelRatio);
     picture.fill(Qt::transparent);
@@ -49,19 +52,17 @@ void ArtAhead::Plan(const Key& key) {
     if (picture_.valid() && key == key_)
         return;
     key_ = key;
-    // A drawing for the old key finishes on its own thread: dropping its
-    // last handle would wait for it here, on the window's thread.
-    if (picture_.valid())
-        stale_.push_back(std::move(picture_));
-    std::erase_if(stale_, [](const std::shared_future<QImage>& drawing) {
-        return drawing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    // A drawing for an old key finishes on its own; nothing waits for it.
     picture_ = {};
     if (key.pixels.width() * key.pixels.height() < kPixelsWorthAThread ||
         ArtSize(key.file).isEmpty())
         return;
+    // On a thread of Qt's pool: the painter then fills on that thread alone
+    // rather than handing each large fill out over the pool and waiting.
     // QPainter on a QImage is safe on any thread; the art draws no text.
-    picture_ = std::async(std::launch::async, DrawPicture, key).share();
+    auto drawn = std::make_shared<std::promise<QImage>>();
+    picture_ = drawn->get_future().share();
+    QThreadPool::globalInstance()->start([drawn, key] { drawn->set_value(DrawPicture(key)); });
 }
 
 const QImage* ArtAhead::Picture(const Key& key) {

@@ -1,6 +1,6 @@
 // A large piece of the skin's vector art (the window's background, the
 // mouse) takes a good part of a millisecond to draw: gradients over every
-// pixel, curves with soft edges. Drawn ahead, on a thread of its own, into a
+// pixel, curves with soft edges. Drawn ahead, on a thread of Qt's pool, into a
 // picture of the control's size while the window is still being built, the
 // first frame only copies it; later frames copy it too, until the size,
 // scale or colour changes.
@@ -12,7 +12,6 @@
 #include <future>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Tessel::detail {
 
@@ -38,7 +37,6 @@ public:
 private:
     Key key_;
     std::shared_future<QImage> picture_;
-    std::vector<std::shared_future<QImage>> stale_;
 };
 
 } // namespace Tessel::detail
