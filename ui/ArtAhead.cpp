@@ -1,7 +1,9 @@
 #include "ui/detail/ArtAhead.h"
 
+#include "ui/detail/SanitizerHandOff.h"
 #include "ui/detail/Skin.h"
 #include <QPainter>
+#include <QRunnable>
 #include <QThreadPool>
 #include <memory>
 
@@ -46,6 +48,23 @@ QImage DrawPicture(const ArtAhead::Key& key) {
     return picture;
 }
 
+// One drawing on a thread of Qt's pool, which deletes it once run.
+class Drawing final : public QRunnable {
+public:
+    Drawing(const ArtAhead::Key& key, std::promise<QImage> drawn)
+        : key_(key), drawn_(std::move(drawn)) {
+        HandOver(this);
+    }
+    void run() override {
+        TakeOver(this);
+        drawn_.set_value(DrawPicture(key_));
+    }
+
+private:
+    ArtAhead::Key key_;
+    std::promise<QImage> drawn_;
+};
+
 } // namespace
 
 void ArtAhead::Plan(const Key& key) {
@@ -60,9 +79,9 @@ void ArtAhead::Plan(const Key& key) {
     // On a thread of Qt's pool: the painter then fills on that thread alone
     // rather than handing each large fill out over the pool and waiting.
     // QPainter on a QImage is safe on any thread; the art draws no text.
-    auto drawn = std::make_shared<std::promise<QImage>>();
-    picture_ = drawn->get_future().share();
-    QThreadPool::globalInstance()->start([drawn, key] { drawn->set_value(DrawPicture(key)); });
+    std::promise<QImage> drawn;
+    picture_ = drawn.get_future().share();
+    QThreadPool::globalInstance()->start(new Drawing(key, std::move(drawn)));
 }
 
 const QImage* ArtAhead::Picture(const Key& key) {

@@ -1,6 +1,7 @@
 #include "ui/Manager.h"
 
 #include "ui/detail/QtText.h"
+#include "ui/detail/SanitizerHandOff.h"
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -32,29 +33,10 @@ ManagerState& State() {
     return state;
 }
 
-// Qt's event queue hands events between threads with synchronisation the
-// thread sanitizer cannot see (Qt is not built with it); tell it about the
-// hand-off so the posted call's own memory is not taken for a race.
-#if defined(__SANITIZE_THREAD__)
-#define TQ_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TQ_TSAN 1
-#endif
-#endif
-#ifdef TQ_TSAN
-extern "C" void __tsan_acquire(void* addr);
-extern "C" void __tsan_release(void* addr);
-void HandOver(void* p) {
-    __tsan_release(p);
-}
-void TakeOver(void* p) {
-    __tsan_acquire(p);
-}
-#else
-void HandOver(void*) {}
-void TakeOver(void*) {}
-#endif
+// Qt's event queue hands the posted call over to the other thread: the
+// sanitizer is told, so the call's own memory is not taken for a race.
+using detail::HandOver;
+using detail::TakeOver;
 
 // A call posted to the user-interface thread. The event owns the call and
 // is created, run and deleted each on one side of Qt's event queue, so
