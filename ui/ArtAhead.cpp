@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRunnable>
 #include <QThreadPool>
+#include <chrono>
 #include <memory>
 
 namespace Tessel::detail {
@@ -67,11 +68,24 @@ private:
 
 } // namespace
 
+ArtAhead::~ArtAhead() {
+    for (const std::shared_future<QImage>& drawing : stale_)
+        drawing.wait();
+    if (picture_.valid())
+        picture_.wait();
+}
+
 void ArtAhead::Plan(const Key& key) {
     if (picture_.valid() && key == key_)
         return;
     key_ = key;
-    // A drawing for an old key finishes on its own; nothing waits for it.
+    // A drawing for an old key finishes on its own; the window's thread
+    // does not wait for it here.
+    std::erase_if(stale_, [](const std::shared_future<QImage>& drawing) {
+        return drawing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (picture_.valid())
+        stale_.push_back(std::move(picture_));
     picture_ = {};
     if (key.pixels.width() * key.pixels.height() < kPixelsWorthAThread ||
         ArtSize(key.file).isEmpty())

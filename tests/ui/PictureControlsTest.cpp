@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace Tessel {
@@ -211,6 +213,21 @@ TEST(PictureArt, DrawnAheadItLooksAsDrawnInPlace) {
             EXPECT_LE(worst, 2) << "at scale " << scale << " of "
                                 << QString::fromUtf16(art).toStdString();
         }
+}
+
+// A window closed while its art is still being drawn waits for the drawing:
+// Qt's painting must not outlive the application object.
+TEST(PictureArt, AClosedWindowLeavesNoDrawingBehind) {
+    tq::test::EnsureApp();
+    for (int i = 0; i < 3; ++i) {
+        auto dialog = std::make_unique<MDialog>();
+        ASSERT_TRUE(dialog->Create(nullptr, u"test", kStylePopup, 0, {0, 0, 1121, 780}));
+        auto* picture = dialog->Create<MPicture>(1, {0, 0, 1121, 780});
+        picture->SetImage(u"background.png");
+        dialog->SetDisplayScale(1.5); // another drawing, the first one stale
+        dialog.reset();
+        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << i;
+    }
 }
 
 } // namespace

@@ -12,11 +12,19 @@
 #include <future>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tessel::detail {
 
 class ArtAhead {
 public:
+    ArtAhead() = default;
+    // Waits for the drawings still under way: they use Qt's painting, which
+    // must not outlive the application object that owns the picture.
+    ~ArtAhead();
+    ArtAhead(const ArtAhead&) = delete;
+    ArtAhead& operator=(const ArtAhead&) = delete;
+
     struct Key {
         std::u16string file;
         QSize design;          // the control's size in design units
@@ -37,6 +45,8 @@ public:
 private:
     Key key_;
     std::shared_future<QImage> picture_;
+    // Drawings for keys replaced before they were done.
+    std::vector<std::shared_future<QImage>> stale_;
 };
 
 } // namespace Tessel::detail
