@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QThreadPool>
 #include <QProcessEnvironment>
 #include <algorithm>
 
@@ -421,6 +422,8 @@ TEST_F(Startup, ASecondStartExitsWith0AndBringsTheFirstForward) {
     window.ShowWindow(Tessel::kShowMinimized);
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, window);
     ASSERT_NE(watcher, nullptr);
+    // Nor the pool threads that drew the window's art: they are ended too.
+    QThreadPool::globalInstance()->waitForDone();
 
     QProcess second;
     second.start(kProgram, {});
