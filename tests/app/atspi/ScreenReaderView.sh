@@ -27,10 +27,18 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/conf
 mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-exec dbus-run-session -- sh -c '
+# Not exec'd: the trap above still ends the X server. The program is asked
+# to end, and ended, if a question of its own (changes not yet on the
+# mouse) keeps it open.
+dbus-run-session -- sh -c '
     "$1" --simulate=wired >/dev/null 2>&1 &
     app=$!
     /usr/bin/python3 "$2"
     status=$?
     kill "$app" 2>/dev/null
+    for _ in $(seq 40); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -9 "$app" 2>/dev/null
     exit $status' sh "$program" "$script"
