@@ -64,7 +64,8 @@ std::vector<MacroEvent> Steps(int count) {
     return steps;
 }
 
-// The store's replace, by hand: one transaction, statements prepared once.
+// The store's replace, by hand and as lean as SQLite allows: one
+// transaction, statements prepared once, texts bound without a copy.
 class RawReplace {
 public:
     explicit RawReplace(sqlite3* db) : db_(db) {
@@ -96,7 +97,8 @@ public:
             sqlite3_bind_int(insert_, 1, macroId);
             sqlite3_bind_int(insert_, 2, e.type);
             sqlite3_bind_int(insert_, 3, e.record_index);
-            sqlite3_bind_text(insert_, 4, desc.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert_, 4, desc.c_str(), static_cast<int>(desc.size()),
+                              SQLITE_STATIC); // desc outlives the step
             sqlite3_bind_int(insert_, 5, e.value);
             sqlite3_bind_int(insert_, 6, e.delay_time);
             sqlite3_step(insert_);
