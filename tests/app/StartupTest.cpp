@@ -18,8 +18,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QThreadPool>
 #include <QProcessEnvironment>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace tq {
