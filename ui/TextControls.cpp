@@ -86,8 +86,12 @@ void MPicture::Paint(detail::Canvas& canvas) {
     }
     if (const QImage* picture = ahead_->Picture(ArtKey(*this))) {
         // Pixel for pixel onto the widget: the picture was drawn at its scale.
+        // Without the smoothing hints Qt copies it as it is instead of
+        // sampling each pixel through its scaled-drawing path.
         canvas.painter.save();
         canvas.painter.resetTransform();
+        canvas.painter.setRenderHint(QPainter::Antialiasing, false);
+        canvas.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         canvas.painter.drawImage(QPointF(0, 0), *picture);
         canvas.painter.restore();
         return;
