@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRunnable>
 #include <QThreadPool>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -49,7 +50,11 @@ QImage DrawPicture(const ArtAhead::Key& key) {
     return picture;
 }
 
-// One drawing on a thread of Qt's pool, which deletes it once run.
+std::atomic<int> gUnderWay{0};
+
+// One drawing on a thread of Qt's pool, which deletes it once run. It is
+// counted done before its picture is handed over, so whoever waited for the
+// picture finds it counted.
 class Drawing final : public QRunnable {
 public:
     Drawing(const ArtAhead::Key& key, std::promise<QImage> drawn)
@@ -58,7 +63,9 @@ public:
     }
     void run() override {
         TakeOver(this);
-        drawn_.set_value(DrawPicture(key_));
+        QImage picture = DrawPicture(key_);
+        --gUnderWay;
+        drawn_.set_value(std::move(picture));
     }
 
 private:
@@ -95,7 +102,12 @@ void ArtAhead::Plan(const Key& key) {
     // QPainter on a QImage is safe on any thread; the art draws no text.
     std::promise<QImage> drawn;
     picture_ = drawn.get_future().share();
+    ++gUnderWay;
     QThreadPool::globalInstance()->start(new Drawing(key, std::move(drawn)));
+}
+
+int ArtAhead::DrawingsUnderWay() {
+    return gUnderWay.load();
 }
 
 const QImage* ArtAhead::Picture(const Key& key) {

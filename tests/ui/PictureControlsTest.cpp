@@ -7,6 +7,7 @@
 #include "ui/RecordingDialog.h"
 #include "ui/TextControls.h"
 #include "ui/ValueControls.h"
+#include "ui/detail/ArtAhead.h"
 #include "ui/detail/ControlWidget.h"
 #include "ui/detail/DialogWidget.h"
 #include "ui/detail/Skin.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
-#include <QThreadPool>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -226,7 +226,7 @@ TEST(PictureArt, AClosedWindowLeavesNoDrawingBehind) {
         picture->SetImage(u"background.png");
         dialog->SetDisplayScale(1.5); // another drawing, the first one stale
         dialog.reset();
-        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << i;
+        EXPECT_EQ(detail::ArtAhead::DrawingsUnderWay(), 0) << i;
     }
 }
 

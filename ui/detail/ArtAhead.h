@@ -41,6 +41,9 @@ public:
     // The picture drawn for key, once it is done; null when none was planned
     // for this key.
     const QImage* Picture(const Key& key);
+    // Drawings of every picture still under way (what a closed window must
+    // not leave behind).
+    static int DrawingsUnderWay();
 
 private:
     Key key_;
