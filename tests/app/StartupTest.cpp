@@ -21,6 +21,10 @@
 #include <QProcessEnvironment>
 #include <QThreadPool>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace tq {
 namespace {
@@ -406,6 +410,21 @@ TEST_F(Startup, EveryStartBeginsInEnglish) {
     EXPECT_EQ(settings.ReadValue("LCID"), 1033);
 }
 
+// Whether a thread of Qt's pool is still in this process, ended ones
+// included until the system has taken them away (their name reads empty).
+bool PoolThreadsRemain() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error)) {
+        std::ifstream comm(it->path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.empty() || name == "Thread (pooled)")
+            return true;
+    }
+    return false;
+}
+
 TEST_F(Startup, ASecondStartExitsWith0AndBringsTheFirstForward) {
     // This process plays the first instance, started with "-hide".
     SingleInstance instance;
@@ -422,8 +441,13 @@ TEST_F(Startup, ASecondStartExitsWith0AndBringsTheFirstForward) {
     window.ShowWindow(Tessel::kShowMinimized);
     std::unique_ptr<QObject> watcher = WatchInstanceRequests(instance, window);
     ASSERT_NE(watcher, nullptr);
-    // Nor the pool threads that drew the window's art: they are ended too.
+    // Nor the pool threads that drew the window's art: they are ended, and
+    // gone from the process, too.
     QThreadPool::globalInstance()->waitForDone();
+    // No events meanwhile: a paint could start pool threads again.
+    for (int i = 0; i < 500 && PoolThreadsRemain(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(PoolThreadsRemain());
 
     QProcess second;
     second.start(kProgram, {});
