@@ -409,10 +409,7 @@ MDialog::~MDialog() {
 void MDialog::OnCreateWindow(const MRect& client) {
     ApplyLook();
     if (fitFromStart_)
-        if (QScreen* screen = widget_->screen()) {
-            const QRect area = screen->availableGeometry();
-            SetDisplayScale(FitScale(design_, {area.width(), area.height()}));
-        }
+        (void)ScaleToScreen();
     InitUI(client);
     built_ = true;
     UISize(client.left, client.top, client.right, client.bottom);
@@ -607,16 +604,24 @@ double MDialog::FitScale(const MSize& design, const MSize& available) {
                      static_cast<double>(available.height) / design.height});
 }
 
+std::optional<MRect> MDialog::ScaleToScreen() {
+    QScreen* screen = widget_ != nullptr ? widget_->screen() : nullptr;
+    if (screen == nullptr)
+        return std::nullopt;
+    const QRect area = screen->availableGeometry();
+    SetDisplayScale(FitScale(design_, {area.width(), area.height()}));
+    return MRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+}
+
 void MDialog::FitToScreen() {
     if (widget_ == nullptr || widget_->isMaximized() || widget_->isFullScreen())
         return;
-    QScreen* screen = widget_->screen();
-    if (screen == nullptr)
+    const std::optional<MRect> fitted = ScaleToScreen();
+    if (!fitted)
         return;
-    const QRect area = screen->availableGeometry();
+    const QRect area(fitted->left, fitted->top, fitted->Width(), fitted->Height());
     const bool first = !fitsScreen_;
     fitsScreen_ = true;
-    SetDisplayScale(FitScale(design_, {area.width(), area.height()}));
     // Whole inside the area: centred at start, pulled in afterwards.
     const QRect frame = widget_->frameGeometry();
     QPoint at = frame.topLeft();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -224,6 +225,9 @@ protected:
 private:
     MControl* MakeControl(std::u16string_view className, int id);
     void ApplyLook();
+    // Sets the scale that fits the window's screen; that screen's available
+    // area, or nothing without a screen.
+    std::optional<MRect> ScaleToScreen();
     Look look_;
     std::vector<std::unique_ptr<MControl>> controls_;
     std::vector<MControl*> tickers_;
